@@ -1,0 +1,35 @@
+// The unit's layer over the operating system: its own module path, loading external
+// libraries, the per-thread slot of the runtime context, and the process-wide lock.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+namespace platform {
+
+// Full, absolute, resolved path of the file this code was loaded from (the unit itself).
+// Writes at most n-1 characters and a terminator; returns false (and an empty text) on failure.
+bool ModulePath(char* buffer, size_t n);
+
+// Cuts a path to its directory in place ("/a/b/c.so" -> "/a/b"); a path without '/' becomes "".
+void RemoveFileSpec(char* path);
+
+// Loads a library; a name without '/' is first looked up in searchDir (may be null or empty).
+// Returns null when the library cannot be loaded.
+void* LoadLibrary(const char* searchDir, const char* name);
+void FreeLibrary(void* handle);
+
+// One thread-local slot. The destructor runs on a thread's non-null value when that thread
+// ends (the thread-detach notification).
+using SlotDestructor = void (*)(void*);
+bool TlsAlloc(SlotDestructor destructor);
+void TlsFree();
+void* TlsGetValue();
+void TlsSetValue(void* value);
+
+// The process-wide recursive lock that model calls hold (different instances may be driven
+// from different threads; the runtime keeps process-wide words).
+std::recursive_mutex& ProcessLock();
+using ProcessLockGuard = std::lock_guard<std::recursive_mutex>;
+
+}  // namespace platform

@@ -1,0 +1,274 @@
+#include "source/context.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/platform.h"
+#include "source/messages.h"
+
+namespace {
+
+constexpr size_t bufferBytes[4] = {
+    sizeof(double) * RealbufferSize, sizeof(int) * IntegerbufferSize,
+    sizeof(int) * SizebufferSize, sizeof(const char*) * StringbufferSize};
+
+const char* const outOfMemoryReals =
+    "Out of memory for reals\nIt could due to too large matrices, infinite recursion, or "
+    "uninitialized variables.\nYou can change the memory size by setting the variable "
+    "Advanced.RealBufferSize.";
+const char* const outOfMemoryIntegers =
+    "Out of memory for integers\nIt could due to too large matrices, infinite recursion, or "
+    "uninitialized variables.\nYou can increase the size of 'Integerbuffer' in source/matrixop.";
+const char* const outOfMemorySizes =
+    "Out of memory for array dimensions\nIt could due to too many matrices, infinite recursion, "
+    "or uninitialized variables.\nYou can increase the size of 'Sizebuffer' in source/matrixop.";
+const char* const outOfMemoryStrings =
+    "Out of memory for strings\nIt could due to too large matrices, infinite recursion, or "
+    "uninitialized variables.\nYou can increase the size of 'Stringbuffer' in source/matrixop.";
+
+struct BufferTexts {
+  const char* condition;
+  const char* conditionNon;
+  const char* message;
+};
+constexpr BufferTexts bufferTexts[4] = {
+    {"currentMark.place.Realbuffer<EndRealbuffer",
+     "currentMarkNon.place.Realbuffer<EndRealbufferNon", outOfMemoryReals},
+    {"currentMark.place.Integerbuffer<EndIntegerbuffer",
+     "currentMarkNon.place.Integerbuffer<EndIntegerbufferNon", outOfMemoryIntegers},
+    {"currentMark.place.Sizebuffer<EndSizebuffer",
+     "currentMarkNon.place.Sizebuffer<EndSizebufferNon", outOfMemorySizes},
+    {"currentMark.place.Stringbuffer<EndStringbuffer",
+     "currentMarkNon.place.Stringbuffer<EndStringbufferNon", outOfMemoryStrings},
+};
+constexpr size_t elementSize[4] = {sizeof(double), sizeof(int), sizeof(int), sizeof(const char*)};
+
+// Persistent areas: static, one set per process, never released.
+double realAreaNon[RealbufferNonSize];
+int integerAreaNon[IntegerbufferNonSize];
+int sizeAreaNon[SizebufferNonSize];
+const char* stringAreaNon[StringbufferNonSize];
+char simpleStringAreaNon[SimpleStringbufferNonSize];
+
+Mark currentMarkNon = {
+    {reinterpret_cast<char*>(realAreaNon), reinterpret_cast<char*>(integerAreaNon),
+     reinterpret_cast<char*>(sizeAreaNon), reinterpret_cast<char*>(stringAreaNon)},
+    {reinterpret_cast<char*>(realAreaNon), reinterpret_cast<char*>(integerAreaNon),
+     reinterpret_cast<char*>(sizeAreaNon), reinterpret_cast<char*>(stringAreaNon)}};
+char* const endNon[4] = {reinterpret_cast<char*>(realAreaNon + RealbufferNonSize),
+                         reinterpret_cast<char*>(integerAreaNon + IntegerbufferNonSize),
+                         reinterpret_cast<char*>(sizeAreaNon + SizebufferNonSize),
+                         reinterpret_cast<char*>(stringAreaNon + StringbufferNonSize)};
+char* startstringmarkNon = simpleStringAreaNon;
+
+void FreeContext(void* p) {
+  auto* context = static_cast<RuntimeContext*>(p);
+  if (context == nullptr) return;
+  RuntimeBuffersFree(context);
+  std::free(context);
+}
+
+RuntimeContext* EnsureBuffers() {
+  RuntimeContext* context = RuntimeContextGet();
+  if (context->EndRealbuffer == nullptr) RuntimeBuffersInit();
+  return context;
+}
+
+char* AllocateIn(int kind, int n) {
+  RuntimeContext* context = EnsureBuffers();
+  char* const ends[4] = {context->EndRealbuffer, context->EndIntegerbuffer,
+                         context->EndSizebuffer, context->EndStringbuffer};
+  char*& place = context->currentMark.place[kind];
+  char* result = place;
+  // Compare as unsigned offsets so that a negative or huge count can never wrap a pointer.
+  auto room = static_cast<uintptr_t>(ends[kind] - place);
+  auto need = static_cast<uintptr_t>(static_cast<int64_t>(n) * static_cast<int64_t>(elementSize[kind]));
+  bool fits = n >= 0 && need < room;
+  if (fits) place += need;
+  RuntimeAssert(fits, bufferTexts[kind].condition, bufferTexts[kind].message);
+  return result;
+}
+
+char* AllocateNon(int kind, int n) {
+  char*& place = currentMarkNon.place[kind];
+  char* result = place;
+  auto room = static_cast<uintptr_t>(endNon[kind] - place);
+  auto need = static_cast<uintptr_t>(static_cast<int64_t>(n) * static_cast<int64_t>(elementSize[kind]));
+  bool fits = n >= 0 && need < room;
+  if (fits) place += need;
+  RuntimeAssert(fits, bufferTexts[kind].conditionNon, bufferTexts[kind].message);
+  return result;
+}
+
+}  // namespace
+
+bool RuntimeContextSlotCreate() { return platform::TlsAlloc(&FreeContext); }
+
+void RuntimeContextSlotRelease() {
+  RuntimeContextFreeCurrent();
+  platform::TlsFree();
+}
+
+void RuntimeContextFreeCurrent() {
+  void* context = platform::TlsGetValue();
+  if (context == nullptr) return;
+  FreeContext(context);
+  platform::TlsSetValue(nullptr);
+}
+
+RuntimeContext* RuntimeContextGet() {
+  void* p = platform::TlsGetValue();
+  if (p == nullptr) {
+    RuntimeContextSlotCreate();  // normally done at load; static test programs arrive here
+    p = std::calloc(1, sizeof(RuntimeContext));
+    if (p == nullptr) {
+      // No heap left for the record: run on a record of the thread that is never freed.
+      static thread_local RuntimeContext fallback;
+      return &fallback;
+    }
+    platform::TlsSetValue(p);
+  }
+  return static_cast<RuntimeContext*>(p);
+}
+
+void RuntimeContextSetInstance(ModelInstanceHeader* data) {
+  RuntimeContextGet()->instanceData = data;
+}
+
+void RuntimeBuffersInit() {
+  RuntimeContext* context = RuntimeContextGet();
+  if (context->EndRealbuffer != nullptr) return;
+  char* starts[4];
+  for (int k = 0; k < 4; ++k) {
+    starts[k] = static_cast<char*>(std::calloc(1, bufferBytes[k]));
+    if (starts[k] == nullptr) {
+      for (int j = 0; j < k; ++j) std::free(starts[j]);
+      RuntimeError("Out of memory: the runtime buffers of this thread cannot be allocated.");
+    }
+  }
+  char* simple = static_cast<char*>(std::calloc(1, SimpleStringbufferSize));
+  if (simple == nullptr) {
+    for (char* s : starts) std::free(s);
+    RuntimeError("Out of memory: the runtime buffers of this thread cannot be allocated.");
+  }
+  for (int k = 0; k < 4; ++k) {
+    context->currentMark.place[k] = starts[k];
+    context->currentMark.start[k] = starts[k];
+  }
+  context->baseMark = context->currentMark;
+  context->EndRealbuffer = starts[RealBuf] + bufferBytes[RealBuf];
+  context->EndIntegerbuffer = starts[IntegerBuf] + bufferBytes[IntegerBuf];
+  context->EndSizebuffer = starts[SizeBuf] + bufferBytes[SizeBuf];
+  context->EndStringbuffer = starts[StringBuf] + bufferBytes[StringBuf];
+  context->simplestring = simple;
+  context->stringmark = simple;
+  context->Endsimplestring = simple + SimpleStringbufferSize;
+}
+
+void RuntimeBuffersFree(RuntimeContext* context) {
+  if (context == nullptr || context->EndRealbuffer == nullptr) return;
+  for (int k = 0; k < 4; ++k) std::free(context->baseMark.start[k]);
+  std::free(context->simplestring);
+  context->baseMark = Mark{};
+  context->currentMark = Mark{};
+  context->stringmark = context->simplestring = context->Endsimplestring = nullptr;
+  context->EndRealbuffer = context->EndIntegerbuffer = nullptr;
+  context->EndSizebuffer = context->EndStringbuffer = nullptr;
+}
+
+void RuntimeBuffersFreeCurrent() { RuntimeBuffersFree(RuntimeContextGet()); }
+
+double* RealbufferAlloc(int n) { return reinterpret_cast<double*>(AllocateIn(RealBuf, n)); }
+int* IntegerbufferAlloc(int n) { return reinterpret_cast<int*>(AllocateIn(IntegerBuf, n)); }
+int* SizebufferAlloc(int n) { return reinterpret_cast<int*>(AllocateIn(SizeBuf, n)); }
+const char** StringbufferAlloc(int n) {
+  return reinterpret_cast<const char**>(AllocateIn(StringBuf, n));
+}
+double* RealbufferNonAlloc(int n) { return reinterpret_cast<double*>(AllocateNon(RealBuf, n)); }
+int* IntegerbufferNonAlloc(int n) { return reinterpret_cast<int*>(AllocateNon(IntegerBuf, n)); }
+int* SizebufferNonAlloc(int n) { return reinterpret_cast<int*>(AllocateNon(SizeBuf, n)); }
+const char** StringbufferNonAlloc(int n) {
+  return reinterpret_cast<const char**>(AllocateNon(StringBuf, n));
+}
+
+char*& PersistentStringMark() { return startstringmarkNon; }
+char* PersistentStringAreaStart() { return simpleStringAreaNon; }
+char* PersistentStringAreaEnd() { return simpleStringAreaNon + SimpleStringbufferNonSize; }
+
+Mark* MarkGet(Mark* out) {
+  RuntimeContext* context = EnsureBuffers();
+  *out = context->currentMark;
+  for (int k = 0; k < 4; ++k) context->currentMark.start[k] = context->currentMark.place[k];
+  return out;
+}
+
+void MarkGetPlaces(char** out) {
+  Mark scratch;
+  MarkGet(&scratch);
+  if (out != nullptr)
+    for (int k = 0; k < 4; ++k) out[k] = scratch.place[k];
+}
+
+void MarkRelease() {
+  RuntimeContext* context = EnsureBuffers();
+  for (int k = 0; k < 4; ++k) context->currentMark.place[k] = context->currentMark.start[k];
+}
+
+void MarkSet(const Mark* m) { EnsureBuffers()->currentMark = *m; }
+
+void MarkResetAll() {
+  RuntimeContext* context = EnsureBuffers();
+  context->currentMark = context->baseMark;
+  context->stringmark = context->simplestring;
+}
+
+char* StringMarkGet() { return EnsureBuffers()->stringmark; }
+
+void StringMarkSet(char* p) {
+  RuntimeContext* context = EnsureBuffers();
+  if (p != nullptr) context->stringmark = p;
+}
+
+const char* StringMarkSetKeep(const char* s, char* m) {
+  RuntimeContext* context = EnsureBuffers();
+  if (s < m || s >= context->stringmark) {
+    context->stringmark = m;
+    return s;
+  }
+  size_t len = std::strlen(s) + 1;
+  if (s + len <= context->stringmark) {
+    std::memmove(m, s, len);  // first byte first; the regions may overlap
+    context->stringmark = m + len;
+    return m;
+  }
+  return s;
+}
+
+void RuntimeSectionReset() {
+  MarkResetAll();
+  RuntimeContext* context = RuntimeContextGet();
+  context->functionStack = nullptr;
+  context->callFlag = 0;
+}
+
+FunctionScope::FunctionScope(const char* name)
+    : context_(RuntimeContextGet()), uncaught_(std::uncaught_exceptions()) {
+  callFlag_ = context_->callFlag;
+  entry_.name = name;
+  entry_.next = context_->functionStack;
+  context_->functionStack = &entry_;
+  MarkGet(&mark_);
+}
+
+FunctionScope::~FunctionScope() {
+  if (std::uncaught_exceptions() > uncaught_) {
+    // Left by the model error path: like the error jump, nothing is restored; only our own
+    // entry is taken off the stack if the error report left it there.
+    if (context_->functionStack == &entry_) context_->functionStack = entry_.next;
+    return;
+  }
+  MarkSet(&mark_);
+  context_->functionStack = entry_.next;
+  context_->callFlag = callFlag_;
+}
