@@ -1,0 +1,133 @@
+// FmuInstance: the record behind every fmi2Component of the unit, and the internal functions
+// the FMI layer shares between its files.
+#pragma once
+
+#include <cstdint>
+
+#include "fmi/fmi2.h"
+
+struct ModelInstanceData;
+struct CoSimIntegrator;
+struct ResultBuffer;
+
+// Instance states.
+enum FmuState {
+  StateInstantiated = 0,
+  StateInitializationMode = 1,
+  StateReserved = 2,
+  StateEventMode = 3,
+  StateEventModeNewDiscreteStates = 4,
+  StateEventIterationConverged = 5,
+  StateContinuousTimeMode = 6,
+  StateTerminated = 7,
+};
+
+enum FmuKind { FmuModelExchange = 0, FmuCoSimulation = 1 };
+
+constexpr int PendingTextSize = 256;
+constexpr int StringSlotBytes = 501;
+constexpr int DuserCount = 4;
+constexpr int IuserCount = 11;
+
+struct FmuInstance {
+  double startTime;
+  int stopTimeDefined;
+  double stopTime;
+  int toleranceDefined;
+  double tolerance;
+  int fmuType;
+  char* instanceName;
+  int loggingOn;
+  uint64_t nx;
+  uint64_t nu;
+  uint64_t ny;
+  uint64_t nw;
+  uint64_t np;
+  uint64_t nstr;
+  uint64_t ni;
+  uint64_t nExtra1;
+  uint64_t nExtra2;
+  double* X;
+  double* DP;
+  double* XD;
+  double* U;
+  double* Y;
+  double* W;
+  double* Z;
+  double* extra1;
+  double* extra2;
+  double* nominals;
+  char** strings;
+  char** stringStart;
+  double* statesAtEventStart;
+  const fmi2CallbackFunctions* callbacks;
+  double time;
+  int computedLevel;
+  char pendingText[PendingTextSize];
+  char* pendingEnd;
+  int state;
+  int terminatedByModel;
+  int resultGeneration;
+  ResultBuffer* resultBuffer;
+  double* DUSER;
+  int* IUSER;
+  double* duserArg;
+  int* iuserArg;
+  CoSimIntegrator* integrator;
+  int stateCopyValid;
+  int valuesChanged;
+  int newDiscreteStatesNeeded;
+  int jacobianDirty;
+  int inDirectionalDerivative;
+  int inputChangedInStep;
+  int capA, capB, capC, capD;
+  double *A, *B, *C, *D;
+  uint64_t seedCapacity, resultCapacity;
+  double* seedBase;
+  double* seedPlus;
+  double* seedMinus;
+  double* resultBase;
+  double* resultPlus;
+  double* resultMinus;
+  FmuInstance* derivativeState;
+  int firstEventCall;
+  int stepEventSeen;
+  void** libraries;
+  int lastQiErr;
+  ModelInstanceData* modelData;
+  uint64_t inlineStepCount;
+  int fullStateAccess;
+  int* savedBooleans;
+};
+
+// Process-wide pointers of the FMI layer (runtime messages go to these instances).
+extern FmuInstance* fmiSingleInstance;
+extern FmuInstance* fmiCurrentInstance;
+
+// Logging (fmi/logging.cpp).
+void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
+                   const char* category, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status status,
+                  const char* category, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void ModelMessageSink(const char* text, int immediate, int level);
+char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name);
+int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance);
+
+// Lifecycle (fmi/instance.cpp).
+void fmiFreeModelInstance(FmuInstance* instance);
+fmi2Status fmiErrorTerminate(FmuInstance* instance);
+
+// Model call (fmi/model_call.cpp).
+int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged);
+
+// Mode switches of the two unit kinds (fmi/model_exchange.cpp, fmi/cosimulation.cpp).
+fmi2Status fmiEnterInitializationModeME(FmuInstance* instance, int toleranceDefined,
+                                        double tolerance);
+fmi2Status fmiExitInitializationModeME(FmuInstance* instance);
+fmi2Status fmiTerminateME(FmuInstance* instance);
+fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance,
+                                        double startTime, int stopTimeDefined, double stopTime);
+fmi2Status fmiExitInitializationMode(FmuInstance* instance);
+fmi2Status fmiTerminateCS(FmuInstance* instance);
