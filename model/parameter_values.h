@@ -1,0 +1,1050 @@
+// The parameter values of the model, DP[0] to DP[1032], in index order. Stated: a value of the
+// model's published data. Chosen: a value we supply where the data give none; it is a sensible
+// value for its component (the same value as a sister component where there is one) and can be
+// revised against the converged start point once the model's equations are complete.
+#pragma once
+
+constexpr int ModelParameterCount = 1033;
+
+enum ParameterOrigin : unsigned char { Stated, Chosen };
+
+struct ParameterValue {
+  double value;
+  ParameterOrigin origin;
+};
+
+inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
+    {0.0, Stated},  // 0
+    {1.0, Stated},  // 1 VolumeA1.V
+    {100000.0, Chosen},  // 2 (start pressure/enthalpy of VolumeA1)
+    {100000.0, Chosen},  // 3 (start pressure/enthalpy of VolumeA1)
+    {1.0, Chosen},  // 4 VolumeA1.fluid (water, the fluid of every component)
+    {1.0, Stated},  // 5 PerteDP1.L
+    {0.2, Stated},  // 6 PerteDP1.D
+    {1.0, Stated},  // 7
+    {0.005, Stated},  // 8 PerteDP1.lambda
+    {0.0001, Chosen},  // 9 PerteDP1.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 10
+    {0.0, Stated},  // 11
+    {1.0, Stated},  // 12 PerteDP1.fluid
+    {0.001, Stated},  // 13 PerteDP1.eps
+    {0.0, Chosen},  // 14 (automatic region choice)
+    {8005.42, Stated},  // 15
+    {0.0, Chosen},  // 16 (not read by the equations)
+    {1.0, Stated},  // 17 VanneUtil.fluid
+    {1.0, Stated},  // 18 VanneUtil.eps
+    {0.0, Chosen},  // 19 (as DP[141] of the sister component)
+    {0.0, Chosen},  // 20 (not read by the equations)
+    {1400.0, Stated},  // 21 Moteur2.Vrot
+    {0.0, Chosen},  // 22 (not read by the equations)
+    {380.0, Stated},  // 23 Moteur2.Ualim
+    {10.0, Chosen},  // 24 Moteur2.D (as Moteur1.D; fits the converged start point)
+    {1.0, Chosen},  // 25 Moteur2.Lm (as Moteur1.Lm)
+    {1e-05, Chosen},  // 26 Moteur2.Rm (as Moteur1.Rm; reproduces the converged motor current)
+    {1.0, Chosen},  // 27 (as the torque constants of motors 1 and 3)
+    {4.0, Chosen},  // 28 Moteur2.J (as Moteur1.J)
+    {300000.0, Chosen},  // 29 SourceP3.P0 (source pressure as SourceP1; solves the start point of the VanneTOR1 system)
+    {290.0, Chosen},  // 30 SourceP3.T0 (source temperature, the common start temperature of the model)
+    {0.0, Chosen},  // 31 (not read by the equations)
+    {0.0, Chosen},  // 32 SourceP3.mode (automatic IF97 region choice, as DP[0])
+    {1000.0, Chosen},  // 33 VanneTOR1.k (pressure-loss coefficient of an open on/off valve)
+    {0.0, Stated},  // 34
+    {1.0, Chosen},  // 35 VanneTOR1.fluid (water, the fluid of every component)
+    {0.001, Chosen},  // 36 VanneTOR1.eps (flow threshold as the pressure losses)
+    {0.0, Chosen},  // 37 (not read by the equations)
+    {1.0, Stated},  // 38 VolumeD2.V
+    {100000.0, Chosen},  // 39 (start pressure/enthalpy of VolumeD2)
+    {100000.0, Chosen},  // 40 (start pressure/enthalpy of VolumeD2)
+    {1.0, Chosen},  // 41 VolumeD2.fluid (water, the fluid of every component)
+    {1.0, Stated},  // 42 VolumeC2.V
+    {100000.0, Chosen},  // 43 (start pressure/enthalpy of VolumeC2)
+    {100000.0, Chosen},  // 44 (start pressure/enthalpy of VolumeC2)
+    {1.0, Chosen},  // 45 VolumeC2.fluid (water, the fluid of every component)
+    {8005.42, Stated},  // 46
+    {0.0, Chosen},  // 47 (not read by the equations)
+    {1.0, Stated},  // 48 VanneSerie1.fluid
+    {1.0, Stated},  // 49 VanneSerie1.eps
+    {0.0, Chosen},  // 50 (not read by the equations)
+    {0.0, Chosen},  // 51 (not read by the equations)
+    {8005.42, Stated},  // 52
+    {0.0, Chosen},  // 53 (not read by the equations)
+    {1.0, Stated},  // 54 VanneSerie2.fluid
+    {1.0, Stated},  // 55 VanneSerie2.eps
+    {0.0, Chosen},  // 56 (not read by the equations)
+    {0.0, Chosen},  // 57 (not read by the equations)
+    {8005.42, Stated},  // 58
+    {0.0, Chosen},  // 59 (not read by the equations)
+    {1.0, Stated},  // 60 VanneBypass.fluid
+    {1.0, Stated},  // 61 VanneBypass.eps
+    {0.0, Chosen},  // 62 (not read by the equations)
+    {0.0, Chosen},  // 63 (not read by the equations)
+    {0.0, Chosen},  // 64 (not read by the equations)
+    {0.0, Chosen},  // 65 (not read by the equations)
+    {800.0, Stated},  // 66 Flux1.A[1]
+    {1000.0, Stated},  // 67 Flux1.k[1]
+    {1.0, Stated},  // 68 VolumeD3.V
+    {100000.0, Chosen},  // 69 (start pressure/enthalpy of VolumeD3)
+    {100000.0, Chosen},  // 70 (start pressure/enthalpy of VolumeD3)
+    {1.0, Chosen},  // 71 VolumeD3.fluid (water, the fluid of every component)
+    {500.0, Stated},  // 72
+    {0.0, Chosen},  // 73 (not read by the equations)
+    {1.0, Stated},  // 74 VanneFuite.fluid
+    {1.0, Stated},  // 75 VanneFuite.eps
+    {0.0, Chosen},  // 76 (not read by the equations)
+    {0.0, Chosen},  // 77 (not read by the equations)
+    {100000.0, Stated},  // 78 PuitsP3.P0
+    {290.0, Chosen},  // 79 PuitsP3.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen},  // 80 (not read by the equations)
+    {0.0, Chosen},  // 81 PuitsP3.mode (automatic IF97 region choice, as DP[0])
+    {0.0, Stated},  // 82
+    {1.0, Stated},  // 83 PerteDP4.L
+    {0.2, Stated},  // 84 PerteDP4.D
+    {1.0, Stated},  // 85
+    {0.005, Stated},  // 86 PerteDP4.lambda
+    {0.0001, Chosen},  // 87 PerteDP4.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 88
+    {0.0, Stated},  // 89
+    {1.0, Stated},  // 90 PerteDP4.fluid
+    {0.001, Stated},  // 91 PerteDP4.eps
+    {0.0, Chosen},  // 92 (automatic region choice)
+    {15.0, Chosen},  // 93 EchangeurAPlaques1D1.lambdam (stainless steel plate, W/(m.K))
+    {0.0, Chosen},  // 94 (not read by the equations)
+    {0.0, Chosen},  // 95 (not read by the equations)
+    {0.0, Chosen},  // 96 (not read by the equations)
+    {0.0, Chosen},  // 97 (not read by the equations)
+    {1.0, Chosen},  // 98 EchangeurAPlaques1D1.Vc (side volume, m3, as the lumped volumes)
+    {1.0, Chosen},  // 99 EchangeurAPlaques1D1.Vf (side volume, m3, as the lumped volumes)
+    {0.0006, Chosen},  // 100 EchangeurAPlaques1D1.emetal (plate thickness, m)
+    {2.0, Stated},  // 101
+    {499.0, Stated},  // 102
+    {1.12647, Stated},  // 103 EchangeurAPlaques1D1.c1
+    {300000.0, Stated},  // 104 SourceP1.P0
+    {285.0, Chosen},  // 105 SourceP1.T0 (reproduces the converged cold inlet enthalpy 50070.178 J/kg)
+    {0.0, Chosen},  // 106 (not read by the equations)
+    {0.0, Chosen},  // 107 SourceP1.mode (automatic IF97 region choice, as DP[0])
+    {100000.0, Stated},  // 108 PuitsP1.P0
+    {290.0, Chosen},  // 109 PuitsP1.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen},  // 110 (not read by the equations)
+    {0.0, Chosen},  // 111 PuitsP1.mode (automatic IF97 region choice, as DP[0])
+    {15.0, Chosen},  // 112 EchangeurAPlaques1D2.lambdam (stainless steel plate, W/(m.K))
+    {0.0, Chosen},  // 113 (not read by the equations)
+    {0.0, Chosen},  // 114 (not read by the equations)
+    {0.0, Chosen},  // 115 (not read by the equations)
+    {0.0, Chosen},  // 116 (not read by the equations)
+    {1.0, Chosen},  // 117 EchangeurAPlaques1D2.Vc (side volume, m3, as the lumped volumes)
+    {1.0, Chosen},  // 118 EchangeurAPlaques1D2.Vf (side volume, m3, as the lumped volumes)
+    {0.0006, Chosen},  // 119 EchangeurAPlaques1D2.emetal (plate thickness, m)
+    {2.0, Stated},  // 120
+    {499.0, Stated},  // 121
+    {1.12647, Stated},  // 122 EchangeurAPlaques1D2.c1
+    {300000.0, Chosen},  // 123 SourceP2.P0 (as SourceP1.P0; exchanger 2 runs at the point of exchanger 1)
+    {285.0, Chosen},  // 124 SourceP2.T0 (reproduces the converged cold inlet enthalpy 50070.178 J/kg)
+    {0.0, Chosen},  // 125 (not read by the equations)
+    {0.0, Chosen},  // 126 SourceP2.mode (automatic IF97 region choice, as DP[0])
+    {100000.0, Chosen},  // 127 PuitsP2.P0 (as PuitsP1.P0; exchanger 2 runs at the point of exchanger 1)
+    {290.0, Chosen},  // 128 PuitsP2.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen},  // 129 (not read by the equations)
+    {0.0, Chosen},  // 130 PuitsP2.mode (automatic IF97 region choice, as DP[0])
+    {0.0, Chosen},  // 131 (stop signal off)
+    {1.0, Stated},  // 132 VolumeC1.V
+    {100000.0, Chosen},  // 133 (start pressure/enthalpy of VolumeC1)
+    {100000.0, Chosen},  // 134 (start pressure/enthalpy of VolumeC1)
+    {1.0, Stated},  // 135 VolumeC1.fluid
+    {1.0, Stated},  // 136 VolumeD1.V
+    {100000.0, Chosen},  // 137 (start pressure/enthalpy of VolumeD1)
+    {100000.0, Chosen},  // 138 (start pressure/enthalpy of VolumeD1)
+    {1.0, Chosen},  // 139 VolumeD1.fluid (water, the fluid of every component)
+    {10.0, Chosen},  // 140 ClapetDP0_1.dPOuvert (opening pressure difference of a check valve, Pa)
+    {0.0, Stated},  // 141
+    {0.0, Chosen},  // 142 (not read by the equations)
+    {1400.0, Stated},  // 143 Moteur1.Vrot
+    {0.0, Chosen},  // 144 (not read by the equations)
+    {380.0, Stated},  // 145 Moteur1.Ualim
+    {10.0, Stated},  // 146 Moteur1.D
+    {1.0, Stated},  // 147 Moteur1.Lm
+    {1e-05, Stated},  // 148 Moteur1.Rm
+    {1.0, Stated},  // 149
+    {4.0, Stated},  // 150 Moteur1.J
+    {10.0, Chosen},  // 151 ClapetDP0_2.dPOuvert (opening pressure difference of a check valve, Pa)
+    {0.0, Stated},  // 152
+    {0.0, Chosen},  // 153 (not read by the equations)
+    {1400.0, Stated},  // 154 Moteur3.Vrot
+    {0.0, Chosen},  // 155 (not read by the equations)
+    {380.0, Stated},  // 156 Moteur3.Ualim
+    {10.0, Chosen},  // 157 Moteur3.D (as Moteur1.D)
+    {1.0, Chosen},  // 158 Moteur3.Lm (as Moteur1.Lm)
+    {1e-05, Chosen},  // 159 Moteur3.Rm (as Moteur1.Rm)
+    {1.0, Stated},  // 160
+    {4.0, Chosen},  // 161 Moteur3.J (as Moteur1.J)
+    {10.0, Chosen},  // 162 ClapetDP0_3.dPOuvert (opening pressure difference of a check valve, Pa)
+    {0.0, Stated},  // 163
+    {0.0, Chosen},  // 164 (not read by the equations)
+    {0.0, Chosen},  // 165 (not read by the equations)
+    {1400.0, Stated},  // 166
+    {10.0, Stated},  // 167 PompeCentrifugeDyn1.J
+    {1.0, Chosen},  // 168 PompeCentrifugeDyn1.V (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated},  // 169 PompeCentrifugeDyn1.fluid
+    {0.0, Chosen},  // 170 (not read by the equations)
+    {0.0, Chosen},  // 171 (not read by the equations)
+    {0.0, Chosen},  // 172 (not read by the equations)
+    {0.0, Chosen},  // 173 (not read by the equations)
+    {0.0, Chosen},  // 174 (not read by the equations)
+    {0.0, Chosen},  // 175 (not read by the equations)
+    {0.0, Chosen},  // 176 (not read by the equations)
+    {0.0, Chosen},  // 177 (not read by the equations)
+    {0.0, Chosen},  // 178 (not read by the equations)
+    {0.0, Chosen},  // 179 (not read by the equations)
+    {0.0, Chosen},  // 180 (not read by the equations)
+    {0.0, Chosen},  // 181 (not read by the equations)
+    {0.0, Chosen},  // 182 (not read by the equations)
+    {0.0, Chosen},  // 183 (not read by the equations)
+    {0.0, Chosen},  // 184 (not read by the equations)
+    {0.0, Chosen},  // 185 (not read by the equations)
+    {0.0, Chosen},  // 186 (not read by the equations)
+    {0.0, Chosen},  // 187 (not read by the equations)
+    {0.0, Chosen},  // 188 (not read by the equations)
+    {0.0, Chosen},  // 189 (not read by the equations)
+    {0.0, Chosen},  // 190 (not read by the equations)
+    {0.0, Chosen},  // 191 (not read by the equations)
+    {0.0, Chosen},  // 192 (not read by the equations)
+    {0.0, Chosen},  // 193 (not read by the equations)
+    {0.0, Chosen},  // 194 (not read by the equations)
+    {0.0, Chosen},  // 195 (not read by the equations)
+    {0.0, Chosen},  // 196 (not read by the equations)
+    {0.0, Chosen},  // 197 (not read by the equations)
+    {0.0, Chosen},  // 198 (not read by the equations)
+    {0.0, Chosen},  // 199 (not read by the equations)
+    {0.0, Chosen},  // 200 (not read by the equations)
+    {0.0, Chosen},  // 201 (not read by the equations)
+    {0.0, Chosen},  // 202 (not read by the equations)
+    {0.0, Chosen},  // 203 (not read by the equations)
+    {0.0, Chosen},  // 204 (not read by the equations)
+    {0.0, Chosen},  // 205 (not read by the equations)
+    {0.0, Chosen},  // 206 (not read by the equations)
+    {0.0, Chosen},  // 207 (not read by the equations)
+    {0.0, Chosen},  // 208 (not read by the equations)
+    {0.0, Chosen},  // 209 (not read by the equations)
+    {0.0, Chosen},  // 210 (not read by the equations)
+    {0.0, Chosen},  // 211 (not read by the equations)
+    {0.0, Chosen},  // 212 (not read by the equations)
+    {0.0, Chosen},  // 213 (not read by the equations)
+    {0.0, Chosen},  // 214 (not read by the equations)
+    {0.0, Chosen},  // 215 (not read by the equations)
+    {0.0, Chosen},  // 216 (not read by the equations)
+    {0.0, Chosen},  // 217 (not read by the equations)
+    {0.0, Chosen},  // 218 (not read by the equations)
+    {0.0, Chosen},  // 219 (not read by the equations)
+    {0.0, Chosen},  // 220 (not read by the equations)
+    {0.0, Chosen},  // 221 (not read by the equations)
+    {0.0, Chosen},  // 222 (not read by the equations)
+    {0.0, Chosen},  // 223 (not read by the equations)
+    {0.0, Chosen},  // 224 (not read by the equations)
+    {0.0, Chosen},  // 225 (not read by the equations)
+    {0.0, Chosen},  // 226 (not read by the equations)
+    {0.0, Chosen},  // 227 (not read by the equations)
+    {0.0, Chosen},  // 228 (not read by the equations)
+    {0.0, Chosen},  // 229 (not read by the equations)
+    {0.0, Chosen},  // 230 (not read by the equations)
+    {0.0, Chosen},  // 231 (not read by the equations)
+    {0.0, Chosen},  // 232 (not read by the equations)
+    {0.0, Chosen},  // 233 (not read by the equations)
+    {0.0, Chosen},  // 234 (not read by the equations)
+    {0.0, Chosen},  // 235 (not read by the equations)
+    {0.0, Chosen},  // 236 (not read by the equations)
+    {0.0, Chosen},  // 237 (not read by the equations)
+    {0.0, Chosen},  // 238 (not read by the equations)
+    {0.0, Chosen},  // 239 (not read by the equations)
+    {0.0, Chosen},  // 240 (not read by the equations)
+    {0.0, Chosen},  // 241 (not read by the equations)
+    {0.0, Chosen},  // 242 (not read by the equations)
+    {0.0, Chosen},  // 243 (not read by the equations)
+    {0.0, Chosen},  // 244 (not read by the equations)
+    {0.0, Chosen},  // 245 (not read by the equations)
+    {0.0, Chosen},  // 246 (not read by the equations)
+    {0.0, Chosen},  // 247 (not read by the equations)
+    {0.0, Chosen},  // 248 (not read by the equations)
+    {0.0, Chosen},  // 249 (not read by the equations)
+    {0.0, Chosen},  // 250 (not read by the equations)
+    {0.0, Chosen},  // 251 (not read by the equations)
+    {0.0, Chosen},  // 252 (not read by the equations)
+    {0.0, Chosen},  // 253 (not read by the equations)
+    {0.0, Chosen},  // 254 (not read by the equations)
+    {0.0, Chosen},  // 255 (not read by the equations)
+    {0.0, Chosen},  // 256 (not read by the equations)
+    {0.0, Chosen},  // 257 (not read by the equations)
+    {0.0, Chosen},  // 258 (not read by the equations)
+    {0.0, Chosen},  // 259 (not read by the equations)
+    {0.0, Chosen},  // 260 (not read by the equations)
+    {0.0, Chosen},  // 261 (not read by the equations)
+    {0.0, Chosen},  // 262 (not read by the equations)
+    {0.0, Chosen},  // 263 (not read by the equations)
+    {0.0, Chosen},  // 264 (not read by the equations)
+    {0.0, Chosen},  // 265 (not read by the equations)
+    {0.0, Chosen},  // 266 (not read by the equations)
+    {0.0, Chosen},  // 267 (not read by the equations)
+    {0.0, Chosen},  // 268 (not read by the equations)
+    {0.0, Chosen},  // 269 (not read by the equations)
+    {0.0, Chosen},  // 270 (not read by the equations)
+    {0.0, Chosen},  // 271 (not read by the equations)
+    {0.0, Chosen},  // 272 (not read by the equations)
+    {0.0, Chosen},  // 273 (not read by the equations)
+    {0.0, Chosen},  // 274 (not read by the equations)
+    {0.0, Chosen},  // 275 (not read by the equations)
+    {0.0, Chosen},  // 276 (not read by the equations)
+    {0.0, Chosen},  // 277 (not read by the equations)
+    {0.0, Chosen},  // 278 (not read by the equations)
+    {0.0, Chosen},  // 279 (not read by the equations)
+    {0.0, Chosen},  // 280 (not read by the equations)
+    {0.0, Chosen},  // 281 (not read by the equations)
+    {0.0, Chosen},  // 282 (not read by the equations)
+    {0.0, Chosen},  // 283 (not read by the equations)
+    {0.0, Chosen},  // 284 (not read by the equations)
+    {0.0, Chosen},  // 285 (not read by the equations)
+    {0.0, Chosen},  // 286 (not read by the equations)
+    {0.0, Chosen},  // 287 (not read by the equations)
+    {0.0, Chosen},  // 288 (not read by the equations)
+    {0.0, Chosen},  // 289 (not read by the equations)
+    {0.0, Chosen},  // 290 (not read by the equations)
+    {0.0, Chosen},  // 291 (not read by the equations)
+    {0.0, Chosen},  // 292 (not read by the equations)
+    {0.0, Chosen},  // 293 (not read by the equations)
+    {0.0, Chosen},  // 294 (not read by the equations)
+    {0.0, Chosen},  // 295 (not read by the equations)
+    {0.0, Chosen},  // 296 (not read by the equations)
+    {0.0, Chosen},  // 297 (not read by the equations)
+    {0.0, Chosen},  // 298 (not read by the equations)
+    {0.0, Chosen},  // 299 (not read by the equations)
+    {0.0, Chosen},  // 300 (not read by the equations)
+    {0.0, Chosen},  // 301 (not read by the equations)
+    {0.0, Chosen},  // 302 (not read by the equations)
+    {0.0, Chosen},  // 303 (not read by the equations)
+    {0.0, Chosen},  // 304 (not read by the equations)
+    {0.0, Chosen},  // 305 (not read by the equations)
+    {0.0, Chosen},  // 306 (not read by the equations)
+    {0.0, Chosen},  // 307 (not read by the equations)
+    {0.0, Chosen},  // 308 (not read by the equations)
+    {0.0, Chosen},  // 309 (not read by the equations)
+    {0.0, Chosen},  // 310 (not read by the equations)
+    {0.0, Chosen},  // 311 (not read by the equations)
+    {0.0, Chosen},  // 312 (not read by the equations)
+    {0.0, Chosen},  // 313 (not read by the equations)
+    {0.0, Chosen},  // 314 (not read by the equations)
+    {0.0, Chosen},  // 315 (not read by the equations)
+    {0.0, Chosen},  // 316 (not read by the equations)
+    {0.0, Chosen},  // 317 (not read by the equations)
+    {0.0, Chosen},  // 318 (not read by the equations)
+    {0.0, Chosen},  // 319 (not read by the equations)
+    {0.0, Chosen},  // 320 (not read by the equations)
+    {0.0, Chosen},  // 321 (not read by the equations)
+    {0.0, Chosen},  // 322 (not read by the equations)
+    {0.0, Chosen},  // 323 (not read by the equations)
+    {0.0, Chosen},  // 324 (not read by the equations)
+    {0.0, Chosen},  // 325 (not read by the equations)
+    {0.0, Chosen},  // 326 (not read by the equations)
+    {0.0, Chosen},  // 327 (not read by the equations)
+    {0.0, Chosen},  // 328 (not read by the equations)
+    {0.0, Chosen},  // 329 (not read by the equations)
+    {0.0, Chosen},  // 330 (not read by the equations)
+    {0.0, Chosen},  // 331 (not read by the equations)
+    {0.0, Chosen},  // 332 (not read by the equations)
+    {0.0, Chosen},  // 333 (not read by the equations)
+    {0.0, Chosen},  // 334 (not read by the equations)
+    {0.0, Chosen},  // 335 (not read by the equations)
+    {0.0, Chosen},  // 336 (not read by the equations)
+    {0.0, Chosen},  // 337 (not read by the equations)
+    {0.0, Chosen},  // 338 (not read by the equations)
+    {0.0, Chosen},  // 339 (not read by the equations)
+    {0.0, Chosen},  // 340 (not read by the equations)
+    {0.0, Chosen},  // 341 (not read by the equations)
+    {0.0, Chosen},  // 342 (not read by the equations)
+    {0.0, Chosen},  // 343 (not read by the equations)
+    {0.0, Chosen},  // 344 (not read by the equations)
+    {0.0, Chosen},  // 345 (not read by the equations)
+    {0.0, Chosen},  // 346 (not read by the equations)
+    {0.0, Chosen},  // 347 (not read by the equations)
+    {0.0, Chosen},  // 348 (not read by the equations)
+    {0.0, Chosen},  // 349 (not read by the equations)
+    {0.0, Chosen},  // 350 (not read by the equations)
+    {0.0, Chosen},  // 351 (not read by the equations)
+    {-88.67, Stated},  // 352 PompeCentrifugeDyn1.hn_coef[1]
+    {43.15, Stated},  // 353 PompeCentrifugeDyn1.hn_coef[2]
+    {-3.7751, Stated},  // 354 PompeCentrifugeDyn1.rh_coef[1]
+    {3.61, Stated},  // 355 PompeCentrifugeDyn1.rh_coef[2]
+    {0.0001, Stated},  // 356 PompeCentrifugeDyn1.w_a_min
+    {0.0001, Stated},  // 357
+    {0.0, Chosen},  // 358 (as DP[163] of the sister component)
+    {0.0, Chosen},  // 359 (not read by the equations)
+    {0.0, Chosen},  // 360 (not read by the equations)
+    {1400.0, Stated},  // 361
+    {10.0, Stated},  // 362 PompeCentrifugeDyn2.J
+    {1.0, Chosen},  // 363 PompeCentrifugeDyn2.V (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated},  // 364 PompeCentrifugeDyn2.fluid
+    {0.0, Chosen},  // 365 (not read by the equations)
+    {0.0, Chosen},  // 366 (not read by the equations)
+    {0.0, Chosen},  // 367 (not read by the equations)
+    {0.0, Chosen},  // 368 (not read by the equations)
+    {0.0, Chosen},  // 369 (not read by the equations)
+    {0.0, Chosen},  // 370 (not read by the equations)
+    {0.0, Chosen},  // 371 (not read by the equations)
+    {0.0, Chosen},  // 372 (not read by the equations)
+    {0.0, Chosen},  // 373 (not read by the equations)
+    {0.0, Chosen},  // 374 (not read by the equations)
+    {0.0, Chosen},  // 375 (not read by the equations)
+    {0.0, Chosen},  // 376 (not read by the equations)
+    {0.0, Chosen},  // 377 (not read by the equations)
+    {0.0, Chosen},  // 378 (not read by the equations)
+    {0.0, Chosen},  // 379 (not read by the equations)
+    {0.0, Chosen},  // 380 (not read by the equations)
+    {0.0, Chosen},  // 381 (not read by the equations)
+    {0.0, Chosen},  // 382 (not read by the equations)
+    {0.0, Chosen},  // 383 (not read by the equations)
+    {0.0, Chosen},  // 384 (not read by the equations)
+    {0.0, Chosen},  // 385 (not read by the equations)
+    {0.0, Chosen},  // 386 (not read by the equations)
+    {0.0, Chosen},  // 387 (not read by the equations)
+    {0.0, Chosen},  // 388 (not read by the equations)
+    {0.0, Chosen},  // 389 (not read by the equations)
+    {0.0, Chosen},  // 390 (not read by the equations)
+    {0.0, Chosen},  // 391 (not read by the equations)
+    {0.0, Chosen},  // 392 (not read by the equations)
+    {0.0, Chosen},  // 393 (not read by the equations)
+    {0.0, Chosen},  // 394 (not read by the equations)
+    {0.0, Chosen},  // 395 (not read by the equations)
+    {0.0, Chosen},  // 396 (not read by the equations)
+    {0.0, Chosen},  // 397 (not read by the equations)
+    {0.0, Chosen},  // 398 (not read by the equations)
+    {0.0, Chosen},  // 399 (not read by the equations)
+    {0.0, Chosen},  // 400 (not read by the equations)
+    {0.0, Chosen},  // 401 (not read by the equations)
+    {0.0, Chosen},  // 402 (not read by the equations)
+    {0.0, Chosen},  // 403 (not read by the equations)
+    {0.0, Chosen},  // 404 (not read by the equations)
+    {0.0, Chosen},  // 405 (not read by the equations)
+    {0.0, Chosen},  // 406 (not read by the equations)
+    {0.0, Chosen},  // 407 (not read by the equations)
+    {0.0, Chosen},  // 408 (not read by the equations)
+    {0.0, Chosen},  // 409 (not read by the equations)
+    {0.0, Chosen},  // 410 (not read by the equations)
+    {0.0, Chosen},  // 411 (not read by the equations)
+    {0.0, Chosen},  // 412 (not read by the equations)
+    {0.0, Chosen},  // 413 (not read by the equations)
+    {0.0, Chosen},  // 414 (not read by the equations)
+    {0.0, Chosen},  // 415 (not read by the equations)
+    {0.0, Chosen},  // 416 (not read by the equations)
+    {0.0, Chosen},  // 417 (not read by the equations)
+    {0.0, Chosen},  // 418 (not read by the equations)
+    {0.0, Chosen},  // 419 (not read by the equations)
+    {0.0, Chosen},  // 420 (not read by the equations)
+    {0.0, Chosen},  // 421 (not read by the equations)
+    {0.0, Chosen},  // 422 (not read by the equations)
+    {0.0, Chosen},  // 423 (not read by the equations)
+    {0.0, Chosen},  // 424 (not read by the equations)
+    {0.0, Chosen},  // 425 (not read by the equations)
+    {0.0, Chosen},  // 426 (not read by the equations)
+    {0.0, Chosen},  // 427 (not read by the equations)
+    {0.0, Chosen},  // 428 (not read by the equations)
+    {0.0, Chosen},  // 429 (not read by the equations)
+    {0.0, Chosen},  // 430 (not read by the equations)
+    {0.0, Chosen},  // 431 (not read by the equations)
+    {0.0, Chosen},  // 432 (not read by the equations)
+    {0.0, Chosen},  // 433 (not read by the equations)
+    {0.0, Chosen},  // 434 (not read by the equations)
+    {0.0, Chosen},  // 435 (not read by the equations)
+    {0.0, Chosen},  // 436 (not read by the equations)
+    {0.0, Chosen},  // 437 (not read by the equations)
+    {0.0, Chosen},  // 438 (not read by the equations)
+    {0.0, Chosen},  // 439 (not read by the equations)
+    {0.0, Chosen},  // 440 (not read by the equations)
+    {0.0, Chosen},  // 441 (not read by the equations)
+    {0.0, Chosen},  // 442 (not read by the equations)
+    {0.0, Chosen},  // 443 (not read by the equations)
+    {0.0, Chosen},  // 444 (not read by the equations)
+    {0.0, Chosen},  // 445 (not read by the equations)
+    {0.0, Chosen},  // 446 (not read by the equations)
+    {0.0, Chosen},  // 447 (not read by the equations)
+    {0.0, Chosen},  // 448 (not read by the equations)
+    {0.0, Chosen},  // 449 (not read by the equations)
+    {0.0, Chosen},  // 450 (not read by the equations)
+    {0.0, Chosen},  // 451 (not read by the equations)
+    {0.0, Chosen},  // 452 (not read by the equations)
+    {0.0, Chosen},  // 453 (not read by the equations)
+    {0.0, Chosen},  // 454 (not read by the equations)
+    {0.0, Chosen},  // 455 (not read by the equations)
+    {0.0, Chosen},  // 456 (not read by the equations)
+    {0.0, Chosen},  // 457 (not read by the equations)
+    {0.0, Chosen},  // 458 (not read by the equations)
+    {0.0, Chosen},  // 459 (not read by the equations)
+    {0.0, Chosen},  // 460 (not read by the equations)
+    {0.0, Chosen},  // 461 (not read by the equations)
+    {0.0, Chosen},  // 462 (not read by the equations)
+    {0.0, Chosen},  // 463 (not read by the equations)
+    {0.0, Chosen},  // 464 (not read by the equations)
+    {0.0, Chosen},  // 465 (not read by the equations)
+    {0.0, Chosen},  // 466 (not read by the equations)
+    {0.0, Chosen},  // 467 (not read by the equations)
+    {0.0, Chosen},  // 468 (not read by the equations)
+    {0.0, Chosen},  // 469 (not read by the equations)
+    {0.0, Chosen},  // 470 (not read by the equations)
+    {0.0, Chosen},  // 471 (not read by the equations)
+    {0.0, Chosen},  // 472 (not read by the equations)
+    {0.0, Chosen},  // 473 (not read by the equations)
+    {0.0, Chosen},  // 474 (not read by the equations)
+    {0.0, Chosen},  // 475 (not read by the equations)
+    {0.0, Chosen},  // 476 (not read by the equations)
+    {0.0, Chosen},  // 477 (not read by the equations)
+    {0.0, Chosen},  // 478 (not read by the equations)
+    {0.0, Chosen},  // 479 (not read by the equations)
+    {0.0, Chosen},  // 480 (not read by the equations)
+    {0.0, Chosen},  // 481 (not read by the equations)
+    {0.0, Chosen},  // 482 (not read by the equations)
+    {0.0, Chosen},  // 483 (not read by the equations)
+    {0.0, Chosen},  // 484 (not read by the equations)
+    {0.0, Chosen},  // 485 (not read by the equations)
+    {0.0, Chosen},  // 486 (not read by the equations)
+    {0.0, Chosen},  // 487 (not read by the equations)
+    {0.0, Chosen},  // 488 (not read by the equations)
+    {0.0, Chosen},  // 489 (not read by the equations)
+    {0.0, Chosen},  // 490 (not read by the equations)
+    {0.0, Chosen},  // 491 (not read by the equations)
+    {0.0, Chosen},  // 492 (not read by the equations)
+    {0.0, Chosen},  // 493 (not read by the equations)
+    {0.0, Chosen},  // 494 (not read by the equations)
+    {0.0, Chosen},  // 495 (not read by the equations)
+    {0.0, Chosen},  // 496 (not read by the equations)
+    {0.0, Chosen},  // 497 (not read by the equations)
+    {0.0, Chosen},  // 498 (not read by the equations)
+    {0.0, Chosen},  // 499 (not read by the equations)
+    {0.0, Chosen},  // 500 (not read by the equations)
+    {0.0, Chosen},  // 501 (not read by the equations)
+    {0.0, Chosen},  // 502 (not read by the equations)
+    {0.0, Chosen},  // 503 (not read by the equations)
+    {0.0, Chosen},  // 504 (not read by the equations)
+    {0.0, Chosen},  // 505 (not read by the equations)
+    {0.0, Chosen},  // 506 (not read by the equations)
+    {0.0, Chosen},  // 507 (not read by the equations)
+    {0.0, Chosen},  // 508 (not read by the equations)
+    {0.0, Chosen},  // 509 (not read by the equations)
+    {0.0, Chosen},  // 510 (not read by the equations)
+    {0.0, Chosen},  // 511 (not read by the equations)
+    {0.0, Chosen},  // 512 (not read by the equations)
+    {0.0, Chosen},  // 513 (not read by the equations)
+    {0.0, Chosen},  // 514 (not read by the equations)
+    {0.0, Chosen},  // 515 (not read by the equations)
+    {0.0, Chosen},  // 516 (not read by the equations)
+    {0.0, Chosen},  // 517 (not read by the equations)
+    {0.0, Chosen},  // 518 (not read by the equations)
+    {0.0, Chosen},  // 519 (not read by the equations)
+    {0.0, Chosen},  // 520 (not read by the equations)
+    {0.0, Chosen},  // 521 (not read by the equations)
+    {0.0, Chosen},  // 522 (not read by the equations)
+    {0.0, Chosen},  // 523 (not read by the equations)
+    {0.0, Chosen},  // 524 (not read by the equations)
+    {0.0, Chosen},  // 525 (not read by the equations)
+    {0.0, Chosen},  // 526 (not read by the equations)
+    {0.0, Chosen},  // 527 (not read by the equations)
+    {0.0, Chosen},  // 528 (not read by the equations)
+    {0.0, Chosen},  // 529 (not read by the equations)
+    {0.0, Chosen},  // 530 (not read by the equations)
+    {0.0, Chosen},  // 531 (not read by the equations)
+    {0.0, Chosen},  // 532 (not read by the equations)
+    {0.0, Chosen},  // 533 (not read by the equations)
+    {0.0, Chosen},  // 534 (not read by the equations)
+    {0.0, Chosen},  // 535 (not read by the equations)
+    {0.0, Chosen},  // 536 (not read by the equations)
+    {0.0, Chosen},  // 537 (not read by the equations)
+    {0.0, Chosen},  // 538 (not read by the equations)
+    {0.0, Chosen},  // 539 (not read by the equations)
+    {0.0, Chosen},  // 540 (not read by the equations)
+    {0.0, Chosen},  // 541 (not read by the equations)
+    {0.0, Chosen},  // 542 (not read by the equations)
+    {0.0, Chosen},  // 543 (not read by the equations)
+    {0.0, Chosen},  // 544 (not read by the equations)
+    {0.0, Chosen},  // 545 (not read by the equations)
+    {0.0, Chosen},  // 546 (not read by the equations)
+    {-88.67, Stated},  // 547 PompeCentrifugeDyn2.hn_coef[1]
+    {43.15, Stated},  // 548 PompeCentrifugeDyn2.hn_coef[2]
+    {-3.7751, Stated},  // 549 PompeCentrifugeDyn2.rh_coef[1]
+    {3.61, Stated},  // 550 PompeCentrifugeDyn2.rh_coef[2]
+    {0.0001, Stated},  // 551 PompeCentrifugeDyn2.w_a_min
+    {0.0001, Chosen},  // 552 (as the angle-law threshold of pump 1)
+    {0.0, Chosen},  // 553 (as DP[163] of the sister component)
+    {0.0, Chosen},  // 554 (not read by the equations)
+    {0.0, Chosen},  // 555 (not read by the equations)
+    {1400.0, Stated},  // 556
+    {10.0, Stated},  // 557 PompeCentrifugeDyn3.J
+    {1.0, Chosen},  // 558 PompeCentrifugeDyn3.V (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated},  // 559 PompeCentrifugeDyn3.fluid
+    {0.0, Chosen},  // 560 (not read by the equations)
+    {0.0, Chosen},  // 561 (not read by the equations)
+    {0.0, Chosen},  // 562 (not read by the equations)
+    {0.0, Chosen},  // 563 (not read by the equations)
+    {0.0, Chosen},  // 564 (not read by the equations)
+    {0.0, Chosen},  // 565 (not read by the equations)
+    {0.0, Chosen},  // 566 (not read by the equations)
+    {0.0, Chosen},  // 567 (not read by the equations)
+    {0.0, Chosen},  // 568 (not read by the equations)
+    {0.0, Chosen},  // 569 (not read by the equations)
+    {0.0, Chosen},  // 570 (not read by the equations)
+    {0.0, Chosen},  // 571 (not read by the equations)
+    {0.0, Chosen},  // 572 (not read by the equations)
+    {0.0, Chosen},  // 573 (not read by the equations)
+    {0.0, Chosen},  // 574 (not read by the equations)
+    {0.0, Chosen},  // 575 (not read by the equations)
+    {0.0, Chosen},  // 576 (not read by the equations)
+    {0.0, Chosen},  // 577 (not read by the equations)
+    {0.0, Chosen},  // 578 (not read by the equations)
+    {0.0, Chosen},  // 579 (not read by the equations)
+    {0.0, Chosen},  // 580 (not read by the equations)
+    {0.0, Chosen},  // 581 (not read by the equations)
+    {0.0, Chosen},  // 582 (not read by the equations)
+    {0.0, Chosen},  // 583 (not read by the equations)
+    {0.0, Chosen},  // 584 (not read by the equations)
+    {0.0, Chosen},  // 585 (not read by the equations)
+    {0.0, Chosen},  // 586 (not read by the equations)
+    {0.0, Chosen},  // 587 (not read by the equations)
+    {0.0, Chosen},  // 588 (not read by the equations)
+    {0.0, Chosen},  // 589 (not read by the equations)
+    {0.0, Chosen},  // 590 (not read by the equations)
+    {0.0, Chosen},  // 591 (not read by the equations)
+    {0.0, Chosen},  // 592 (not read by the equations)
+    {0.0, Chosen},  // 593 (not read by the equations)
+    {0.0, Chosen},  // 594 (not read by the equations)
+    {0.0, Chosen},  // 595 (not read by the equations)
+    {0.0, Chosen},  // 596 (not read by the equations)
+    {0.0, Chosen},  // 597 (not read by the equations)
+    {0.0, Chosen},  // 598 (not read by the equations)
+    {0.0, Chosen},  // 599 (not read by the equations)
+    {0.0, Chosen},  // 600 (not read by the equations)
+    {0.0, Chosen},  // 601 (not read by the equations)
+    {0.0, Chosen},  // 602 (not read by the equations)
+    {0.0, Chosen},  // 603 (not read by the equations)
+    {0.0, Chosen},  // 604 (not read by the equations)
+    {0.0, Chosen},  // 605 (not read by the equations)
+    {0.0, Chosen},  // 606 (not read by the equations)
+    {0.0, Chosen},  // 607 (not read by the equations)
+    {0.0, Chosen},  // 608 (not read by the equations)
+    {0.0, Chosen},  // 609 (not read by the equations)
+    {0.0, Chosen},  // 610 (not read by the equations)
+    {0.0, Chosen},  // 611 (not read by the equations)
+    {0.0, Chosen},  // 612 (not read by the equations)
+    {0.0, Chosen},  // 613 (not read by the equations)
+    {0.0, Chosen},  // 614 (not read by the equations)
+    {0.0, Chosen},  // 615 (not read by the equations)
+    {0.0, Chosen},  // 616 (not read by the equations)
+    {0.0, Chosen},  // 617 (not read by the equations)
+    {0.0, Chosen},  // 618 (not read by the equations)
+    {0.0, Chosen},  // 619 (not read by the equations)
+    {0.0, Chosen},  // 620 (not read by the equations)
+    {0.0, Chosen},  // 621 (not read by the equations)
+    {0.0, Chosen},  // 622 (not read by the equations)
+    {0.0, Chosen},  // 623 (not read by the equations)
+    {0.0, Chosen},  // 624 (not read by the equations)
+    {0.0, Chosen},  // 625 (not read by the equations)
+    {0.0, Chosen},  // 626 (not read by the equations)
+    {0.0, Chosen},  // 627 (not read by the equations)
+    {0.0, Chosen},  // 628 (not read by the equations)
+    {0.0, Chosen},  // 629 (not read by the equations)
+    {0.0, Chosen},  // 630 (not read by the equations)
+    {0.0, Chosen},  // 631 (not read by the equations)
+    {0.0, Chosen},  // 632 (not read by the equations)
+    {0.0, Chosen},  // 633 (not read by the equations)
+    {0.0, Chosen},  // 634 (not read by the equations)
+    {0.0, Chosen},  // 635 (not read by the equations)
+    {0.0, Chosen},  // 636 (not read by the equations)
+    {0.0, Chosen},  // 637 (not read by the equations)
+    {0.0, Chosen},  // 638 (not read by the equations)
+    {0.0, Chosen},  // 639 (not read by the equations)
+    {0.0, Chosen},  // 640 (not read by the equations)
+    {0.0, Chosen},  // 641 (not read by the equations)
+    {0.0, Chosen},  // 642 (not read by the equations)
+    {0.0, Chosen},  // 643 (not read by the equations)
+    {0.0, Chosen},  // 644 (not read by the equations)
+    {0.0, Chosen},  // 645 (not read by the equations)
+    {0.0, Chosen},  // 646 (not read by the equations)
+    {0.0, Chosen},  // 647 (not read by the equations)
+    {0.0, Chosen},  // 648 (not read by the equations)
+    {0.0, Chosen},  // 649 (not read by the equations)
+    {0.0, Chosen},  // 650 (not read by the equations)
+    {0.0, Chosen},  // 651 (not read by the equations)
+    {0.0, Chosen},  // 652 (not read by the equations)
+    {0.0, Chosen},  // 653 (not read by the equations)
+    {0.0, Chosen},  // 654 (not read by the equations)
+    {0.0, Chosen},  // 655 (not read by the equations)
+    {0.0, Chosen},  // 656 (not read by the equations)
+    {0.0, Chosen},  // 657 (not read by the equations)
+    {0.0, Chosen},  // 658 (not read by the equations)
+    {0.0, Chosen},  // 659 (not read by the equations)
+    {0.0, Chosen},  // 660 (not read by the equations)
+    {0.0, Chosen},  // 661 (not read by the equations)
+    {0.0, Chosen},  // 662 (not read by the equations)
+    {0.0, Chosen},  // 663 (not read by the equations)
+    {0.0, Chosen},  // 664 (not read by the equations)
+    {0.0, Chosen},  // 665 (not read by the equations)
+    {0.0, Chosen},  // 666 (not read by the equations)
+    {0.0, Chosen},  // 667 (not read by the equations)
+    {0.0, Chosen},  // 668 (not read by the equations)
+    {0.0, Chosen},  // 669 (not read by the equations)
+    {0.0, Chosen},  // 670 (not read by the equations)
+    {0.0, Chosen},  // 671 (not read by the equations)
+    {0.0, Chosen},  // 672 (not read by the equations)
+    {0.0, Chosen},  // 673 (not read by the equations)
+    {0.0, Chosen},  // 674 (not read by the equations)
+    {0.0, Chosen},  // 675 (not read by the equations)
+    {0.0, Chosen},  // 676 (not read by the equations)
+    {0.0, Chosen},  // 677 (not read by the equations)
+    {0.0, Chosen},  // 678 (not read by the equations)
+    {0.0, Chosen},  // 679 (not read by the equations)
+    {0.0, Chosen},  // 680 (not read by the equations)
+    {0.0, Chosen},  // 681 (not read by the equations)
+    {0.0, Chosen},  // 682 (not read by the equations)
+    {0.0, Chosen},  // 683 (not read by the equations)
+    {0.0, Chosen},  // 684 (not read by the equations)
+    {0.0, Chosen},  // 685 (not read by the equations)
+    {0.0, Chosen},  // 686 (not read by the equations)
+    {0.0, Chosen},  // 687 (not read by the equations)
+    {0.0, Chosen},  // 688 (not read by the equations)
+    {0.0, Chosen},  // 689 (not read by the equations)
+    {0.0, Chosen},  // 690 (not read by the equations)
+    {0.0, Chosen},  // 691 (not read by the equations)
+    {0.0, Chosen},  // 692 (not read by the equations)
+    {0.0, Chosen},  // 693 (not read by the equations)
+    {0.0, Chosen},  // 694 (not read by the equations)
+    {0.0, Chosen},  // 695 (not read by the equations)
+    {0.0, Chosen},  // 696 (not read by the equations)
+    {0.0, Chosen},  // 697 (not read by the equations)
+    {0.0, Chosen},  // 698 (not read by the equations)
+    {0.0, Chosen},  // 699 (not read by the equations)
+    {0.0, Chosen},  // 700 (not read by the equations)
+    {0.0, Chosen},  // 701 (not read by the equations)
+    {0.0, Chosen},  // 702 (not read by the equations)
+    {0.0, Chosen},  // 703 (not read by the equations)
+    {0.0, Chosen},  // 704 (not read by the equations)
+    {0.0, Chosen},  // 705 (not read by the equations)
+    {0.0, Chosen},  // 706 (not read by the equations)
+    {0.0, Chosen},  // 707 (not read by the equations)
+    {0.0, Chosen},  // 708 (not read by the equations)
+    {0.0, Chosen},  // 709 (not read by the equations)
+    {0.0, Chosen},  // 710 (not read by the equations)
+    {0.0, Chosen},  // 711 (not read by the equations)
+    {0.0, Chosen},  // 712 (not read by the equations)
+    {0.0, Chosen},  // 713 (not read by the equations)
+    {0.0, Chosen},  // 714 (not read by the equations)
+    {0.0, Chosen},  // 715 (not read by the equations)
+    {0.0, Chosen},  // 716 (not read by the equations)
+    {0.0, Chosen},  // 717 (not read by the equations)
+    {0.0, Chosen},  // 718 (not read by the equations)
+    {0.0, Chosen},  // 719 (not read by the equations)
+    {0.0, Chosen},  // 720 (not read by the equations)
+    {0.0, Chosen},  // 721 (not read by the equations)
+    {0.0, Chosen},  // 722 (not read by the equations)
+    {0.0, Chosen},  // 723 (not read by the equations)
+    {0.0, Chosen},  // 724 (not read by the equations)
+    {0.0, Chosen},  // 725 (not read by the equations)
+    {0.0, Chosen},  // 726 (not read by the equations)
+    {0.0, Chosen},  // 727 (not read by the equations)
+    {0.0, Chosen},  // 728 (not read by the equations)
+    {0.0, Chosen},  // 729 (not read by the equations)
+    {0.0, Chosen},  // 730 (not read by the equations)
+    {0.0, Chosen},  // 731 (not read by the equations)
+    {0.0, Chosen},  // 732 (not read by the equations)
+    {0.0, Chosen},  // 733 (not read by the equations)
+    {0.0, Chosen},  // 734 (not read by the equations)
+    {0.0, Chosen},  // 735 (not read by the equations)
+    {0.0, Chosen},  // 736 (not read by the equations)
+    {0.0, Chosen},  // 737 (not read by the equations)
+    {0.0, Chosen},  // 738 (not read by the equations)
+    {0.0, Chosen},  // 739 (not read by the equations)
+    {0.0, Chosen},  // 740 (not read by the equations)
+    {0.0, Chosen},  // 741 (not read by the equations)
+    {-88.67, Stated},  // 742 PompeCentrifugeDyn3.hn_coef[1]
+    {43.15, Stated},  // 743 PompeCentrifugeDyn3.hn_coef[2]
+    {-3.7751, Stated},  // 744 PompeCentrifugeDyn3.rh_coef[1]
+    {3.61, Stated},  // 745 PompeCentrifugeDyn3.rh_coef[2]
+    {0.0001, Stated},  // 746 PompeCentrifugeDyn3.w_a_min
+    {0.0001, Chosen},  // 747 (as the angle-law threshold of pump 1)
+    {0.0, Chosen},  // 748 (not read by the equations)
+    {0.0, Chosen},  // 749 (not read by the equations)
+    {0.0, Stated},  // 750
+    {0.0, Chosen},  // 751 (not read by the equations)
+    {0.0, Stated},  // 752
+    {0.0, Chosen},  // 753 (not read by the equations)
+    {1.0, Stated},  // 754 PerteDP5.L
+    {0.2, Stated},  // 755 PerteDP5.D
+    {1.0, Stated},  // 756
+    {0.005, Stated},  // 757 PerteDP5.lambda
+    {0.0001, Chosen},  // 758 PerteDP5.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 759
+    {0.0, Stated},  // 760
+    {1.0, Stated},  // 761 PerteDP5.fluid
+    {0.001, Stated},  // 762 PerteDP5.eps
+    {0.0, Chosen},  // 763 (automatic region choice)
+    {30.0, Stated},  // 764 PerteDP6.L
+    {0.05, Stated},  // 765 PerteDP6.D
+    {1.0, Stated},  // 766
+    {0.03, Stated},  // 767 PerteDP6.lambda
+    {0.0001, Chosen},  // 768 PerteDP6.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 769
+    {30.0, Stated},  // 770
+    {1.0, Stated},  // 771 PerteDP6.fluid
+    {0.001, Stated},  // 772 PerteDP6.eps
+    {0.0, Chosen},  // 773 (automatic region choice)
+    {100000.0, Chosen},  // 774 PuitsP4.P0 (sink pressure; satisfies the start point of the tank outlet system)
+    {290.0, Chosen},  // 775 PuitsP4.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen},  // 776 (not read by the equations)
+    {0.0, Chosen},  // 777 PuitsP4.mode (automatic IF97 region choice, as DP[0])
+    {10.0, Chosen},  // 778 PerteDP3.L (pipe length as PerteDP7)
+    {0.2, Chosen},  // 779 PerteDP3.D (pipe diameter as the main lines)
+    {1.0, Chosen},  // 780 (section factor as the other pressure losses)
+    {0.005, Chosen},  // 781 PerteDP3.lambda (friction coefficient as the 0.2 m lines)
+    {0.0001, Chosen},  // 782 PerteDP3.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 783
+    {0.0, Stated},  // 784
+    {1.0, Stated},  // 785 PerteDP3.fluid
+    {0.001, Stated},  // 786
+    {0.0, Chosen},  // 787 (automatic region choice)
+    {300000.0, Chosen},  // 788 SourceP4.P0 (source pressure as SourceP1; solves the start point of the VanneTOR1 system)
+    {290.0, Chosen},  // 789 SourceP4.T0 (source temperature, the common start temperature of the model)
+    {0.0, Chosen},  // 790 (not read by the equations)
+    {0.0, Chosen},  // 791 SourceP4.mode (automatic IF97 region choice, as DP[0])
+    {1000.0, Chosen},  // 792 VanneTOR2.k (pressure-loss coefficient of an open on/off valve)
+    {0.0, Stated},  // 793
+    {1.0, Chosen},  // 794 VanneTOR2.fluid (water, the fluid of every component)
+    {0.001, Chosen},  // 795 VanneTOR2.eps (flow threshold as the pressure losses)
+    {0.0, Chosen},  // 796 (not read by the equations)
+    {1.0, Stated},  // 797 VolumeC3.V
+    {100000.0, Chosen},  // 798 (start pressure/enthalpy of VolumeC3)
+    {100000.0, Chosen},  // 799 (start pressure/enthalpy of VolumeC3)
+    {1.0, Chosen},  // 800 VolumeC3.fluid (water, the fluid of every component)
+    {0.0, Stated},  // 801
+    {10.0, Stated},  // 802 PerteDP7.L
+    {0.2, Stated},  // 803 PerteDP7.D
+    {1.0, Stated},  // 804
+    {0.005, Stated},  // 805 PerteDP7.lambda
+    {0.0001, Chosen},  // 806 PerteDP7.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 807
+    {0.0, Stated},  // 808
+    {1.0, Stated},  // 809 PerteDP7.fluid
+    {0.001, Stated},  // 810 PerteDP7.eps
+    {0.0, Chosen},  // 811 (automatic region choice)
+    {30.0, Stated},  // 812 PerteDP8.L
+    {0.05, Stated},  // 813 PerteDP8.D
+    {1.0, Stated},  // 814
+    {0.03, Stated},  // 815 PerteDP8.lambda
+    {0.0001, Chosen},  // 816 PerteDP8.rugosrel (relative roughness of a commercial pipe)
+    {30.0, Stated},  // 817
+    {0.0, Stated},  // 818
+    {1.0, Stated},  // 819 PerteDP8.fluid
+    {0.001, Stated},  // 820 PerteDP8.eps
+    {0.0, Chosen},  // 821 (automatic region choice)
+    {0.36, Stated},  // 822
+    {1.0, Stated},  // 823
+    {1.0, Stated},  // 824
+    {290.15, Stated},  // 825
+    {1.0, Stated},  // 826
+    {8.0, Stated},  // 827
+    {40.0, Stated},  // 828
+    {1.0, Chosen},  // 829 (set value enters the error with +1)
+    {-1.0, Chosen},  // 830 (measured temperature enters the error with -1)
+    {1.0, Stated},  // 831
+    {0.0, Stated},  // 832
+    {0.562, Stated},  // 833 ReguTemperature1.PIsat1.ureset0
+    {1.0, Chosen},  // 834 (anti-windup: limited output minus unlimited output)
+    {-1.0, Chosen},  // 835 (anti-windup: limited output minus unlimited output)
+    {1.0, Stated},  // 836 ReguTemperature1.PIsat1.Add1.k1
+    {1.0, Stated},  // 837 ReguTemperature1.PIsat1.Add1.k2
+    {0.0, Chosen},  // 838 (not read by the equations)
+    {0.0, Chosen},  // 839 (not read by the equations)
+    {1.0, Stated},  // 840
+    {1.0, Stated},  // 841
+    {-1.0, Stated},  // 842
+    {1.0, Stated},  // 843 ReguTemperature1.Limiteur1.maxval
+    {0.05, Stated},  // 844 ReguTemperature1.Limiteur1.minval
+    {0.0, Stated},  // 845
+    {1.0, Stated},  // 846
+    {1.0, Stated},  // 847
+    {0.6, Stated},  // 848 ReguTemperature1.Limiteur2.maxval
+    {0.0, Stated},  // 849 ReguTemperature1.Limiteur2.minval
+    {0.6648, Stated},  // 850
+    {0.0, Chosen},  // 851 (not read by the equations)
+    {0.0, Chosen},  // 852 (not read by the equations)
+    {0.33, Stated},  // 853
+    {0.0, Chosen},  // 854 (not read by the equations)
+    {0.0, Chosen},  // 855 (not read by the equations)
+    {0.294, Stated},  // 856
+    {1.0, Chosen},  // 857 (unit gain of the transfer function)
+    {0.0, Chosen},  // 858 (not read by the equations)
+    {4.2, Chosen},  // 859 (second high-level threshold above Max1)
+    {4.0, Chosen},  // 860 (high-level threshold below inlet e1 (5.0))
+    {1.5, Chosen},  // 861 (low-level threshold above Min2 (1.25))
+    {1.25, Stated},  // 862
+    {1.0, Stated},  // 863
+    {0.0, Chosen},  // 864 (not read by the equations)
+    {0.0, Chosen},  // 865 (not read by the equations)
+    {0.0, Chosen},  // 866 (not read by the equations)
+    {0.0, Stated},  // 867
+    {0.0, Chosen},  // 868 (not read by the equations)
+    {0.1, Chosen},  // 869 (pulse length as the level switches)
+    {0.0, Stated},  // 870
+    {5.0, Stated},  // 871
+    {0.0, Stated},  // 872
+    {0.0, Chosen},  // 873 (not read by the equations)
+    {0.0, Chosen},  // 874 (fixed-value flag off, as Min2 to Min4)
+    {0.0, Chosen},  // 875 (low-level switch reports "<", as Min2 to Min4)
+    {0.1, Chosen},  // 876 (pulse length as Min2 to Min4)
+    {0.0, Chosen},  // 877 (not read by the equations)
+    {0.0, Chosen},  // 878 (not read by the equations)
+    {0.0, Chosen},  // 879 (not read by the equations)
+    {0.0, Chosen},  // 880 (not read by the equations)
+    {0.0, Chosen},  // 881 (fixed value as Min2 to Min4)
+    {0.0, Chosen},  // 882 (not read by the equations)
+    {0.0, Chosen},  // 883 (not read by the equations)
+    {0.0, Chosen},  // 884 (fixed-value flag off, as Min2 to Min4)
+    {1.0, Chosen},  // 885 (high-level switch reports ">")
+    {0.1, Chosen},  // 886 (pulse length as Min2 to Min4)
+    {0.0, Chosen},  // 887 (not read by the equations)
+    {0.0, Chosen},  // 888 (not read by the equations)
+    {0.0, Chosen},  // 889 (not read by the equations)
+    {0.0, Chosen},  // 890 (not read by the equations)
+    {0.0, Chosen},  // 891 (fixed value as Min2 to Min4)
+    {0.0, Chosen},  // 892 (not read by the equations)
+    {0.0, Chosen},  // 893 (not read by the equations)
+    {0.0, Stated},  // 894
+    {0.0, Stated},  // 895
+    {0.1, Stated},  // 896
+    {0.0, Chosen},  // 897 (not read by the equations)
+    {0.0, Chosen},  // 898 (not read by the equations)
+    {0.0, Chosen},  // 899 (not read by the equations)
+    {0.0, Chosen},  // 900 (not read by the equations)
+    {0.0, Stated},  // 901
+    {0.0, Chosen},  // 902 (not read by the equations)
+    {0.0, Chosen},  // 903 (not read by the equations)
+    {0.0, Stated},  // 904
+    {0.0, Stated},  // 905
+    {0.1, Stated},  // 906
+    {0.0, Chosen},  // 907 (not read by the equations)
+    {0.0, Chosen},  // 908 (not read by the equations)
+    {0.0, Chosen},  // 909 (not read by the equations)
+    {0.0, Chosen},  // 910 (not read by the equations)
+    {0.0, Stated},  // 911
+    {0.0, Chosen},  // 912 (not read by the equations)
+    {0.0, Chosen},  // 913 (not read by the equations)
+    {0.0, Stated},  // 914
+    {0.0, Stated},  // 915
+    {0.1, Stated},  // 916
+    {0.0, Chosen},  // 917 (not read by the equations)
+    {0.0, Chosen},  // 918 (not read by the equations)
+    {0.0, Chosen},  // 919 (not read by the equations)
+    {0.0, Chosen},  // 920 (not read by the equations)
+    {0.0, Stated},  // 921
+    {0.0, Chosen},  // 922 (not read by the equations)
+    {0.0, Chosen},  // 923 (not read by the equations)
+    {2.0, Stated},  // 924
+    {0.0, Chosen},  // 925 (fixed-value flag off, as Min2 to Min4)
+    {1.0, Chosen},  // 926 (high-level switch reports ">")
+    {0.1, Chosen},  // 927 (pulse length as Min2 to Min4)
+    {0.0, Chosen},  // 928 (not read by the equations)
+    {0.0, Chosen},  // 929 (not read by the equations)
+    {0.0, Chosen},  // 930 (not read by the equations)
+    {0.0, Chosen},  // 931 (not read by the equations)
+    {0.0, Chosen},  // 932 (fixed value as Min2 to Min4)
+    {0.0, Chosen},  // 933 (not read by the equations)
+    {0.0, Chosen},  // 934 (not read by the equations)
+    {1.0, Stated},  // 935
+    {1.0, Stated},  // 936
+    {0.0, Chosen},  // 937 (not read by the equations)
+    {0.0, Chosen},  // 938 (not read by the equations)
+    {0.0, Stated},  // 939
+    {0.0, Chosen},  // 940 (not read by the equations)
+    {0.0, Chosen},  // 941 (common reset off)
+    {1.0, Stated},  // 942
+    {0.0, Chosen},  // 943 (not read by the equations)
+    {0.0, Chosen},  // 944 (not read by the equations)
+    {1.0, Stated},  // 945
+    {0.0, Stated},  // 946
+    {0.0, Chosen},  // 947 (not read by the equations)
+    {0.1, Stated},  // 948
+    {0.0, Stated},  // 949
+    {5.0, Stated},  // 950
+    {0.0, Stated},  // 951
+    {0.1, Stated},  // 952
+    {0.0, Chosen},  // 953 (not read by the equations)
+    {1.0, Stated},  // 954
+    {0.0, Stated},  // 955
+    {0.0, Chosen},  // 956 (not read by the equations)
+    {0.0, Chosen},  // 957 (not read by the equations)
+    {0.0, Chosen},  // 958 (not read by the equations)
+    {0.0, Chosen},  // 959 (not read by the equations)
+    {0.0, Stated},  // 960
+    {0.0, Chosen},  // 961 (not read by the equations)
+    {0.0, Chosen},  // 962 (not read by the equations)
+    {0.0, Stated},  // 963
+    {5.0, Stated},  // 964
+    {0.0, Chosen},  // 965 (as the STPO1 source DP[951])
+    {0.0, Chosen},  // 966 (not read by the equations)
+    {0.0, Chosen},  // 967 (not read by the equations)
+    {0.0, Chosen},  // 968 (not read by the equations)
+    {0.0, Chosen},  // 969 (not read by the equations)
+    {1.0, Stated},  // 970
+    {0.0, Chosen},  // 971 (not read by the equations)
+    {0.0, Chosen},  // 972 (not read by the equations)
+    {0.0, Chosen},  // 973 (not read by the equations)
+    {0.0, Stated},  // 974
+    {0.0, Chosen},  // 975 (not read by the equations)
+    {0.0, Chosen},  // 976 (not read by the equations)
+    {0.0, Stated},  // 977
+    {5.0, Stated},  // 978
+    {0.0, Chosen},  // 979 (as the STPO1 source DP[951])
+    {0.0, Chosen},  // 980 (not read by the equations)
+    {0.0, Chosen},  // 981 (not read by the equations)
+    {1.0, Stated},  // 982
+    {0.0, Chosen},  // 983 (not read by the equations)
+    {2.0, Stated},  // 984
+    {4.0, Stated},  // 985
+    {2.0, Stated},  // 986
+    {4.0, Stated},  // 987
+    {2.0, Chosen},  // 988 (as the TEX1/TEX2 delays)
+    {4.0, Chosen},  // 989 (as the IMP1/IMP2 pulse lengths)
+    {1.0, Stated},  // 990 VolumeA2.V
+    {100000.0, Chosen},  // 991 (start pressure/enthalpy of VolumeA2)
+    {100000.0, Chosen},  // 992 (start pressure/enthalpy of VolumeA2)
+    {1.0, Chosen},  // 993 VolumeA2.fluid (water, the fluid of every component)
+    {2.0, Stated},  // 994 CoupleurMecanique1.Ke
+    {0.3, Stated},  // 995
+    {2.0, Stated},  // 996 CoupleurMecanique2.Ke
+    {0.3, Chosen},  // 997 (as the damping of coupler 1)
+    {2.0, Stated},  // 998 CoupleurMecanique3.Ke
+    {0.3, Chosen},  // 999 (as the damping of coupler 1)
+    {-10000000.0, Stated},  // 1000
+    {25000000.0, Stated},  // 1001
+    {200.0, Stated},  // 1002
+    {101300.0, Stated},  // 1003
+    {10.0, Chosen},  // 1004 Bache1.A (tank cross-section, m2)
+    {5.0, Stated},  // 1005 Bache1.ze1
+    {4.5, Chosen},  // 1006 Bache1.zs1 (overflow outlet above the converged level)
+    {0.2, Stated},  // 1007 Bache1.de1
+    {0.2, Stated},  // 1008 Bache1.de2
+    {0.2, Chosen},  // 1009 Bache1.ds1 (as the other tank openings)
+    {0.2, Stated},  // 1010 Bache1.ds2
+    {3.11, Chosen},  // 1011 (level of the converged tank-line pressures)
+    {100000.0, Stated},  // 1012
+    {1.0, Stated},  // 1013
+    {1.0, Stated},  // 1014
+    {1.0, Stated},  // 1015
+    {1.0, Stated},  // 1016
+    {1.0, Stated},  // 1017 Bache1.fluid
+    {9.80665, Stated},  // 1018
+    {1.0, Stated},  // 1019
+    {3.141592653589793, Stated},  // 1020 Bache1.pi
+    {0.0, Chosen},  // 1021 CapteurT1.mode (automatic IF97 region choice, as DP[0])
+    {0.0, Chosen},  // 1022 (not read by the equations)
+    {1.0, Stated},  // 1023 PerteDP2.L
+    {0.2, Stated},  // 1024 PerteDP2.D
+    {1.0, Stated},  // 1025
+    {0.005, Stated},  // 1026 PerteDP2.lambda
+    {0.0001, Chosen},  // 1027 PerteDP2.rugosrel (relative roughness of a commercial pipe)
+    {0.0, Stated},  // 1028
+    {0.0, Stated},  // 1029
+    {1.0, Stated},  // 1030 PerteDP2.fluid
+    {0.001, Stated},  // 1031 PerteDP2.eps
+    {0.0, Chosen},  // 1032 (automatic region choice)
+};
