@@ -115,6 +115,9 @@ void ModelMessageSink(const char* text, int immediate, int level);
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name);
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance);
 
+// The unit's own file (fmi/unit_entry.cpp).
+const char* UnitModulePath();
+
 // Lifecycle (fmi/instance.cpp).
 void fmiFreeModelInstance(FmuInstance* instance);
 fmi2Status fmiErrorTerminate(FmuInstance* instance);

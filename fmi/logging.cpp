@@ -1,0 +1,139 @@
+// Logging of the FMI layer: the logger front, the pending text, the sink of the runtime's
+// messages, the instance-name copy, the SUNDIALS result check and the three trivial entries.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <cvode/cvode.h>
+
+#include "fmi/fmi_instance.h"
+#include "source/clocale.h"
+
+namespace {
+
+constexpr size_t LogBufferSize = 4096;  // at most 4095 characters reach the logger
+constexpr int MaxInstanceNameLength = 1024;
+
+bool Filtered(const FmuInstance* instance, fmi2Status status) {
+  return instance->loggingOn == 0 && status < fmi2Warning;
+}
+
+void Deliver(FmuInstance* instance, const char* instanceName, fmi2Status status,
+             const char* category, const char* text) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  if (cb == nullptr || cb->logger == nullptr) return;
+  // The importer formats the message printf-style: hand the finished text over as the
+  // argument of "%s", so that a '%' in it prints as written.
+  cb->logger(cb->componentEnvironment, instanceName != nullptr ? instanceName : "", status,
+             category != nullptr ? category : "", "%s", text);
+}
+
+}  // namespace
+
+FmuInstance* fmiSingleInstance = nullptr;
+FmuInstance* fmiCurrentInstance = nullptr;
+
+void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
+                   const char* category, const char* format, ...) {
+  if (instance == nullptr || Filtered(instance, status)) return;
+  char buffer[LogBufferSize];
+  size_t pending = static_cast<size_t>(instance->pendingEnd - instance->pendingText);
+  if (instance->pendingEnd == nullptr || pending >= PendingTextSize) pending = 0;
+  std::memcpy(buffer, instance->pendingText, pending);
+  buffer[pending] = '\0';
+  va_list args;
+  va_start(args, format);
+  CLocaleVsnprintf(buffer + pending, sizeof buffer - pending, format, args);
+  va_end(args);
+  Deliver(instance, instanceName, status, category, buffer);
+  instance->pendingEnd = instance->pendingText;
+  instance->pendingText[0] = '\0';
+}
+
+void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status status,
+                  const char* category, const char* format, ...) {
+  (void)instanceName;
+  (void)category;
+  if (instance == nullptr || Filtered(instance, status)) return;
+  if (instance->pendingEnd == nullptr) instance->pendingEnd = instance->pendingText;
+  int pending = static_cast<int>(instance->pendingEnd - instance->pendingText);
+  int room = PendingTextSize - 1 - pending;
+  bool kept = false;
+  if (room > 0) {
+    va_list args;
+    va_start(args, format);
+    int n = CLocaleVsnprintf(instance->pendingEnd, static_cast<size_t>(room), format, args);
+    va_end(args);
+    if (n >= 1 && n < room) {
+      instance->pendingEnd += n;
+      kept = true;
+    }
+  }
+  if (!kept) {
+    instance->pendingEnd = instance->pendingText;
+    instance->pendingText[0] = '\0';
+  }
+}
+
+void ModelMessageSink(const char* text, int immediate, int level) {
+  fmi2Status status = level == 0 ? fmi2OK : level == 1 ? fmi2Warning : fmi2Error;
+  char buffer[LogBufferSize];
+  size_t out = 0;
+  for (const char* p = text != nullptr ? text : ""; *p != '\0' && out < LogBufferSize - 1; ++p) {
+    if (*p == '#') {
+      if (out + 2 > LogBufferSize - 1) break;  // a doubled '#' at the limit is cut
+      buffer[out++] = '#';
+    }
+    buffer[out++] = *p;
+  }
+  buffer[out] = '\0';
+  FmuInstance* target = fmiSingleInstance != nullptr ? fmiSingleInstance : fmiCurrentInstance;
+  if (target == nullptr) return;
+  if (immediate)
+    fmiLogMessage(target, target->instanceName, status, "", "%s", buffer);
+  else
+    fmiLogAppend(target, target->instanceName, status, "", "%s", buffer);
+}
+
+char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name) {
+  const char* source = name != nullptr ? name : "<NULL>";
+  size_t n = strnlen(source, MaxInstanceNameLength);
+  auto* copy = static_cast<char*>(callbacks->allocateMemory(n + 1, 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, source, n);
+  copy[n] = '\0';
+  return copy;
+}
+
+int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance) {
+  if (kind == 0 && result == nullptr) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                  "SUNDIALS_ERROR: %s() failed - returned NULL pointer", functionName);
+    return 1;
+  }
+  if (kind == 1 && result != nullptr && *static_cast<int*>(result) < 0) {
+    char* flagName = CVodeGetReturnFlagName(*static_cast<int*>(result));
+    fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                  "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
+                  flagName != nullptr ? flagName : "");
+    std::free(flagName);
+    return 1;
+  }
+  return 0;
+}
+
+extern "C" {
+
+const char* fmi2GetTypesPlatform(void) { return "default"; }
+
+const char* fmi2GetVersion(void) { return "2.0"; }
+
+fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t, const fmi2String[]) {
+  auto* instance = static_cast<FmuInstance*>(c);
+  if (instance == nullptr) return fmi2Error;
+  instance->loggingOn = loggingOn;
+  return fmi2OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,217 @@
+// The instance lifecycle through the real loading path: instantiation, set-up, reset and
+// freeing, with their log texts and statuses, bad input, allocation failures and threads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "importer/harness.h"
+
+using importer::Allocator;
+using importer::Importer;
+using importer::StandinGUID;
+using importer::Unit;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    ASSERT_TRUE(unit.Error().empty()) << unit.Error();
+  }
+  void TearDown() override {
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+    EXPECT_EQ(Allocator::Get().DoubleFrees(), 0);
+    EXPECT_EQ(Allocator::Get().UnknownFrees(), 0);
+  }
+  fmi2Component Instantiate(const char* name, fmi2Type type = fmi2ModelExchange,
+                            const char* guid = StandinGUID, int logging = fmi2True) {
+    return fmi.fmi2Instantiate(name, type, guid, "", importer.Callbacks(), fmi2False, logging);
+  }
+
+  Unit unit{importer::StandinUnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+};
+
+// Guards the trivial entries the importer checks before anything else.
+TEST_F(Lifecycle, VersionAndPlatform) {
+  EXPECT_STREQ(fmi.fmi2GetVersion(), "2.0");
+  EXPECT_STREQ(fmi.fmi2GetTypesPlatform(), "default");
+}
+
+// Guards the texts and statuses of a good instantiation, set-up, reset in state 0 and freeing.
+TEST_F(Lifecycle, InstantiateSetupResetFree) {
+  fmi2Component c = Instantiate("plant");
+  ASSERT_NE(c, nullptr) << importer.LogText();
+  EXPECT_TRUE(importer.Logged("fmi2Instantiate completed", fmi2OK)) << importer.LogText();
+  EXPECT_EQ(importer.Log().back().instanceName, "plant");
+  EXPECT_EQ(importer.Log().back().category, "");
+
+  EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0.5, fmi2False, 0.0), fmi2OK);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2SetupExperiment: tolerance control not supported for fmuType fmi2ModelExchange, "
+      "setting toleranceDefined to fmi2False",
+      fmi2Warning));
+  EXPECT_TRUE(importer.Logged("fmi2SetupExperiment: startTime is set to 0.5", fmi2OK));
+
+  EXPECT_EQ(fmi.fmi2Reset(c), fmi2OK);
+  EXPECT_TRUE(importer.Logged("fmi2Reset...", fmi2OK));
+  EXPECT_TRUE(importer.Logged("fmi2Reset: already reset, ignoring call", fmi2OK));
+
+  importer.ClearLog();
+  fmi.fmi2FreeInstance(c);
+  EXPECT_TRUE(importer.Logged("fmiFreeModelInstance", fmi2OK));
+}
+
+// Guards the co-simulation warning about asynchronous stepping and the extra OK log.
+TEST_F(Lifecycle, CoSimulationWithStepFinished) {
+  fmi2CallbackFunctions callbacks = *importer.Callbacks();
+  callbacks.stepFinished = [](fmi2ComponentEnvironment, fmi2Status) {};
+  fmi2Component c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, StandinGUID, "", &callbacks,
+                                        fmi2False, fmi2True);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2Instantiate: Callback function stepFinished != NULL but asynchronous fmiDoStep is "
+      "not supported",
+      fmi2Warning));
+  EXPECT_TRUE(importer.Logged("fmi2Instantiate", fmi2OK));
+  // Co-simulation keeps the tolerance without a warning.
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0.0, fmi2True, 10.0), fmi2OK);
+  EXPECT_FALSE(importer.Logged(
+      "fmi2SetupExperiment: tolerance control not supported for fmuType fmi2ModelExchange, "
+      "setting toleranceDefined to fmi2False"));
+  fmi.fmi2FreeInstance(c);
+}
+
+// Guards the GUID check: both messages, NULL returned, every block given back.
+TEST_F(Lifecycle, WrongGuid) {
+  std::string guid = StandinGUID;
+  guid[5] = guid[5] == '0' ? '1' : '0';
+  EXPECT_EQ(Instantiate("g", fmi2ModelExchange, guid.c_str()), nullptr);
+  EXPECT_TRUE(importer.Logged("Invalid GUID: " + guid + ", expected " + StandinGUID, fmi2Error))
+      << importer.LogText();
+  EXPECT_TRUE(importer.Logged("Instantiation failed", fmi2Fatal));
+  EXPECT_EQ(Instantiate("g", fmi2ModelExchange, nullptr), nullptr);
+  EXPECT_TRUE(importer.Logged(std::string("Invalid GUID: <NULL>, expected ") + StandinGUID));
+}
+
+// Guards a GUID holding '%': the importer's printf-style logger must print it as written.
+TEST_F(Lifecycle, PercentInImporterTextPrintsAsWritten) {
+  EXPECT_EQ(Instantiate("p", fmi2ModelExchange, "{%s%n%d}"), nullptr);
+  EXPECT_TRUE(importer.Logged(std::string("Invalid GUID: {%s%n%d}, expected ") + StandinGUID))
+      << importer.LogText();
+}
+
+// Guards the instance-name copy: "<NULL>" for NULL, cut at 1024 characters.
+TEST_F(Lifecycle, InstanceNames) {
+  fmi2Component c = Instantiate(nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(importer.Log().back().instanceName, "<NULL>");
+  fmi.fmi2FreeInstance(c);
+
+  std::string longName(10000, 'n');
+  c = Instantiate(longName.c_str());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(importer.Log().back().instanceName, std::string(1024, 'n'));
+  fmi.fmi2FreeInstance(c);
+}
+
+// Guards the refusals that must not crash: unknown kind, NULL or partial callbacks, NULL
+// logger, NULL component.
+TEST_F(Lifecycle, BadInput) {
+  EXPECT_EQ(Instantiate("x", static_cast<fmi2Type>(2)), nullptr);
+  EXPECT_TRUE(importer.Log().empty()) << "an unknown fmuType logs nothing";
+
+  EXPECT_EQ(fmi.fmi2Instantiate("x", fmi2ModelExchange, StandinGUID, "", nullptr, 0, 1), nullptr);
+  fmi2CallbackFunctions partial = *importer.Callbacks();
+  partial.allocateMemory = nullptr;
+  EXPECT_EQ(fmi.fmi2Instantiate("x", fmi2ModelExchange, StandinGUID, "", &partial, 0, 1), nullptr);
+  partial = *importer.Callbacks();
+  partial.freeMemory = nullptr;
+  EXPECT_EQ(fmi.fmi2Instantiate("x", fmi2ModelExchange, StandinGUID, "", &partial, 0, 1), nullptr);
+
+  fmi2CallbackFunctions silent = *importer.Callbacks();
+  silent.logger = nullptr;
+  fmi2Component c = fmi.fmi2Instantiate("x", fmi2ModelExchange, StandinGUID, "", &silent, 0, 1);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-3, 0, 0, 0), fmi2OK);
+  fmi.fmi2FreeInstance(c);
+  EXPECT_EQ(fmi.fmi2Instantiate("x", fmi2ModelExchange, "{bad}", "", &silent, 0, 1), nullptr);
+
+  fmi.fmi2FreeInstance(nullptr);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(nullptr, 0, 0, 0, 0, 0), fmi2Error);
+  EXPECT_EQ(fmi.fmi2Reset(nullptr), fmi2Error);
+  EXPECT_EQ(fmi.fmi2Terminate(nullptr), fmi2Error);
+  EXPECT_EQ(fmi.fmi2EnterInitializationMode(nullptr), fmi2Error);
+  EXPECT_EQ(fmi.fmi2SetDebugLogging(nullptr, 1, 0, nullptr), fmi2Error);
+}
+
+// Guards every failure path of instantiation: each allocation failing in turn yields NULL,
+// "Instantiation failed" where a record exists, and no block left behind.
+TEST_F(Lifecycle, EachAllocationFailingInTurn) {
+  Allocator::Get().Reset();
+  fmi2Component c = Instantiate("count");
+  ASSERT_NE(c, nullptr);
+  fmi.fmi2FreeInstance(c);
+  const long allocations = Allocator::Get().Allocations();
+  ASSERT_GT(allocations, 10);
+  for (long n = 1; n <= allocations; ++n) {
+    Allocator::Get().Reset();
+    Allocator::Get().FailAt(n);
+    importer.ClearLog();
+    EXPECT_EQ(Instantiate("count"), nullptr) << "allocation " << n;
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "leak after failing allocation " << n;
+    EXPECT_EQ(Allocator::Get().DoubleFrees() + Allocator::Get().UnknownFrees(), 0)
+        << "allocation " << n;
+    if (n > 1) {
+      EXPECT_TRUE(importer.Logged("Instantiation failed", fmi2Fatal)) << "allocation " << n;
+    }
+  }
+  Allocator::Get().Reset();
+}
+
+// Guards that several instances live side by side, each with its own data.
+TEST_F(Lifecycle, TwoInstancesAlive) {
+  fmi2Component a = Instantiate("a");
+  fmi2Component b = Instantiate("b", fmi2CoSimulation);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(a, 0, 0, 1.0, 0, 0), fmi2OK);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(b, 0, 0, 2.0, 0, 0), fmi2OK);
+  fmi.fmi2FreeInstance(a);
+  EXPECT_EQ(fmi.fmi2Reset(b), fmi2OK);
+  fmi.fmi2FreeInstance(b);
+}
+
+}  // namespace
+
+// Guards load, instantiate, use and free from several threads, then unload, repeated: clean
+// under the sanitizers (thread contexts freed at thread end, the slot at unload).
+TEST(LifecycleThreads, RepeatedLoadUseUnload) {
+  Allocator::Get().Reset();
+  for (int round = 0; round < 3; ++round) {
+    Unit unit(importer::StandinUnitPath());
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    Importer importer;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (int k = 0; k < 5; ++k) {
+          std::string name = "t" + std::to_string(t) + "." + std::to_string(k);
+          fmi2Component c = unit.fmi().fmi2Instantiate(name.c_str(), fmi2CoSimulation,
+                                                       StandinGUID, "", importer.Callbacks(), 0, 1);
+          ASSERT_NE(c, nullptr);
+          unit.fmi().fmi2SetupExperiment(c, 1, 1e-6, 0, 1, 1);
+          unit.fmi().fmi2Reset(c);
+          unit.fmi().fmi2FreeInstance(c);
+        }
+      });
+    for (auto& th : threads) th.join();
+  }
+  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u);
+}

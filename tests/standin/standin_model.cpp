@@ -1,0 +1,225 @@
+// A small model behind the generated model interface, so that the FMI layer can be driven
+// without the plant model: one state x with x' = -k·x, one relation x > threshold that counts
+// its crossings in a discrete variable, an optional time event, and failures that a test can
+// script through parameters.
+//
+// Parameters (DP): 0 k, 1 threshold, 2 time of the time event (none when >= 1e99),
+//   3 failure code (0 none, 1 model error through the runtime, -999 terminate, any other
+//   value returned as QiErr), 4 demand at which the failure happens (-1: every demand),
+//   5 toggle (non-zero: a discrete variable toggles at every event pass, forever).
+// Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable.
+// String 0: "stand-in".
+#include <cmath>
+#include <cstring>
+
+#include "model/model_interface.h"
+#include "source/context.h"
+#include "source/messages.h"
+
+struct ModelInstanceData {
+  ModelInstanceHeader head;
+  int32_t relationActive[2];
+  int32_t relationState[2];
+  double crossingAtLastStep[3];
+  double crossingHistory[4][3];
+  int32_t whenEdgePre[1];
+  int32_t whenEdgeNext[1];
+  double preValues[2];
+  double preValuesSecond[2];
+  double stepHistoryTime;
+  double stepHistoryPreviousTime;
+  double jacobianOutputs[8];
+};
+
+namespace {
+
+constexpr int nx = 1, nu = 0, ny = 0, nw = 4, np = 6, nstr = 1, nrel = 1;
+
+ModelInstanceData MakeTemplate() {
+  ModelInstanceData t{};
+  t.head.homotopyLambda = 1.0;
+  t.head.homotopyStep = 0.1;
+  t.stepHistoryTime = -1e33;
+  t.stepHistoryPreviousTime = -1e33;
+  return t;
+}
+ModelInstanceData standinTemplate = MakeTemplate();
+
+ModelInstanceData* Data(ModelInstanceData* data) { return data != nullptr ? data : &standinTemplate; }
+
+struct RegisterDefault {
+  RegisterDefault() { RuntimeSetDefaultInstanceData(&standinTemplate.head); }
+} registerDefault;
+
+void Put(int* p, int v) {
+  if (p != nullptr) *p = v;
+}
+
+}  // namespace
+
+const char* const ModelGUID = "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}";
+const char* const externalLibraries[] = {nullptr};
+const int savedBooleanCount = 0;
+const unsigned int savedBooleanReferences[1] = {0};
+const int32_t jacGroupTable[] = {1, 1, 1};
+const int32_t jacRowTable[] = {1};
+
+void ModelDimensions(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7, int* o8,
+                     int* o9) {
+  Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, nw); Put(o6, np);
+  Put(o7, nrel); Put(o8, 0); Put(o9, 0);
+}
+
+void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
+                        int* o8, int* o9, int* o10, int* o11) {
+  Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, nw); Put(o6, np);
+  Put(o7, nstr); Put(o8, nrel); Put(o9, nrel); Put(o10, 0); Put(o11, 0);
+}
+
+void ModelDimensionsExtended(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
+                             int* o8, int* o9, int* o10, int* o11, int* o12, int* o13) {
+  ModelDimensionsAll(o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11);
+  Put(o12, 0);
+  Put(o13, 0);
+}
+
+ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
+  ModelInstanceData* d = Data(data);
+  ModelDataAreas a{};
+  a.nRelations = nrel;
+  a.relationActive = d->relationActive;
+  a.relationState = d->relationState;
+  a.crossingAtLastStep = d->crossingAtLastStep;
+  for (int i = 0; i < 4; ++i) a.crossingHistory[i] = d->crossingHistory[i];
+  a.nWhenClauses = 1;
+  a.whenEdgePre = d->whenEdgePre;
+  a.whenEdgeNext = d->whenEdgeNext;
+  a.nPreValues = 2;
+  a.preValues = d->preValues;
+  a.preValuesSecond = d->preValuesSecond;
+  a.stepHistoryTime = &d->stepHistoryTime;
+  a.stepHistoryPreviousTime = &d->stepHistoryPreviousTime;
+  return a;
+}
+
+size_t ModelInstanceDataSize() { return sizeof(ModelInstanceData); }
+ModelInstanceData* ModelInstanceDataTemplate() { return &standinTemplate; }
+
+void ModelInstanceDataInit(ModelInstanceData* data) {
+  if (data == nullptr) return;
+  RuntimeContext* context = RuntimeContextGet();
+  context->callFlag = 0;
+  context->instanceData = nullptr;
+  std::memcpy(data, &standinTemplate, sizeof(ModelInstanceData));
+}
+
+void ModelInstanceDataReset(ModelInstanceData* data) {
+  ModelInstanceData* d = Data(data);
+  std::memset(d->relationActive, 0, sizeof d->relationActive);
+  std::memset(d->relationState, 0, sizeof d->relationState);
+  std::memset(d->crossingAtLastStep, 0, sizeof d->crossingAtLastStep);
+  std::memset(d->crossingHistory, 0, sizeof d->crossingHistory);
+  std::memset(d->whenEdgePre, 0, sizeof d->whenEdgePre);
+  std::memset(d->whenEdgeNext, 0, sizeof d->whenEdgeNext);
+  std::memset(d->preValues, 0, sizeof d->preValues);
+  std::memset(d->preValuesSecond, 0, sizeof d->preValuesSecond);
+  d->stepHistoryTime = d->stepHistoryPreviousTime = -1e33;
+}
+
+void ModelInstanceDataResetStatic() { ModelInstanceDataReset(nullptr); }
+int GetModelCallMode(ModelInstanceData* data) { return Data(data)->head.modelCallMode; }
+void SetModelCallMode(ModelInstanceData* data, int mode) { Data(data)->head.modelCallMode = mode; }
+void SetCoSimInlineFlag(ModelInstanceData* data, int flag) { Data(data)->head.inlineIntegration = flag; }
+void SetEvaluationFlag(ModelInstanceData* data, int flag) { Data(data)->head.evaluationInProgress = flag; }
+int ModelEventFlag(ModelInstanceData* data) { return Data(data)->head.eventHandled; }
+
+double ModelStartTime() {
+  ModelInstanceHeader* current = RuntimeContextGet()->instanceData;
+  return current != nullptr ? current->initialTime : standinTemplate.head.initialTime;
+}
+
+void SetJacobianOutputs(ModelInstanceData* data, double*, double*, double*, double*, int nxArg,
+                        int nuArg, int nyArg, void*, void*, void*, int i) {
+  ModelInstanceData* d = Data(data);
+  d->jacobianOutputs[0] = nxArg;
+  d->jacobianOutputs[1] = nuArg;
+  d->jacobianOutputs[2] = nyArg;
+  d->jacobianOutputs[3] = i;
+}
+
+void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
+void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
+
+void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
+  (void)U;
+  static const char* const standinStrings[nstr] = {"stand-in"};
+  X[0] = 1.0;
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0};
+  for (int i = 0; i < np; ++i) DP[i] = parameters[i];
+  for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
+  *QiErr = 0;
+}
+
+void dsblock_model(int* demand, int* callStatus, double* time, double* X, double* XD, double* U,
+                   double* DP, int* IP, int* LP, double* F, double* Y, double* W, double* Z,
+                   double* DUSER, int* IUSER, char** strings, ModelInstanceData* modelData,
+                   int* QiErr, int reserved) {
+  (void)XD; (void)U; (void)IP; (void)LP; (void)Y; (void)IUSER; (void)strings; (void)reserved;
+  ModelInstanceData* d = Data(modelData);
+  ModelInstanceHeader& h = d->head;
+  const double k = DP[0], threshold = DP[1], tEvent = DP[2];
+  const int failCode = static_cast<int>(DP[3]);
+  const int failDemand = static_cast<int>(DP[4]);
+
+  if (failCode != 0 && (failDemand < 0 || failDemand == *demand)) {
+    if (failCode == 1) RuntimeError("stand-in model failure");
+    if (failCode == -999) {
+      TerminateSimulation("stand-in model terminated");
+    } else {
+      *QiErr = failCode;
+      return;
+    }
+  }
+
+  F[0] = -k * X[0];
+  W[0] = X[0];
+
+  // Relation 1: x > threshold.
+  double crossing = X[0] - threshold;
+  d->relationActive[1] = 1;
+  if (h.eventActive) {
+    int state = crossing > 0 ? 1 : 0;
+    if (state != (d->relationState[1] & 1)) {
+      if (!h.initialCall) W[1] = d->preValues[0] + 1;
+      d->relationState[1] = state;
+      h.iterateAgain = 1;
+    }
+  }
+  Z[0] = Z[1] = crossing;
+
+  // Time event at tEvent.
+  if (tEvent < 1e99) {
+    if (h.eventActive && *time >= tEvent && W[2] == 0) {
+      W[2] = 1;
+      h.iterateAgain = 1;
+    }
+    if (*time < tEvent && tEvent < DUSER[2]) DUSER[2] = tEvent;
+  }
+
+  if (DP[5] != 0 && h.eventActive) {
+    W[3] = 1 - W[3];
+    h.iterateAgain = 1;
+  }
+  if (h.eventActive) d->preValues[0] = W[1];
+
+  if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
+  if (h.modelStatus != 0) *QiErr = h.modelStatus;
+}
+
+void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int*, int*, double*,
+                                double*, double*, double*, double*, int*, char**,
+                                ModelInstanceData*, int) {}
+
+void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
+void ModelNoOpHook(ModelInstanceData*) {}
+int KavNLInitHook() { return 0; }
