@@ -1,5 +1,6 @@
 // Constants generated with the model: identity, dimensions and the Jacobian column groups.
 #include "model/model_interface.h"
+#include "model/model_guid.h"
 
 namespace {
 void Put(int* p, int v) {
@@ -7,7 +8,7 @@ void Put(int* p, int v) {
 }
 }  // namespace
 
-const char* const ModelGUID = "{6b18bd97-49fd-48ca-b7fc-cf4b1a099f9c}";
+const char* const ModelGUID = ZENTRICE_MODEL_GUID;
 const char* const externalLibraries[] = {nullptr};
 const int savedBooleanCount = 0;
 const unsigned int savedBooleanReferences[1] = {0};

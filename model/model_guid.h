@@ -1,0 +1,4 @@
+// The model's GUID: the unit accepts only this text as fmuGUID in fmi2Instantiate.
+#pragma once
+
+#define ZENTRICE_MODEL_GUID "{6b18bd97-49fd-48ca-b7fc-cf4b1a099f9c}"
