@@ -2,3 +2,7 @@
 #pragma once
 
 #define ZENTRICE_MODEL_GUID "{6b18bd97-49fd-48ca-b7fc-cf4b1a099f9c}"
+
+// Counts an importer reads from the model description: continuous states and event indicators.
+#define ZENTRICE_MODEL_STATES 47
+#define ZENTRICE_MODEL_EVENT_INDICATORS 108
