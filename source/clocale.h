@@ -93,8 +93,8 @@ int CLocaleSscanfWord(const char* text, char* word);
 // conversions in it must carry a width). The numbered names say how many outputs follow.
 int CLocaleSscanf(const char* text, const char* format, ...)
     __attribute__((format(scanf, 2, 3)));
-constexpr auto& CLocaleSscanf1 = CLocaleSscanf;
-constexpr auto& CLocaleSscanf2 = CLocaleSscanf;
-constexpr auto& CLocaleSscanf3 = CLocaleSscanf;
-constexpr auto& CLocaleSscanf4 = CLocaleSscanf;
-constexpr auto& CLocaleSscanf5 = CLocaleSscanf;
+inline constexpr auto& CLocaleSscanf1 = CLocaleSscanf;
+inline constexpr auto& CLocaleSscanf2 = CLocaleSscanf;
+inline constexpr auto& CLocaleSscanf3 = CLocaleSscanf;
+inline constexpr auto& CLocaleSscanf4 = CLocaleSscanf;
+inline constexpr auto& CLocaleSscanf5 = CLocaleSscanf;
