@@ -7,6 +7,12 @@
 #include "source/context.h"
 #include "source/messages.h"
 
+// The C++ runtime linked into the unit keeps an emergency pool for exceptions; it is given
+// back at unload, so that loading and unloading the unit repeatedly leaks nothing.
+namespace __gnu_cxx {
+void __freeres();
+}
+
 namespace {
 
 constexpr size_t ModulePathSize = 1000;
@@ -23,6 +29,7 @@ __attribute__((destructor)) void UnitUnload() {
   RuntimeSetMessageSink(nullptr);
   RuntimeContextSlotRelease();
   CLocaleRelease();
+  __gnu_cxx::__freeres();
 }
 
 }  // namespace
