@@ -134,3 +134,22 @@ fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance,
                                         double startTime, int stopTimeDefined, double stopTime);
 fmi2Status fmiExitInitializationMode(FmuInstance* instance);
 fmi2Status fmiTerminateCS(FmuInstance* instance);
+
+// Services of initialisation and model exchange shared with co-simulation (fmi/model_exchange.cpp).
+void ResetWorkArrays(double* DUSER, int* IUSER);
+fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double relativeTolerance,
+                         int keepMode);
+fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, int newState);
+fmi2Status fmiEventUpdate(FmuInstance* instance, int stepEvent, int* terminate);
+void fmiPrintBlockProfiling(FmuInstance* instance);
+fmi2Status fmiDerivatives(FmuInstance* instance, double* derivatives, size_t nx);
+fmi2Status fmiEventIndicators(FmuInstance* instance, double* indicators, size_t ni);
+
+// The co-simulation integrator (fmi/integrator.cpp).
+int IntegratorSetup(FmuInstance* instance, double tolerance);
+int IntegratorStep(FmuInstance* instance, double tout);
+int IntegratorRestart(FmuInstance* instance);
+void IntegratorStatisticsAndFree(FmuInstance* instance);
+void IntegratorFree(FmuInstance* owner, FmuInstance* target);
+void ExtrapolateInputs(FmuInstance* instance, double t);
+void SyncInputBase(FmuInstance* instance, uint64_t index);
