@@ -81,8 +81,7 @@ IntegerArray SizeVector(const A& a) {
 
 template <class A>
 ElementOf<A> Scalar(const A& a) {
-  RuntimeAssert(Count(a) == 1, Family<A>::texts.scalarCount,
-                "scalar requires exactly one element");
+  RuntimeAssert(Count(a) == 1, Family<A>::texts.scalarCount, "scalar requires exactly one element");
   return a.data[0];
 }
 
@@ -135,8 +134,9 @@ A CatVa(int k, int n, va_list arrays) {
     RuntimeAssert(a.ndims == first.ndims, "a.ndims==first.ndims",
                   "Number of dimensions must match for cat");
     for (int j = 0; j < first.ndims; ++j)
-      if (j != d) RuntimeAssert(first.dims[j] == a.dims[j], "first.dims[j]==a.dims[j]",
-                                "Sizes must match for cat");
+      if (j != d)
+        RuntimeAssert(first.dims[j] == a.dims[j], "first.dims[j]==a.dims[j]",
+                      "Sizes must match for cat");
     res.dims[d] = CheckedSum(res.dims[d], a.dims[d]);
   }
   va_end(pass);
@@ -343,8 +343,9 @@ StringArray StringArrayNonVa(int count, va_list sizes) {
   return AllocVa<StringArray>(count, sizes, Storage::Persistent);
 }
 
-
-RealArray RealArrayAlloc(int ndims, ...) { ARRAY_WITH_VA_LIST(ndims, RealArrayAllocVa(ndims, args)); }
+RealArray RealArrayAlloc(int ndims, ...) {
+  ARRAY_WITH_VA_LIST(ndims, RealArrayAllocVa(ndims, args));
+}
 IntegerArray IntegerArrayAlloc(int ndims, ...) {
   ARRAY_WITH_VA_LIST(ndims, IntegerArrayAllocVa(ndims, args));
 }
@@ -355,7 +356,9 @@ RealArray RealArrayNon(int ndims, ...) { ARRAY_WITH_VA_LIST(ndims, RealArrayNonV
 IntegerArray IntegerArrayNon(int ndims, ...) {
   ARRAY_WITH_VA_LIST(ndims, IntegerArrayNonVa(ndims, args));
 }
-StringArray StringArrayNon(int ndims, ...) { ARRAY_WITH_VA_LIST(ndims, StringArrayNonVa(ndims, args)); }
+StringArray StringArrayNon(int ndims, ...) {
+  ARRAY_WITH_VA_LIST(ndims, StringArrayNonVa(ndims, args));
+}
 
 RealArray RealMatrixAlloc(int n, int m) { return NewMatrix<RealArray>(n, m); }
 IntegerArray IntegerMatrixAlloc(int n, int m) { return NewMatrix<IntegerArray>(n, m); }
@@ -386,9 +389,13 @@ IntegerArray IntegerFromReal(RealArray a) {
 }
 
 RealArray RealVectorOf(int n, ...) { ARRAY_WITH_VA_LIST(n, VectorOfVa<RealArray>(n, args)); }
-IntegerArray IntegerVectorOf(int n, ...) { ARRAY_WITH_VA_LIST(n, VectorOfVa<IntegerArray>(n, args)); }
+IntegerArray IntegerVectorOf(int n, ...) {
+  ARRAY_WITH_VA_LIST(n, VectorOfVa<IntegerArray>(n, args));
+}
 StringArray StringVectorOf(int n, ...) { ARRAY_WITH_VA_LIST(n, VectorOfVa<StringArray>(n, args)); }
-RealArray RealArrayOfArrays(int n, ...) { ARRAY_WITH_VA_LIST(n, ArrayOfArraysVa<RealArray>(n, args)); }
+RealArray RealArrayOfArrays(int n, ...) {
+  ARRAY_WITH_VA_LIST(n, ArrayOfArraysVa<RealArray>(n, args));
+}
 IntegerArray IntegerArrayOfArrays(int n, ...) {
   ARRAY_WITH_VA_LIST(n, ArrayOfArraysVa<IntegerArray>(n, args));
 }
@@ -396,7 +403,9 @@ StringArray StringArrayOfArrays(int n, ...) {
   ARRAY_WITH_VA_LIST(n, ArrayOfArraysVa<StringArray>(n, args));
 }
 RealArray RealCat(int k, int n, ...) { ARRAY_WITH_VA_LIST(n, CatVa<RealArray>(k, n, args)); }
-IntegerArray IntegerCat(int k, int n, ...) { ARRAY_WITH_VA_LIST(n, CatVa<IntegerArray>(k, n, args)); }
+IntegerArray IntegerCat(int k, int n, ...) {
+  ARRAY_WITH_VA_LIST(n, CatVa<IntegerArray>(k, n, args));
+}
 StringArray StringCat(int k, int n, ...) { ARRAY_WITH_VA_LIST(n, CatVa<StringArray>(k, n, args)); }
 
 RealArray RealScalarArray(double x, int n) { return ScalarArray<RealArray>(x, n); }

@@ -40,9 +40,9 @@ template <>
 struct Family<RealArray> {
   using Element = double;
   static constexpr FamilyTexts texts = {
-      "RealMatchingSizes(a,b)",          "RealMatchingSizes(res,a)",
-      "RealMatchingSizes(first,next)",   "RealMatchingSizes(elemi,elem)",
-      "RealNrElements(a)==1",            "RealNrElements(a)==RealNrElements(res)"};
+      "RealMatchingSizes(a,b)",        "RealMatchingSizes(res,a)",
+      "RealMatchingSizes(first,next)", "RealMatchingSizes(elemi,elem)",
+      "RealNrElements(a)==1",          "RealNrElements(a)==RealNrElements(res)"};
   static Element* Alloc(int n) { return RealbufferAlloc(n); }
   static Element* AllocNon(int n) { return RealbufferNonAlloc(n); }
 };

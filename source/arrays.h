@@ -14,8 +14,8 @@
 #include <cstdarg>
 
 struct RealArray {
-  int ndims;    // 0 for a scalar held as an array
-  int* dims;    // ndims sizes, first dimension first
+  int ndims;  // 0 for a scalar held as an array
+  int* dims;  // ndims sizes, first dimension first
   double* data;
 };
 
@@ -212,8 +212,8 @@ IndexSpec* IndexSpecUnpack(va_list list, IndexSpec* table, int capacity);
 // The recursive copy kernels, entered with both indices and both dimensions at 0.
 void RealSubscriptCopy(RealArray res, int resIndex, int resDim, RealArray a, int srcIndex,
                        int srcDim, int block, const IndexSpec* entry);
-void IntegerSubscriptCopy(IntegerArray res, int resIndex, int resDim, IntegerArray a,
-                          int srcIndex, int srcDim, int block, const IndexSpec* entry);
+void IntegerSubscriptCopy(IntegerArray res, int resIndex, int resDim, IntegerArray a, int srcIndex,
+                          int srcDim, int block, const IndexSpec* entry);
 void StringSubscriptCopy(StringArray res, int resIndex, int resDim, StringArray a, int srcIndex,
                          int srcDim, int block, const IndexSpec* entry);
 void RealAssignSubscriptCopy(RealArray target, int targetIndex, int targetDim, RealArray src,
@@ -221,9 +221,8 @@ void RealAssignSubscriptCopy(RealArray target, int targetIndex, int targetDim, R
 void IntegerAssignSubscriptCopy(IntegerArray target, int targetIndex, int targetDim,
                                 IntegerArray src, int srcIndex, int srcDim, int block,
                                 const IndexSpec* entry);
-void StringAssignSubscriptCopy(StringArray target, int targetIndex, int targetDim,
-                               StringArray src, int srcIndex, int srcDim, int block,
-                               const IndexSpec* entry);
+void StringAssignSubscriptCopy(StringArray target, int targetIndex, int targetDim, StringArray src,
+                               int srcIndex, int srcDim, int block, const IndexSpec* entry);
 
 // ---------------------------------------------------------------------------------------------
 // Arithmetic. The writing forms fill a result given first and return it; the ...New forms make
@@ -349,5 +348,4 @@ IntegerArray BooleanOr(IntegerArray a, IntegerArray b);
 int FloorToInteger(double x);
 
 // Edge detection of a when clause with a vector condition: 1 when any element fired.
-int ArrayWhenEdges(IntegerArray cond, IntegerArray eval, IntegerArray update, int fire,
-                   int* event);
+int ArrayWhenEdges(IntegerArray cond, IntegerArray eval, IntegerArray update, int fire, int* event);
