@@ -63,6 +63,17 @@ int ModelEventFlag(ModelInstanceData* data);
 double ModelStartTime();
 void SetJacobianOutputs(ModelInstanceData* data, double* A, double* B, double* C, double* D,
                         int nx, int nu, int ny, void* p1, void* p2, void* p3, int i);
+// The profiles of the model's blocks as the FMI layer reads them at termination: per block its
+// calls and the largest, smallest and total CPU seconds of its calls. *count := the number of
+// blocks (null result and 0 when the model keeps no profiles).
+struct BlockProfile {
+  int calls;
+  double maxTime;
+  double minTime;
+  double totalTime;
+  const char* name;
+};
+const BlockProfile* BlockProfiles(ModelInstanceData* data, int* count);
 void CopyExtraArraysIn(ModelInstanceData* data, const double* extra1, const double* extra2);
 void CopyExtraArraysOut(ModelInstanceData* data, double* extra1, double* extra2);
 

@@ -147,6 +147,10 @@ void SetJacobianOutputs(ModelInstanceData* data, double*, double*, double*, doub
   d->jacobianOutputs[3] = i;
 }
 
+const BlockProfile* BlockProfiles(ModelInstanceData*, int* count) {
+  *count = 0;
+  return nullptr;
+}
 void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 
