@@ -287,6 +287,8 @@ void fmiFreeModelInstance(FmuInstance* instance) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
   fmiLogMessage(instance, instance->instanceName != nullptr ? instance->instanceName : "", fmi2OK,
                 "", "fmiFreeModelInstance");
+  // An instance freed without fmi2Terminate still holds its integrator.
+  IntegratorFree(instance, instance);
   Release(cb, instance->instanceName);
   Release(cb, instance->DUSER);
   Release(cb, instance->IUSER);

@@ -11,9 +11,6 @@ fmi2Status NotYet(fmi2Component c, const char* tag) {
 }
 }  // namespace
 
-fmi2Status fmiEnterInitializationModeCS(FmuInstance* i, double, double, int, double) { return NotYet(i, "fmi2EnterInitializationMode"); }
-fmi2Status fmiExitInitializationMode(FmuInstance* i) { return NotYet(i, "fmiExitInitializationMode"); }
-fmi2Status fmiTerminateCS(FmuInstance* i) { return NotYet(i, "fmi2Terminate"); }
 
 extern "C" {
 fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate*) { return NotYet(c, "fmi2GetFMUstate"); }
@@ -23,13 +20,4 @@ fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate, size_t*) { 
 fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate, fmi2Byte*, size_t) { return NotYet(c, "fmi2SerializeFMUstate"); }
 fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte*, size_t, fmi2FMUstate*) { return NotYet(c, "fmi2DeSerializeFMUstate"); }
 fmi2Status fmi2GetDirectionalDerivative(fmi2Component c, const fmi2ValueReference*, size_t, const fmi2ValueReference*, size_t, const fmi2Real*, fmi2Real*) { return NotYet(c, "fmi2GetDirectionalDerivative"); }
-fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference*, size_t, const fmi2Integer*, const fmi2Real*) { return NotYet(c, "fmi2SetRealInputDerivatives"); }
-fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference*, size_t, const fmi2Integer*, fmi2Real*) { return NotYet(c, "fmi2GetRealOutputDerivatives"); }
-fmi2Status fmi2DoStep(fmi2Component c, fmi2Real, fmi2Real, fmi2Boolean) { return NotYet(c, "fmi2DoStep"); }
-fmi2Status fmi2CancelStep(fmi2Component c) { return NotYet(c, "fmi2CancelStep"); }
-fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) { return NotYet(c, "fmi2GetStatus"); }
-fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind, fmi2Real*) { return NotYet(c, "fmi2GetRealStatus"); }
-fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind, fmi2Integer*) { return NotYet(c, "fmi2GetIntegerStatus"); }
-fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind, fmi2Boolean*) { return NotYet(c, "fmi2GetBooleanStatus"); }
-fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String*) { return NotYet(c, "fmi2GetStringStatus"); }
 }  // extern "C"

@@ -1,0 +1,409 @@
+// Co-simulation: initialisation and termination of a co-simulation instance, the
+// communication step with its checks, stop-time clipping and events, inline fixed-step
+// integration, input and output derivatives, and the status queries.
+#include <cmath>
+
+#include "fmi/fmi_instance.h"
+#include "fmi/integrator.h"
+#include "fmi/model_call.h"
+#include "model/model_interface.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
+constexpr double InlineGridMargin = 0.1;            // a grid point within 0.1·h of the end is done
+constexpr double InlinePointTolerance = 1.5;        // accepted distance of the next point, in steps
+constexpr int CategoryOutput = 4;
+constexpr int CategoryInput = 5;
+
+const char* const tagEnter = "fmi2EnterInitializationMode";
+const char* const tagExit = "fmiExitInitializationMode";
+const char* const tagTerminate = "fmi2Terminate";
+const char* const tagDoStep = "fmi2DoStep";
+const char* const tagSetInputDerivatives = "fmi2SetRealInputDerivatives";
+const char* const tagGetOutputDerivatives = "fmi2GetRealOutputDerivatives";
+
+void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
+  fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
+}
+
+bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[5] != 0; }
+
+int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
+uint64_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
+
+fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
+                                     int stopTimeDefined, double stopTime) {
+  fmi2SetTime(instance, startTime);
+  fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
+  if (r != fmi2OK) return r;
+  instance->valuesChanged = 0;
+  instance->stopTime = stopTime;
+  instance->stopTimeDefined = stopTimeDefined;
+  if (!InlineIntegration(instance) && IntegratorSetup(instance, tolerance) != 0) return fmi2Fatal;
+  return fmi2OK;
+}
+
+// The event step: an event update at the current time, then a restart of CVODE.
+fmi2Status fmiDoStep(FmuInstance* instance) {
+  int terminate = 0;
+  fmi2Status r = fmiEventUpdate(instance, 0, &terminate);
+  if (r != fmi2OK) return r;
+  if (terminate) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Discard, "",
+                  "fmiDoStep: simulation terminated by model");
+    instance->terminatedByModel = 1;
+    return fmi2Discard;
+  }
+  if (!InlineIntegration(instance) && IntegratorRestart(instance) != 0)
+    return fmiErrorTerminate(instance);
+  return fmi2OK;
+}
+
+fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
+  const double h = instance->DUSER[0];
+  uint64_t k = instance->inlineStepCount + 1;
+  while (tEnd + InlineGridMargin * h > static_cast<double>(k) * h) {
+    fmi2Status r = fmi2SetTime(instance, static_cast<double>(k) * h);
+    if (r != fmi2OK) return r;
+    r = fmiDoStep(instance);
+    if (r != fmi2OK) return r;
+    ++k;
+  }
+  instance->inlineStepCount = k - 1;
+  return fmi2OK;
+}
+
+fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
+  bool endEventDone = false;
+  for (;;) {
+    const double t = instance->time;
+    if (tEnd <= t && !(tEnd == instance->DUSER[2] && !endEventDone)) break;
+    double p = instance->DUSER[2];
+    if (p > t) {
+      p = std::fmin(p, tEnd);
+      int r = IntegratorStep(instance, p);
+      if (r == 1) {
+        Log(instance, fmi2Error, "%s: integration_step failed", tagDoStep);
+        return fmiErrorTerminate(instance);
+      }
+      if (r == 2) {
+        Log(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
+        instance->terminatedByModel = 1;
+        return fmi2Discard;
+      }
+      fmi2SetTime(instance, p);
+      ExtrapolateInputs(instance, p);
+      if (instance->IUSER[6] == 0) continue;
+    } else {
+      fmi2SetTime(instance, p);
+      if (instance->time == tEnd) endEventDone = true;
+    }
+    fmi2Status r = fmiDoStep(instance);
+    if (r != fmi2OK) return r;
+  }
+  instance->time = tEnd;
+  if (instance->integrator != nullptr) instance->integrator->inputDerivativesSet = 0;
+  return fmi2OK;
+}
+
+fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
+  if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
+    Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
+        tagDoStep);
+    return fmi2Warning;
+  }
+  if (instance->state == StateTerminated || instance->terminatedByModel) {
+    Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
+    return fmi2Warning;
+  }
+  const double t = instance->time;
+  if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: invalid communication step, currentCommunicationPoint = %g, "
+                  "communicationStepSize = %g",
+                  tagDoStep, cp, H);
+    return fmi2Warning;
+  }
+  const double e = std::fabs(t - cp);
+  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
+  if (e > allowed && e >= (std::fabs(t) + 1) * TwoPow50) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
+    return fmi2Warning;
+  }
+  if (H == 0) return fmiDoStep(instance);
+
+  double tEnd = cp + H;
+  if (instance->stopTimeDefined && tEnd - instance->stopTime > 0) {
+    const double excess = tEnd - instance->stopTime;
+    if (excess > 2 * (std::fabs(instance->stopTime) + 1) * TwoPow50) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                    "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
+                    instance->stopTime, tEnd, t);
+      return fmi2Warning;
+    }
+    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
+                  "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
+                  excess);
+    tEnd = instance->stopTime;
+  }
+
+  if (instance->valuesChanged) {
+    fmi2Status r = fmiDoStep(instance);
+    instance->valuesChanged = 0;
+    if (r != fmi2OK) return r;
+  } else if (instance->computedLevel < DemandDerivatives) {
+    int r = fmiCallDsblock(instance, DemandDerivatives, tagDoStep, nullptr);
+    if (r == QiErrFailure) return fmi2Discard;
+    if (r != 0) return fmiErrorTerminate(instance);
+  }
+
+  fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd)
+                                             : AdvanceWithCvode(instance, tEnd);
+  if (r != fmi2OK) return r;
+  Log(instance, fmi2OK, "%s", tagDoStep);
+  return fmi2OK;
+}
+
+fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
+                                   size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
+  const char* tag = tagSetInputDerivatives;
+  if (InlineIntegration(instance)) {
+    Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
+    return fmi2Warning;
+  }
+  if (instance->state == StateInstantiated) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
+    return fmi2Warning;
+  }
+  if (nvr == 0 || nvr > instance->nu) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: invalid nvr = %d (number of inputs = %d), ignoring call", tag,
+                  static_cast<int>(nvr), static_cast<int>(instance->nu));
+    return fmi2Warning;
+  }
+  CoSimIntegrator* in = instance->integrator;
+  if (vr == nullptr || order == nullptr || value == nullptr || in == nullptr) {
+    Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
+    return fmi2Warning;
+  }
+  for (size_t i = 0; i < nvr; ++i) {
+    if (order[i] != 1) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                    "%s: derivative order %d is not supported", tag, order[i]);
+      return fmi2Warning;
+    }
+    if (Category(vr[i]) != CategoryInput || Index(vr[i]) >= instance->nu) {
+      Log(instance, fmi2Warning, "%s: variable is not input", tag);
+      return fmi2Warning;
+    }
+    in->inputDerivatives[Index(vr[i])] = value[i];
+  }
+  for (uint64_t i = 0; i < instance->nu; ++i) in->inputBase[i] = instance->U[i];
+  in->tInputBase = instance->time;
+  in->inputDerivativesSet = 1;
+  Log(instance, fmi2OK, "%s", tag);
+  return fmi2OK;
+}
+
+fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
+                                    size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
+  const char* tag = tagGetOutputDerivatives;
+  if (InlineIntegration(instance)) {
+    Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
+    return fmi2Warning;
+  }
+  if (instance->state == StateInstantiated) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
+    return fmi2Warning;
+  }
+  if (nvr == 0 || nvr > instance->ny) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                  "%s: invalid nvr = %d (number of outputs = %d)", tag, static_cast<int>(nvr),
+                  static_cast<int>(instance->ny));
+    return fmi2Warning;
+  }
+  if (vr == nullptr || order == nullptr || value == nullptr) {
+    Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
+    return fmi2Warning;
+  }
+  if (fmiCallDsblock(instance, DemandOutputs, tag, nullptr) != 0) return fmiErrorTerminate(instance);
+  CoSimIntegrator* in = instance->integrator;
+  const double dt = in != nullptr ? instance->time - in->tOutputsPrev : 0;
+  for (size_t i = 0; i < nvr; ++i) {
+    if (order[i] <= 0) {
+      Log(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
+      return fmi2Warning;
+    }
+    if (order[i] >= 2) {
+      value[i] = 0;
+      continue;
+    }
+    if (Category(vr[i]) != CategoryOutput || Index(vr[i]) >= instance->ny) {
+      Log(instance, fmi2Warning, "%s: variable is not output", tag);
+      return fmi2Warning;
+    }
+    if (dt <= 0 || in == nullptr) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                    "%s: time interval for estimate is %f, returning 0", tag, dt);
+      value[i] = 0;
+      continue;
+    }
+    uint64_t k = Index(vr[i]);
+    value[i] = (instance->Y[k] - in->outputsPrev[k]) / dt;
+  }
+  Log(instance, fmi2OK, "%s", tag);
+  return fmi2OK;
+}
+
+FmuInstance* AsInstance(fmi2Component c) { return static_cast<FmuInstance*>(c); }
+
+// Runs an entry point under the process-wide lock; nothing escapes it.
+template <class Body>
+fmi2Status Guarded(fmi2Component c, Body body) {
+  FmuInstance* instance = AsInstance(c);
+  if (instance == nullptr) return fmi2Error;
+  try {
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return body(instance);
+  } catch (...) {
+    return fmi2Error;
+  }
+}
+
+fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char* tag) {
+  Log(instance, fmi2Discard, format, tag);
+  return fmi2Discard;
+}
+
+fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
+  fmiLogMessage(instance, instance->instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
+                tag, kind);
+  return fmi2Discard;
+}
+
+}  // namespace
+
+fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance, double startTime,
+                                        int stopTimeDefined, double stopTime) {
+  Log(instance, fmi2OK, "%s...", tagEnter);
+  fmi2Status r = fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
+  if (r != fmi2OK) return r;
+  instance->state = StateInitializationMode;
+  instance->inlineStepCount = 0;
+  Log(instance, fmi2OK, "%s completed", tagEnter);
+  return fmi2OK;
+}
+
+fmi2Status fmiExitInitializationMode(FmuInstance* instance) {
+  Log(instance, fmi2OK, "%s...", tagExit);
+  fmi2Status r = fmiLeaveInitializationMode(instance, tagExit, StateContinuousTimeMode);
+  if (r != fmi2OK) return r;
+  instance->state = StateContinuousTimeMode;
+  Log(instance, fmi2OK, "%s completed", tagExit);
+  return fmi2OK;
+}
+
+fmi2Status fmiTerminateCS(FmuInstance* instance) {
+  Log(instance, fmi2OK, "%s...", tagTerminate);
+  if (instance->state == StateTerminated) {
+    Log(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
+    return fmi2Warning;
+  }
+  fmi2Status result = fmi2OK;
+  if (instance->lastQiErr == 0 && !instance->terminatedByModel) {
+    fmiModelCall(instance, DemandTerminal);
+    if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
+    if (instance->lastQiErr != 0 && instance->lastQiErr != QiErrTerminated) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                    "%s: calling terminal section of dsblock_ failed, QiErr = %d", tagTerminate,
+                    instance->lastQiErr);
+      result = fmi2Error;
+    }
+  }
+  if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
+  fmiPrintBlockProfiling(instance);
+  if (instance->modelData != nullptr)
+    ModelInstanceDataReset(instance->modelData);
+  else
+    ModelInstanceDataResetStatic();
+  instance->state = StateTerminated;
+  Log(instance, fmi2OK, "%s completed", tagTerminate);
+  return result;
+}
+
+extern "C" {
+
+fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
+                      fmi2Real communicationStepSize, fmi2Boolean) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize);
+  });
+}
+
+fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
+                                       const fmi2Integer order[], const fmi2Real value[]) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    return SetRealInputDerivatives(instance, vr, nvr, order, value);
+  });
+}
+
+fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
+                                        const fmi2Integer order[], fmi2Real value[]) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    return GetRealOutputDerivatives(instance, vr, nvr, order, value);
+  });
+}
+
+fmi2Status fmi2CancelStep(fmi2Component c) {
+  return Guarded(c, [](FmuInstance* instance) {
+    return NotAsynchronous(instance, "%s: asynchronous execution of fmiDoStep is not supported",
+                           "fmi2CancelStep");
+  });
+}
+
+fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) {
+  return Guarded(c, [](FmuInstance* instance) {
+    return NotAsynchronous(
+        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
+        "fmi2GetStatus");
+  });
+}
+
+fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String*) {
+  return Guarded(c, [](FmuInstance* instance) {
+    return NotAsynchronous(
+        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
+        "fmi2GetStringStatus");
+  });
+}
+
+fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    if (kind != fmi2LastSuccessfulTime || value == nullptr)
+      return UnknownKind(instance, "fmi2GetRealStatus", kind);
+    *value = instance->time;
+    return fmi2OK;
+  });
+}
+
+fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    return UnknownKind(instance, "fmi2GetIntegerStatus", kind);
+  });
+}
+
+fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
+  return Guarded(c, [&](FmuInstance* instance) {
+    if (kind != fmi2Terminated || value == nullptr)
+      return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
+    *value = instance->terminatedByModel;
+    return fmi2OK;
+  });
+}
+
+}  // extern "C"

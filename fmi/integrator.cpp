@@ -1,0 +1,365 @@
+// The CVODE integrator of a co-simulation instance: set-up, stepping to a target time with
+// root returns and the step hook, restarts after events, input extrapolation, the error
+// handler and the statistics report.
+//
+// CVODE runs in one-step mode under a driver that reproduces normal mode exactly (the same
+// internal steps, interpolation back to the target, roots beyond the target reported when a
+// later target reaches them) and adds the step hook: after every internal step without a root
+// the model's step-event request ends the call like a root.
+#include "fmi/integrator.h"
+
+#include <cvode/cvode.h>
+#include <sunlinsol/sunlinsol_dense.h>
+#include <sunmatrix/sunmatrix_dense.h>
+
+#include <cmath>
+#include <ctime>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "fmi/fmi_instance.h"
+#include "fmi/model_call.h"
+#include "model/model_interface.h"
+
+namespace {
+
+constexpr double DefaultRelativeTolerance = 1e-5;
+constexpr double NonlinConvCoef = 0.1;
+constexpr long MaxNumSteps = 100000;
+constexpr int MaxNonlinIters = 3;
+constexpr int MaxErrTestFails = 15;
+constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
+constexpr double TwoPow51 = 4.440892098500626e-16;  // 2^-51: initial step after a too-close target
+
+// Processor time in clock ticks of one millisecond.
+float ProcessorTicks() { return static_cast<float>(std::clock() * (1000.0 / CLOCKS_PER_SEC)); }
+
+bool Failed(int flag, const char* function, FmuInstance* instance) {
+  return CheckSundialsFlag(&flag, function, 1, instance) != 0;
+}
+bool Null(void* p, const char* function, FmuInstance* instance) {
+  return CheckSundialsFlag(p, function, 0, instance) != 0;
+}
+
+int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
+  auto* instance = static_cast<FmuInstance*>(userData);
+  CoSimIntegrator* integrator = instance->integrator;
+  if (integrator->freePending) return -1;
+  float start = ProcessorTicks();
+  double* keptX = instance->X;
+  double keptTime = instance->time;
+  fmi2Status r = fmi2Error;
+  try {
+    instance->X = N_VGetArrayPointer(y);
+    ExtrapolateInputs(instance, t);
+    instance->time = t;
+    instance->computedLevel = 0;
+    r = fmiEventIndicators(instance, gout, static_cast<size_t>(instance->ni));
+  } catch (...) {
+    r = fmi2Error;
+  }
+  ExtrapolateInputs(instance, keptTime);
+  instance->time = keptTime;
+  instance->X = keptX;
+  integrator->statistics.gSeconds += ProcessorTicks() - start;
+  return r != fmi2OK ? -1 : 0;
+}
+
+int IntegratorStepEventFunction(void* userData) {
+  return static_cast<FmuInstance*>(userData)->IUSER[6] != 0 ? 1 : 0;
+}
+
+void IntegratorErrorHandler(int errorCode, const char* module, const char* function, char* msg,
+                            void* userData) {
+  auto* instance = static_cast<FmuInstance*>(userData);
+  char* name = CVodeGetReturnFlagName(errorCode);
+  fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s: %s failed with %s:\n %s",
+                module != nullptr ? module : "", function != nullptr ? function : "",
+                name != nullptr ? name : "", msg != nullptr ? msg : "");
+  std::free(name);
+}
+
+// Stores the step hook: the integrator ends a call after an internal step at which the hook
+// answers non-zero, as if a root had been found.
+int CVodeStepRootInit(void* cvodeMem, CoSimIntegrator* integrator, int (*hook)(void*)) {
+  if (cvodeMem == nullptr) return CV_MEM_NULL;
+  integrator->stepHook = hook;
+  return CV_SUCCESS;
+}
+
+// CVode in normal mode towards tout, with the step hook, over single internal steps.
+int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
+  CoSimIntegrator* in = instance->integrator;
+  void* mem = in->cvodeMem;
+  auto interpolateAt = [&](double t) {
+    int flag = CVodeGetDky(mem, t, 0, in->y);
+    *tret = t;
+    return flag;
+  };
+  if (in->pendingRoot) {
+    if (in->pendingRootTime <= tout) {
+      in->pendingRoot = 0;
+      int flag = interpolateAt(in->pendingRootTime);
+      return flag == CV_SUCCESS ? CV_ROOT_RETURN : flag;
+    }
+    return interpolateAt(tout);
+  }
+  long steps = 0;
+  double tn = 0;
+  if (CVodeGetNumSteps(mem, &steps) == CV_SUCCESS && steps > 0 &&
+      CVodeGetCurrentTime(mem, &tn) == CV_SUCCESS && tn >= tout)
+    return interpolateAt(tout);  // the target lies inside the last internal step
+  for (;;) {
+    int flag = CVode(mem, tout, in->y, tret, CV_ONE_STEP);
+    if (flag == CV_ROOT_RETURN) {
+      if (*tret <= tout) return flag;
+      // Normal mode stops at the target first; the root is reported by a later call.
+      in->pendingRoot = 1;
+      in->pendingRootTime = *tret;
+      return interpolateAt(tout);
+    }
+    if (flag != CV_SUCCESS) return flag;
+    tn = *tret;
+    if (in->stepHook != nullptr && in->stepHook(instance) != 0) {
+      if (tout - tn >= 0) return CV_ROOT_RETURN;  // y(tn) is in y already
+      flag = interpolateAt(tout);
+      return flag == CV_SUCCESS ? CV_ROOT_RETURN : flag;
+    }
+    if (tn >= tout) return interpolateAt(tout);
+  }
+}
+
+}  // namespace
+
+int IntegratorSetup(FmuInstance* instance, double tolerance) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  if (instance->nx == 0) {
+    // CVODE needs an equation: one dummy state that stays 0.
+    instance->nx = 1;
+    instance->X[0] = 0;
+    instance->nominals[0] = 1;
+  }
+  const sunindextype nx = static_cast<sunindextype>(instance->nx);
+  const double rtol = tolerance > 0 ? tolerance : DefaultRelativeTolerance;
+
+  auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
+  if (in == nullptr) return 1;
+  instance->integrator = in;
+  void* mem = nullptr;
+  auto fail = [&]() {
+    if (in->cvodeMem == nullptr && mem != nullptr) CVodeFree(&mem);
+    IntegratorStatisticsAndFree(instance);
+    return 1;
+  };
+
+  if (Failed(SUNContext_Create(nullptr, &in->context), "SUNContext_Create", instance)) return fail();
+  in->y = N_VMake_Serial(nx, instance->X, in->context);
+  if (Null(in->y, "N_VMake_Serial", instance)) return fail();
+  mem = CVodeCreate(CV_BDF, in->context);
+  if (Null(mem, "CVodeCreate", instance)) return fail();
+  if (Failed(CVodeInit(mem, &cvodeRhsFn, instance->time, in->y), "CVodeInit", instance) ||
+      Failed(CVodeSetUserData(mem, instance), "CVodeSetUserData", instance))
+    return fail();
+
+  in->abstol = N_VNew_Serial(nx, in->context);
+  if (Null(in->abstol, "N_VNew_Serial", instance)) return fail();
+  double* abstol = N_VGetArrayPointer(in->abstol);
+  for (sunindextype i = 0; i < nx; ++i) abstol[i] = rtol * instance->nominals[i];
+  if (Failed(CVodeSVtolerances(mem, rtol, in->abstol), "CVodeSVtolerances", instance)) return fail();
+
+  if (Failed(CVodeSetNonlinConvCoef(mem, NonlinConvCoef), "CVodeSetNonlinConvCoef", instance) ||
+      Failed(CVodeRootInit(mem, static_cast<int>(instance->ni), &IntegratorRootFunction),
+             "CVodeRootInit", instance))
+    return fail();
+  if (Failed(CVodeStepRootInit(mem, in, &IntegratorStepEventFunction), "CVodeStepRootInit",
+             instance))
+    return fail();
+  cvodeSetJacGroupCount(jacGroupTable[0]);
+  in->jacobian = SUNDenseMatrix(nx, nx, in->context);
+  if (Null(in->jacobian, "SUNDenseMatrix", instance)) return fail();
+  in->linearSolver = SUNLinSol_Dense(in->y, in->jacobian, in->context);
+  if (Null(in->linearSolver, "SUNLinSol_Dense", instance)) return fail();
+  if (Failed(CVodeSetLinearSolver(mem, in->linearSolver, in->jacobian), "CVodeSetLinearSolver",
+             instance) ||
+      Failed(CVodeSetJacFn(mem, &cvodeJacFn), "CVodeSetJacFn", instance) ||
+      Failed(CVodeSetMaxNumSteps(mem, MaxNumSteps), "CVodeSetMaxNumSteps", instance) ||
+      Failed(CVodeSetMaxNonlinIters(mem, MaxNonlinIters), "CVodeSetMaxNonlinIters", instance) ||
+      Failed(CVodeSetMaxErrTestFails(mem, MaxErrTestFails), "CVodeSetMaxErrTestFails", instance))
+    return fail();
+
+  in->ftemp = N_VNew_Serial(nx, in->context);
+  if (Null(in->ftemp, "N_VNew_Serial", instance)) return fail();
+  N_VConst(0.0, in->ftemp);
+  in->ysave = N_VNew_Serial(nx, in->context);
+  if (Null(in->ysave, "N_VNew_Serial", instance)) return fail();
+  N_VConst(0.0, in->ysave);
+  in->cvodeMem = mem;
+  in->ewt = N_VNew_Serial(nx, in->context);
+  if (Null(in->ewt, "N_VNew_Serial", instance)) return fail();
+  N_VConst(0.0, in->ewt);
+  if (Failed(CVodeSetErrHandlerFn(mem, &IntegratorErrorHandler, instance), "CVodeSetErrHandlerFn",
+             instance))
+    return fail();
+
+  instance->IUSER[4] = 0;
+  in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
+  in->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
+  in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));
+  if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr)
+    return fail();
+
+  in->inputDerivativesSet = 0;
+  in->statistics = IntegratorStatistics{};
+  in->statistics.cpuStart = ProcessorTicks();
+  return 0;
+}
+
+int IntegratorStep(FmuInstance* instance, double tout) {
+  CoSimIntegrator* in = instance->integrator;
+  if (in == nullptr || in->cvodeMem == nullptr) return 1;
+  double tret = instance->time;
+  for (;;) {
+    if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
+      for (uint64_t i = 0; i < instance->ny; ++i) in->outputsPrev[i] = instance->Y[i];
+      in->tOutputsPrev = instance->time;
+    }
+    in->running = 1;
+    int flag = CVodeNormalWithHook(instance, tout, &tret);
+    in->running = 0;
+    if (in->freePending) {
+      // The instance was terminated from inside a callback: free the integrator only now.
+      IntegratorStatisticsAndFree(instance);
+      return 1;
+    }
+    if (flag == CV_TOO_CLOSE) {
+      double h = 0;
+      if (Failed(CVodeGetCurrentStep(in->cvodeMem, &h), "CVodeGetCurrentStep", instance)) return 1;
+      if (h == 0) {
+        double x = std::fabs(tout) > std::fabs(instance->time) ? tout : instance->time;
+        h = (std::fabs(x) + 1) * TwoPow51;
+      }
+      fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
+                    "Internal step too small at t = %f, setting initial step size explicitly to "
+                    "%.16e",
+                    instance->time, h);
+      if (Failed(CVodeSetInitStep(in->cvodeMem, h), "CVodeSetInitStep", instance)) return 1;
+      continue;
+    }
+    if (flag == CV_SUCCESS) {
+      if (std::fabs(tret) - std::fabs(tout) > (std::fabs(instance->time) + 1) * TwoPow50) {
+        fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                      "Internal step error: tret = %.16e  !=  tout = %.16e", tret, tout);
+        return 1;
+      }
+      in->statistics.externalSteps += 1;
+      return 0;
+    }
+    if (flag == CV_ROOT_RETURN) {
+      in->inputDerivativesSet = 0;
+      fmi2SetTime(instance, tret);
+      int terminate = 0;
+      if (fmiEventUpdate(instance, 0, &terminate) != fmi2OK) return 1;
+      if (terminate) return 2;
+      if (instance->integrator == nullptr || IntegratorRestart(instance) != 0) return 1;
+      continue;
+    }
+    Failed(flag, "CVode", instance);
+    return 1;
+  }
+}
+
+int IntegratorRestart(FmuInstance* instance) {
+  CoSimIntegrator* in = instance->integrator;
+  if (in == nullptr || in->cvodeMem == nullptr) return 1;
+  long steps = 0;
+  if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
+  in->statistics.internalSteps += static_cast<int32_t>(steps);
+  in->pendingRoot = 0;
+  if (Failed(CVodeReInit(in->cvodeMem, instance->time, in->y), "CVodeReInit", instance)) return 1;
+  return 0;
+}
+
+void ExtrapolateInputs(FmuInstance* instance, double t) {
+  CoSimIntegrator* in = instance->integrator;
+  if (in == nullptr || !in->inputDerivativesSet) return;
+  for (uint64_t i = 0; i < instance->nu; ++i)
+    instance->U[i] = (t - in->tInputBase) * in->inputDerivatives[i] + in->inputBase[i];
+}
+
+void SyncInputBase(FmuInstance* instance, uint64_t index) {
+  CoSimIntegrator* in = instance->integrator;
+  if (in != nullptr && in->inputBase != nullptr && index < instance->nu)
+    in->inputBase[index] = instance->U[index];
+}
+
+void IntegratorStatisticsAndFree(FmuInstance* instance) {
+  CoSimIntegrator* in = instance->integrator;
+  if (in == nullptr) return;
+  if (in->running) {
+    in->freePending = 1;  // CVODE is running: IntegratorStep frees it when the call returns
+    return;
+  }
+  if (in->cvodeMem != nullptr) {
+    IntegratorStatistics& s = in->statistics;
+    s.gSeconds /= 1000;
+    s.fSeconds /= 1000;
+    s.rejectedFSeconds /= 1000;
+    s.cpuStart = (ProcessorTicks() - s.cpuStart) / 1000;
+    long nonlinIters = -1, convFails = -1, gEvals = -1, jacEvals = -1;
+    double tolScale = -1.0;
+    if (Failed(CVodeGetNumNonlinSolvIters(in->cvodeMem, &nonlinIters), "CVodeGetNumNonlinSolvIters", instance))
+      nonlinIters = -1;
+    if (Failed(CVodeGetNumNonlinSolvConvFails(in->cvodeMem, &convFails), "CVodeGetNumNonlinSolvConvFails", instance))
+      convFails = -1;
+    if (Failed(CVodeGetNumGEvals(in->cvodeMem, &gEvals), "CVodeGetNumGEvals", instance)) gEvals = -1;
+    if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
+    if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
+      tolScale = -1.0;
+    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
+                  "Sundials CVode Statistics\n"
+                  "    Stop time                                : %.2f s\n"
+                  "    Simulation time                          : %.2f s\n"
+                  "    Number of external steps                 : %d\n"
+                  "    Number of internal steps                 : %d\n"
+                  "    Number of non-linear iterations          : %ld\n"
+                  "    Number of non-linear convergence failures: %ld\n"
+                  "    Number of f function evaluations         : %d (%.2f s)\n"
+                  "    Number of g function evaluations         : %ld (%.2f s)\n"
+                  "    Number of Jacobian-evaluations (direct)  : %ld\n"
+                  "    Number of Jac function evaluations       : %d\n"
+                  "    Suggested tolerance scale factor         : %.1f\n"
+                  "    Grouping used                            : %s",
+                  instance->time, static_cast<double>(s.cpuStart), s.externalSteps, s.internalSteps,
+                  nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds), gEvals,
+                  static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
+                  cvodeJacGroupCount() != 0 ? "yes" : "no");
+    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
+                  "Rejected count\n"
+                  "    Number of external steps                 : %d\n"
+                  "    Number of internal steps                 : %d\n"
+                  "    Number of f function evaluations         : %d (%.2f s)\n"
+                  "    Number of Jac function evaluations       : %d\n",
+                  s.rejectedExternalSteps, s.rejectedInternalSteps, s.rejectedFEvaluations,
+                  static_cast<double>(s.rejectedFSeconds), s.rejectedJacEvaluations);
+  }
+  IntegratorFree(instance, instance);
+}
+
+void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
+  CoSimIntegrator* in = target->integrator;
+  if (in == nullptr) return;
+  const fmi2CallbackFunctions* cb = owner->callbacks;
+  if (in->cvodeMem != nullptr) CVodeFree(&in->cvodeMem);
+  if (in->linearSolver != nullptr) SUNLinSolFree(in->linearSolver);
+  if (in->jacobian != nullptr) SUNMatDestroy(in->jacobian);
+  for (N_Vector* v : {&in->y, &in->abstol, &in->ewt, &in->ftemp, &in->ysave})
+    if (*v != nullptr) {
+      N_VDestroy_Serial(*v);  // y does not own its data: the instance's X stays
+      *v = nullptr;
+    }
+  if (in->context != nullptr) SUNContext_Free(&in->context);
+  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase})
+    if (p != nullptr) cb->freeMemory(p);
+  cb->freeMemory(in);
+  target->integrator = nullptr;
+}

@@ -1,0 +1,64 @@
+// CoSimIntegrator: the CVODE integrator of a co-simulation instance and the vectors around it.
+#pragma once
+
+#include <nvector/nvector_serial.h>
+#include <sundials/sundials_context.h>
+#include <sundials/sundials_linearsolver.h>
+#include <sundials/sundials_matrix.h>
+
+#include <cstdint>
+
+struct FmuInstance;
+
+// Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
+// until the report turns them into seconds.
+struct IntegratorStatistics {
+  int32_t externalSteps;
+  int32_t internalSteps;
+  int32_t jacEvaluations;
+  int32_t fEvaluations;
+  float fSeconds;
+  float gSeconds;
+  float cpuStart;
+  int32_t rejectedExternalSteps;
+  int32_t rejectedInternalSteps;
+  int32_t rejectedFEvaluations;
+  int32_t rejectedJacEvaluations;
+  float rejectedFSeconds;
+};
+
+struct CoSimIntegrator {
+  N_Vector y;            // over the instance's X: CVODE reads and writes the states there
+  void* cvodeMem;
+  N_Vector abstol;
+  N_Vector ewt;          // error weights fetched for each Jacobian
+  N_Vector ftemp;        // right-hand side at a perturbed state
+  N_Vector ysave;        // state components saved while a column group is perturbed
+  double tInputBase;
+  double* inputDerivatives;
+  double* inputBase;
+  int inputDerivativesSet;
+  double* outputsPrev;
+  double tOutputsPrev;
+  IntegratorStatistics statistics;
+
+  // What CVODE 6 needs beyond the vectors: its context, the dense matrix and linear solver.
+  SUNContext context;
+  SUNMatrix jacobian;
+  SUNLinearSolver linearSolver;
+  // The step hook and the emulation of normal mode over single internal steps.
+  int (*stepHook)(void* userData);
+  int pendingRoot;       // a root found beyond the last target, not yet reported
+  double pendingRootTime;
+  int running;           // inside a CVODE call: freeing must wait until it returns
+  int freePending;
+};
+
+// The process-wide column-group count of the difference-quotient Jacobian.
+void cvodeSetJacGroupCount(int groups);
+int cvodeJacGroupCount();
+
+// CVODE's callbacks (fmi/cvode_jacobian.cpp).
+int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* instance);
+int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* instance, N_Vector tmp1,
+               N_Vector tmp2, N_Vector tmp3);

@@ -1,0 +1,215 @@
+// Co-simulation through the real loading path with the stand-in model (x' = -k·x, a relation
+// x > threshold, an optional time event): CVODE steps, events inside a step, the warnings of
+// the communication step, the status queries and termination by the model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "importer/harness.h"
+
+using importer::Allocator;
+using importer::Importer;
+using importer::StandinGUID;
+using importer::Unit;
+
+namespace {
+
+constexpr fmi2ValueReference Parameter(unsigned k) { return (1u << 24) | k; }
+constexpr fmi2ValueReference State(unsigned k) { return (2u << 24) | k; }
+constexpr fmi2ValueReference Auxiliary(unsigned k) { return (3u << 28) | (6u << 24) | k; }
+constexpr fmi2ValueReference kThreshold = Parameter(1), kEventTime = Parameter(2),
+                             kFailCode = Parameter(3), kFailDemand = Parameter(4);
+constexpr fmi2ValueReference kX = State(0), kCrossings = Auxiliary(1), kTimeEventSeen = Auxiliary(2);
+
+class CoSimulation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, StandinGUID, "", importer.Callbacks(),
+                            fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+  }
+  void TearDown() override {
+    fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Set(fmi2ValueReference vr, double v) { ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &v), fmi2OK); }
+  double Get(fmi2ValueReference vr) {
+    double v = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_LE(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2Warning) << importer.LogText();
+    return v;
+  }
+  void Initialize(double stopTime = 10, int stopDefined = fmi2True) {
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-8, 0.0, stopDefined, stopTime), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  }
+  double Time() {
+    double t = -1;
+    EXPECT_EQ(fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, &t), fmi2OK);
+    return t;
+  }
+
+  Unit unit{importer::StandinUnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+  fmi2Component c = nullptr;
+};
+
+// Guards the integration itself and the exact communication time after many steps.
+TEST_F(CoSimulation, DecayReachesOneOverE) {
+  Initialize();
+  double t = 0;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(fmi.fmi2DoStep(c, t, 0.01, fmi2True), fmi2OK) << importer.LogText();
+    EXPECT_EQ(Time(), t + 0.01);
+    t = Time();
+  }
+  EXPECT_NEAR(Get(kX), std::exp(-1.0), 1e-6);
+  EXPECT_TRUE(importer.Logged("fmi2DoStep", fmi2OK));
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+  EXPECT_EQ(importer.Log().size(), 4u) << importer.LogText();
+  EXPECT_EQ(importer.Log()[1].message.rfind("Sundials CVode Statistics\n", 0), 0u);
+  EXPECT_EQ(importer.Log()[2].message.rfind("Rejected count\n", 0), 0u);
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
+}
+
+// Guards a state event found by root finding and a time event inside one step: both are
+// handled, and the step still ends at its end point.
+TEST_F(CoSimulation, StateAndTimeEventsInsideAStep) {
+  Set(kEventTime, 0.3);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1.0, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 1.0);
+  EXPECT_EQ(Get(kCrossings), 1.0) << "x crosses 0.5 at t = ln 2";
+  EXPECT_EQ(Get(kTimeEventSeen), 1.0);
+  EXPECT_NEAR(Get(kX), std::exp(-1.0), 1e-6);
+}
+
+// Guards a time event exactly at the end of a step: it is updated within that step.
+TEST_F(CoSimulation, TimeEventAtTheEndPointIsHandledInThatStep) {
+  Set(kEventTime, 0.5);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 0.5);
+  EXPECT_EQ(Get(kTimeEventSeen), 1.0);
+}
+
+// Guards every refusal of the communication step: the text, the status and no change of time.
+TEST_F(CoSimulation, RefusedSteps) {
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2DoStep: Initialization must be finished before calling fmiDoStep", fmi2Warning));
+  Initialize(1.0);
+  struct Case {
+    double cp, h;
+    const char* text;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {0.5, 0.1, "fmi2DoStep: currentCommunicationPoint = 0.5000000000000000, expected 0.0000000000000000"},
+      {0.0, 1.5, "fmi2DoStep: trying to compute past tStop = 1.000000, to 1.5000000000000000,  at t = 0.000000"},
+      {0.0, -0.1, "fmi2DoStep: invalid communication step, currentCommunicationPoint = 0, communicationStepSize = -0.1"},
+      {nan, 0.1, "fmi2DoStep: invalid communication step, currentCommunicationPoint = nan, communicationStepSize = 0.1"},
+      {0.0, INFINITY, "fmi2DoStep: invalid communication step, currentCommunicationPoint = 0, communicationStepSize = inf"},
+  };
+  for (const Case& k : cases) {
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, k.cp, k.h, fmi2True), fmi2Warning) << k.text;
+    EXPECT_TRUE(importer.Logged(k.text, fmi2Warning)) << importer.LogText();
+    EXPECT_EQ(Time(), 0.0);
+  }
+  // A step ending past tStop by no more than the rounding margin is clipped to tStop.
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1.0 + 1e-16, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 1.0);
+  // A point within (|t| + 1)·2^-50 of the time is accepted.
+  EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 1e-16, 0, fmi2True), fmi2OK);
+}
+
+// Guards the answers of the queries of asynchronous stepping and of unknown status kinds.
+TEST_F(CoSimulation, StatusQueries) {
+  Initialize();
+  struct Case {
+    fmi2Status status;
+    const char* text;
+  };
+  fmi2Status s;
+  fmi2Integer i;
+  fmi2String str;
+  fmi2Real r;
+  fmi2Boolean b = 7;
+  const Case cases[] = {
+      {fmi.fmi2CancelStep(c), "fmi2CancelStep: asynchronous execution of fmiDoStep is not supported"},
+      {fmi.fmi2GetStatus(c, fmi2DoStepStatus, &s),
+       "fmi2GetStatus: not supported since asynchronous execution of fmiDoStep is not supported"},
+      {fmi.fmi2GetStringStatus(c, fmi2PendingStatus, &str),
+       "fmi2GetStringStatus: not supported since asynchronous execution of fmiDoStep is not supported"},
+      {fmi.fmi2GetIntegerStatus(c, fmi2LastSuccessfulTime, &i), "fmi2GetIntegerStatus: fmiStatusKind 2 unknown"},
+      {fmi.fmi2GetRealStatus(c, fmi2DoStepStatus, &r), "fmi2GetRealStatus: fmiStatusKind 0 unknown"},
+      {fmi.fmi2GetBooleanStatus(c, fmi2LastSuccessfulTime, &b), "fmi2GetBooleanStatus: fmiStatusKind 2 unknown"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.status, fmi2Discard) << k.text;
+    EXPECT_TRUE(importer.Logged(k.text, fmi2Discard)) << k.text << "\n" << importer.LogText();
+  }
+  EXPECT_EQ(fmi.fmi2GetBooleanStatus(c, fmi2Terminated, &b), fmi2OK);
+  EXPECT_EQ(b, fmi2False);
+}
+
+// Guards the input and output derivative checks on a model without inputs and outputs.
+TEST_F(CoSimulation, InputAndOutputDerivativeChecks) {
+  fmi2ValueReference vr = (5u << 24);
+  fmi2Integer order = 1;
+  double value = 1;
+  EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &vr, 1, &order, &value), fmi2Warning);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2SetRealInputDerivatives: fmi2EnterInitializationMode must be called before calling "
+      "fmi2SetRealInputDerivatives",
+      fmi2Warning));
+  Initialize();
+  EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &vr, 1, &order, &value), fmi2Warning);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2SetRealInputDerivatives: invalid nvr = 1 (number of inputs = 0), ignoring call",
+      fmi2Warning));
+  vr = (4u << 24);
+  EXPECT_EQ(fmi.fmi2GetRealOutputDerivatives(c, &vr, 1, &order, &value), fmi2Warning);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2GetRealOutputDerivatives: invalid nvr = 1 (number of outputs = 0)", fmi2Warning));
+}
+
+// Guards termination by the model at an event inside a step: Discard with its text, the flag
+// for the status query, and every later step refused.
+TEST_F(CoSimulation, TerminationByTheModelInsideAStep) {
+  Set(kEventTime, 0.25);
+  Set(kFailCode, -999);
+  Set(kFailDemand, 5);
+  Initialize();
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Discard) << importer.LogText();
+  EXPECT_TRUE(importer.Logged("fmiDoStep: simulation terminated by model", fmi2Discard) ||
+              importer.Logged("fmi2DoStep: simulation terminated by model", fmi2Discard))
+      << importer.LogText();
+  fmi2Boolean terminated = fmi2False;
+  EXPECT_EQ(fmi.fmi2GetBooleanStatus(c, fmi2Terminated, &terminated), fmi2OK);
+  EXPECT_EQ(terminated, fmi2True);
+  double t = Time();
+  EXPECT_LE(t, 0.25 + 1e-12);
+  EXPECT_EQ(fmi.fmi2DoStep(c, t, 0.1, fmi2True), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
+}
+
+// Guards a model failure inside CVODE's right-hand side: the step fails cleanly, the instance
+// is terminated and nothing is used after it was freed (checked under the sanitizers).
+TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
+  Set(kFailCode, 2);
+  Set(kFailDemand, 2);
+  Initialize();
+  EXPECT_GE(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Discard) << importer.LogText();
+  EXPECT_GE(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Warning);
+}
+
+}  // namespace
