@@ -1,0 +1,234 @@
+// Inside KavNL: the iteration state record, the iteration, the numerical kernels and the
+// reports. Vectors are 0-based; column permutations hold 1-based column numbers (position k
+// of a factorisation is unknown ipvt[k] - 1); the triangular factor R is packed by rows
+// (row 0 first, each row from its diagonal element to the last column).
+#pragma once
+
+#include <cfloat>
+
+constexpr double KavNLEpsilon = 0x1p-52;  // machine epsilon of every test of the solver
+
+// ---------------------------------------------------------------------------------------
+// Iteration state. It lives in the caller's arrays: the reals in work[0..19], the ints in
+// istate[0..19]. Every call loads it and saves it again before it returns.
+
+struct KavNLRealState {
+  double actred;       // scaled actual reduction of the last step
+  double delta;        // trust-region radius in scaled variables
+  double fnorm;        // norm of the scaled residuals at the base point
+  double fnorm1;       // the same at the last trial point
+  double pnorm;        // norm of the scaled last step
+  double prered;       // scaled predicted reduction
+  double ratio;        // actred / prered
+  double scratch[2];   // kept with the rest, no meaning between calls
+  double unused9;
+  double fdReal[3];    // finite differences: saved unknown, step, relative step
+  double unused13;     // cleared at a fresh start
+  double pertFrac;     // relative size and sign of the singular-Jacobian perturbation
+  double pertStep;     // the perturbation applied to one unknown
+  double pertNorm;     // fnorm where the Jacobian was singular
+  double xNeg;         // n = 1: last unknown with a negative residual
+  double xPos;         // n = 1: last unknown with a positive residual
+  double unused19;
+};
+
+struct KavNLIntState {
+  int nfev;            // residual evaluations of this solve
+  int njev;            // Jacobians supplied by the caller in this solve
+  int scratch2;
+  int iter;            // 1 at the start, +1 per accepted step
+  int scratch4;
+  int scratch5;
+  int unused6;
+  int scratch7;
+  int ncfail;          // consecutive steps with ratio < 0.1
+  int ncsuc;           // consecutive steps with ratio >= 0.1
+  int nslow1;          // consecutive steps with actred < 0.001
+  int nslow2;          // consecutive fresh-Jacobian steps with actred < 0.1
+  int fdFlag;          // finite-difference result code (KavNLNumericJacobian's iflag)
+  int firstJ;          // 1 until the caller's first Jacobian has been used (mode 3)
+  int jeval;           // 1 while the current step comes from a fresh Jacobian
+  int sing;            // the triangular factor has a zero diagonal element
+  int fdInt[2];        // finite differences: column and phase
+  int pertIndex;       // 0 none; k > 0 unknown k perturbed; -1 finite differences forced
+  int nBits;           // KavNLBit* (n = 1), or KavNLNoNewJacobian (n > 1)
+};
+
+static_assert(sizeof(KavNLRealState) == 20 * sizeof(double), "real state is work[0..19]");
+static_assert(sizeof(KavNLIntState) == 20 * sizeof(int), "integer state is istate[0..19]");
+
+struct KavNLState {
+  KavNLRealState real;
+  KavNLIntState integer;
+};
+
+// nBits for n = 1.
+constexpr int KavNLBitNegative = 1;        // a negative residual was seen (xNeg valid)
+constexpr int KavNLBitPositive = 2;        // a positive residual was seen (xPos valid)
+constexpr int KavNLBitBisection = 4;       // the last step was a bisection step
+constexpr int KavNLBitSlopeKnown = 8;      // the sign of the derivative is recorded
+constexpr int KavNLBitSlopePositive = 0x10;
+constexpr int KavNLBitAlternate = 0x40;    // bisection alternation in a tiny bracket
+// nBits for n > 1: a restart code of -31..-40 forbids asking for a new Jacobian.
+constexpr int KavNLNoNewJacobian = 1;
+
+// Why a solve ended. Each reason has its info code (KavNLInfoOf); the internal code 5 is
+// turned into 4 before the caller sees it.
+enum class KavNLExit {
+  ImproperInput,        // 0: bad mode, n, tolerance, nominal or internal argument
+  WorkTooShort,         // -1: work array shorter than n(n+15)/2 + 20
+  Converged,            // 1: scaled step and residual below the convergence tolerance
+  Accepted,             // 1: a limit was hit, but step and residual meet the acceptance tol.
+  StepLimitReached,     // 1: a step-limited solve has made its steps
+  ExactRoot,            // 1: the sign-change search hit a residual of exactly 0
+  TooManyEvaluations,   // 2: residual evaluations reached maxfev
+  StepBoundTooSmall,    // 3: the trust region became too small for the tolerance
+  SlowJacobians,        // 4: 10 Jacobians in a row without good progress
+  JacobianFailed,       // 4: the finite-difference Jacobian could not be evaluated
+  JacobianRefused,      // 4: a new Jacobian was needed after a restart code -31..-40
+  SlowIterations,       // 5: 45 steps in a row without progress
+  StartFailed,          // 5: the residuals failed at the start point and close to it
+  Interrupted,          // 5: stopped from the interactive command loop
+  SignSearchExhausted,  // 5: the scalar sign-change search found no bracket
+};
+
+constexpr int KavNLInfoOf(KavNLExit exit) {
+  switch (exit) {
+    case KavNLExit::ImproperInput: return 0;
+    case KavNLExit::WorkTooShort: return -1;
+    case KavNLExit::Converged:
+    case KavNLExit::Accepted:
+    case KavNLExit::StepLimitReached:
+    case KavNLExit::ExactRoot: return 1;
+    case KavNLExit::TooManyEvaluations: return 2;
+    case KavNLExit::StepBoundTooSmall: return 3;
+    case KavNLExit::SlowJacobians:
+    case KavNLExit::JacobianFailed:
+    case KavNLExit::JacobianRefused: return 4;
+    case KavNLExit::SlowIterations:
+    case KavNLExit::StartFailed:
+    case KavNLExit::Interrupted:
+    case KavNLExit::SignSearchExhausted: return 5;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The iteration (Powell's hybrid method with a dogleg trust region, by reverse
+// communication). The vectors are the sub-arrays of the caller's work array.
+
+struct KavNLProblem {
+  int mode;                       // 1 analytic, 2 finite differences
+  int n;
+  double xtol;                    // acceptance tolerance
+  double ftol;                    // convergence tolerance
+  int maxfev;
+  int ml, mu;                     // band widths of the Jacobian (n - 1: dense)
+  double factor;                  // initial trust-region radius
+  bool firstJacobianFromCaller;   // mode 3
+  const double* nominal;          // may be null (1 for every unknown)
+  const char* const* names;       // may be null
+  int flags;
+  int fullStep;
+};
+
+struct KavNLVectors {
+  double* x;
+  double* fvec;
+  double* fjac;
+  int ldfjac;
+  double* diag;      // column scaling
+  double* qtf;       // Q^T f
+  double* wa1;       // step; diagonal of R after a factorisation
+  double* wa2;       // trial point, column norms
+  double* wa3;       // saved base point, predicted residual
+  double* wa4;       // saved base residual, trial residual
+  double* rowscale;  // row scaling of the residuals
+  double* r;         // triangular factor, packed by rows
+  int lr;
+  int* ipvt;         // column permutation, or null (no pivoting)
+};
+
+void KavNLIterate(int* status, int* info, const KavNLProblem& problem, const KavNLVectors& v,
+                  double* realState, int* intState);
+
+// ---------------------------------------------------------------------------------------
+// Kernels.
+
+// Euclidean norm; DBL_MAX as soon as an element is not finite (n > 1).
+double KavNLEnorm(int n, const double* x);
+
+// Householder QR of the m x n matrix a (leading dimension lda), with column pivoting when
+// pivot is set (ipvt receives the permutation). On exit the lower trapezoid of a holds the
+// Householder vectors and its strict upper triangle R above the diagonal; rdiag the diagonal
+// of R; acnorm the norms of the columns of a; wa is scratch (n). With pivoting and the
+// diagnostics flag, small pivots are reported with names and the values x.
+void KavNLQrFactor(int m, int n, double* a, int lda, bool pivot, int* ipvt, int lipvt,
+                   double* rdiag, double* acnorm, double* wa, const char* const* names,
+                   const double* x, int flags);
+
+// Forms the orthogonal factor Q (m x m, in q) from the Householder vectors KavNLQrFactor
+// left in q; wa is scratch (m).
+void KavNLQrForm(int m, int n, double* q, int ldq, double* wa);
+
+// Dogleg step of the trust region delta for R (packed, lr elements), scaling diag and
+// qtb = Q^T f: x receives the step in the order of the unknowns (to be subtracted from the
+// base point). With fullStep the Gauss-Newton direction is taken whatever its length.
+// wa1, wa2 scratch (n).
+void KavNLDogleg(int n, const double* r, int lr, const double* diag, const double* qtb,
+                 double delta, double* x, double* wa1, double* wa2, const int* ipvt,
+                 bool fullStep);
+
+// Rank-one update of the m x n lower trapezoid s (packed by columns; R packed by rows):
+// finds the rotations that bring s + u v^T back to lower trapezoidal form. u is read through
+// ipvt when given. On exit v and w encode the rotations (for KavNLRotate); sing is set when
+// a diagonal element of the updated factor is zero.
+void KavNLQrUpdate(int m, int n, double* s, int ls, const double* u, double* v, double* w,
+                   bool* sing, const int* ipvt);
+
+// Applies the rotations encoded by KavNLQrUpdate in v and w to the m x n matrix a.
+void KavNLRotate(int m, int n, double* a, int lda, const double* v, const double* w);
+
+// Finite-difference Jacobian by reverse communication, one column at a time.
+// iflag in: 0 start (fvec holds the base residuals), 1 the requested point was evaluated,
+// 2 its evaluation failed. iflag out: 1 evaluate the residuals at x, 0 done (fvec holds the
+// base residuals again), 2 the Jacobian cannot be computed. base keeps the base residuals
+// (n); fdReal (3) and fdInt (2) keep the kernel's state between calls. central: central
+// differences; diagnostics with analytic: compare with the analytic values in fjac.
+void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fjac,
+                          int ldfjac, const double* nominal, double* base, double* fdReal,
+                          int* fdInt, bool central, bool diagnostics,
+                          const char* const* names, bool analytic);
+
+// Offset of row i (0-based) of an n x n upper triangle packed by rows.
+constexpr long KavNLRowStart(int n, int i) { return static_cast<long>(i) * n - static_cast<long>(i) * (i - 1) / 2; }
+
+// ---------------------------------------------------------------------------------------
+// Reports and diagnostics.
+
+// The name of unknown i for messages (at most 140 characters, then "..."), in buffer.
+const char* KavNLShortName(const char* const* names, int i, char* buffer, int size);
+
+void KavNLPrintVector(int n, const double* x, const char* const* names);
+void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec,
+                         const int* nres, const int* njac, int nsys,
+                         const char* const* names);
+void KavNLReportFailure(double time, int sysno, int info, int n, int mode, double tol1,
+                        const double* x, const double* fvec, const int* nres,
+                        const int* njac, int nsys, const char* const* names,
+                        const double* wa1, const char* tag);
+
+// Small-pivot diagnosis inside the pivoted QR factorisation.
+struct KavNLPivotNotes {
+  bool anySmallColumn;  // a column norm was below the limit before the elimination
+  bool difficultNoted;
+};
+constexpr double KavNLSmallPivot = 1e-9;
+void KavNLNoteSmallPivot(KavNLPivotNotes* notes, int unknown, const char* const* names,
+                         const double* x, double pivot, bool last);
+
+// Dump of the scan along the search direction after a failure.
+void KavNLScanHeader(int n, bool bracket, double xNeg, double xPos, const double* step);
+void KavNLScanRow(double alpha, double norm, int n, const double* scaledResiduals,
+                  bool last);
+void KavNLScanClose();
