@@ -53,6 +53,13 @@ struct ModelInstanceHeader {
   double lastEventTime;
   double scaledEventInterval;
   double timeEventCandidate;      // earliest candidate of the next time event
+
+  // Sample operators: where the record keeps their counters (doubles, slots k and k + 1 per
+  // operator) and their active flags (int32, slot k), as byte offsets from the start of the
+  // record, and the number of slots of each block (0: the model has no sample operators).
+  int32_t sampleCounterOffset;
+  int32_t sampleActiveOffset;
+  int32_t sampleSlotCount;
 };
 
 // The record that stands for "the static default instance data": model/ points this at its
