@@ -13,5 +13,10 @@ find_library(LAPACK_PIC_ARCHIVE NAMES liblapack_pic.a liblapack.a REQUIRED)
 find_library(BLAS_ARCHIVE NAMES libblas.a REQUIRED)
 add_library(zentrice_lapack INTERFACE)
 target_link_libraries(zentrice_lapack INTERFACE ${LAPACK_PIC_ARCHIVE} ${BLAS_ARCHIVE} m)
+# The runtime defines xerbla_ and dlamch_ itself (source/lapack.cpp): the archives' xerbla
+# prints and stops the process and needs the Fortran runtime. Both symbols are made undefined
+# from the start of every link, so the linker takes them from libzen_source.a, which precedes
+# the archives on every link line, and never pulls the archives' own.
+target_link_options(zentrice_lapack INTERFACE "LINKER:--undefined=xerbla_,--undefined=dlamch_")
 
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
