@@ -32,10 +32,12 @@ namespace importer {
 // Paths of the units built with the tests.
 const char* UnitPath();         // Zentrice.so, the real unit
 const char* StandinUnitPath();  // ZentriceStandin.so, the FMI layer over the stand-in model
+const char* LinearUnitPath();   // ZentriceLinear.so, over the linear stand-in (x' = A·x + B·u)
 
 // The stand-in model's GUID and the value references of its variables
 // (bits 24-27: array; 1 DP, 2 X, 3 XD, 6 W, 8 strings; bits 28-31: level).
 extern const char* const StandinGUID;
+extern const char* const LinearGUID;
 
 struct Functions {
 #define ZEN_DECLARE_FMI_MEMBER(name) decltype(&::name) name = nullptr;

@@ -1,0 +1,89 @@
+// The FMI logging of runtime messages through the real loading path, with the linear stand-in
+// model emitting texts during its model calls: '#' doubling, the 4095-character cut, deferred
+// texts in front of the next message, '%' in texts, and the status filter of debug logging.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "importer/harness.h"
+
+using importer::Allocator;
+using importer::Importer;
+using importer::LinearGUID;
+using importer::LogRecord;
+using importer::Unit;
+
+namespace {
+
+constexpr fmi2ValueReference kMessageMode = (1u << 24) | 15;
+
+class Logging : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(unit.Loaded()) << unit.Error(); }
+  // Instantiates with the given message mode and runs the initialisation call (one model call).
+  void InitializeWithMessages(double mode, int loggingOn = fmi2True) {
+    c = fmi.fmi2Instantiate("log", fmi2ModelExchange, LinearGUID, "", importer.Callbacks(),
+                            fmi2False, loggingOn);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(fmi.fmi2SetReal(c, &kMessageMode, 1, &mode), fmi2OK);
+    importer.ClearLog();
+    ASSERT_LE(fmi.fmi2EnterInitializationMode(c), fmi2Warning) << importer.LogText();
+  }
+  void TearDown() override {
+    if (c != nullptr) fmi.fmi2FreeInstance(c);
+  }
+  const LogRecord* Find(const std::string& prefix) {
+    static LogRecord found;
+    for (const LogRecord& r : importer.Log())
+      if (r.message.rfind(prefix, 0) == 0) return &(found = r);
+    return nullptr;
+  }
+
+  Unit unit{importer::LinearUnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+  fmi2Component c = nullptr;
+};
+
+// Guards the '#' doubling of runtime texts (a single '#' would open a variable reference).
+TEST_F(Logging, HashIsDoubled) {
+  InitializeWithMessages(1);
+  EXPECT_TRUE(importer.Logged("value ##1 of x", fmi2OK)) << importer.LogText();
+}
+
+// Guards the cut of a long runtime text at 4095 characters.
+TEST_F(Logging, LongTextIsCutAt4095) {
+  InitializeWithMessages(2);
+  const LogRecord* r = Find("LLLL");
+  ASSERT_NE(r, nullptr) << importer.LogText();
+  EXPECT_EQ(r->message, std::string(4095, 'L'));
+}
+
+// Guards the deferred text: 254 characters stay pending and arrive in front of the next message.
+TEST_F(Logging, DeferredTextPrecedesTheNextMessage) {
+  InitializeWithMessages(3);
+  const LogRecord* r = Find("DDDD");
+  ASSERT_NE(r, nullptr) << importer.LogText();
+  EXPECT_EQ(r->message, std::string(254, 'D') + "fmi2EnterInitializationMode completed");
+}
+
+// Guards a pending text holding printf conversions: copied unchanged, printed as written.
+TEST_F(Logging, PendingPercentIsCopiedUnchanged) {
+  InitializeWithMessages(5);
+  EXPECT_NE(Find("pending %s %d: fmi2EnterInitializationMode completed"), nullptr)
+      << importer.LogText();
+}
+
+// Guards the status filter: without debug logging information texts are dropped and warnings
+// still arrive.
+TEST_F(Logging, WithoutDebugLoggingOnlyWarningsArrive) {
+  InitializeWithMessages(6, fmi2False);
+  EXPECT_TRUE(importer.Logged("a warning of the model", fmi2Warning)) << importer.LogText();
+  for (const LogRecord& r : importer.Log()) EXPECT_NE(r.status, fmi2OK) << r.message;
+  fmi.fmi2FreeInstance(c);
+  c = nullptr;
+  InitializeWithMessages(1, fmi2False);
+  EXPECT_TRUE(importer.Log().empty()) << importer.LogText();
+}
+
+}  // namespace

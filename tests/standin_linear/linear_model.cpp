@@ -1,0 +1,167 @@
+// A linear stand-in model behind the generated model interface: x' = A·x + B·u, y = C·x with
+// three states, one input and one output, two Jacobian column groups ({1, 3} and {2}), and
+// runtime messages a test can ask for. It drives the tests of the Jacobians, the input and
+// output derivatives and the message sink.
+//
+// Parameters (DP): 0-8 A (row-major), 9-11 B, 12-14 C, 15 message mode (0 none; 1 a text with
+// '#'; 2 a text of 5000 characters; 3 a deferred text of 254 characters; 4 a deferred text of
+// 1 character; 5 a deferred text holding '%' conversions; 6 a warning).
+#include <cstring>
+#include <string>
+
+#include "model/model_interface.h"
+#include "source/context.h"
+#include "source/messages.h"
+
+struct ModelInstanceData {
+  ModelInstanceHeader head;
+  int32_t relationActive[1];
+  int32_t relationState[1];
+  double crossingAtLastStep[1];
+  double crossingHistory[4][1];
+  int32_t whenEdge[2];
+  double preValues[2];
+  double stepHistoryTimes[2];
+};
+
+namespace {
+
+constexpr int nx = 3, nu = 1, ny = 1, np = 16;
+constexpr double A0[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
+constexpr double B0[3] = {1.0, 0.0, 0.5};
+constexpr double C0[3] = {1.0, 2.0, 3.0};
+
+ModelInstanceData MakeTemplate() {
+  ModelInstanceData t{};
+  t.head.homotopyLambda = 1.0;
+  t.head.homotopyStep = 0.1;
+  t.stepHistoryTimes[0] = t.stepHistoryTimes[1] = -1e33;
+  return t;
+}
+ModelInstanceData linearTemplate = MakeTemplate();
+ModelInstanceData* Data(ModelInstanceData* d) { return d != nullptr ? d : &linearTemplate; }
+void Put(int* p, int v) {
+  if (p != nullptr) *p = v;
+}
+struct RegisterDefault {
+  RegisterDefault() { RuntimeSetDefaultInstanceData(&linearTemplate.head); }
+} registerDefault;
+
+void Emit(int mode) {
+  static const std::string longText(5000, 'L');
+  static const std::string deferred254(254, 'D');
+  switch (mode) {
+    case 1: RuntimeMessage("value #1 of x"); break;
+    case 2: RuntimeMessage(longText.c_str()); break;
+    case 3: RuntimeMessageDeferred(deferred254.c_str()); break;
+    case 4: RuntimeMessageDeferred("E"); break;
+    case 5: RuntimeMessageDeferred("pending %s %d: "); break;
+    case 6: LevelMessage(MessageWarning, "a warning of the model"); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+const char* const ModelGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
+const char* const externalLibraries[] = {nullptr};
+const int savedBooleanCount = 0;
+const unsigned int savedBooleanReferences[1] = {0};
+const int32_t jacGroupTable[] = {2, 2, 1, 3, 1, 2};
+const int32_t jacRowTable[] = {1, 3, 1, 2, 2, 2};
+
+void ModelDimensions(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7, int* o8,
+                     int* o9) {
+  Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, 0); Put(o6, np);
+  Put(o7, 0); Put(o8, 0); Put(o9, 0);
+}
+void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
+                        int* o8, int* o9, int* o10, int* o11) {
+  Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, 0); Put(o6, np);
+  Put(o7, 0); Put(o8, 0); Put(o9, 0); Put(o10, 0); Put(o11, 0);
+}
+void ModelDimensionsExtended(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
+                             int* o8, int* o9, int* o10, int* o11, int* o12, int* o13) {
+  ModelDimensionsAll(o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11);
+  Put(o12, 0);
+  Put(o13, 0);
+}
+
+ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
+  ModelInstanceData* d = Data(data);
+  ModelDataAreas a{};
+  a.relationActive = d->relationActive;
+  a.relationState = d->relationState;
+  a.crossingAtLastStep = d->crossingAtLastStep;
+  for (int i = 0; i < 4; ++i) a.crossingHistory[i] = d->crossingHistory[i];
+  a.nWhenClauses = 1;
+  a.whenEdgePre = &d->whenEdge[0];
+  a.whenEdgeNext = &d->whenEdge[1];
+  a.nPreValues = 1;
+  a.preValues = &d->preValues[0];
+  a.preValuesSecond = &d->preValues[1];
+  a.stepHistoryTime = &d->stepHistoryTimes[0];
+  a.stepHistoryPreviousTime = &d->stepHistoryTimes[1];
+  return a;
+}
+
+size_t ModelInstanceDataSize() { return sizeof(ModelInstanceData); }
+ModelInstanceData* ModelInstanceDataTemplate() { return &linearTemplate; }
+void ModelInstanceDataInit(ModelInstanceData* data) {
+  if (data == nullptr) return;
+  RuntimeContext* context = RuntimeContextGet();
+  context->callFlag = 0;
+  context->instanceData = nullptr;
+  std::memcpy(data, &linearTemplate, sizeof(ModelInstanceData));
+}
+void ModelInstanceDataReset(ModelInstanceData* data) {
+  ModelInstanceData* d = Data(data);
+  d->stepHistoryTimes[0] = d->stepHistoryTimes[1] = -1e33;
+}
+void ModelInstanceDataResetStatic() { ModelInstanceDataReset(nullptr); }
+int GetModelCallMode(ModelInstanceData* data) { return Data(data)->head.modelCallMode; }
+void SetModelCallMode(ModelInstanceData* data, int mode) { Data(data)->head.modelCallMode = mode; }
+void SetCoSimInlineFlag(ModelInstanceData* data, int flag) { Data(data)->head.inlineIntegration = flag; }
+void SetEvaluationFlag(ModelInstanceData* data, int flag) { Data(data)->head.evaluationInProgress = flag; }
+int ModelEventFlag(ModelInstanceData* data) { return Data(data)->head.eventHandled; }
+double ModelStartTime() { return linearTemplate.head.initialTime; }
+void SetJacobianOutputs(ModelInstanceData*, double*, double*, double*, double*, int, int, int,
+                        void*, void*, void*, int) {}
+const BlockProfile* BlockProfiles(ModelInstanceData*, int* count) {
+  *count = 0;
+  return nullptr;
+}
+void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
+void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
+
+void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
+  const double x0[nx] = {1.0, -2.0, 0.5};
+  for (int i = 0; i < nx; ++i) X[i] = x0[i];
+  for (int i = 0; i < 9; ++i) DP[i] = A0[i];
+  for (int i = 0; i < 3; ++i) DP[9 + i] = B0[i];
+  for (int i = 0; i < 3; ++i) DP[12 + i] = C0[i];
+  DP[15] = 0;
+  U[0] = 0;
+  *QiErr = 0;
+}
+
+void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, double* U,
+                   double* DP, int*, int*, double* F, double* Y, double*, double*, double*,
+                   int*, char**, ModelInstanceData* modelData, int* QiErr, int) {
+  Emit(static_cast<int>(DP[15]));
+  for (int i = 0; i < nx; ++i) {
+    double f = DP[9 + i] * U[0];
+    for (int j = 0; j < nx; ++j) f += DP[i * 3 + j] * X[j];
+    F[i] = f;
+  }
+  Y[0] = DP[12] * X[0] + DP[13] * X[1] + DP[14] * X[2];
+  if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
+  if (Data(modelData)->head.modelStatus != 0) *QiErr = Data(modelData)->head.modelStatus;
+}
+
+void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int*, int*, double*,
+                                double*, double*, double*, double*, int*, char**,
+                                ModelInstanceData*, int) {}
+void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
+void ModelNoOpHook(ModelInstanceData*) {}
+int KavNLInitHook() { return 0; }
