@@ -1,0 +1,340 @@
+// Shared machinery of the water and steam functions: the chain of function names for error
+// reports, the checked operations with their model-error texts, and one evaluator for every
+// IF97 series sum n * a^I * b^J with its partial derivatives.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "media/water_if97.h"
+#include "media/water_if97_tables.h"
+
+namespace if97 {
+
+// IAPWS-IF97 constants.
+constexpr double R = 461.526;             // specific gas constant, J/(kg K)
+constexpr double Tcrit = 647.096;         // critical temperature, K
+constexpr double pcrit = 22064000.0;      // critical pressure, Pa
+constexpr double dcrit = 322.0;           // critical density, kg/m3
+constexpr double hcrit = 2087546.84511715;  // critical specific enthalpy, J/kg
+constexpr double Ttriple = 273.16;        // triple-point temperature, K
+constexpr double ptriple = 611.657;       // triple-point pressure, Pa
+constexpr double p23min = 16529200.0;     // where regions 1, 2 and 3 meet the saturation line, Pa
+constexpr double T23min = 623.15;         // the temperature there, K
+
+// ---------------------------------------------------------------------------------------------
+// Function names for the error report.
+//
+// Each function of this folder names itself in a Frame on the C++ stack, linked to the frame of
+// its caller. Nothing touches the runtime context while a computation succeeds; when one fails,
+// the failure pushes the whole chain on the thread's function-name stack (innermost on top)
+// before it reports, so the report lists the same functions as if each had pushed its name at
+// entry. These functions allocate nothing in the runtime buffers, so they need no marks.
+struct Frame {
+  const char* name;
+  const Frame* caller;
+};
+
+// A message built from pieces; a double piece is written with six significant digits.
+class Message {
+ public:
+  Message& operator<<(const char* piece);
+  Message& operator<<(double value);
+  Message& operator<<(int value);
+  const char* text() const { return text_; }
+
+ private:
+  char text_[1024] = {};
+  std::size_t used_ = 0;
+};
+
+// Writes x as "%g" with `digits` significant digits and an exponent of at least three digits
+// (1e+008), the way every number in a model-error text is written. Returns buffer.
+char* FormatG(double x, int digits, char* buffer, std::size_t size);
+
+// The runtime's assert (condition text logged, then the error report) and error report.
+[[noreturn]] void FailAssert(const Frame& at, const char* condition, const Message& message);
+[[noreturn]] void FailError(const Frame& at, const char* message);
+[[noreturn]] void FailDivisionByZero(const Frame& at, const char* numeratorText, double numerator,
+                                     const char* denominatorText, double denominator);
+[[noreturn]] void FailPower(const Frame& at, const char* baseText, double base,
+                            const char* exponentText, double exponent);
+[[noreturn]] void FailDomain(const Frame& at, const char* argumentText, double x,
+                             const char* function);
+
+// Checked division: a zero denominator (a NaN is not zero) is a model error.
+inline double Divide(const Frame& at, double numerator, const char* numeratorText,
+                     double denominator, const char* denominatorText) {
+  if (denominator == 0) FailDivisionByZero(at, numeratorText, numerator, denominatorText, 0.0);
+  return numerator / denominator;
+}
+
+// x^0.5 as the checked real power: a negative base is a model error; a NaN passes.
+inline double SqrtPower(const Frame& at, double x, const char* xText) {
+  if (x < 0) FailPower(at, xText, x, "0.5", 0.5);
+  return std::sqrt(x);
+}
+
+// Natural logarithm behind its domain test (an argument not greater than 0 fails).
+inline double Log(const Frame& at, double x, const char* xText) {
+  if (!(x > 0)) FailDomain(at, xText, x, "Modelica.Math.log");
+  return std::log(x);
+}
+
+// The pressure test shared by the boundary functions: p > 611.657 Pa, else the assert with
+// "<prefix>p = <p> Pa <= 611.657 Pa (triple point pressure)".
+inline void CheckTriplePressure(const Frame& at, double p, const char* prefix) {
+  if (!(p > ptriple))
+    FailAssert(at, "p > 611.657",
+               Message() << prefix << p << " Pa <= " << "611.657" << " Pa (triple point pressure)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Series evaluation.
+//
+// f(a, b) = sum over the rows of n * a^I * b^J, with the partial derivatives a part mask asks
+// for. The rows of every table are grouped by I in ascending order, so the sum is formed per
+// group: an inner sum over the J of the group, then one multiplication by a^I. The integer
+// powers of a and b are formed once per call by repeated multiplication (negative ones from the
+// reciprocal), with no call of a power function; the unrolled loop folds the exponents and the
+// derivative factors n*J, n*J*(J-1), ... into constants.
+
+enum SeriesPart : unsigned {
+  kF = 1u << 0,
+  kFa = 1u << 1,
+  kFaa = 1u << 2,
+  kFaaa = 1u << 3,
+  kFb = 1u << 4,
+  kFbb = 1u << 5,
+  kFbbb = 1u << 6,
+  kFab = 1u << 7,
+  kFaab = 1u << 8,
+  kFabb = 1u << 9,
+};
+constexpr unsigned kSecondOrder = kF | kFa | kFaa | kFb | kFbb | kFab;
+constexpr unsigned kThirdOrder = kSecondOrder | kFaaa | kFbbb | kFaab | kFabb;
+
+struct SeriesValue {
+  double f = 0, fa = 0, faa = 0, faaa = 0, fb = 0, fbb = 0, fbbb = 0, fab = 0, faab = 0,
+         fabb = 0;
+};
+
+template <typename Table>
+constexpr int MinI(const Table& t) {
+  int m = t[0].I;
+  for (const auto& row : t) m = row.I < m ? row.I : m;
+  return m;
+}
+template <typename Table>
+constexpr int MaxI(const Table& t) {
+  int m = t[0].I;
+  for (const auto& row : t) m = row.I > m ? row.I : m;
+  return m;
+}
+template <typename Table>
+constexpr int MinJ(const Table& t) {
+  int m = t[0].J;
+  for (const auto& row : t) m = row.J < m ? row.J : m;
+  return m;
+}
+template <typename Table>
+constexpr int MaxJ(const Table& t) {
+  int m = t[0].J;
+  for (const auto& row : t) m = row.J > m ? row.J : m;
+  return m;
+}
+template <typename Table>
+constexpr bool GroupedByI(const Table& t) {
+  for (std::size_t k = 1; k < std::size(t); ++k)
+    if (t[k].I < t[k - 1].I) return false;
+  return true;
+}
+
+// out[e - lo] = x^e for lo <= e <= hi (lo <= 0 <= hi). Negative powers come from 1/x when
+// `reciprocal`; otherwise they are only ever multiplied by a zero derivative factor and are 0.
+// The powers are built in two interleaved chains (even and odd steps) to keep latency short.
+inline void FillPowers(double x, int lo, int hi, bool reciprocal, double* out) {
+  double* zero = out - lo;
+  zero[0] = 1;
+  if (hi >= 1) zero[1] = x;
+  const double x2 = x * x;
+  for (int e = 2; e <= hi; ++e) zero[e] = zero[e - 2] * x2;
+  if (lo < 0) {
+    const double r = reciprocal ? 1 / x : 0;
+    zero[-1] = r;
+    const double r2 = r * r;
+    for (int e = -2; e >= lo; --e) zero[e] = zero[e + 2] * r2;
+  }
+}
+
+template <unsigned parts>
+constexpr int OrderInA() {
+  return (parts & kFaaa) ? 3 : (parts & (kFaa | kFaab)) ? 2 : (parts & (kFa | kFab | kFabb)) ? 1 : 0;
+}
+template <unsigned parts>
+constexpr int OrderInB() {
+  return (parts & kFbbb) ? 3 : (parts & (kFbb | kFabb)) ? 2 : (parts & (kFb | kFab | kFaab)) ? 1 : 0;
+}
+
+// The caller guarantees a != 0 when the table has negative I, and b != 0 for negative J.
+template <const auto& table, unsigned parts>
+SeriesValue Series(double a, double b) {
+  static_assert(GroupedByI(table), "rows must be grouped by I in ascending order");
+  constexpr std::size_t N = std::size(table);
+  constexpr int da = OrderInA<parts>(), db = OrderInB<parts>();
+  constexpr int iMin = MinI(table), iMax = MaxI(table), jMin = MinJ(table), jMax = MaxJ(table);
+  constexpr int aLo = (iMin - da) < 0 ? iMin - da : 0, aHi = iMax > 0 ? iMax : 0;
+  constexpr int bLo = (jMin - db) < 0 ? jMin - db : 0, bHi = jMax > 0 ? jMax : 0;
+  double A[aHi - aLo + 1], B[bHi - bLo + 1];
+  FillPowers(a, aLo, aHi, iMin < 0, A);
+  FillPowers(b, bLo, bHi, jMin < 0, B);
+  const double* a0 = A - aLo;
+  const double* b0 = B - bLo;
+
+  constexpr bool s0 = parts & (kF | kFa | kFaa | kFaaa);
+  constexpr bool s1 = parts & (kFb | kFab | kFaab);
+  constexpr bool s2 = parts & (kFbb | kFabb);
+  constexpr bool s3 = parts & kFbbb;
+  SeriesValue v;
+  double S0 = 0, S1 = 0, S2 = 0, S3 = 0;
+#pragma GCC unroll 64
+  for (std::size_t k = 0; k < N; ++k) {
+    const int I = table[k].I, J = table[k].J;
+    const double n = table[k].n;
+    const double* bj = b0 + J;
+    if constexpr (s0) S0 += n * bj[0];
+    if constexpr (s1) S1 += (n * J) * bj[-1];
+    if constexpr (s2) S2 += (n * (J * (J - 1))) * bj[-2];
+    if constexpr (s3) S3 += (n * (J * (J - 1) * (J - 2))) * bj[-3];
+    if (k + 1 == N || table[k + 1].I != I) {
+      const double* ai = a0 + I;
+      if constexpr ((parts & kF) != 0) v.f += S0 * ai[0];
+      if constexpr ((parts & kFa) != 0) v.fa += (I * S0) * ai[-1];
+      if constexpr ((parts & kFaa) != 0) v.faa += ((I * (I - 1)) * S0) * ai[-2];
+      if constexpr ((parts & kFaaa) != 0) v.faaa += ((I * (I - 1) * (I - 2)) * S0) * ai[-3];
+      if constexpr ((parts & kFb) != 0) v.fb += S1 * ai[0];
+      if constexpr ((parts & kFab) != 0) v.fab += (I * S1) * ai[-1];
+      if constexpr ((parts & kFaab) != 0) v.faab += ((I * (I - 1)) * S1) * ai[-2];
+      if constexpr ((parts & kFbb) != 0) v.fbb += S2 * ai[0];
+      if constexpr ((parts & kFabb) != 0) v.fabb += (I * S2) * ai[-1];
+      if constexpr ((parts & kFbbb) != 0) v.fbbb += S3 * ai[0];
+      S0 = S1 = S2 = S3 = 0;
+    }
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A series at a fixed b, folded at compile time into a series in a alone: row I of the result
+// holds the sum over the rows with that I of n * J*(J-1)*...(J-k+1) * b^(J-k), where k is the
+// order of the b-derivative. Used where one variable of an equation is a constant (the enthalpy
+// limits on an isotherm, the density on the region-1/3 boundary).
+
+template <const auto& table>
+constexpr std::size_t DistinctI() {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < std::size(table); ++k)
+    if (k == 0 || table[k].I != table[k - 1].I) ++count;
+  return count;
+}
+
+template <std::size_t M>
+struct TermArray {
+  Term rows[M];
+  constexpr const Term& operator[](std::size_t k) const { return rows[k]; }
+  constexpr const Term* begin() const { return rows; }
+  constexpr const Term* end() const { return rows + M; }
+  static constexpr std::size_t size() { return M; }
+};
+
+constexpr double ConstexprPower(double x, int e) {
+  double r = 1;
+  const double base = e < 0 ? 1 / x : x;
+  for (int k = 0; k < (e < 0 ? -e : e); ++k) r *= base;
+  return r;
+}
+
+template <const auto& table, std::size_t M = DistinctI<table>()>
+constexpr TermArray<M> FoldAtB(double b, int order) {
+  TermArray<M> out{};
+  std::size_t m = 0;
+  for (std::size_t k = 0; k < std::size(table); ++k) {
+    if (k > 0 && table[k].I != table[k - 1].I) ++m;
+    double factor = 1;
+    for (int q = 0; q < order; ++q) factor *= table[k].J - q;
+    out.rows[m].I = table[k].I;
+    out.rows[m].J = 0;
+    out.rows[m].n += table[k].n * factor * ConstexprPower(b, table[k].J - order);
+  }
+  return out;
+}
+
+// The ideal-gas part of regions 2 and 5 at a fixed tau: the k-th tau-derivative of
+// sum n * tau^J (rows with I = 0).
+template <const auto& table>
+constexpr double IdealAtTau(double tau, int order) {
+  double sum = 0;
+  for (const auto& row : table) {
+    double factor = 1;
+    for (int q = 0; q < order; ++q) factor *= row.J - q;
+    sum += row.n * factor * ConstexprPower(tau, row.J - order);
+  }
+  return sum;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The region equations in reduced variables, shared by the second- and third-order functions
+// and by the functions that need one derivative only. `parts` is kSecondOrder, kThirdOrder,
+// kFa (gpi alone) or kFb (gtau alone); fields not asked for stay 0.
+
+struct GibbsDimensionless {
+  double g = 0, gpi = 0, gpipi = 0, gpipipi = 0, gtau = 0, gtautau = 0, gtautautau = 0;
+  double gpitau = 0, gpitautau = 0, gpipitau = 0;
+};
+
+struct HelmholtzDimensionless {
+  double f = 0, fdelta = 0, fdeltadelta = 0, fdeltadeltadelta = 0, ftau = 0, ftautau = 0,
+         ftautautau = 0;
+  double fdeltatau = 0, fdeltadeltatau = 0, fdeltatautau = 0;
+};
+
+// Region 1 (pi = p/16.53 MPa, tau = 1386 K/T); tau = 1.222 fails the reciprocal powers.
+GibbsDimensionless Region1(double pi, double tau, unsigned parts, const Frame& at);
+// Regions 2 and 5 (pi = p/1 MPa, tau = 540 K/T or 1000 K/T); ln(pi) behind its domain test.
+GibbsDimensionless Region2(double pi, double tau, unsigned parts, const char* piText,
+                           const Frame& at);
+GibbsDimensionless Region5(double pi, double tau, unsigned parts, const char* piText,
+                           const Frame& at);
+// Region 3 (delta = d/322, tau = 647.096 K/T); ln(delta) behind its domain test.
+HelmholtzDimensionless Region3(double delta, double tau, bool third, const char* deltaText,
+                               const Frame& at);
+// The reduced density of region 3: |d|/322, but just below 1 at the critical point itself.
+double Region3Delta(double d, double T);
+
+// ---------------------------------------------------------------------------------------------
+// Region determination from (p, h), shared by region_ph and the front ends: the front ends
+// already hold the saturated-liquid enthalpy (and sometimes the vapour one) of their phase test
+// and hand them over instead of having them computed again.
+
+constexpr const char* kRegionPhName =
+    "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.region_ph";
+
+// hl_p(p) and hv_p(p), each computed on first use.
+class SaturationEnthalpies {
+ public:
+  explicit SaturationEnthalpies(double p) : p_(p) {}
+  double Liquid(const Frame& at);
+  double Vapour(const Frame& at);
+
+ private:
+  double p_;
+  double liquid_ = 0, vapour_ = 0;
+  bool haveLiquid_ = false, haveVapour_ = false;
+};
+
+// Steps after the forced mode and the saturation enthalpies: the phase hint, the range test and
+// the placement of the state. `at` is the frame of region_ph.
+int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, const Frame& at);
+
+}  // namespace if97
