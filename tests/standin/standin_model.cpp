@@ -6,8 +6,16 @@
 // Parameters (DP): 0 k, 1 threshold, 2 time of the time event (none when >= 1e99),
 //   3 failure code (0 none, 1 model error through the runtime, -999 terminate, any other
 //   value returned as QiErr), 4 demand at which the failure happens (-1: every demand),
-//   5 toggle (non-zero: a discrete variable toggles at every event pass, forever).
-// Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable.
+//   5 toggle (non-zero: a discrete variable toggles at every event pass, forever),
+//   6 chatter (non-zero: every model call sends the warning "stand-in call" through the
+//   runtime), 7 homotopy (non-zero: the model uses a homotopy operator, and its actual
+//   initialisation problem fails with QiErr 2 until a homotopy has been completed),
+//   8 homotopy parameter at or above which a homotopy pass fails with QiErr 2,
+//   9 how many homotopy passes fail that way.
+// Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
+//   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
+//   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
+//   step was last reduced, seen in that pass.
 // String 0: "stand-in".
 #include <cmath>
 #include <cstring>
@@ -29,11 +37,12 @@ struct ModelInstanceData {
   double stepHistoryTime;
   double stepHistoryPreviousTime;
   double jacobianOutputs[8];
+  int32_t homotopyCompleted;
 };
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 4, np = 6, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 10, np = 10, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -158,7 +167,7 @@ void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
   static const char* const standinStrings[nstr] = {"stand-in"};
   X[0] = 1.0;
-  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0};
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0};
   for (int i = 0; i < np; ++i) DP[i] = parameters[i];
   for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
   *QiErr = 0;
@@ -174,6 +183,38 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
   const double k = DP[0], threshold = DP[1], tEvent = DP[2];
   const int failCode = static_cast<int>(DP[3]);
   const int failDemand = static_cast<int>(DP[4]);
+
+  W[4] += 1;
+  if (DP[6] != 0) LevelMessage(MessageWarning, "stand-in call");
+
+  // Homotopy: while it runs, each pass reports "step done" (or fails as scripted) until the
+  // parameter reaches 1, where the model ends it, as generated models do.
+  if (DP[7] != 0) {
+    h.homotopyUsed = 1;
+    if (h.homotopyActive) {
+      W[5] += 1;
+      if (W[6] == 1 && W[7] == 0) {
+        W[7] = h.homotopyLambda;
+        W[8] = h.homotopyStep;
+        W[9] = h.homotopyLambdaPrevious;
+      }
+      if (h.homotopyLambda >= DP[8] && W[6] < DP[9]) {
+        W[6] += 1;
+        *QiErr = 2;
+        return;
+      }
+      if (h.homotopyLambda < 1) {
+        *QiErr = -996;
+        return;
+      }
+      h.homotopyActive = 0;
+      h.homotopyLambda = 1.0;
+      d->homotopyCompleted = 1;
+    } else if (h.initialCall && !d->homotopyCompleted) {
+      *QiErr = 2;
+      return;
+    }
+  }
 
   if (failCode != 0 && (failDemand < 0 || failDemand == *demand)) {
     if (failCode == 1) RuntimeError("stand-in model failure");

@@ -1,0 +1,330 @@
+// Model exchange through the test importer with the stand-in model: a whole run with its
+// events, every misuse of the mode calls, and the model's failures in each call.
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "importer/standin_session.h"
+
+namespace {
+
+using namespace standin;
+
+class ModelExchange : public Session {
+ protected:
+  // A fresh instance in place of the fixture's.
+  void Fresh() {
+    fmi.fmi2FreeInstance(c);
+    c = Instantiate("me");
+    ASSERT_NE(c, nullptr);
+    log.ClearLog();
+  }
+  fmi2EventInfo NewDiscreteStates(fmi2Status expected = fmi2OK) {
+    fmi2EventInfo info{};
+    EXPECT_EQ(fmi.fmi2NewDiscreteStates(c, &info), expected) << log.LogText();
+    return info;
+  }
+  // Event mode until the iteration converged, then back to continuous time.
+  void HandleEvent() {
+    ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
+    fmi2EventInfo info{};
+    info.newDiscreteStatesNeeded = fmi2True;
+    for (int i = 0; i < 30 && info.newDiscreteStatesNeeded; ++i) info = NewDiscreteStates();
+    ASSERT_FALSE(info.newDiscreteStatesNeeded);
+    nextEvent = info.nextEventTimeDefined ? info.nextEventTime : 1e300;
+    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  }
+  double nextEvent = 1e300;
+};
+
+// Guards the whole model-exchange sequence: statuses, the texts of every call, the event
+// information of a time event, and the state and crossing events found by the importer.
+TEST_F(ModelExchange, WholeRunWithTimeAndStateEvents) {
+  Set(TimeEvent, 0.3);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
+  EXPECT_TRUE(log.Logged("fmi2EnterInitializationMode...", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2EnterInitializationMode completed", fmi2OK));
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK);
+  EXPECT_TRUE(log.Logged("fmi2ExitInitializationMode...", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2ExitInitializationMode completed", fmi2OK));
+
+  fmi2EventInfo info = NewDiscreteStates();
+  EXPECT_FALSE(info.newDiscreteStatesNeeded);
+  EXPECT_FALSE(info.terminateSimulation);
+  EXPECT_FALSE(info.valuesOfContinuousStatesChanged);
+  EXPECT_TRUE(info.nextEventTimeDefined) << "the pending time event is announced";
+  EXPECT_EQ(info.nextEventTime, 0.3);
+  EXPECT_TRUE(log.Logged("fmi2NewDiscreteStates...", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2NewDiscreteStates completed", fmi2OK));
+  nextEvent = info.nextEventTime;
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK);
+  EXPECT_TRUE(log.Logged("fmi2EnterContinuousTimeMode done", fmi2OK));
+
+  // Explicit Euler with step h; events at the time event and at the sign change of x - 0.5.
+  const double h = 0.01;
+  double x = 0, dx = 0, z[2] = {0, 0};
+  ASSERT_EQ(fmi.fmi2GetContinuousStates(c, &x, 1), fmi2OK);
+  ASSERT_EQ(x, 1.0);
+  ASSERT_EQ(fmi.fmi2GetEventIndicators(c, z, 2), fmi2OK);
+  double zPrevious = z[0];
+  int timeEvents = 0, stateEvents = 0;
+  for (int step = 1; step <= 100; ++step) {
+    ASSERT_EQ(fmi.fmi2GetDerivatives(c, &dx, 1), fmi2OK) << log.LogText();
+    ASSERT_EQ(dx, -x);
+    x += h * dx;
+    const double t = step * h;
+    ASSERT_EQ(fmi.fmi2SetTime(c, t), fmi2OK);
+    ASSERT_EQ(fmi.fmi2SetContinuousStates(c, &x, 1), fmi2OK);
+    ASSERT_EQ(fmi.fmi2GetEventIndicators(c, z, 2), fmi2OK);
+    fmi2Boolean enterEventMode = fmi2True, terminate = fmi2True;
+    ASSERT_EQ(fmi.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate), fmi2OK);
+    EXPECT_FALSE(enterEventMode);
+    EXPECT_FALSE(terminate);
+    const bool timeEvent = t >= nextEvent;
+    const bool stateEvent = zPrevious * z[0] < 0;
+    if (timeEvent || stateEvent) {
+      timeEvents += timeEvent;
+      stateEvents += stateEvent;
+      HandleEvent();
+    }
+    zPrevious = z[0];
+  }
+  EXPECT_EQ(timeEvents, 1);
+  EXPECT_EQ(stateEvents, 1);
+  EXPECT_EQ(Get(Crossings), 1) << "the crossing counted once, at its event";
+  EXPECT_EQ(Get(Ref(3, 6, 2)), 1) << "the time event was seen by the model";
+  EXPECT_NEAR(Get(StateCopy), std::pow(1 - h, 100), 1e-12);
+  EXPECT_TRUE(log.Logged("fmi2SetTime to 0.5", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2SetContinuousStates", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2GetDerivatives", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2GetEventIndicators", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2CompletedIntegratorStep", fmi2OK));
+  EXPECT_TRUE(log.Logged("fmi2EnterEventMode done", fmi2OK));
+
+  double nominal = 0;
+  EXPECT_EQ(fmi.fmi2GetNominalsOfContinuousStates(c, &nominal, 1), fmi2OK);
+  EXPECT_EQ(nominal, 1.0);
+  const double callsBefore = Calls();
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+  EXPECT_TRUE(log.Logged("fmi2Terminate", fmi2OK));
+  EXPECT_EQ(Calls(), callsBefore + 1) << "the terminal section ran";
+  for (const auto& r : log.Log())
+    EXPECT_EQ(r.status, fmi2OK) << r.message;
+}
+
+// Guards every refusal of the mode calls: the text, fmi2Warning, and the state left as it
+// was (the call that leaves that state still succeeds afterwards).
+TEST_F(ModelExchange, MisuseIsRefusedAndLeavesTheState) {
+  using Call = std::function<fmi2Status(const importer::Functions&, fmi2Component)>;
+  struct Case {
+    const char* what;
+    int state;  // 0 instantiated, 1 initialisation, 3 event mode, 5 converged, 6 continuous
+    Call call;
+    std::string text;
+  };
+  static double x2[2] = {0.25, 7};
+  static double out[3] = {-1, -1, -1};
+  static fmi2Boolean flag = 0;
+  const std::vector<Case> cases = {
+      {"derivatives before initialisation", 0,
+       [](auto& f, auto c) { return f.fmi2GetDerivatives(c, out, 1); },
+       "fmi2GetDerivatives: fmi2EnterInitializationMode must be called before calling "
+       "fmi2GetDerivatives"},
+      {"indicators before initialisation", 0,
+       [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 2); },
+       "fmi2GetEventIndicators: fmi2ExitInitializationMode must be called before calling "
+       "fmi2GetEventIndicators"},
+      {"indicators in initialisation", 1,
+       [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 2); },
+       "fmi2GetEventIndicators: fmi2ExitInitializationMode must be called before calling "
+       "fmi2GetEventIndicators"},
+      {"states before initialisation", 0,
+       [](auto& f, auto c) { return f.fmi2GetContinuousStates(c, out, 1); },
+       "fmi2GetContinuousStates: fmiEnterInitializationMode must be called before calling "
+       "fmi2GetContinuousStates"},
+      {"exit without initialisation", 0,
+       [](auto& f, auto c) { return f.fmi2ExitInitializationMode(c); },
+       "fmi2ExitInitializationMode: may only called in initialization mode"},
+      {"exit in event mode", 3, [](auto& f, auto c) { return f.fmi2ExitInitializationMode(c); },
+       "fmi2ExitInitializationMode: may only called in initialization mode"},
+      {"initialisation twice", 1,
+       [](auto& f, auto c) { return f.fmi2EnterInitializationMode(c); },
+       "model cannot be initialized in current state(1)"},
+      {"event mode from initialisation", 1,
+       [](auto& f, auto c) { return f.fmi2EnterEventMode(c); },
+       "fmi2EnterEventMode: may only be called in continuous time mode"},
+      {"new discrete states in continuous time", 6,
+       [](auto& f, auto c) {
+         fmi2EventInfo info{};
+         return f.fmi2NewDiscreteStates(c, &info);
+       },
+       "fmi2NewDiscreteStates: may only be called in event mode"},
+      {"continuous time before convergence", 3,
+       [](auto& f, auto c) { return f.fmi2EnterContinuousTimeMode(c); },
+       "fmi2EnterContinuousTimeMode: may only be called when exited event mode"},
+      {"time in converged event mode", 5, [](auto& f, auto c) { return f.fmi2SetTime(c, 1); },
+       "fmi2SetTime: only allowed for discrete models when not in continuous time mode"},
+      {"time in initialisation", 1, [](auto& f, auto c) { return f.fmi2SetTime(c, 1); },
+       "fmi2SetTime: not allowed in this state"},
+      {"NULL states", 6, [](auto& f, auto c) { return f.fmi2SetContinuousStates(c, nullptr, 1); },
+       "fmi2SetContinuousStates: argument x is NULL"},
+      {"NULL derivatives", 6, [](auto& f, auto c) { return f.fmi2GetDerivatives(c, nullptr, 1); },
+       "fmi2GetDerivatives: argument derivatives is NULL"},
+      {"NULL event info", 3, [](auto& f, auto c) { return f.fmi2NewDiscreteStates(c, nullptr); },
+       "fmi2NewDiscreteStates: argument eventInfo is NULL"},
+      {"NULL step flags", 6,
+       [](auto& f, auto c) { return f.fmi2CompletedIntegratorStep(c, 0, nullptr, &flag); },
+       "fmi2CompletedIntegratorStep: argument enterEventMode is NULL"},
+      {"too many states", 6, [](auto& f, auto c) { return f.fmi2SetContinuousStates(c, x2, 2); },
+       "fmi2SetContinuousStates: argument nx = 2 is incorrect, should be 1"},
+      {"too few derivatives", 6, [](auto& f, auto c) { return f.fmi2GetDerivatives(c, out, 0); },
+       "fmi2GetDerivatives: argument nx = 0 is incorrect, should be 1"},
+      {"too many indicators", 6,
+       [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 3); },
+       "fmi2GetEventIndicators: argument ni = 3 is incorrect, should be 2"},
+      {"nominals of a wrong count", 0,
+       [](auto& f, auto c) { return f.fmi2GetNominalsOfContinuousStates(c, out, 2); },
+       "fmi2GetNominalsOfContinuousStates: argument nx = 2 is incorrect, should be 1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Fresh();
+    if (k.state >= 1) {
+      ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
+    }
+    if (k.state >= 3) {
+      ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK);
+    }
+    if (k.state >= 5) {
+      ASSERT_FALSE(NewDiscreteStates().newDiscreteStatesNeeded);
+    }
+    if (k.state >= 6) {
+      ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK);
+    }
+    log.ClearLog();
+    out[0] = out[1] = out[2] = -1;
+    EXPECT_EQ(k.call(fmi, c), fmi2Warning);
+    EXPECT_TRUE(log.Logged(k.text, fmi2Warning)) << log.LogText();
+    switch (k.state) {
+      case 0: EXPECT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText(); break;
+      case 1: EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText(); break;
+      case 3: EXPECT_FALSE(NewDiscreteStates().newDiscreteStatesNeeded); break;
+      case 5: EXPECT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText(); break;
+      case 6: EXPECT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText(); break;
+    }
+  }
+}
+
+// Guards that a wrong count is served as far as both sides reach, and no further.
+TEST_F(ModelExchange, WrongCountsCopyTheCommonPart) {
+  ToContinuousTime();
+  double x2[2] = {0.25, 7};
+  EXPECT_EQ(fmi.fmi2SetContinuousStates(c, x2, 2), fmi2Warning);
+  EXPECT_EQ(Get(State), 0.25);
+  double z[3] = {-1, -1, -1};
+  EXPECT_EQ(fmi.fmi2GetEventIndicators(c, z, 3), fmi2Warning);
+  EXPECT_EQ(z[0], 0.25 - 0.5) << "indicators evaluated at the new state";
+  EXPECT_EQ(z[2], -1) << "nothing written past the indicators";
+}
+
+// Guards the status of each model failure in the model-exchange calls: fmi2Discard where the
+// call allows it (the instance stays usable), otherwise fmi2Error and the terminated state.
+TEST_F(ModelExchange, ModelFailuresInEachCall) {
+  enum class Call { Derivatives, Indicators, Event, Terminate };
+  struct Case {
+    const char* what;
+    double code;
+    int demand;
+    Call call;
+    fmi2Status status;
+    bool terminated;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"derivatives, model error", ModelFailure, 2, Call::Derivatives, fmi2Discard, false,
+       "fmi2GetDerivatives: dsblock_ failed, QiErr = 1"},
+      {"indicators, model error", ModelFailure, 4, Call::Indicators, fmi2Discard, false,
+       "fmi2GetEventIndicators: dsblock_ failed, QiErr = 1"},
+      {"derivatives, other code", 3, 2, Call::Derivatives, fmi2Error, true,
+       "fmi2GetDerivatives: dsblock_ failed, QiErr = 3"},
+      {"derivatives, terminate", ModelTerminates, 2, Call::Derivatives, fmi2Error, true,
+       "fmi2GetDerivatives: dsblock_ failed, QiErr = -999"},
+      {"event update, model error", ModelFailure, 5, Call::Event, fmi2Error, true,
+       "fmi2NewDiscreteStates: dsblock_ failed, QiErr = 1"},
+      {"terminal section", 3, 7, Call::Terminate, fmi2Error, true,
+       "fmi2Terminate: calling terminal section of dsblock_ failed, QiErr = 3"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Fresh();
+    ToContinuousTime();
+    Set(FailDemand, k.demand);
+    Set(FailCode, k.code);
+    log.ClearLog();
+    double out[2] = {-1, -1};
+    fmi2EventInfo info{};
+    fmi2Status status = fmi2OK;
+    switch (k.call) {
+      case Call::Derivatives: status = fmi.fmi2GetDerivatives(c, out, 1); break;
+      case Call::Indicators: status = fmi.fmi2GetEventIndicators(c, out, 2); break;
+      case Call::Event:
+        ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK);
+        status = fmi.fmi2NewDiscreteStates(c, &info);
+        break;
+      case Call::Terminate: status = fmi.fmi2Terminate(c); break;
+    }
+    EXPECT_EQ(status, k.status);
+    EXPECT_TRUE(log.Logged(k.text, fmi2Error)) << log.LogText();
+    EXPECT_EQ(out[0], -1) << "no value handed out after a failure";
+    if (k.terminated) {
+      EXPECT_TRUE(Terminated());
+    } else {
+      Set(FailCode, 0);
+      EXPECT_EQ(fmi.fmi2GetDerivatives(c, out, 1), fmi2OK) << "still usable";
+    }
+  }
+}
+
+// Guards the model's own termination in an event: fmi2OK with terminateSimulation, then no
+// further model call for indicators or the terminal section.
+TEST_F(ModelExchange, ModelTerminatesInEventUpdate) {
+  ToContinuousTime();
+  Set(FailDemand, 5);
+  Set(FailCode, ModelTerminates);
+  ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK);
+  log.ClearLog();
+  fmi2EventInfo info = NewDiscreteStates();
+  EXPECT_TRUE(info.terminateSimulation);
+  EXPECT_FALSE(info.newDiscreteStatesNeeded);
+  EXPECT_FALSE(info.nextEventTimeDefined);
+  EXPECT_TRUE(log.Logged("fmi2NewDiscreteStates: simulation terminated by model", fmi2OK));
+  EXPECT_TRUE(log.Logged("Simulation successfully terminated", fmi2OK)) << log.LogText();
+  EXPECT_TRUE(log.Logged("stand-in model terminated", fmi2OK));
+
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << "the converged state was entered";
+  fmi2Boolean enterEventMode = 1, terminate = 0;
+  EXPECT_EQ(fmi.fmi2CompletedIntegratorStep(c, 0, &enterEventMode, &terminate), fmi2OK);
+  EXPECT_TRUE(terminate);
+  const double calls = Calls();
+  double z[2];
+  EXPECT_EQ(fmi.fmi2SetTime(c, 0.1), fmi2OK);
+  EXPECT_EQ(fmi.fmi2GetEventIndicators(c, z, 2), fmi2OK);
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+  EXPECT_EQ(Calls(), calls) << "neither the indicators nor the terminal section called the model";
+}
+
+// Guards fmi2Reset after termination: back to state 0 and a whole new run from the start.
+TEST_F(ModelExchange, ResetAfterTerminateRunsAgain) {
+  ToContinuousTime();
+  double x = 0.125;
+  ASSERT_EQ(fmi.fmi2SetContinuousStates(c, &x, 1), fmi2OK);
+  ASSERT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK);
+  ToContinuousTime();
+  EXPECT_EQ(Get(State), 1.0) << "start value declared again";
+  double dx = 0;
+  EXPECT_EQ(fmi.fmi2GetDerivatives(c, &dx, 1), fmi2OK);
+  EXPECT_EQ(dx, -1.0);
+}
+
+}  // namespace
