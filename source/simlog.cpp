@@ -177,6 +177,16 @@ struct TextBuilder {
   }
 };
 
+// A line writer's text followed by one number.
+template <typename T>
+void LogLineNumber(int level, const char* text, int length, int limit, const char* format,
+                   T value) {
+  char line[lineSize];
+  TextBuilder out{line, sizeof line, TrimmedCopy(line, text, length, limit)};
+  out.AppendNumber(format, value);
+  LogString(level, line);
+}
+
 }  // namespace
 
 void LogSink(int level, const char* text) {
@@ -309,10 +319,7 @@ void LogLine(int level, const char* text, int length) {
 void LogLineInfo(const char* text, int length) { LogLine(MessageInfo, text, length); }
 
 void LogLineReal(int level, const char* text, const double* value, int length) {
-  char line[lineSize];
-  TextBuilder out{line, sizeof line, TrimmedCopy(line, text, length, LogLineRealLimit)};
-  out.AppendNumber(" %G", *value);
-  LogString(level, line);
+  LogLineNumber(level, text, length, LogLineRealLimit, " %G", *value);
 }
 
 void LogLineRealInfo(const char* text, const double* value, int length) {
@@ -320,10 +327,7 @@ void LogLineRealInfo(const char* text, const double* value, int length) {
 }
 
 void LogLineInt(int level, const char* text, const int* value, int length) {
-  char line[lineSize];
-  TextBuilder out{line, sizeof line, TrimmedCopy(line, text, length, LogLineIntLimit)};
-  out.AppendNumber(" %d", *value);
-  LogString(level, line);
+  LogLineNumber(level, text, length, LogLineIntLimit, " %d", *value);
 }
 
 void LogLineIntInfo(const char* text, const int* value, int length) {

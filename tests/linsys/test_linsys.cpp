@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,67 @@ TEST_F(Linsys, SingularConsistentMinimumNorm) {
   ExpectNear(s.Solve(ColumnMajor(singular), {2, 2}, x0), {2.5, -0.5}, 1e-14, "x0");
   EXPECT_EQ(s.failed, 0);
   EXPECT_TRUE(lines().empty());
+}
+
+// Guards the permutation and the trapezoidal reduction on larger systems: for random matrices
+// of rank r (a product of n x r and r x n integer factors), a consistent right-hand side gets a
+// solution of A·x = b that lies in the row space of A (the minimum-norm one), with n - r
+// unknowns marked; a zero column puts the marker on its own unknown.
+TEST_F(Linsys, MinimumNormOnLargerSystems) {
+  std::mt19937 random(12345);
+  auto small = [&] { return static_cast<double>(static_cast<int>(random() % 7) - 3); };
+  const struct {
+    int n, r;
+  } shapes[] = {{3, 1}, {3, 2}, {5, 2}, {5, 4}, {8, 3}, {8, 7}};
+  for (const auto& shape : shapes) {
+    const int n = shape.n, r = shape.r;
+    const std::string what = std::to_string(n) + "/" + std::to_string(r);
+    std::vector<double> u(n * r), v(n * r);  // column-major n x r
+    for (double& e : u) e = small();
+    for (double& e : v) e = small();
+    std::vector<double> a(n * n, 0.0), z(n), b(n, 0.0);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < r; ++k) a[j * n + i] += u[k * n + i] * v[k * n + j];
+    for (double& e : z) e = small();
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) b[i] += a[j * n + i] * z[j];
+    System s(n);
+    const std::vector<double> x = s.Solve(a, b);
+    EXPECT_EQ(s.failed, 0) << what;
+    EXPECT_EQ(s.rank(), r) << what;
+    const std::vector<int> m = s.markers();
+    EXPECT_EQ(std::count(m.begin(), m.end(), 1), n - r) << what;
+    for (int i = 0; i < n; ++i) {
+      double ax = 0.0;
+      for (int j = 0; j < n; ++j) ax += a[j * n + i] * x[j];
+      EXPECT_NEAR(ax, b[i], 1e-9 * (1.0 + std::fabs(b[i]))) << what;
+    }
+    // The row space of A is spanned by the columns of v: orthonormalise them and check that
+    // nothing of x is left outside.
+    std::vector<double> rest = x;
+    for (int k = 0; k < r; ++k) {
+      double* q = &v[k * n];
+      for (int l = 0; l < k; ++l) {
+        double dot = 0.0;
+        for (int i = 0; i < n; ++i) dot += q[i] * v[l * n + i];
+        for (int i = 0; i < n; ++i) q[i] -= dot * v[l * n + i];
+      }
+      double norm = 0.0;
+      for (int i = 0; i < n; ++i) norm += q[i] * q[i];
+      norm = std::sqrt(norm);
+      for (int i = 0; i < n; ++i) q[i] /= norm;
+      double dot = 0.0;
+      for (int i = 0; i < n; ++i) dot += q[i] * x[i];
+      for (int i = 0; i < n; ++i) rest[i] -= dot * q[i];
+    }
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(rest[i], 0.0, 1e-9) << what;
+  }
+  System s(3);
+  const std::vector<double> x = s.Solve(ColumnMajor({{1, 0, 2}, {0, 0, 1}, {3, 0, 1}}), {3, 1, 4});
+  ExpectNear(x, {1, 0, 1}, 1e-13, "zero column");
+  EXPECT_EQ(s.markers(), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(s.failed, 0);
 }
 
 // Guards that the accepted-singular report appears only with eventFlag 1 and diagLevel >= 80,
