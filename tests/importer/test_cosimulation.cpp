@@ -213,3 +213,75 @@ TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
 }
 
 }  // namespace
+
+namespace {
+
+// The linear stand-in: x' = A·x + B·u, y = C·x (one input, one output).
+class LinearCoSimulation : public ::testing::Test {
+ protected:
+  static constexpr fmi2ValueReference kInput = (5u << 24) | 0;
+  static constexpr fmi2ValueReference kOutput = (1u << 28) | (4u << 24) | 0;
+  static constexpr fmi2ValueReference kDerivative0 = (2u << 28) | (3u << 24) | 0;
+  void SetUp() override {
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    c = fmi.fmi2Instantiate("lin", fmi2CoSimulation, importer::LinearGUID, "",
+                            importer.Callbacks(), fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-10, 0.0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  }
+  void TearDown() override { fmi.fmi2FreeInstance(c); }
+  double Get(fmi2ValueReference vr) {
+    double v = 0;
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << importer.LogText();
+    return v;
+  }
+  Unit unit{importer::LinearUnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+  fmi2Component c = nullptr;
+};
+
+// Guards the input extrapolation over one step, and that it lasts for that step only.
+TEST_F(LinearCoSimulation, InputDerivativesLastOneStep) {
+  fmi2Integer order = 1;
+  double slope = 2.0;
+  ASSERT_EQ(fmi.fmi2SetRealInputDerivatives(c, &kInput, 1, &order, &slope), fmi2OK);
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.25, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_NEAR(Get(kInput), 0.5, 1e-12);
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0.25, 0.25, fmi2True), fmi2OK);
+  EXPECT_NEAR(Get(kInput), 0.5, 1e-12) << "without new derivatives the input stays constant";
+
+  order = 2;
+  EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &kInput, 1, &order, &slope), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2SetRealInputDerivatives: derivative order 2 is not supported"));
+  order = 1;
+  EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &kOutput, 1, &order, &slope), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2SetRealInputDerivatives: variable is not input"));
+}
+
+// Guards the output derivative: a backward difference over the last integration segment for
+// order 1, 0 for higher orders, refusals for order 0 and for a reference that is no output.
+TEST_F(LinearCoSimulation, OutputDerivatives) {
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1e-4, fmi2True), fmi2OK);
+  const fmi2ValueReference refs[2] = {kOutput, kOutput};
+  const fmi2Integer orders[2] = {1, 2};
+  double values[2] = {-1, -1};
+  ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 2, orders, values), fmi2Warning)
+      << "nvr 2 exceeds the one output";
+  ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 1, orders, values), fmi2OK) << importer.LogText();
+  // dy/dt = C·x' with C = (1, 2, 3).
+  const double dydt = Get(kDerivative0) + 2 * Get(kDerivative0 + 1) + 3 * Get(kDerivative0 + 2);
+  EXPECT_NEAR(values[0], dydt, 1e-3 * std::fabs(dydt));
+  ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, &refs[1], 1, &orders[1], &values[1]), fmi2OK);
+  EXPECT_EQ(values[1], 0.0);
+
+  const fmi2Integer zero = 0;
+  EXPECT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 1, &zero, values), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2GetRealOutputDerivatives: derivative order 0 is not allowed"));
+  EXPECT_EQ(fmi.fmi2GetRealOutputDerivatives(c, &kInput, 1, orders, values), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2GetRealOutputDerivatives: variable is not output"));
+}
+
+}  // namespace
