@@ -153,18 +153,19 @@ constexpr bool GroupedByI(const Table& t) {
 
 // out[e - lo] = x^e for lo <= e <= hi (lo <= 0 <= hi). Negative powers come from 1/x when
 // `reciprocal`; otherwise they are only ever multiplied by a zero derivative factor and are 0.
-// The powers are built in two interleaved chains (even and odd steps) to keep latency short.
+// Four interleaved chains with steps of x^4 keep the latency short.
 inline void FillPowers(double x, int lo, int hi, bool reciprocal, double* out) {
   double* zero = out - lo;
-  zero[0] = 1;
-  if (hi >= 1) zero[1] = x;
-  const double x2 = x * x;
-  for (int e = 2; e <= hi; ++e) zero[e] = zero[e - 2] * x2;
+  const double x2 = x * x, x4 = x2 * x2;
+  const double up[4] = {1, x, x2, x2 * x};
+#pragma GCC unroll 64
+  for (int e = 0; e <= hi; ++e) zero[e] = e < 4 ? up[e] : zero[e - 4] * x4;
   if (lo < 0) {
     const double r = reciprocal ? 1 / x : 0;
-    zero[-1] = r;
-    const double r2 = r * r;
-    for (int e = -2; e >= lo; --e) zero[e] = zero[e + 2] * r2;
+    const double r2 = r * r, r4 = r2 * r2;
+    const double down[4] = {1, r, r2, r2 * r};
+#pragma GCC unroll 64
+    for (int e = -1; e >= lo; --e) zero[e] = e > -4 ? down[-e] : zero[e + 4] * r4;
   }
 }
 
