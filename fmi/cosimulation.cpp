@@ -3,6 +3,7 @@
 // integration, input and output derivatives, and the status queries.
 #include <cmath>
 
+#include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
@@ -167,24 +168,32 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   return fmi2OK;
 }
 
-fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
-                                   size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
-  const char* tag = tagSetInputDerivatives;
+// The checks that the input and output derivative calls share, before anything is read.
+bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, uint64_t count,
+                           const char* countFormat) {
   if (InlineIntegration(instance)) {
     Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
-    return fmi2Warning;
+    return true;
   }
   if (instance->state == StateInstantiated) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
                   "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
-    return fmi2Warning;
+    return true;
   }
-  if (nvr == 0 || nvr > instance->nu) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: invalid nvr = %d (number of inputs = %d), ignoring call", tag,
-                  static_cast<int>(nvr), static_cast<int>(instance->nu));
-    return fmi2Warning;
+  if (nvr == 0 || nvr > count) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", countFormat, tag,
+                  static_cast<int>(nvr), static_cast<int>(count));
+    return true;
   }
+  return false;
+}
+
+fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
+                                   size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
+  const char* tag = tagSetInputDerivatives;
+  if (DerivativeCallRefused(instance, tag, nvr, instance->nu,
+                            "%s: invalid nvr = %d (number of inputs = %d), ignoring call"))
+    return fmi2Warning;
   CoSimIntegrator* in = instance->integrator;
   if (vr == nullptr || order == nullptr || value == nullptr || in == nullptr) {
     Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
@@ -212,21 +221,9 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
 fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                     size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
   const char* tag = tagGetOutputDerivatives;
-  if (InlineIntegration(instance)) {
-    Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
+  if (DerivativeCallRefused(instance, tag, nvr, instance->ny,
+                            "%s: invalid nvr = %d (number of outputs = %d)"))
     return fmi2Warning;
-  }
-  if (instance->state == StateInstantiated) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
-    return fmi2Warning;
-  }
-  if (nvr == 0 || nvr > instance->ny) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: invalid nvr = %d (number of outputs = %d)", tag, static_cast<int>(nvr),
-                  static_cast<int>(instance->ny));
-    return fmi2Warning;
-  }
   if (vr == nullptr || order == nullptr || value == nullptr) {
     Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
     return fmi2Warning;
@@ -258,21 +255,6 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
   }
   Log(instance, fmi2OK, "%s", tag);
   return fmi2OK;
-}
-
-FmuInstance* AsInstance(fmi2Component c) { return static_cast<FmuInstance*>(c); }
-
-// Runs an entry point under the process-wide lock; nothing escapes it.
-template <class Body>
-fmi2Status Guarded(fmi2Component c, Body body) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return body(instance);
-  } catch (...) {
-    return fmi2Error;
-  }
 }
 
 fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char* tag) {
@@ -340,34 +322,36 @@ extern "C" {
 
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
                       fmi2Real communicationStepSize, fmi2Boolean) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    // One communication step runs its model calls and integrator under the one lock.
+    platform::ProcessLockGuard lock(platform::ProcessLock());
     return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize);
   });
 }
 
 fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                        const fmi2Integer order[], const fmi2Real value[]) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     return SetRealInputDerivatives(instance, vr, nvr, order, value);
   });
 }
 
 fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                         const fmi2Integer order[], fmi2Real value[]) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     return GetRealOutputDerivatives(instance, vr, nvr, order, value);
   });
 }
 
 fmi2Status fmi2CancelStep(fmi2Component c) {
-  return Guarded(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [](FmuInstance* instance) {
     return NotAsynchronous(instance, "%s: asynchronous execution of fmiDoStep is not supported",
                            "fmi2CancelStep");
   });
 }
 
 fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) {
-  return Guarded(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [](FmuInstance* instance) {
     return NotAsynchronous(
         instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
         "fmi2GetStatus");
@@ -375,7 +359,7 @@ fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) {
 }
 
 fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String*) {
-  return Guarded(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [](FmuInstance* instance) {
     return NotAsynchronous(
         instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
         "fmi2GetStringStatus");
@@ -383,7 +367,7 @@ fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String
 }
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     if (kind != fmi2LastSuccessfulTime || value == nullptr)
       return UnknownKind(instance, "fmi2GetRealStatus", kind);
     *value = instance->time;
@@ -392,13 +376,13 @@ fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Rea
 }
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     return UnknownKind(instance, "fmi2GetIntegerStatus", kind);
   });
 }
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
-  return Guarded(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     if (kind != fmi2Terminated || value == nullptr)
       return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
     *value = instance->terminatedByModel;

@@ -75,30 +75,27 @@ RuntimeContext* EnsureBuffers() {
   return context;
 }
 
+// Bump allocation of n elements at place, which must stay strictly below end. Counts are
+// compared as unsigned byte offsets, so a negative or huge count can never wrap a pointer.
+char* Allocate(char*& place, char* end, int kind, int n, const char* condition) {
+  char* result = place;
+  auto room = static_cast<uintptr_t>(end - place);
+  auto need = static_cast<uintptr_t>(static_cast<int64_t>(n) * static_cast<int64_t>(elementSize[kind]));
+  bool fits = n >= 0 && need < room;
+  if (fits) place += need;
+  if (!fits) RuntimeAssert(0, condition, bufferTexts[kind].message);
+  return result;
+}
+
 char* AllocateIn(int kind, int n) {
   RuntimeContext* context = EnsureBuffers();
   char* const ends[4] = {context->EndRealbuffer, context->EndIntegerbuffer,
                          context->EndSizebuffer, context->EndStringbuffer};
-  char*& place = context->currentMark.place[kind];
-  char* result = place;
-  // Compare as unsigned offsets so that a negative or huge count can never wrap a pointer.
-  auto room = static_cast<uintptr_t>(ends[kind] - place);
-  auto need = static_cast<uintptr_t>(static_cast<int64_t>(n) * static_cast<int64_t>(elementSize[kind]));
-  bool fits = n >= 0 && need < room;
-  if (fits) place += need;
-  RuntimeAssert(fits, bufferTexts[kind].condition, bufferTexts[kind].message);
-  return result;
+  return Allocate(context->currentMark.place[kind], ends[kind], kind, n, bufferTexts[kind].condition);
 }
 
 char* AllocateNon(int kind, int n) {
-  char*& place = currentMarkNon.place[kind];
-  char* result = place;
-  auto room = static_cast<uintptr_t>(endNon[kind] - place);
-  auto need = static_cast<uintptr_t>(static_cast<int64_t>(n) * static_cast<int64_t>(elementSize[kind]));
-  bool fits = n >= 0 && need < room;
-  if (fits) place += need;
-  RuntimeAssert(fits, bufferTexts[kind].conditionNon, bufferTexts[kind].message);
-  return result;
+  return Allocate(currentMarkNon.place[kind], endNon[kind], kind, n, bufferTexts[kind].conditionNon);
 }
 
 }  // namespace
