@@ -7,6 +7,7 @@
 
 #include "source/clocale.h"
 #include "source/messages.h"
+#include "source/simlog.h"
 
 namespace {
 
@@ -171,6 +172,21 @@ void runtimeSetUserArrays(double* DUSER, int* IUSER) {
 }
 double* runtimeGetDUSER() { return SimulatorRecordGet()->DUSER; }
 int* runtimeGetIUSER() { return SimulatorRecordGet()->IUSER; }
+
+void runtimeMessageOut(const char* text) {
+  text = StringOrEmpty(text);
+  SimulatorRecord* r = SimulatorRecordGet();
+  if (r->logger != nullptr)
+    r->logger(MessageInfo, text, nullptr);
+  else
+    LogText(text, static_cast<int>(std::strlen(text)));
+}
+
+void dsblockError(const int* errorNumber, const char* /*message*/, const int* level,
+                  const int* integers, const double* reals, const char* text, int textLength) {
+  const int reportLevel = *level + 1;
+  dserru_(&reportLevel, errorNumber, reals, integers, text, textLength);
+}
 
 double DelayCreate(double maxDelay, double bufferSize, double startTime, double initialValue) {
   SimulatorRecord* r = SimulatorRecordGet();

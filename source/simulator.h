@@ -37,10 +37,26 @@ struct SimulatorCounters {
   int values[9];
 };
 
+// The timing of one block of the model, for the profiling part of the statistics.
+struct ProfileRecord {
+  int calls;
+  double maxTime;  // seconds
+  double minTime;
+  double totalTime;
+  const char* name;
+};
+
 using SimulatorLoggerFn = void (*)(int level, const char* text, void* extra);
 using DsblockHookFn = int (*)(SimulatorRecord* record, double* a, double* b, double* c);
+// Services of the layers above the runtime, registered by them (null: not available).
 // Finishes the result trajectory; returns non-zero on failure and then sets *message.
 using TrajectoryCloseFn = int (*)(void* trajectory, const char** message);
+// Resets the run-time areas of the static default model data.
+using StaticDataResetFn = void (*)();
+// Writes the nonlinear solver's current iterate (n values with their names, which may be null).
+using IteratePrintFn = void (*)(int n, const double* x, const char* const* names);
+// The profiling records of the current model data; *count receives their number.
+using ProfileRecordsFn = const ProfileRecord* (*)(int* count);
 
 struct SimulatorRecord {
   // Log output.
@@ -129,6 +145,10 @@ struct SimulatorRecord {
 
   int hookMode;
   DsblockHookFn hook;
+
+  StaticDataResetFn staticDataReset;
+  IteratePrintFn iteratePrint;
+  ProfileRecordsFn profileRecords;
 };
 
 // The current record: the static instance (nothing sets another one).
@@ -138,6 +158,14 @@ SimulatorRecord* SimulatorRecordGet();
 void runtimeSetUserArrays(double* DUSER, int* IUSER);
 double* runtimeGetDUSER();
 int* runtimeGetIUSER();
+
+// A simulator text: to the logger function (level 0) when one is set, else to the log.
+void runtimeMessageOut(const char* text);
+// Reports DSblock error errorNumber at *level + 1 through the DSblock error routine, with its
+// integers, reals and text (textLength characters per text, 0: NUL-terminated texts). The
+// message argument is not used.
+void dsblockError(const int* errorNumber, const char* message, const int* level,
+                  const int* integers, const double* reals, const char* text, int textLength);
 
 // Delay buffers of the moving profiles. Numbers are descriptor numbers.
 double DelayCreate(double maxDelay, double bufferSize, double startTime, double initialValue);
