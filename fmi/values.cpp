@@ -215,8 +215,10 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
       changed = true;
       if (category == CategoryParameters && instance->IUSER != nullptr)
         instance->IUSER[IuserNewEventCount] += 1;
-      if (category == CategoryInputs && instance->fmuType == FmuCoSimulation)
+      if (category == CategoryInputs && instance->fmuType == FmuCoSimulation) {
+        SyncInputBase(instance, IndexOf(vr[j]));
         instance->inputChangedInStep = 1;
+      }
     }
     Log(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], v);
   }
