@@ -48,6 +48,10 @@ const double minusOne = -1.0;
 
 bool Finite(double v) { return v > -DBL_MAX && v < DBL_MAX; }
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
+// What follows a name cut to nameLimit characters in a message.
+const char* CutMark(const char* name) {
+  return std::strlen(name) > static_cast<size_t>(nameLimit) ? "..." : "";
+}
 
 // The arguments of one call, and where its pieces live in the work arrays.
 struct LinearSystem {
@@ -328,8 +332,7 @@ void CheckFinite(const LinearSystem& s, const double* x, int* result) {
     if (s.names != nullptr) {
       const char* name = s.names[i] != nullptr ? s.names[i] : "";
       char text[240];
-      CLocaleSprintf(text, namedSolutionNotFiniteText, s.sysno, name,
-                     std::strlen(name) > static_cast<size_t>(nameLimit) ? "..." : "", x[i]);
+      CLocaleSprintf(text, namedSolutionNotFiniteText, s.sysno, name, CutMark(name), x[i]);
       RuntimeMessage(text);
     } else {
       ReportComponent(solutionNotFiniteText, i + 1, s.sysno, x[i]);
@@ -428,12 +431,11 @@ void linsysSolve(const int* sysno, const int* flags, const double* A, const int*
       if (markers[i] != 1) continue;
       const char* name = names[i] != nullptr ? names[i] : "";
       char text[LogLineRealLimit + 1];
-      CLocaleSprintf(text, "%.140s%s = ", name,
-                     std::strlen(name) > static_cast<size_t>(nameLimit) ? "..." : "");
+      CLocaleSprintf(text, "%.140s%s = ", name, CutMark(name));
       LogLineReal(MessageWarning, text, &x[i], Length(text));
     }
   } else {
-    LogLine(MessageWarning, numberedUnknownsText, Length(numberedUnknownsText));
+    LogLineInfo(numberedUnknownsText, Length(numberedUnknownsText));
     for (int i = 0; i < *n; ++i) {
       if (markers[i] != 1) continue;
       const int unknown = i + 1;

@@ -256,7 +256,7 @@ TEST_F(Linsys, UnnamedReport) {
   EXPECT_EQ(s.failed, 1);
   const std::vector<Line> tail(lines().end() - 3, lines().end());
   EXPECT_EQ(tail, (std::vector<Line>{
-                      Warn("...    Variables X(i) which cannot be uniquely computed:"),
+                      Info("...    Variables X(i) which cannot be uniquely computed:"),
                       Info("... 2"),
                       Warn("... NOT ACCEPTING SINCE TOO LARGE RESDIUAL"),
                   }));
