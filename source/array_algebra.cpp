@@ -36,6 +36,15 @@ struct Ring<int> {
 template <class A>
 using RingOf = Ring<ElementOf<A>>;
 
+// Sum over k < len of x[k * xStride] * y[k * yStride], k ascending, starting from 0: the one
+// kernel of the scalar product and the matrix products.
+template <class T>
+T Dot(const T* x, int xStride, const T* y, int yStride, int len) {
+  T s = 0;
+  for (int k = 0; k < len; ++k) s = Ring<T>::Add(s, Ring<T>::Mul(x[k * xStride], y[k * yStride]));
+  return s;
+}
+
 // Elementwise operations: element i is read before it is written, so res may be an operand.
 // The allocating forms pass a result like the first operand, so only the operand test can fail.
 
@@ -134,9 +143,7 @@ ElementOf<A> ScalarProduct(const A& a, const A& b) {
   RuntimeAssert(b.ndims == 1, "b.ndims==1", "Scalar product requires vector as second operand");
   RuntimeAssert(a.dims[0] == b.dims[0], "a.dims[0]==b.dims[0]",
                 "Scalar product requires vectors of matching size");
-  ElementOf<A> s = 0;
-  for (int i = 0; i < a.dims[0]; ++i) s = RingOf<A>::Add(s, RingOf<A>::Mul(a.data[i], b.data[i]));
-  return s;
+  return Dot(a.data, 1, b.data, 1, a.dims[0]);
 }
 
 // Matrix construction and rearrangement.
@@ -225,15 +232,11 @@ A Skew(const A& x) {
   using R = RingOf<A>;
   const auto* p = x.data;
   A res = NewMatrix<A>(3, 3);
-  const ElementOf<A> rows[9] = {0,
-                                R::Neg(p[2]),
-                                p[1],  //
-                                p[2],
-                                0,
-                                R::Neg(p[0]),
-                                R::Neg(p[1]),
-                                p[0],
-                                0};
+  // clang-format off
+  const ElementOf<A> rows[9] = {0,            R::Neg(p[2]), p[1],
+                                p[2],         0,            R::Neg(p[0]),
+                                R::Neg(p[1]), p[0],         0};
+  // clang-format on
   for (int i = 0; i < 9; ++i) res.data[i] = rows[i];
   return res;
 }
@@ -254,17 +257,12 @@ A MatrixMultiply(A res, const A& a, const A& b) {
       "Matrix multiply requires that second dimension of result and second argument match");
   RuntimeAssert(a.dims[1] == b.dims[0], "a.dims[1]==b.dims[0]",
                 "Matrix multiply requires that inner dimensions of operands match");
-  using R = RingOf<A>;
   const int rows = a.dims[0];
   const int inner = a.dims[1];
   const int cols = b.dims[1];
   for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      ElementOf<A> s = 0;
-      for (int k = 0; k < inner; ++k)
-        s = R::Add(s, R::Mul(a.data[i * inner + k], b.data[k * cols + j]));
-      res.data[i * cols + j] = s;
-    }
+    for (int j = 0; j < cols; ++j)
+      res.data[i * cols + j] = Dot(a.data + i * inner, 1, b.data + j, cols, inner);
   return res;
 }
 
@@ -280,14 +278,9 @@ A MatrixTimesVector(A res, const A& a, const A& b) {
                 "Matrix times vector: requires size(M*v,1)=size(M,1)");
   RuntimeAssert(a.dims[1] == b.dims[0], "a.dims[1]==b.dims[0]",
                 "Matrix times vector: requires size(M,2)==size(v,1)");
-  using R = RingOf<A>;
   const int rows = a.dims[0];
   const int cols = a.dims[1];
-  for (int i = 0; i < rows; ++i) {
-    ElementOf<A> s = 0;
-    for (int k = 0; k < cols; ++k) s = R::Add(s, R::Mul(a.data[i * cols + k], b.data[k]));
-    res.data[i] = s;
-  }
+  for (int i = 0; i < rows; ++i) res.data[i] = Dot(a.data + i * cols, 1, b.data, 1, cols);
   return res;
 }
 
@@ -303,14 +296,9 @@ A VectorTimesMatrix(A res, const A& a, const A& b) {
                 "Vector times matrix: requires size(v*M,1)=size(M,2)");
   RuntimeAssert(a.dims[0] == b.dims[0], "a.dims[0]==b.dims[0]",
                 "Vector times matrix: requires size(v,1)=size(M,1)");
-  using R = RingOf<A>;
   const int rows = b.dims[0];
   const int cols = b.dims[1];
-  for (int j = 0; j < cols; ++j) {
-    ElementOf<A> s = 0;
-    for (int k = 0; k < rows; ++k) s = R::Add(s, R::Mul(a.data[k], b.data[k * cols + j]));
-    res.data[j] = s;
-  }
+  for (int j = 0; j < cols; ++j) res.data[j] = Dot(a.data, 1, b.data + j, cols, rows);
   return res;
 }
 

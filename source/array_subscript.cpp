@@ -51,72 +51,62 @@ IndexSpec ReadItem(va_list* list) {
   return e;
 }
 
-template <class A>
-void SubscriptCopy(const A& res, int ri, int rd, const A& a, int si, int sd, int block,
-                   const IndexSpec* e) {
+// The kernel of both directions. The selected side is the array the subscripts apply to (the
+// source of a read, the target of an assignment); the packed side holds the selected elements
+// contiguously (the result of a read, the value of an assignment). Both indices are row-major
+// over the dimensions handled so far; a scalar subscript advances only the selected side.
+template <bool toSelected, class A>
+void SelectionCopy(const A& sel, int selIndex, int selDim, const A& packed, int packIndex,
+                   int packDim, int block, const IndexSpec* e) {
   switch (e->kind) {
     case IndexAll: {
-      const int n = a.dims[sd];
+      const int n = sel.dims[selDim];
       for (int k = 0; k < n; ++k)
-        SubscriptCopy(res, ri * n + k, rd + 1, a, si * n + k, sd + 1, block, e + 1);
+        SelectionCopy<toSelected>(sel, selIndex * n + k, selDim + 1, packed, packIndex * n + k,
+                                  packDim + 1, block, e + 1);
       return;
     }
     case IndexRange:
     case IndexRangeStep: {
-      const int n = res.dims[rd];
+      const int n = packed.dims[packDim];
       for (int k = 0; k < n; ++k)
-        SubscriptCopy(res, ri * n + k, rd + 1, a, si * a.dims[sd] + (e->start - 1) + k * e->step,
-                      sd + 1, block, e + 1);
+        SelectionCopy<toSelected>(sel, selIndex * sel.dims[selDim] + (e->start - 1) + k * e->step,
+                                  selDim + 1, packed, packIndex * n + k, packDim + 1, block, e + 1);
       return;
     }
     case IndexVector: {
       const IntegerArray& v = e->vector;
       for (int k = 0; k < v.dims[0]; ++k)
-        SubscriptCopy(res, ri * res.dims[rd] + k, rd + 1, a, si * a.dims[sd] + v.data[k] - 1,
-                      sd + 1, block, e + 1);
+        SelectionCopy<toSelected>(sel, selIndex * sel.dims[selDim] + v.data[k] - 1, selDim + 1,
+                                  packed, packIndex * packed.dims[packDim] + k, packDim + 1, block,
+                                  e + 1);
       return;
     }
     case IndexScalar:
-      SubscriptCopy(res, ri, rd, a, si * a.dims[sd] + e->index - 1, sd + 1, block, e + 1);
+      SelectionCopy<toSelected>(sel, selIndex * sel.dims[selDim] + e->index - 1, selDim + 1, packed,
+                                packIndex, packDim, block, e + 1);
       return;
-    default:  // IndexEnd
-      for (int t = 0; t < block; ++t) res.data[ri * block + t] = a.data[si * block + t];
+    default:  // IndexEnd: the trailing dimensions, one contiguous block
+      for (int t = 0; t < block; ++t) {
+        if (toSelected)
+          sel.data[selIndex * block + t] = packed.data[packIndex * block + t];
+        else
+          packed.data[packIndex * block + t] = sel.data[selIndex * block + t];
+      }
       return;
   }
 }
 
 template <class A>
+void SubscriptCopy(const A& res, int ri, int rd, const A& a, int si, int sd, int block,
+                   const IndexSpec* e) {
+  SelectionCopy<false>(a, si, sd, res, ri, rd, block, e);
+}
+
+template <class A>
 void AssignSubscriptCopy(const A& t, int ti, int td, const A& s, int si, int sd, int block,
                          const IndexSpec* e) {
-  switch (e->kind) {
-    case IndexAll: {
-      const int n = s.dims[sd];
-      for (int k = 0; k < n; ++k)
-        AssignSubscriptCopy(t, ti * n + k, td + 1, s, si * n + k, sd + 1, block, e + 1);
-      return;
-    }
-    case IndexRange:
-    case IndexRangeStep: {
-      const int n = s.dims[sd];
-      for (int k = 0; k < n; ++k)
-        AssignSubscriptCopy(t, ti * t.dims[td] + (e->start - 1) + k * e->step, td + 1, s,
-                            si * n + k, sd + 1, block, e + 1);
-      return;
-    }
-    case IndexVector: {
-      const IntegerArray& v = e->vector;
-      for (int k = 0; k < v.dims[0]; ++k)
-        AssignSubscriptCopy(t, ti * t.dims[td] + v.data[k] - 1, td + 1, s, si * s.dims[sd] + k,
-                            sd + 1, block, e + 1);
-      return;
-    }
-    case IndexScalar:
-      AssignSubscriptCopy(t, ti * t.dims[td] + e->index - 1, td + 1, s, si, sd, block, e + 1);
-      return;
-    default:  // IndexEnd
-      for (int x = 0; x < block; ++x) t.data[ti * block + x] = s.data[si * block + x];
-      return;
-  }
+  SelectionCopy<true>(t, ti, td, s, si, sd, block, e);
 }
 
 template <class A>
