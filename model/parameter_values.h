@@ -4,7 +4,7 @@
 // revised against the converged start point once the model's equations are complete.
 #pragma once
 
-constexpr int ModelParameterCount = 1033;
+#include "model/model_data.h"
 
 enum ParameterOrigin : unsigned char { Stated, Chosen };
 

@@ -1,0 +1,253 @@
+// The discrete-variable update: compares the 99 discrete variables with their pre values,
+// asks the driver for another event iteration on a change, logs the changes on the driver's
+// verbose pass and stores the new pre values; then refreshes the step history and accepts
+// the when-clause edge flags.
+#include "model/model_blocks.h"
+#include "model/model_interface.h"
+#include "model/start_values.h"
+#include "source/messages.h"
+
+namespace {
+
+// Bit of IUSER[1] for the change messages (set by the driver on its last allowed pass).
+constexpr int LogChanges = 2;
+
+struct DiscreteVariable {
+  const char* name;
+  int preSlot;
+  int w;
+  double start;
+};
+
+// In the order of their names, which is the order of the checks and messages.
+constexpr DiscreteVariable kDiscrete[ModelDiscreteCount] = {
+    {"ClapetDP0_1.tferme", 2, 1037, 0},
+    {"ClapetDP0_1.touvert", 3, 1036, 0},
+    {"ClapetDP0_2.tferme", 4, 1056, 0},
+    {"ClapetDP0_2.touvert", 5, 1055, 0},
+    {"ClapetDP0_3.tferme", 0, 1075, 1},
+    {"ClapetDP0_3.touvert", 1, 1074, 0},
+    {"CmdPompes.NormalSecours1.HOP1.xL", 40, 2150, 0},
+    {"CmdPompes.NormalSecours1.HOP2.xL", 46, 2184, 0},
+    {"CmdPompes.NormalSecours1.HOP3.xL", 73, 2218, 0},
+    {"CmdPompes.NormalSecours1.IMP1.trans", 43, 2159, 0},
+    {"CmdPompes.NormalSecours1.IMP1.yL.signal", 42, 2162, 0},
+    {"CmdPompes.NormalSecours1.IMP2.trans", 49, 2193, 0},
+    {"CmdPompes.NormalSecours1.IMP2.yL.signal", 48, 2196, 0},
+    {"CmdPompes.NormalSecours1.IMP3.trans", 76, 2227, 0},
+    {"CmdPompes.NormalSecours1.IMP3.yL.signal", 75, 2230, 0},
+    {"CmdPompes.NormalSecours1.Pre1.uL.signal", 8, 2244, 0},
+    {"CmdPompes.NormalSecours1.TEX1.trans", 39, 2155, 1e60},
+    {"CmdPompes.NormalSecours1.TEX1.yL.signal", 38, 2158, 0},
+    {"CmdPompes.NormalSecours1.TEX2.trans", 45, 2189, 1e60},
+    {"CmdPompes.NormalSecours1.TEX2.yL.signal", 44, 2192, 0},
+    {"CmdPompes.NormalSecours1.TEX3.trans", 72, 2223, 1e60},
+    {"CmdPompes.NormalSecours1.TEX3.yL.signal", 71, 2226, 0},
+    {"CmdPompes.Pre1.uL.signal", 41, 1738, 0},
+    {"CmdPompes.Pre2.uL.signal", 7, 1740, 1},
+    {"CmdPompes.Pre3.uL.signal", 47, 1742, 0},
+    {"CmdPompes.Pre4.uL.signal", 37, 1744, 1},
+    {"CmdPompes.Pre5.uL.signal", 74, 1746, 0},
+    {"CmdPompes.Pre6.uL.signal", 36, 1748, 0},
+    {"CmdPompes.STPO1.IMP1.trans", 20, 1887, 0},
+    {"CmdPompes.STPO1.IMP1.yL.signal", 19, 1890, 0},
+    {"CmdPompes.STPO1.POPompe1.TEX1.trans", 23, 1858, 1e60},
+    {"CmdPompes.STPO1.POPompe1.TEX1.yL.signal", 22, 1861, 0},
+    {"CmdPompes.STPO1.Pre1.uL.signal", 6, 1802, 0},
+    {"CmdPompes.STPO1.RAZ1.xL", 21, 1777, 0},
+    {"CmdPompes.STPO1.RAZ2.xL", 90, 1869, 0},
+    {"CmdPompes.STPO1.TEX4.trans", 70, 1789, 1e60},
+    {"CmdPompes.STPO1.TEX4.yL.signal", 69, 1792, 0},
+    {"CmdPompes.STPO1.TEX5.trans", 88, 1807, 1e60},
+    {"CmdPompes.STPO1.TEX5.yL.signal", 87, 1810, 0},
+    {"CmdPompes.STPO1.TPL.IMP1.trans", 10, 1828, 0},
+    {"CmdPompes.STPO1.TPL.IMP1.yL.signal", 9, 1831, 0},
+    {"CmdPompes.STPO1.TPL.IMP2.trans", 12, 1833, 0},
+    {"CmdPompes.STPO1.TPL.IMP2.yL.signal", 11, 1836, 0},
+    {"CmdPompes.STPO1.TPL.RAZ1.xL", 89, 1846, 0},
+    {"CmdPompes.STPO2.IMP1.trans", 65, 2012, 0},
+    {"CmdPompes.STPO2.IMP1.yL.signal", 64, 2015, 0},
+    {"CmdPompes.STPO2.POPompe1.TEX1.trans", 68, 1983, 1e60},
+    {"CmdPompes.STPO2.POPompe1.TEX1.yL.signal", 67, 1986, 0},
+    {"CmdPompes.STPO2.Pre1.uL.signal", 59, 1927, 0},
+    {"CmdPompes.STPO2.RAZ1.xL", 66, 1902, 0},
+    {"CmdPompes.STPO2.RAZ2.xL", 94, 1994, 0},
+    {"CmdPompes.STPO2.TEX4.trans", 82, 1914, 1e60},
+    {"CmdPompes.STPO2.TEX4.yL.signal", 81, 1917, 0},
+    {"CmdPompes.STPO2.TEX5.trans", 92, 1932, 1e60},
+    {"CmdPompes.STPO2.TEX5.yL.signal", 91, 1935, 0},
+    {"CmdPompes.STPO2.TPL.IMP1.trans", 61, 1953, 0},
+    {"CmdPompes.STPO2.TPL.IMP1.yL.signal", 60, 1956, 0},
+    {"CmdPompes.STPO2.TPL.IMP2.trans", 63, 1958, 0},
+    {"CmdPompes.STPO2.TPL.IMP2.yL.signal", 62, 1961, 0},
+    {"CmdPompes.STPO2.TPL.RAZ1.xL", 93, 1971, 0},
+    {"CmdPompes.STPO3.IMP1.trans", 55, 2137, 0},
+    {"CmdPompes.STPO3.IMP1.yL.signal", 54, 2140, 0},
+    {"CmdPompes.STPO3.POPompe1.TEX1.trans", 58, 2108, 1e60},
+    {"CmdPompes.STPO3.POPompe1.TEX1.yL.signal", 57, 2111, 0},
+    {"CmdPompes.STPO3.Pre1.uL.signal", 35, 2052, 0},
+    {"CmdPompes.STPO3.RAZ1.xL", 56, 2027, 0},
+    {"CmdPompes.STPO3.RAZ2.xL", 98, 2119, 0},
+    {"CmdPompes.STPO3.TEX4.trans", 80, 2039, 1e60},
+    {"CmdPompes.STPO3.TEX4.yL.signal", 79, 2042, 0},
+    {"CmdPompes.STPO3.TEX5.trans", 96, 2057, 1e60},
+    {"CmdPompes.STPO3.TEX5.yL.signal", 95, 2060, 0},
+    {"CmdPompes.STPO3.TPL.IMP1.trans", 51, 2078, 0},
+    {"CmdPompes.STPO3.TPL.IMP1.yL.signal", 50, 2081, 0},
+    {"CmdPompes.STPO3.TPL.IMP2.trans", 53, 2083, 0},
+    {"CmdPompes.STPO3.TPL.IMP2.yL.signal", 52, 2086, 0},
+    {"CmdPompes.STPO3.TPL.RAZ1.xL", 97, 2096, 0},
+    {"ReguNiveau1.HOP1.xL", 29, 1545, 0},
+    {"ReguNiveau1.STCapteurNiveauMax1.IMP1.trans", 28, 1641, 0},
+    {"ReguNiveau1.STCapteurNiveauMax1.IMP1.yL.signal", 27, 1644, 0},
+    {"ReguNiveau1.STCapteurNiveauMax2.IMP1.trans", 86, 1725, 0},
+    {"ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal", 85, 1728, 0},
+    {"ReguNiveau1.STCapteurNiveauMin1.IMP1.trans", 26, 1622, 0},
+    {"ReguNiveau1.STCapteurNiveauMin1.IMP1.yL.signal", 25, 1625, 0},
+    {"ReguNiveau1.STCapteurNiveauMin2.IMP1.trans", 18, 1660, 0},
+    {"ReguNiveau1.STCapteurNiveauMin2.IMP1.yL.signal", 17, 1663, 0},
+    {"ReguNiveau1.STCapteurNiveauMin3.IMP1.trans", 16, 1679, 0},
+    {"ReguNiveau1.STCapteurNiveauMin3.IMP1.yL.signal", 15, 1682, 0},
+    {"ReguNiveau1.STCapteurNiveauMin4.IMP1.trans", 14, 1698, 0},
+    {"ReguNiveau1.STCapteurNiveauMin4.IMP1.yL.signal", 13, 1701, 0},
+    {"ReguNiveau1.STVanneTOR1.IMP1.trans", 31, 1587, 0},
+    {"ReguNiveau1.STVanneTOR1.IMP1.yL.signal", 30, 1590, 0},
+    {"ReguNiveau1.STVanneTOR1.POVanneTOR.TEX1.trans", 34, 1595, 1e60},
+    {"ReguNiveau1.STVanneTOR1.POVanneTOR.TEX1.yL.signal", 33, 1598, 0},
+    {"ReguNiveau1.STVanneTOR1.Pre1.uL.signal", 24, 1572, 0},
+    {"ReguNiveau1.STVanneTOR1.RAZ1.xL", 32, 1550, 0},
+    {"ReguNiveau1.STVanneTOR1.TEX4.trans", 78, 1559, 1e60},
+    {"ReguNiveau1.STVanneTOR1.TEX4.yL.signal", 77, 1562, 0},
+    {"ReguNiveau1.STVanneTOR1.TEX5.trans", 84, 1574, 1e60},
+    {"ReguNiveau1.STVanneTOR1.TEX5.yL.signal", 83, 1577, 0},
+};
+
+// The variable of a history slot: an auxiliary variable or a state derivative.
+enum HistorySource : unsigned char { Aux, Der };
+
+struct HistorySlot {
+  HistorySource source;
+  int index;
+};
+
+constexpr HistorySlot A(int w) { return {Aux, w}; }
+constexpr HistorySlot D(int f) { return {Der, f}; }
+
+constexpr HistorySlot kHistory[ModelHistoryCount] = {
+    A(846),  A(847),  A(856),  A(857),  A(866),  A(867),  A(876),  A(877),  A(738),  A(744),
+    A(2299), A(232),  A(649),  A(2331), A(261),  A(936),  A(826),  A(827),  A(816),  A(817),
+    A(806),  A(807),  A(796),  A(797),  A(2355), A(1316), A(390),  A(162),  A(509),  A(510),
+    A(519),  A(520),  A(529),  A(530),  A(539),  A(540),  A(549),  A(550),  A(438),  A(1490),
+    A(1283), A(10),   A(1218), A(1239), A(1108), A(1129), A(1163), A(64),   A(60),   A(1184),
+    A(170),  A(166),  A(149),  A(308),  A(725),  A(836),  A(837),  D(25),   D(24),   D(23),
+    D(22),   D(21),   D(20),   D(19),   D(18),   D(17),   D(16),   A(1042), A(1061), A(1080),
+    D(26),   D(29),   D(28),   A(1111), D(32),   D(33),   D(0),    A(1459), A(1373), A(1430),
+    A(1455), D(38),   A(1326), A(1357), D(46),   D(41),   D(27),   D(31),   D(30),   A(1221),
+    D(36),   D(37),   D(4),    A(559),  A(560),  A(569),  A(570),  A(579),  A(580),  A(589),
+    A(590),  A(451),  A(457),  D(15),   D(14),   D(13),   D(12),   D(11),   D(7),    D(8),
+    D(9),    D(10),   D(6),    D(3),    D(5),    D(45),   D(2),    D(1),    A(1166), D(34),
+    D(35),   D(40),   A(296),  A(1112), A(1167), A(1222),
+};
+
+// Slots that the continuation dsmodelStepHistory fills; the others are filled first.
+constexpr bool FilledByContinuation(int s) {
+  return (s >= 57 && s <= 60) || (s >= 70 && s <= 72) || (s >= 74 && s <= 76) || s == 81 ||
+         (s >= 85 && s <= 88) || (s >= 90 && s <= 92) || s == 113 || s == 114 || s == 116 ||
+         s == 117 || (s >= 119 && s <= 121);
+}
+
+bool Differ(double a, double b) { return !(a == b); }  // NaN differs from everything
+
+// The refresh condition of the step history.
+bool HistoryRefresh(const ModelInstanceData* data, const int* IUSER, int mode,
+                    int shiftHistory) {
+  const ModelInstanceHeader& h = data->head;
+  const bool E = h.eventActive != 0;
+  return shiftHistory != 0 || h.initialCall != 0 || (E && mode != 0) ||
+         (IUSER[4] == 0 && IUSER[3] == 0 && mode != 0);
+}
+
+// Shifts the history to the previous copy for a newer time, stamps the time and stores the
+// current values of the slots that this part of the update owns.
+void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const double* F,
+                    const double* W, int shiftHistory, bool continuation) {
+  ModelInstanceHeader& h = data->head;
+  ModelNamedAreas& a = data->named;
+  const bool shift = shiftHistory != 0 || (h.eventActive != 0 && IUSER[4] != 0);
+  if (shift && t > a.stepHistoryTime) {
+    a.stepHistoryPreviousTime = a.stepHistoryTime;
+    for (int s = 0; s < ModelHistoryCount; ++s) a.stepHistoryPrevious[s] = a.stepHistory[s];
+  }
+  a.stepHistoryTime = t;
+  const bool startValues = h.initPhase == 1;
+  for (int s = 0; s < ModelHistoryCount; ++s) {
+    if (FilledByContinuation(s) != continuation) continue;
+    const HistorySlot& slot = kHistory[s];
+    if (slot.source == Aux)
+      a.stepHistory[s] = startValues ? AuxiliaryStartValue(slot.index) : W[slot.index];
+    else
+      a.stepHistory[s] = startValues ? 0.0 : F[slot.index];
+  }
+}
+
+}  // namespace
+
+void dsmodelDiscreteUpdate(DISCRETE_UPDATE_PARAMS, int mode, int shiftHistory) {
+  ModelInstanceHeader& h = modelData->head;
+  ModelNamedAreas& a = modelData->named;
+  const bool I = h.initialCall != 0;
+  const bool E = h.eventActive != 0;
+  const int M = h.modelCallMode;
+  const bool log = (IUSER[1] & LogChanges) != 0;
+  if ((I || E || M == 5) && (mode != 2 || M == 2 || M == 0)) {
+    const bool reset = I && (M == 0 || (mode == 0 && M == 2));
+    const bool flagChanges = I || M != 5 || mode != 0;
+    const bool keepPre = !I && mode == 1 && (M == 2 || M == 3 || M == 5);
+    for (const DiscreteVariable& v : kDiscrete) {
+      double& pre = a.preValues[v.preSlot];
+      if (reset) {
+        pre = v.start;
+        h.iterateAgain = 1;
+        continue;
+      }
+      const double w = W[v.w];
+      if (!Differ(w, pre) || !flagChanges) continue;
+      h.iterateAgain = 1;
+      if (log) VariableAtTimeMessage(v.name, w, h.modelTime);
+      if (!keepPre) pre = w;
+    }
+    if (mode == 0 && M == 3 && log)
+      RuntimeMessage("Iterating to find consistent restart conditions.");
+  }
+  if (HistoryRefresh(modelData, IUSER, mode, shiftHistory))
+    RefreshHistory(modelData, IUSER, *time, F, W, shiftHistory, false);
+  dsmodelStepHistory(time, X, XD, U, DP, IP, LP, F, Y, W, Z, DUSER, IUSER, strings, modelData,
+                     mode, shiftHistory);
+}
+
+void dsmodelStepHistory(DISCRETE_UPDATE_PARAMS, int mode, int shiftHistory) {
+  (void)X, (void)XD, (void)U, (void)DP, (void)IP, (void)LP, (void)Y, (void)Z, (void)DUSER;
+  (void)strings;
+  ModelInstanceHeader& h = modelData->head;
+  ModelNamedAreas& a = modelData->named;
+  if (HistoryRefresh(modelData, IUSER, mode, shiftHistory))
+    RefreshHistory(modelData, IUSER, *time, F, W, shiftHistory, true);
+  if (h.eventActive == 0) return;
+  const int M = h.modelCallMode;
+  if ((mode != 0 && (M == 0 || M == 4)) || (mode == 0 && (M == 3 || M == 4)))
+    for (int k = 0; k < ModelWhenClauseCount; ++k) a.whenEdgePre[k] = a.whenEdgeNext[k];
+  if (mode == 0)
+    for (int k = 0; k < ModelWhenClauseCount; ++k) a.whenEdgeNext[k] = a.whenEdgePre[k];
+}
+
+void dsmodelDiscreteUpdateStatic(double* time, double* X, double* XD, double* U, double* DP,
+                                 int* IP, int* LP, double* F, double* Y, double* W, double* Z,
+                                 double* DUSER, int* IUSER, char** strings, int mode,
+                                 int initialCallValue, int eventActiveValue,
+                                 int shiftHistory) {
+  ModelInstanceData* data = ModelInstanceDataTemplate();
+  data->head.initialCall = initialCallValue;
+  data->head.eventActive = eventActiveValue;
+  dsmodelDiscreteUpdate(time, X, XD, U, DP, IP, LP, F, Y, W, Z, DUSER, IUSER, strings, data,
+                        mode, shiftHistory);
+}

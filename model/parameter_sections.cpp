@@ -1,0 +1,392 @@
+// The first-call section (constants, string slots, the saved homotopy start values) and the
+// parameters-changed section (parameter checks, bound parameters, derived parameters), which
+// run from dsblock_model through dsmodelParameters and dsmodelParametersPart2 into the first
+// part of dsmodelStartValues.
+#include "model/boundary_states.h"
+#include "model/model_blocks.h"
+#include "model/model_interface.h"
+#include "model/model_services.h"
+#include "source/checked.h"
+#include "source/messages.h"
+
+namespace {
+
+// ---- First-call constants ----
+
+struct ConstantRun {
+  double value;
+  int first;
+  int last;
+};
+
+// The model's constants in W, as runs of consecutive entries.
+constexpr ConstantRun kFirstCallConstants[] = {
+    // gravity
+    {9.80665, 44, 44}, {9.80665, 374, 374}, {9.80665, 1092, 1092}, {9.80665, 1147, 1147},
+    {9.80665, 1202, 1202}, {9.80665, 1267, 1267}, {9.80665, 1297, 1297}, {9.80665, 1346, 1346},
+    {9.80665, 1442, 1442}, {9.80665, 1473, 1473}, {9.80665, 2339, 2339},
+    // pi
+    {3.141592653589793, 45, 45}, {3.141592653589793, 82, 82}, {3.141592653589793, 103, 103},
+    {3.141592653589793, 127, 127}, {3.141592653589793, 216, 216},
+    {3.141592653589793, 246, 246}, {3.141592653589793, 275, 275},
+    {3.141592653589793, 337, 337}, {3.141592653589793, 375, 375},
+    {3.141592653589793, 1034, 1034}, {3.141592653589793, 1047, 1047},
+    {3.141592653589793, 1053, 1053}, {3.141592653589793, 1066, 1066},
+    {3.141592653589793, 1072, 1072}, {3.141592653589793, 1093, 1093},
+    {3.141592653589793, 1148, 1148}, {3.141592653589793, 1203, 1203},
+    {3.141592653589793, 1249, 1249}, {3.141592653589793, 1256, 1256},
+    {3.141592653589793, 1268, 1268}, {3.141592653589793, 1298, 1298},
+    {3.141592653589793, 1347, 1347}, {3.141592653589793, 1391, 1391},
+    {3.141592653589793, 1443, 1443}, {3.141592653589793, 1474, 1474},
+    {3.141592653589793, 2318, 2318}, {3.141592653589793, 2340, 2340},
+    {5.0, 399, 399}, {5.0, 686, 686},
+    {2.0, 294, 294}, {2.0, 1088, 1091}, {2.0, 1143, 1146}, {2.0, 1198, 1201}, {2.0, 1542, 1542},
+    {1e-06, 2282, 2282},
+    {1.0, 7, 7}, {1.0, 39, 39}, {1.0, 75, 75}, {1.0, 79, 79}, {1.0, 101, 102}, {1.0, 108, 108},
+    {1.0, 146, 146}, {1.0, 179, 179}, {1.0, 209, 209}, {1.0, 213, 213}, {1.0, 239, 239},
+    {1.0, 243, 243}, {1.0, 268, 268}, {1.0, 272, 272}, {1.0, 295, 295}, {1.0, 298, 298},
+    {1.0, 301, 301}, {1.0, 330, 330}, {1.0, 334, 334}, {1.0, 356, 356}, {1.0, 369, 369},
+    {1.0, 400, 400}, {1.0, 405, 406}, {1.0, 660, 660}, {1.0, 673, 673}, {1.0, 687, 687},
+    {1.0, 692, 693}, {1.0, 947, 947}, {1.0, 960, 960}, {1.0, 976, 976}, {1.0, 1007, 1007},
+    {1.0, 1045, 1046}, {1.0, 1064, 1065}, {1.0, 1083, 1084}, {1.0, 1138, 1139},
+    {1.0, 1193, 1194}, {1.0, 1262, 1262}, {1.0, 1292, 1292}, {1.0, 1325, 1325},
+    {1.0, 1341, 1341}, {1.0, 1372, 1372}, {1.0, 1409, 1409}, {1.0, 1437, 1437},
+    {1.0, 1468, 1468}, {1.0, 1512, 1512}, {1.0, 1540, 1541}, {1.0, 1543, 1544},
+    {1.0, 2247, 2247}, {1.0, 2272, 2274}, {1.0, 2308, 2309}, {1.0, 2313, 2314},
+    {1.0, 2334, 2334},
+    {0.0, 0, 6}, {0.0, 11, 11}, {0.0, 35, 35}, {0.0, 40, 41}, {0.0, 73, 74}, {0.0, 77, 78},
+    {0.0, 124, 124}, {0.0, 145, 145}, {0.0, 150, 150}, {0.0, 178, 178}, {0.0, 183, 183},
+    {0.0, 207, 208}, {0.0, 211, 212}, {0.0, 237, 238}, {0.0, 241, 242}, {0.0, 266, 267},
+    {0.0, 270, 271}, {0.0, 300, 300}, {0.0, 304, 304}, {0.0, 312, 312}, {0.0, 328, 329},
+    {0.0, 332, 333}, {0.0, 370, 371}, {0.0, 975, 975}, {0.0, 980, 980}, {0.0, 1006, 1006},
+    {0.0, 1010, 1010}, {0.0, 1033, 1033}, {0.0, 1052, 1052}, {0.0, 1071, 1071},
+    {0.0, 1085, 1085}, {0.0, 1120, 1120}, {0.0, 1140, 1140}, {0.0, 1175, 1175},
+    {0.0, 1195, 1195}, {0.0, 1230, 1230}, {0.0, 1248, 1248}, {0.0, 1255, 1255},
+    {0.0, 1263, 1264}, {0.0, 1293, 1294}, {0.0, 1342, 1343}, {0.0, 1388, 1388},
+    {0.0, 1408, 1408}, {0.0, 1412, 1412}, {0.0, 1424, 1424}, {0.0, 1438, 1439},
+    {0.0, 1469, 1470}, {0.0, 2246, 2246}, {0.0, 2250, 2250}, {0.0, 2254, 2254},
+    {0.0, 2277, 2279}, {0.0, 2317, 2317}, {0.0, 2335, 2336},
+};
+
+// Further constants that no later equation reads or changes.
+constexpr ConstantRun kFurtherConstants[] = {
+    {1.0, 15, 16}, {1.0, 19, 20}, {1.0, 23, 24}, {1.0, 37, 38}, {1.0, 58, 59}, {1.0, 61, 62},
+    {1.0, 96, 97}, {1.0, 99, 100}, {1.0, 122, 123}, {1.0, 140, 141}, {1.0, 143, 144},
+    {1.0, 164, 165}, {1.0, 168, 169}, {1.0, 172, 173}, {1.0, 176, 177}, {1.0, 196, 197},
+    {1.0, 199, 200}, {1.0, 203, 206}, {1.0, 233, 236}, {1.0, 262, 265}, {1.0, 290, 293},
+    {1.0, 306, 307}, {1.0, 310, 311}, {1.0, 314, 317}, {1.0, 351, 352}, {1.0, 354, 355},
+    {1.0, 367, 368}, {1.0, 385, 388}, {1.0, 650, 651}, {1.0, 653, 654}, {1.0, 656, 659},
+    {1.0, 671, 672}, {1.0, 684, 685}, {1.0, 937, 938}, {1.0, 940, 941}, {1.0, 943, 946},
+    {1.0, 958, 959}, {1.0, 971, 972}, {1.0, 994, 995}, {1.0, 998, 1001}, {1.0, 1004, 1005},
+    {1.0, 1022, 1023}, {1.0, 1025, 1026}, {1.0, 1028, 1029}, {1.0, 1031, 1032},
+    {1.0, 1039, 1040}, {1.0, 1043, 1044}, {1.0, 1058, 1059}, {1.0, 1062, 1063},
+    {1.0, 1077, 1078}, {1.0, 1081, 1082}, {1.0, 1124, 1127}, {1.0, 1179, 1182},
+    {1.0, 1234, 1237}, {1.0, 1251, 1254}, {1.0, 1258, 1261}, {1.0, 1278, 1281},
+    {1.0, 1310, 1311}, {1.0, 1313, 1314}, {1.0, 1339, 1340}, {1.0, 1358, 1361},
+    {1.0, 1386, 1387}, {1.0, 1404, 1407}, {1.0, 1426, 1429}, {1.0, 1432, 1435},
+    {1.0, 1453, 1454}, {1.0, 1456, 1457}, {1.0, 1485, 1488}, {1.0, 2252, 2253},
+    {1.0, 2256, 2259}, {1.0, 2270, 2271}, {1.0, 2310, 2311}, {1.0, 2315, 2316},
+    {1.0, 2329, 2330}, {1.0, 2332, 2333}, {1.0, 2350, 2353},
+    {0.0, 1520, 1520}, {0.0, 1528, 1528}, {0.0, 1531, 1531}, {0.0, 2312, 2312},
+    {100000.0, 36, 36}, {100000.0, 313, 313}, {100000.0, 1425, 1425}, {100000.0, 2255, 2255},
+};
+
+template <size_t N>
+void SetConstants(double* W, const ConstantRun (&runs)[N]) {
+  for (const ConstantRun& run : runs)
+    for (int i = run.first; i <= run.last; ++i) W[i] = run.value;
+}
+
+// The initial values of the model's String variables, slots 0 to 49.
+constexpr const char* kStringSlots[ModelStringSlotCount] = {
+    "End of simulation", "1201VA-", "A", "F", "F", "1203 SN1", "niveau 1201BA min1",
+    "1202 SN1", "niveau 1201BA max1", "1201 SN2", "niveau 1201BA min2", "1203 SN2",
+    "niveau 1201BA min3", "1202 SN2", "niveau 1201BA min3", "1201 SN1", "niveau 1201BA max2",
+    "1203 AA-", "niv. max KRV1201BA", "1201 AA-", "perte KRV par niv. min3 KRV1201BA",
+    "1203 AA-", "niv. min2 KRV1201BA", "1201KS-", "KRV indisponible", "1101AA",
+    "reprise en secours", "1100KS", "pompage en service", "1101PO", "LKB", "D", "", "", "",
+    "", "1102PO", "LKI", "D", "", "", "", "", "1103PO", "LKO", "D", "", "", "", "",
+};
+
+// ---- Parameter checks ----
+
+struct ParameterCheck {
+  const char* condition;
+  int dp;       // tested as DP[dp] > DP[other], or DP[dp] > 0 when other is -1
+  int other;
+  const char* message;
+};
+
+constexpr const char* kVolumeMessage = "Volume non-positive";
+constexpr const char* kLimiterMessage =
+    "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au param\xc3\xa8tre "
+    "minval";
+
+constexpr ParameterCheck kChecks[] = {
+    {"VolumeA1.V > 0", 1, -1, kVolumeMessage},
+    {"VolumeD2.V > 0", 38, -1, kVolumeMessage},
+    {"VolumeC2.V > 0", 42, -1, kVolumeMessage},
+    {"VolumeD3.V > 0", 68, -1, kVolumeMessage},
+    {"VolumeC1.V > 0", 132, -1, kVolumeMessage},
+    {"VolumeD1.V > 0", 136, -1, kVolumeMessage},
+    {"VolumeC3.V > 0", 797, -1, kVolumeMessage},
+    {"ReguTemperature1.Limiteur1.maxval > ReguTemperature1.Limiteur1.minval", 843, 844,
+     kLimiterMessage},
+    {"ReguTemperature1.Limiteur2.maxval > ReguTemperature1.Limiteur2.minval", 848, 849,
+     kLimiterMessage},
+    {"VolumeA2.V > 0", 990, -1, kVolumeMessage},
+};
+
+void CheckParameters(const double* DP) {
+  for (const ParameterCheck& c : kChecks) {
+    const double bound = c.other >= 0 ? DP[c.other] : 0.0;
+    if (!(DP[c.dp] > bound)) RuntimeAssert(0, c.condition, c.message);
+  }
+}
+
+// ---- Bound parameters ----
+
+struct Binding {
+  int w;
+  int dp;
+};
+
+// Auxiliary variables bound to a parameter (directly or through a chain of copies).
+constexpr Binding kBindings[] = {
+    // medium mode of every component
+    {9, 0}, {43, 0}, {81, 0}, {126, 0}, {215, 0}, {245, 0}, {274, 0}, {336, 0}, {373, 0},
+    {403, 0}, {404, 0}, {690, 0}, {691, 0}, {1087, 0}, {1142, 0}, {1197, 0}, {1266, 0},
+    {1296, 0}, {1345, 0}, {1390, 0}, {1441, 0}, {1472, 0}, {2281, 0}, {2338, 0},
+    // opening command of VanneTOR2, stop signal
+    {1436, 801}, {974, 131}, {973, 131},
+    // temperature regulator
+    {1499, 823}, {1500, 823}, {1503, 823}, {1501, 824}, {1502, 824}, {1504, 824},
+    {1508, 828}, {1509, 825}, {1510, 826}, {1521, 826}, {1530, 826}, {1511, 827},
+    {1514, 831}, {1515, 832},
+    // level regulator: pulse lengths and parameters of the level switches
+    {1563, 870}, {1561, 870}, {1562, 870}, {1565, 870},
+    {1593, 867}, {1599, 867}, {1600, 867}, {1601, 867},
+    {1695, 914}, {1696, 921}, {1688, 915}, {1697, 916}, {1685, 863}, {1686, 863},
+    {1676, 904}, {1677, 911}, {1669, 905}, {1678, 906}, {1666, 863}, {1667, 863},
+    {1657, 894}, {1658, 901}, {1650, 895}, {1659, 896}, {1647, 862}, {1648, 862},
+    {1619, 874}, {1620, 881}, {1612, 875}, {1621, 876}, {1609, 861}, {1610, 861},
+    {1638, 884}, {1639, 891}, {1631, 885}, {1640, 886}, {1628, 860}, {1629, 860},
+    {1722, 925}, {1723, 932}, {1715, 926}, {1724, 927}, {1712, 859}, {1713, 859},
+    // pump command
+    {1772, 942}, {1793, 949}, {1791, 949}, {1792, 949}, {1795, 949},
+    {1856, 946}, {1862, 946}, {1863, 946}, {1864, 946},
+    {1981, 960}, {1987, 960}, {1988, 960}, {1989, 960},
+    {2017, 939}, {2062, 939}, {2087, 939}, {2088, 939}, {2069, 939}, {2072, 939},
+    {2019, 970}, {2020, 970}, {2022, 970},
+    {2106, 974}, {2112, 974}, {2113, 974}, {2114, 974},
+    {2128, 982}, {2054, 982},
+    {1819, 935}, {1804, 954}, {1886, 948}, {1857, 945}, {1889, 955},
+    {1756, 941}, {1936, 965}, {2061, 979}, {1586, 869},
+};
+
+void CopyBoundParameters(double* W, const double* DP) {
+  for (const Binding& b : kBindings) W[b.w] = DP[b.dp];
+}
+
+// ---- Derived parameters ----
+
+struct Motor {
+  const char* ualimText;
+  const char* vrotText;
+  int ualim;
+  int vrot;
+  int km;
+};
+
+constexpr Motor kMotors[] = {
+    {"30*Moteur2.Ualim", "3.141592653589793*Moteur2.Vrot", 23, 21, 104},
+    {"30*Moteur1.Ualim", "3.141592653589793*Moteur1.Vrot", 145, 143, 1048},
+    {"30*Moteur3.Ualim", "3.141592653589793*Moteur3.Vrot", 156, 154, 1067},
+};
+
+// Back-EMF constant from the supply voltage and the nominal speed in rpm.
+void MotorConstants(double* W, const double* DP) {
+  for (const Motor& m : kMotors)
+    W[m.km] = SafeDivide(30 * DP[m.ualim], m.ualimText, 3.141592653589793 * DP[m.vrot],
+                         m.vrotText);
+}
+
+struct PressureLoss {
+  const char* khiNumeratorText;  // "<name>.lambda*<name>.L"
+  const char* diameterText;      // "<name>.D"
+  const char* roughnessText;     // "<name>.rugosrel"
+  int b;                         // L, D, section factor, lambda, rugosrel from DP[b]
+  int a;                         // area W[a], perimeter W[a + 1]
+  int k;                         // friction coefficient lambda L / D
+  int r;                         // roughness limit
+};
+
+constexpr PressureLoss kLosses[] = {
+    {"PerteDP1.lambda*PerteDP1.L", "PerteDP1.D", "PerteDP1.rugosrel", 5, 46, 48, 53},
+    {"PerteDP4.lambda*PerteDP4.L", "PerteDP4.D", "PerteDP4.rugosrel", 83, 376, 378, 382},
+    {"PerteDP5.lambda*PerteDP5.L", "PerteDP5.D", "PerteDP5.rugosrel", 754, 1269, 1271, 1275},
+    {"PerteDP6.lambda*PerteDP6.L", "PerteDP6.D", "PerteDP6.rugosrel", 764, 1299, 1301, 1306},
+    {"PerteDP3.lambda*PerteDP3.L", "PerteDP3.D", "PerteDP3.rugosrel", 778, 1348, 1350, 1354},
+    {"PerteDP7.lambda*PerteDP7.L", "PerteDP7.D", "PerteDP7.rugosrel", 802, 1444, 1446, 1450},
+    {"PerteDP8.lambda*PerteDP8.L", "PerteDP8.D", "PerteDP8.rugosrel", 812, 1475, 1477, 1481},
+    {"PerteDP2.lambda*PerteDP2.L", "PerteDP2.D", "PerteDP2.rugosrel", 1023, 2341, 2343, 2347},
+};
+
+// Flow section, wetted perimeter and friction coefficient of each pipe.
+void PressureLossGeometry(double* W, const double* DP) {
+  for (const PressureLoss& p : kLosses) {
+    const double L = DP[p.b], D = DP[p.b + 1], c = DP[p.b + 2], lambda = DP[p.b + 3];
+    W[p.a] = 0.7853981633974483 * c * Square(D);
+    W[p.a + 1] = 3.141592653589793 * c * D;
+    W[p.k] = SafeDivide(lambda * L, p.khiNumeratorText, D, p.diameterText);
+  }
+}
+
+// The roughness limit: 4000 for a smooth pipe, else 560 / rugosrel, at least 200000.
+constexpr double SmoothRoughness = 5e-05;
+constexpr double SmoothLimit = 4000;
+constexpr double RoughLimitFloor = 200000;
+
+void PressureLossRoughness(double* W, const double* DP) {
+  for (const PressureLoss& p : kLosses) {
+    const double rugosrel = DP[p.b + 4];
+    if (rugosrel <= SmoothRoughness) {
+      W[p.r] = SmoothLimit;
+    } else {
+      const double q = SafeDivide(560, "560", rugosrel, p.roughnessText);
+      W[p.r] = q > RoughLimitFloor ? q : RoughLimitFloor;
+    }
+  }
+}
+
+struct Pump {
+  int h;  // hn_coef[1], hn_coef[2], rh_coef[1], rh_coef[2] from DP[h]
+  int s;  // nominal speed in rpm
+  int w;  // w_nom W[w], Qv_nom W[w + 1], hn_nom W[w + 2], rh_nom W[w + 4]
+  int e;  // c
+  const char* qvNumeratorText;     // 0.5*rh_coef[2]
+  const char* rh1Text;             // rh_coef[1]
+  const char* headTermText;        // 0.25*(hn_coef[1]*rh_coef[2]^2)
+  const char* hn2Text;             // hn_coef[2]
+  const char* headRatioText;       // the head term over hn_coef[2]
+  const char* rh1SquareText;       // rh_coef[1]^2
+  const char* cDenominatorText;    // 1+... of c
+  const char* rhNumeratorText;     // 0.25*rh_coef[2]^2
+};
+
+#define ZEN_PUMP_TEXTS(P)                                                                  \
+  "0.5*" P ".rh_coef[2]", P ".rh_coef[1]", "0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)",   \
+      P ".hn_coef[2]", "0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)/" P ".hn_coef[2]",      \
+      P ".rh_coef[1]^2",                                                                   \
+      "1+0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)/" P ".hn_coef[2]/" P ".rh_coef[1]^2",  \
+      "0.25*" P ".rh_coef[2]^2"
+
+constexpr Pump kPumps[] = {
+    {742, 556, 1210, 1228, ZEN_PUMP_TEXTS("PompeCentrifugeDyn3")},
+    {352, 166, 1100, 1118, ZEN_PUMP_TEXTS("PompeCentrifugeDyn1")},
+    {547, 361, 1155, 1173, ZEN_PUMP_TEXTS("PompeCentrifugeDyn2")},
+};
+#undef ZEN_PUMP_TEXTS
+
+// Nominal speed, flow, efficiency factor, head and efficiency of each pump characteristic.
+void PumpCharacteristics(double* W, const double* DP) {
+  for (const Pump& p : kPumps) {
+    const double hn1 = DP[p.h], hn2 = DP[p.h + 1], rh1 = DP[p.h + 2], rh2 = DP[p.h + 3];
+    W[p.w] = 0.10471975511965977 * DP[p.s];  // rpm to rad/s
+    W[p.w + 1] = -SafeDivide(0.5 * rh2, p.qvNumeratorText, rh1, p.rh1Text);
+    const double headTerm = 0.25 * (hn1 * Square(rh2));
+    const double t1 = SafeDivide(headTerm, p.headTermText, hn2, p.hn2Text);
+    const double t2 = SafeDivide(t1, p.headRatioText, Square(rh1), p.rh1SquareText);
+    W[p.e] = SafeDivide(1, "1", 1 + t2, p.cDenominatorText);
+    W[p.w + 2] = hn2 + SafeDivide(headTerm, p.headTermText, Square(rh1), p.rh1SquareText);
+    W[p.w + 4] = -SafeDivide(0.25 * Square(rh2), p.rhNumeratorText, rh1, p.rh1Text);
+  }
+}
+
+// Reciprocals of the gain and the integral time of the temperature regulator's PI block.
+void RegulatorReciprocals(double* W) {
+  W[1518] = SafeDivide(1, "1", W[1510], "ReguTemperature1.PIsat1.k");
+  W[1523] = SafeDivide(1, "1", W[1511], "ReguTemperature1.PIsat1.Ti");
+}
+
+// Boolean parameter logic as 0.0/1.0 values.
+struct Negation {
+  int x;
+  int y;
+};
+
+constexpr Negation kNegations[] = {
+    {1940, 1939}, {1948, 1947}, {1585, 1584}, {2065, 2064}, {2073, 2072},
+    {2135, 2134}, {1815, 1814}, {1823, 1822}, {1885, 1884}, {2010, 2009},
+    {1990, 1989}, {2115, 2114}, {1602, 1601}, {1865, 1864},
+};
+
+void BooleanParameterLogic(double* W, const double* DP) {
+  // A NaN compares unequal to 0 and therefore negates to 0.
+  for (const Negation& n : kNegations) W[n.x] = W[n.y] == 0 ? 1.0 : 0.0;
+  W[1505] = AsReal(IsTrue(W[1503]) && IsTrue(W[1504]));
+  W[1538] = IsTrue(W[1505]) ? DP[850] : DP[853];
+  W[1535] = IsTrue(W[1505]) ? DP[845] : DP[856];
+}
+
+void OtherProducts(double* W, const double* DP) {
+  W[478] = 0.5 * (DP[102] - 1);
+  W[437] = 0.2 * (DP[102] - 2) * DP[101];
+  W[765] = 0.5 * (DP[121] - 1);
+  W[724] = 0.2 * (DP[121] - 2) * DP[120];
+  W[83] = DP[822] * DP[15];
+  W[338] = DP[82] * DP[72];
+  W[2275] = DP[1008] / 2;
+  W[2276] = DP[1010] / 2;
+}
+
+}  // namespace
+
+void FirstCallSection(double* W, ModelInstanceData* modelData) {
+  SetConstants(W, kFirstCallConstants);
+  for (int n = 0; n < ModelStringSlotCount; ++n) StringSlotSet(modelData, kStringSlots[n], n);
+}
+
+void dsmodelParameters(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  if (BlockEntry(modelData, QiErr)) {
+    if (SectionActive != 0) {
+      SetConstants(W, kFurtherConstants);
+      // The start values of the homotopy's iteration variables, as they are now.
+      if (modelData->head.homotopyActive == 0)
+        dsmodelHomotopyStartValues(time, X, XD, U, DP, IP, LP, F, Y, W, Z, DUSER, IUSER,
+                                   strings, modelData, 1);
+    }
+    if (ParametersChangedSection(modelData)) {
+      CheckParameters(DP);
+      CopyBoundParameters(W, DP);
+    }
+  }
+  BlockExit(modelData, QiErr);
+}
+
+void dsmodelParametersPart2(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
+    MotorConstants(W, DP);
+    PressureLossGeometry(W, DP);
+    PumpCharacteristics(W, DP);
+    RegulatorReciprocals(W);
+    BoundaryEnthalpies(W, DP);
+  }
+  BlockExit(modelData, QiErr);
+}
+
+void dsmodelStartValues(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  if (BlockEntry(modelData, QiErr)) {
+    if (SectionActive != 0) {
+      BooleanParameterLogic(W, DP);
+      OtherProducts(W, DP);
+      BoundaryStates(W, DP);
+      PressureLossRoughness(W, DP);
+    }
+    StartValueSections(MODEL_BLOCK_ARGS);
+  }
+  BlockExit(modelData, QiErr);
+}
