@@ -34,6 +34,7 @@ double QuarterTurn() { return std::asin(1.0); }
 }  // namespace
 
 double ShapeTypeCode(const char* name) {
+  if (name == nullptr) return otherShapeBase;  // no name: no digits
   for (const ShapeCode& entry : shapeCodes)
     if (std::strcmp(name, entry.name) == 0) return entry.code;
   // As atoi reads it: leading white space and a sign, digits up to the first other character.

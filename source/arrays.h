@@ -331,7 +331,7 @@ StringArray StringSubArrayView(int k, int b, StringArray a);
 RealArray RealArrayOnData(double* p, int ndims, ...);
 IntegerArray IntegerArrayOnData(int* p, int ndims, ...);
 StringArray StringArrayOnData(const char** p, int ndims, ...);
-// New Integer array of the doubles p[i] truncated toward zero.
+// New Integer array of the doubles p[i] truncated toward zero (INT_MIN outside the int range).
 IntegerArray IntegerArrayFromRealData(const double* p, int ndims, ...);
 // t[i] := a's element pointer i; t has room for a's element count.
 void StringArrayFlatten(const char** t, StringArray a);
@@ -344,7 +344,7 @@ IntegerArray BooleanNot(IntegerArray a);
 IntegerArray BooleanAnd(IntegerArray a, IntegerArray b);
 IntegerArray BooleanOr(IntegerArray a, IntegerArray b);
 
-// floor(x) as a 32-bit integer.
+// floor(x) as a 32-bit integer; NaN and values outside the int range give INT_MIN.
 int FloorToInteger(double x);
 
 // Edge detection of a when clause with a vector condition: 1 when any element fired.

@@ -19,6 +19,7 @@ TEST(Animation, ShapeTypeCode) {
                         {"12abc", 212}, {"  5", 205},       {"-3", 197},
                         {"boxes", 200}, {"", 200}};
   for (const Case& c : cases) EXPECT_EQ(ShapeTypeCode(c.name), c.code) << '"' << c.name << '"';
+  EXPECT_EQ(ShapeTypeCode(nullptr), 200);  // read as a name without digits, never dereferenced
 }
 
 // Guards the packing: truncation after the half offset, clamping of each digit group.
