@@ -11,8 +11,7 @@
                                              const char* denominatorText, double denominator);
 [[noreturn]] double ModelErrorPower(const char* baseText, double base, const char* exponentText,
                                     double exponent);
-[[noreturn]] double ModelErrorDomain(const char* argumentText, double x,
-                                     const char* functionName);
+[[noreturn]] double ModelErrorDomain(const char* argumentText, double x, const char* functionName);
 
 // numerator / denominator; a zero denominator (either sign) is an error, a NaN one divides.
 inline double SafeDivide(double numerator, const char* numeratorText, double denominator,

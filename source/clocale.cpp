@@ -1,11 +1,12 @@
 #include "source/clocale.h"
 
+#include <strings.h>
+
 #include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 

@@ -2,11 +2,12 @@
 // runtime formats or scans passes, whatever locale the importer's process has set.
 #pragma once
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
-#include <locale.h>
 
 // The process-wide "C" locale object, created on first use (null when it cannot be created:
 // the wrappers then fall back to the process locale).
@@ -91,8 +92,7 @@ int CLocaleSscanfWord(const char* text, char* word);
 
 // sscanf with the caller's format (a constant of the calling code, never outside text; text
 // conversions in it must carry a width). The numbered names say how many outputs follow.
-int CLocaleSscanf(const char* text, const char* format, ...)
-    __attribute__((format(scanf, 2, 3)));
+int CLocaleSscanf(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 inline constexpr auto& CLocaleSscanf1 = CLocaleSscanf;
 inline constexpr auto& CLocaleSscanf2 = CLocaleSscanf;
 inline constexpr auto& CLocaleSscanf3 = CLocaleSscanf;

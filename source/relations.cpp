@@ -57,7 +57,8 @@ int* RelationEvaluate(const char* relationText, const char* crossingText, int* v
     const double wider = std::max(eps, growthFactor * std::fabs(*hysteresis));
     const double grown = wider < limit ? wider : limit;
     if (grown > eps && (logFlags & LogRelationChanges)) {
-      CLocaleSnprintf(message, sizeof message, "Warning: Event epsilon of %.400s increased to %g.\n",
+      CLocaleSnprintf(message, sizeof message,
+                      "Warning: Event epsilon of %.400s increased to %g.\n",
                       StringOrEmpty(relationText), grown);
       RuntimeMessage(message);
     }

@@ -5,8 +5,8 @@
 #pragma once
 
 // Bits of the message word (IUSER[1]) read here.
-constexpr int LogRelationChanges = 2;     // relation changes and epsilon growth
-constexpr int LogDuringInitialCall = 4;   // also during the initial call
+constexpr int LogRelationChanges = 2;    // relation changes and epsilon growth
+constexpr int LogDuringInitialCall = 4;  // also during the initial call
 
 // Evaluates one relation and stores its value in *value (a whole word: any other bit set in
 // it counts as a difference and is cleared). The relation is true when the crossing value,

@@ -69,7 +69,7 @@ struct SimulatorRecord {
   // Delay buffers: the table of the moving profiles and a second table.
   DelayBuffer delays[DelayTableSize];
   DelayBuffer delays2[DelayTableSize];
-  int delayCount;   // highest number in use
+  int delayCount;  // highest number in use
   int delayCount2;
   int delayInitCount;
   int delayInitCount2;

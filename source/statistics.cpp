@@ -163,8 +163,7 @@ void Profiling(const SimulatorRecord* r) {
     if (p.calls <= 0) continue;
     const double net = p.totalTime - p.calls * overhead;
     Say("%-16.16s: %5d, %12.3f, %11.2f (%11.2f to %11.2f), %8d\n", StringOrEmpty(p.name), i, net,
-        net / p.calls * 1e6, (p.minTime - overhead) * 1e6, (p.maxTime - overhead) * 1e6,
-        p.calls);
+        net / p.calls * 1e6, (p.minTime - overhead) * 1e6, (p.maxTime - overhead) * 1e6, p.calls);
   }
 }
 
@@ -364,7 +363,8 @@ void DiagnosticsSummary() {
                  "  Limit stepsize, Dominate error, Exceeds 10% of error, Component (#number)\n");
       file = std::fopen(DiagnosticsSummaryFile, "w");
       if (file != nullptr) {
-        CLocaleFprintf(file, "Component;Number;Limit stepsize;Dominate error;Exceeds 10%% of error\n");
+        CLocaleFprintf(file,
+                       "Component;Number;Limit stepsize;Dominate error;Exceeds 10%% of error\n");
       } else {
         CLocaleSnprintf(line, sizeof line, "Could not write to file \"%.400s\": %.400s.\n",
                         DiagnosticsSummaryFile, std::strerror(errno));
@@ -376,8 +376,8 @@ void DiagnosticsSummary() {
                     widths[1], d.dominatesError, widths[2], d.exceedsTenPercent, name, i + 1);
     RuntimeMessage(line);
     if (file != nullptr)
-      CLocaleFprintf(file, "\"%.100s\";%d;%d;%d;%d\n", name, i + 1, d.limitsStep,
-                     d.dominatesError, d.exceedsTenPercent);
+      CLocaleFprintf(file, "\"%.100s\";%d;%d;%d;%d\n", name, i + 1, d.limitsStep, d.dominatesError,
+                     d.exceedsTenPercent);
   }
   if (file != nullptr) std::fclose(file);
 }
@@ -411,8 +411,8 @@ void SignalTerminate(int signal) {
   }
   const char* program = StringOrEmpty(r->programName);
   char text[lineSize];
-  int used = CLocaleSnprintf(text, sizeof text, "\n%s terminated since signal %d raised",
-                             program, signal);
+  int used =
+      CLocaleSnprintf(text, sizeof text, "\n%s terminated since signal %d raised", program, signal);
   const SignalText* known = nullptr;
   for (const SignalText& s : signalTexts)
     if (s.signal == signal) known = &s;

@@ -124,8 +124,8 @@ int StringTableAppendRow(const char** table, int rows, int n, int* rowCount,
 const char* StringOfReal(double x, int leftJustified, int minimumLength, int significantDigits) {
   RuntimeAssert(significantDigits < conversionLimit && WidthAllowed(minimumLength),
                 widthAndPrecisionCheck, "");
-  return FormatSimpleString(leftJustified ? "%-*.*g" : "%*.*g", minimumLength,
-                            significantDigits, x);
+  return FormatSimpleString(leftJustified ? "%-*.*g" : "%*.*g", minimumLength, significantDigits,
+                            x);
 }
 
 const char* StringOfRealSixDigits(double x, int leftJustified, int minimumLength) {
@@ -137,21 +137,19 @@ const char* StringOfRealWidth(double x, int minimumLength, int significantDigits
 }
 
 const char* StringOfIntegerWidth(int i, int minimumLength, int precision) {
-  RuntimeAssert(precision < conversionLimit && WidthAllowed(minimumLength),
-                widthAndPrecisionCheck, "");
+  RuntimeAssert(precision < conversionLimit && WidthAllowed(minimumLength), widthAndPrecisionCheck,
+                "");
   return FormatSimpleString("%*.*ld", minimumLength, precision, static_cast<long>(i));
 }
 
 const char* StringOfInteger(int i, int leftJustified, int minimumLength) {
   RuntimeAssert(WidthAllowed(minimumLength), widthCheck, "");
-  return FormatSimpleString(leftJustified ? "%-*ld" : "%*ld", minimumLength,
-                            static_cast<long>(i));
+  return FormatSimpleString(leftJustified ? "%-*ld" : "%*ld", minimumLength, static_cast<long>(i));
 }
 
 const char* StringOfBoolean(int b, int leftJustified, int minimumLength) {
   RuntimeAssert(WidthAllowed(minimumLength), widthCheck, "");
-  return FormatSimpleString(leftJustified ? "%-*s" : "%*s", minimumLength,
-                            b ? "true" : "false");
+  return FormatSimpleString(leftJustified ? "%-*s" : "%*s", minimumLength, b ? "true" : "false");
 }
 
 const char* StringOfEnumeration(int k, int leftJustified, int minimumLength, StringArray names) {
@@ -176,19 +174,24 @@ const char* StringOfRealFormat(double x, const char* format) {
 
 void ModelicaMessage(const char* s) { RuntimeMessageDeferred(StringOrEmpty(s)); }
 
-void ModelicaFormatMessage(const char* format, ...) {
+// The texts of the utility interface, formatted into its 4000-byte buffer (cut at 3999
+// characters).
+struct UtilityText {
   char text[utilityTextSize];
+  UtilityText(const char* format, va_list args) {
+    CLocaleVsnprintf(text, sizeof text, format, args);
+  }
+};
+
+void ModelicaFormatMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  CLocaleVsnprintf(text, sizeof text, format, args);
+  ModelicaVFormatMessage(format, args);
   va_end(args);
-  RuntimeMessageDeferred(text);
 }
 
 void ModelicaVFormatMessage(const char* format, va_list args) {
-  char text[utilityTextSize];
-  CLocaleVsnprintf(text, sizeof text, format, args);
-  ModelicaFormatMessage("%s", text);
+  RuntimeMessageDeferred(UtilityText(format, args).text);
 }
 
 void ModelicaWarning(const char* s) { ModelicaFormatWarning("%s", StringOrEmpty(s)); }
@@ -201,26 +204,21 @@ void ModelicaFormatWarning(const char* format, ...) {
 }
 
 void ModelicaVFormatWarning(const char* format, va_list args) {
-  char text[utilityTextSize];
-  CLocaleVsnprintf(text, sizeof text, format, args);
-  ModelicaFormatMessage("Warning: %s\n", text);
+  ModelicaFormatMessage("Warning: %s\n", UtilityText(format, args).text);
 }
 
 void ModelicaError(const char* s) { RuntimeError(StringOrEmpty(s)); }
 
 void ModelicaFormatError(const char* format, ...) {
-  char text[utilityTextSize];
   va_list args;
   va_start(args, format);
-  CLocaleVsnprintf(text, sizeof text, format, args);
+  const UtilityText message(format, args);
   va_end(args);
-  RuntimeError(text);
+  RuntimeError(message.text);
 }
 
 void ModelicaVFormatError(const char* format, va_list args) {
-  char text[utilityTextSize];
-  CLocaleVsnprintf(text, sizeof text, format, args);
-  ModelicaFormatError("%s", text);
+  RuntimeError(UtilityText(format, args).text);
 }
 
 char* ModelicaAllocateString(int len) {

@@ -44,7 +44,8 @@ void ModelicaWarning(const char* s);
 void ModelicaFormatWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ModelicaVFormatWarning(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 [[noreturn]] void ModelicaError(const char* s);
-[[noreturn]] void ModelicaFormatError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void ModelicaFormatError(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
 [[noreturn]] void ModelicaVFormatError(const char* format, va_list args)
     __attribute__((format(printf, 1, 0)));
 // A simple string of len characters, the first set to NUL.

@@ -67,8 +67,8 @@ SampleSlots SampleSlotsOf(ModelInstanceHeader* instance, int k) {
 // The part shared by both sample operators: the interval check, the (re)initialisation of
 // the counter and the count of the samples reached. Returns false when the operator ends
 // there (mode 2, or not active); *advanced tells whether a sample instant was reached.
-bool SampleAdvance(ModelInstanceHeader* instance, double t, double start, double interval,
-                   int k, int mode, int active, SampleSlots* slots, bool* advanced) {
+bool SampleAdvance(ModelInstanceHeader* instance, double t, double start, double interval, int k,
+                   int mode, int active, SampleSlots* slots, bool* advanced) {
   *advanced = false;
   *slots = SampleSlotsOf(instance, k);
   double* c = slots->counters;
@@ -131,8 +131,8 @@ int SampleEvent(ModelInstanceHeader* instance, double t, double start, double in
   return advanced ? 1 : 0;
 }
 
-int SampleEventSubsampled(ModelInstanceHeader* instance, double t, double start,
-                          double interval, int phase, int factor, int k, int mode, int active) {
+int SampleEventSubsampled(ModelInstanceHeader* instance, double t, double start, double interval,
+                          int phase, int factor, int k, int mode, int active) {
   if (!(interval > 0) || factor <= 0) RuntimeError(sampleIntervalText);
   SampleSlots slots;
   bool advanced;

@@ -35,8 +35,8 @@ double SampleCount(double t, double start, double interval);
 int SampleEvent(ModelInstanceHeader* instance, double t, double start, double interval, int k,
                 int mode, int active);
 // A sample operator on every factor-th tick of start + n * interval, shifted by phase ticks.
-int SampleEventSubsampled(ModelInstanceHeader* instance, double t, double start,
-                          double interval, int phase, int factor, int k, int mode, int active);
+int SampleEventSubsampled(ModelInstanceHeader* instance, double t, double start, double interval,
+                          int phase, int factor, int k, int mode, int active);
 
 // The processor clock in milliseconds, carried over a wrap of a 32-bit counter (0 when the
 // clock is unavailable).

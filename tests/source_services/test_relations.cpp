@@ -39,6 +39,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // Guards every branch of the evaluator with the Part's own numbers: hysteresis values, the
 // side of the offset, when changes are signalled and which lines are written.
 TEST_F(Relations, EvaluationTable) {
+  // clang-format off
   const Case cases[] = {
       {"first evaluation far from zero", 0, 0, 0.5, 0, 2, 0, 0, 0, 0, 1, -1e-16, -1e-10, 1,
        {"Expression R became true ( C = 0.5 )"}},
@@ -71,6 +72,7 @@ TEST_F(Relations, EvaluationTable) {
        {}},
       {"unchanged in between leaves it", 1, 7, 1e-6, 0, 0, 0, 0, 0, 0, 1, 7, -1e-10, 0, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Recorded().clear();
@@ -78,9 +80,9 @@ TEST_F(Relations, EvaluationTable) {
     double hysteresis = c.hysteresis;
     double offset = 0;
     int changed = 0, changed2 = 0;
-    int* result = RelationEvaluate("R", "C", &value, &hysteresis, &offset, eps, c.x, c.initial,
-                                   c.logFlags, &changed, &changed2, c.sense, c.negate, c.active,
-                                   epsLimit, c.growth);
+    int* result =
+        RelationEvaluate("R", "C", &value, &hysteresis, &offset, eps, c.x, c.initial, c.logFlags,
+                         &changed, &changed2, c.sense, c.negate, c.active, epsLimit, c.growth);
     EXPECT_EQ(result, &value);
     EXPECT_EQ(value, c.newValue);
     EXPECT_DOUBLE_EQ(hysteresis, c.newHysteresis);
@@ -103,8 +105,8 @@ TEST_F(Relations, EpsilonGrowsByTenUpToTheLimit) {
     // Toggle around zero inside the band's reach.
     double x = value ? -2 * std::fabs(hysteresis) : 2 * std::fabs(hysteresis);
     if (std::fabs(x) >= epsLimit) x = value ? -0.5 * epsLimit : 0.5 * epsLimit;
-    RelationEvaluate("R", "C", &value, &hysteresis, &offset, eps, x, 0, 0, &changed, nullptr, 0,
-                     0, 1, epsLimit, 1);
+    RelationEvaluate("R", "C", &value, &hysteresis, &offset, eps, x, 0, 0, &changed, nullptr, 0, 0,
+                     1, epsLimit, 1);
     EXPECT_GE(std::fabs(hysteresis), previous);
     EXPECT_LE(std::fabs(hysteresis), std::min(10 * previous, epsLimit) * (1 + 1e-12));
     previous = std::fabs(hysteresis);
@@ -119,8 +121,8 @@ TEST_F(Relations, LongTextsAreCut) {
   int value = 0;
   double hysteresis = 0, offset = 0;
   int changed = 0;
-  RelationEvaluate(text.c_str(), text.c_str(), &value, &hysteresis, &offset, eps, 1, 0, 2,
-                   &changed, nullptr, 0, 0, 0, epsLimit, 0);
+  RelationEvaluate(text.c_str(), text.c_str(), &value, &hysteresis, &offset, eps, 1, 0, 2, &changed,
+                   nullptr, 0, 0, 0, epsLimit, 0);
   ASSERT_EQ(Recorded().size(), 1u);
   EXPECT_EQ(Recorded()[0].text, "Expression " + std::string(400, 'r') + " became true ( " +
                                     std::string(400, 'r') + " = 1 )");

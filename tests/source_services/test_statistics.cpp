@@ -159,8 +159,10 @@ TEST_F(Simulator, EventWarnings) {
       {100, 10, 0, 0, 0, nullptr, false},
       {100, 0, 10, 0, 0, "many time events. This is probably due to fast sampling.", true},
       {100, 0, 10, 0, 1, nullptr, false},
-      {100, 0, 9, 10, 0, "many input events. This is probably due to fast sampling of input.\n"
-                         "  If you have smooth input please contact Orbenta.\n", false},
+      {100, 0, 9, 10, 0,
+       "many input events. This is probably due to fast sampling of input.\n"
+       "  If you have smooth input please contact Orbenta.\n",
+       false},
       {100, 11, 10, 10, 1, "chattering", true},
   };
   record()->gridType = 4;
@@ -258,9 +260,10 @@ TEST_F(Simulator, DiagnosticsSummaryAndItsFile) {
   EXPECT_TRUE(logged.empty()) << "written without the norm bit";
   iuser[1] = WriteDominatingComponent;
   DiagnosticsSummary();
-  EXPECT_EQ(logged, "  Limit stepsize, Dominate error, Exceeds 10% of error, Component (#number)\n");
-  EXPECT_EQ(RecordedTexts(), (std::vector<std::string>{"  12   3 0 b (#  2) ",
-                                                       "   1 100 7 c (#  3) "}));
+  EXPECT_EQ(logged,
+            "  Limit stepsize, Dominate error, Exceeds 10% of error, Component (#number)\n");
+  EXPECT_EQ(RecordedTexts(),
+            (std::vector<std::string>{"  12   3 0 b (#  2) ", "   1 100 7 c (#  3) "}));
   EXPECT_EQ(FileText(DiagnosticsSummaryFile),
             "Component;Number;Limit stepsize;Dominate error;Exceeds 10% of error\n"
             "\"b\";2;12;3;0\n\"c\";3;1;100;7\n");
@@ -373,8 +376,7 @@ TEST_F(Prompt, DoublePressCommands) {
   EXPECT_NE(logged.find("Enter command: continue(c), quit(q),\n"), std::string::npos);
   EXPECT_NE(logged.find("Write event status =  true\n"), std::string::npos);
   EXPECT_NE(logged.find("Write dominating component in norm was reset\n"), std::string::npos);
-  EXPECT_NE(logged.find("Write results of solving nonlinear systems = false\n"),
-            std::string::npos);
+  EXPECT_NE(logged.find("Write results of solving nonlinear systems = false\n"), std::string::npos);
   EXPECT_NE(logged.find("How to use: log event true, log norm false, and log norm reset\n"),
             std::string::npos);
   Press(3000);
@@ -391,8 +393,8 @@ TEST(LogFlags, CommandSyntax) {
     int after;
     int result;
   };
-  const Case cases[] = {{"vent true", 0, 2, 0},  {"vent=1", 0, 2, 0},   {"  = t", 0, 2, 0},
-                        {"vent false", 3, 1, 0}, {"vent 0", 2, 0, 0},   {"vent", 2, 2, 0},
+  const Case cases[] = {{"vent true", 0, 2, 0},  {"vent=1", 0, 2, 0},    {"  = t", 0, 2, 0},
+                        {"vent false", 3, 1, 0}, {"vent 0", 2, 0, 0},    {"vent", 2, 2, 0},
                         {"vent maybe", 0, 0, 0}, {"vent reset", 2, 2, 1}};
   for (const Case& c : cases) {
     int word = c.before;
@@ -409,7 +411,9 @@ TEST_F(Prompt, QuitEndsTheRunNotTheProcess) {
     int presses;
     const char* input;
   };
-  const Case cases[] = {{"quit", 2, "q\n"}, {"end of input", 2, ""}, {"stop outside", 2, "s\n"},
+  const Case cases[] = {{"quit", 2, "q\n"},
+                        {"end of input", 2, ""},
+                        {"stop outside", 2, "s\n"},
                         {"fifth press", 5, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -440,10 +444,14 @@ TEST_F(Simulator, TerminationTexts) {
       "command \"dbx plant\").\n";
   const Case cases[] = {
       {SIGTERM, "\nplant terminated since signal 15 raised (= SIGTERM; kill <process-ID>).\n"},
-      {SIGFPE, "\nplant terminated since signal 8 raised\n(= SIGFPE; floating point exception, "
-               "e.g. division by zero).\n" + hint},
-      {SIGSEGV, "\nplant terminated since signal 11 raised (= SIGSEGV; illegal storage "
-                "access).\n" + hint},
+      {SIGFPE,
+       "\nplant terminated since signal 8 raised\n(= SIGFPE; floating point exception, "
+       "e.g. division by zero).\n" +
+           hint},
+      {SIGSEGV,
+       "\nplant terminated since signal 11 raised (= SIGSEGV; illegal storage "
+       "access).\n" +
+           hint},
       {42, "\nplant terminated since signal 42 raised.\n"},
   };
   for (const Case& c : cases) {
@@ -515,8 +523,7 @@ TEST_F(Simulator, DispatchAndResultClose) {
   block = 2;
   DsblockDispatch(&block, nullptr, &result);
   EXPECT_EQ(result, 999);
-  EXPECT_NE(logged.find("No error text available (wrong error number 101).\n"),
-            std::string::npos);
+  EXPECT_NE(logged.find("No error text available (wrong error number 101).\n"), std::string::npos);
 
   SimulatorCounters counters{{1, 2, 3, 4, 5, 6, 7, 8, 9}};
   r->counters = &counters;

@@ -154,9 +154,9 @@ TEST_F(Strings, UtilityMessages) {
     EXPECT_EQ(m.immediate, 0);
     EXPECT_EQ(m.level, MessageInfo);
   }
-  EXPECT_EQ(RecordedTexts(), (std::vector<std::string>{"100% done", "x = 0.5",
-                                                       "Warning: low level\n",
-                                                       "Warning: 3 files\n"}));
+  EXPECT_EQ(RecordedTexts(),
+            (std::vector<std::string>{"100% done", "x = 0.5", "Warning: low level\n",
+                                      "Warning: 3 files\n"}));
   EXPECT_EQ(ModelErrorMessage([] { ModelicaFormatError("file %s not found", "a.txt"); }),
             "file a.txt not found");
   EXPECT_EQ(ModelErrorMessage([] { ModelicaError("100% wrong"); }), "100% wrong");
