@@ -289,6 +289,11 @@ void fmiFreeModelInstance(FmuInstance* instance) {
                 "", "fmiFreeModelInstance");
   // An instance freed without fmi2Terminate still holds its integrator.
   IntegratorFree(instance, instance);
+  if (instance->derivativeState != nullptr) {
+    fmi2FMUstate state = instance->derivativeState;
+    fmi2FreeFMUstate(instance, &state);
+    instance->derivativeState = nullptr;
+  }
   Release(cb, instance->instanceName);
   Release(cb, instance->DUSER);
   Release(cb, instance->IUSER);

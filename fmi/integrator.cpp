@@ -358,7 +358,7 @@ void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
       *v = nullptr;
     }
   if (in->context != nullptr) SUNContext_Free(&in->context);
-  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase})
+  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase, in->vectorValues})
     if (p != nullptr) cb->freeMemory(p);
   cb->freeMemory(in);
   target->integrator = nullptr;

@@ -52,6 +52,10 @@ struct CoSimIntegrator {
   double pendingRootTime;
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
+  // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
+  // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
+  double* vectorValues;
+  uint64_t vectorLength;
 };
 
 // The process-wide column-group count of the difference-quotient Jacobian.

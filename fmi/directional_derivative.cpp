@@ -1,0 +1,216 @@
+// fmi2GetDirectionalDerivative: the product of a partial-derivative matrix with a seed, by
+// central differences through the ordinary getters and setters (one-sided when only one
+// perturbed evaluation succeeds), or from the model's analytic matrices when it has them.
+#include <algorithm>
+#include <cmath>
+
+#include "fmi/entry_guard.h"
+#include "fmi/fmi_instance.h"
+#include "fmi/model_call.h"
+#include "fmi/values.h"
+#include "model/model_interface.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char* const tag = "fmi2GetDirectionalDerivative";
+constexpr double InitialStep = 1e6;
+constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
+constexpr int CategoryState = 2, CategoryDerivative = 3, CategoryOutput = 4, CategoryInput = 5;
+
+int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
+uint32_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
+
+void AllocationFailed(FmuInstance* instance) {
+  fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
+}
+
+// Grows three buffers of a kind to hold n doubles; false when one of them is missing.
+bool Grow(FmuInstance* instance, uint64_t n, uint64_t& capacity, double** buffers[3]) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  if (n > capacity) {
+    for (int i = 0; i < 3; ++i) {
+      if (*buffers[i] != nullptr) cb->freeMemory(*buffers[i]);
+      *buffers[i] = static_cast<double*>(cb->allocateMemory(n, sizeof(double)));
+    }
+  }
+  bool ok = *buffers[0] != nullptr && *buffers[1] != nullptr && *buffers[2] != nullptr;
+  if (ok && n > capacity) capacity = n;
+  if (!ok) capacity = 0;
+  return ok;
+}
+
+fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unknowns[],
+                             size_t nUnknown, const fmi2ValueReference knowns[], size_t nKnown,
+                             const fmi2Real seed[], fmi2Real result[]) {
+  double** seeds[3] = {&instance->seedBase, &instance->seedPlus, &instance->seedMinus};
+  double** results[3] = {&instance->resultBase, &instance->resultPlus, &instance->resultMinus};
+  if (!Grow(instance, nKnown, instance->seedCapacity, seeds) ||
+      !Grow(instance, nUnknown, instance->resultCapacity, results)) {
+    AllocationFailed(instance);
+    return fmi2Error;
+  }
+  double* base = instance->seedBase;
+  double* plus = instance->seedPlus;
+  double* minus = instance->seedMinus;
+  fmi2Status s = fmiGetReal(instance, knowns, nKnown, base);
+  if (s != fmi2OK) return s;
+  s = fmiGetReal(instance, unknowns, nUnknown, instance->resultBase);
+  if (s != fmi2OK) return s;
+
+  double h = InitialStep;
+  for (size_t k = 0; k < nKnown; ++k)
+    if (seed[k] != 0) h = std::min(h, (std::fabs(base[k]) + 1) * RelativePerturbation / std::fabs(seed[k]));
+  for (size_t k = 0; k < nKnown; ++k) {
+    plus[k] = seed[k] != 0 ? base[k] + h * seed[k] : base[k];
+    minus[k] = seed[k] != 0 ? base[k] - h * seed[k] : base[k];
+  }
+
+  // With full state access the unperturbed point is brought back from a saved state, with
+  // the model told that its evaluations are perturbed ones.
+  const bool restoreState = instance->fullStateAccess != 0;
+  auto backToBase = [&]() {
+    fmi2Status r = fmi2SetFMUstate(instance, instance->derivativeState);
+    if (r == fmi2OK) SetEvaluationFlag(instance->modelData, 1);
+    return r;
+  };
+  if (restoreState) {
+    fmi2FMUstate saved = instance->derivativeState;
+    if ((s = fmi2GetFMUstate(instance, &saved)) != fmi2OK) return s;
+    instance->derivativeState = static_cast<FmuInstance*>(saved);
+    SetEvaluationFlag(instance->modelData, 1);
+    instance->computedLevel = 0;
+  }
+  auto evaluate = [&](const double* point, double* values, fmi2Status* status) {
+    fmi2Status set = fmiSetReal(instance, knowns, nKnown, point);
+    if (set != fmi2OK) return set;
+    instance->inDirectionalDerivative = 1;
+    *status = fmiGetReal(instance, unknowns, nUnknown, values);
+    instance->inDirectionalDerivative = 0;
+    return fmi2OK;
+  };
+  fmi2Status plusStatus = fmi2OK, minusStatus = fmi2OK;
+  if ((s = evaluate(plus, instance->resultPlus, &plusStatus)) != fmi2OK) return s;
+  if (restoreState && (s = backToBase()) != fmi2OK) return s;
+  if ((s = evaluate(minus, instance->resultMinus, &minusStatus)) != fmi2OK) return s;
+
+  const double* rb = instance->resultBase;
+  const double* rp = instance->resultPlus;
+  const double* rm = instance->resultMinus;
+  if (plusStatus == fmi2OK && minusStatus == fmi2OK)
+    for (size_t i = 0; i < nUnknown; ++i) result[i] = (rp[i] - rm[i]) / (2 * h);
+  else if (plusStatus == fmi2OK)
+    for (size_t i = 0; i < nUnknown; ++i) result[i] = (rp[i] - rb[i]) / h;
+  else if (minusStatus == fmi2OK)
+    for (size_t i = 0; i < nUnknown; ++i) result[i] = (rb[i] - rm[i]) / h;
+  else
+    return minusStatus;
+  if (!restoreState) return fmiSetReal(instance, knowns, nKnown, base);
+  s = fmi2SetFMUstate(instance, instance->derivativeState);
+  if (s == fmi2OK) SetEvaluationFlag(instance->modelData, 0);
+  return s;
+}
+
+// The analytic path, for a model generated with its Jacobian matrices (not this model).
+fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], size_t nUnknown,
+                    const fmi2ValueReference knowns[], size_t nKnown, const fmi2Real seed[],
+                    fmi2Real result[]) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  int nx = 0, nu = 0, ny = 0;
+  ModelDimensions(&nx, nullptr, &nu, &ny, nullptr, nullptr, nullptr, nullptr, nullptr);
+  struct Matrix {
+    double** data;
+    int* capacity;
+    int size;
+  };
+  Matrix matrices[4] = {{&instance->A, &instance->capA, nx * nx},
+                        {&instance->B, &instance->capB, nx * nu},
+                        {&instance->C, &instance->capC, ny * nx},
+                        {&instance->D, &instance->capD, ny * nu}};
+  for (Matrix& m : matrices) {
+    if (*m.data == nullptr || *m.capacity < m.size) {
+      if (*m.data != nullptr) cb->freeMemory(*m.data);
+      *m.data = static_cast<double*>(cb->allocateMemory(static_cast<size_t>(m.size) + 1, sizeof(double)));
+      *m.capacity = *m.data != nullptr ? m.size : 0;
+    }
+    if (*m.data == nullptr) {
+      AllocationFailed(instance);
+      return fmi2Error;
+    }
+  }
+  ModelInstanceData* data = instance->modelData;
+  auto clear = [&] { SetJacobianOutputs(data, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0); };
+  if (instance->computedLevel < DemandDerivatives || instance->jacobianDirty) {
+    SetJacobianOutputs(data, instance->A, instance->B, instance->C, instance->D, nx, nu, ny,
+                       nullptr, nullptr, nullptr, 0);
+    if (fmiCallDsblock(instance, DemandDerivatives, tag, nullptr) != 0) {
+      clear();
+      return fmi2Error;
+    }
+    instance->jacobianDirty = 0;
+  }
+  for (size_t j = 0; j < nKnown; ++j) {
+    if (seed[j] == 0) continue;
+    const bool state = Category(knowns[j]) == CategoryState;
+    if (!state && Category(knowns[j]) != CategoryInput) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                    "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
+      clear();
+      return fmi2Error;
+    }
+    const double* toDerivatives = state ? instance->A : instance->B;
+    const double* toOutputs = state ? instance->C : instance->D;
+    for (size_t i = 0; i < nUnknown; ++i) {
+      const int category = Category(unknowns[i]);
+      if (category == CategoryDerivative)
+        result[i] += toDerivatives[static_cast<size_t>(Index(knowns[j])) * nx + Index(unknowns[i])] * seed[j];
+      else if (category == CategoryOutput)
+        result[i] += toOutputs[static_cast<size_t>(Index(knowns[j])) * ny + Index(unknowns[i])] * seed[j];
+      else {
+        fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                      "%s: z_ref[%d] refers neither to state derivative nor output", tag,
+                      static_cast<int>(i));
+        clear();
+        return fmi2Error;
+      }
+    }
+  }
+  clear();
+  return fmi2OK;
+}
+
+fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueReference unknowns[],
+                                    size_t nUnknown, const fmi2ValueReference knowns[],
+                                    size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
+  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
+  if (nUnknown == 0 || nKnown == 0) return fmi2OK;  // an empty product changes nothing
+  if (unknowns == nullptr || knowns == nullptr || seed == nullptr || result == nullptr) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s: argument is NULL", tag);
+    return fmi2Warning;
+  }
+  for (size_t i = 0; i < nUnknown; ++i) result[i] = 0;
+  fmi2Status s;
+  if (analyticJacobianAvailable) {
+    s = Analytic(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
+  } else {
+    instance->IUSER[3] = 1;
+    s = FiniteDifferences(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
+    instance->IUSER[3] = 0;
+  }
+  return s == fmi2Error ? fmiErrorTerminate(instance) : s;
+}
+
+}  // namespace
+
+extern "C" fmi2Status fmi2GetDirectionalDerivative(fmi2Component c,
+                                                   const fmi2ValueReference vUnknown_ref[],
+                                                   size_t nUnknown,
+                                                   const fmi2ValueReference vKnown_ref[],
+                                                   size_t nKnown, const fmi2Real dvKnown[],
+                                                   fmi2Real dvUnknown[]) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return fmiDirectionalDerivative(instance, vUnknown_ref, nUnknown, vKnown_ref, nKnown, dvKnown,
+                                    dvUnknown);
+  });
+}

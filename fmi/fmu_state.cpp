@@ -1,0 +1,329 @@
+// FMU states: a saved state is a second instance record holding copies of the exchange
+// arrays, the strings, the words of the state machine, the work arrays, the whole model data
+// and, for a co-simulation instance, the values of the integrator part. A copy holds values
+// only, never pointers into the instance or its solver, so it can be restored whatever the
+// instance did since (events, termination). Serialisation is not offered.
+#include <cstring>
+
+#include "fmi/entry_guard.h"
+#include "fmi/fmi_instance.h"
+#include "fmi/integrator.h"
+#include "model/model_interface.h"
+#include "platform/platform.h"
+
+namespace {
+
+const char* const tagGet = "fmi2GetFMUstate";
+const char* const tagSet = "fmi2SetFMUstate";
+const char* const tagFree = "fmi2FreeFMUstate";
+constexpr int VectorCount = 4;  // abstol, ewt, ftemp, ysave
+
+void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
+  fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
+}
+
+bool UsesCvode(const FmuInstance* instance) {
+  return instance->fmuType == FmuCoSimulation && instance->IUSER[5] == 0;
+}
+
+// The arrays of a record, with their counts, in allocation order.
+struct ArrayRef {
+  double** array;
+  uint64_t count;
+};
+constexpr int ArrayCount = 10;
+void Arrays(FmuInstance* r, ArrayRef out[ArrayCount]) {
+  const ArrayRef all[ArrayCount] = {{&r->X, r->nx},      {&r->XD, r->nx},      {&r->DP, r->np},
+                                    {&r->U, r->nu},      {&r->Y, r->ny},       {&r->W, r->nw},
+                                    {&r->Z, r->ni},      {&r->nominals, r->nx}, {&r->extra1, r->nExtra1},
+                                    {&r->extra2, r->nExtra2}};
+  for (int i = 0; i < ArrayCount; ++i) out[i] = all[i];
+}
+
+// The words of the instance that decide what its next call does.
+void CopyWords(FmuInstance* to, const FmuInstance* from) {
+  to->time = from->time;
+  to->computedLevel = from->computedLevel;
+  to->state = from->state;
+  to->inlineStepCount = from->inlineStepCount;
+  to->fullStateAccess = from->fullStateAccess;
+  to->inDirectionalDerivative = from->inDirectionalDerivative;
+  to->valuesChanged = from->valuesChanged;
+  to->newDiscreteStatesNeeded = from->newDiscreteStatesNeeded;
+  to->terminatedByModel = from->terminatedByModel;
+  to->lastQiErr = from->lastQiErr;
+  to->firstEventCall = from->firstEventCall;
+  to->stepEventSeen = from->stepEventSeen;
+  to->inputChangedInStep = from->inputChangedInStep;
+  to->jacobianDirty = from->jacobianDirty;
+  std::memcpy(to->DUSER, from->DUSER, DuserCount * sizeof(double));
+  std::memcpy(to->IUSER, from->IUSER, IuserCount * sizeof(int));
+}
+
+void CopyStrings(FmuInstance* to, const FmuInstance* from, uint64_t n) {
+  for (uint64_t i = 0; i < n; ++i) {
+    if (to->strings[i] == nullptr || from->strings[i] == nullptr) continue;
+    std::memcpy(to->strings[i], from->strings[i], StringSlotBytes);
+    to->strings[i][StringSlotBytes - 1] = '\0';
+  }
+}
+
+// Frees every block of a copy (owner's callbacks), the record last.
+void FreeCopy(FmuInstance* owner, FmuInstance* copy) {
+  const fmi2CallbackFunctions* cb = owner->callbacks;
+  auto release = [cb](auto*& p) {
+    if (p != nullptr) cb->freeMemory(p);
+    p = nullptr;
+  };
+  IntegratorFree(owner, copy);
+  release(copy->modelData);
+  release(copy->IUSER);
+  release(copy->DUSER);
+  if (copy->strings != nullptr)
+    for (uint64_t i = copy->nstr; i-- > 0;) release(copy->strings[i]);
+  ArrayRef arrays[ArrayCount];
+  Arrays(copy, arrays);
+  release(copy->strings);
+  for (int i = ArrayCount; i-- > 0;) release(*arrays[i].array);
+  cb->freeMemory(copy);
+}
+
+// Allocates the blocks of a copy that is filled for the first time; false when one fails.
+bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  copy->nx = instance->nx;
+  copy->np = instance->np;
+  copy->nu = instance->nu;
+  copy->ny = instance->ny;
+  copy->nw = instance->nw;
+  copy->ni = instance->ni;
+  copy->nstr = instance->nstr;
+  copy->nExtra1 = instance->nExtra1;
+  copy->nExtra2 = instance->nExtra2;
+  copy->fmuType = instance->fmuType;
+  ArrayRef arrays[ArrayCount];
+  Arrays(copy, arrays);
+  for (const ArrayRef& a : arrays) {
+    *a.array = static_cast<double*>(cb->allocateMemory(a.count + 1, sizeof(double)));
+    if (*a.array == nullptr) return false;
+  }
+  copy->strings = static_cast<char**>(cb->allocateMemory(copy->nstr + 1, sizeof(char*)));
+  if (copy->strings == nullptr) return false;
+  for (uint64_t i = 0; i < copy->nstr; ++i) {
+    copy->strings[i] = static_cast<char*>(cb->allocateMemory(StringSlotBytes, 1));
+    if (copy->strings[i] == nullptr) return false;
+  }
+  copy->strings[copy->nstr] = nullptr;
+  copy->DUSER = static_cast<double*>(cb->allocateMemory(DuserCount, sizeof(double)));
+  copy->IUSER = static_cast<int*>(cb->allocateMemory(IuserCount, sizeof(int)));
+  if (copy->DUSER == nullptr || copy->IUSER == nullptr) return false;
+  if (ModelInstanceDataSize() != 0) {
+    copy->modelData =
+        static_cast<ModelInstanceData*>(cb->allocateMemory(1, ModelInstanceDataSize()));
+    if (copy->modelData == nullptr) return false;
+    ModelInstanceDataInit(copy->modelData);
+  }
+  return true;
+}
+
+// The integrator part of a copy: the values of the solver's vectors, the input and output
+// history and the statistics. Returns false when an allocation failed (nothing is left then).
+bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* out = copy->integrator;
+  if (in == nullptr || in->cvodeMem == nullptr) {
+    IntegratorFree(instance, copy);  // a copy reused from an earlier save with an integrator
+    return true;
+  }
+  const uint64_t nx = instance->nx;
+  if (out == nullptr) {
+    out = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
+    if (out == nullptr) return false;
+    copy->integrator = out;
+    out->vectorValues = static_cast<double*>(cb->allocateMemory(VectorCount * nx + 1, sizeof(double)));
+    out->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
+    out->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
+    out->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));
+    out->vectorLength = nx;
+    if (out->vectorValues == nullptr || out->inputDerivatives == nullptr ||
+        out->inputBase == nullptr || out->outputsPrev == nullptr) {
+      IntegratorFree(instance, copy);
+      return false;
+    }
+  }
+  // A save is a restart point: CVODE starts afresh here, as it will after a restore, so a
+  // restored instance steps on exactly as the saving one did.
+  IntegratorRestart(instance);
+  N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
+  for (int v = 0; v < VectorCount; ++v)
+    std::memcpy(out->vectorValues + v * nx, N_VGetArrayPointer(vectors[v]), nx * sizeof(double));
+  out->inputDerivativesSet = in->inputDerivativesSet;
+  out->tInputBase = in->tInputBase;
+  std::memcpy(out->inputDerivatives, in->inputDerivatives, (instance->nu + 1) * sizeof(double));
+  std::memcpy(out->inputBase, in->inputBase, (instance->nu + 1) * sizeof(double));
+  std::memcpy(out->outputsPrev, in->outputsPrev, (instance->ny + 1) * sizeof(double));
+  out->tOutputsPrev = in->tOutputsPrev;
+  out->statistics = in->statistics;
+  return true;
+}
+
+fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
+  CoSimIntegrator* saved = copy->integrator;
+  if (saved == nullptr) {
+    IntegratorStatisticsAndFree(instance);
+    return fmi2OK;
+  }
+  if (instance->integrator == nullptr || instance->integrator->cvodeMem == nullptr) {
+    // The instance's solver is gone (terminated since the save): make a new one at the
+    // restored time and states.
+    IntegratorFree(instance, instance);
+    if (IntegratorSetup(instance, instance->tolerance) != 0) return fmiErrorTerminate(instance);
+  }
+  CoSimIntegrator* in = instance->integrator;
+  IntegratorStatistics& s = saved->statistics;
+  const IntegratorStatistics& now = in->statistics;
+  s.rejectedExternalSteps += now.externalSteps - s.externalSteps;
+  s.rejectedInternalSteps += now.internalSteps - s.internalSteps;
+  s.rejectedFEvaluations += now.fEvaluations - s.fEvaluations;
+  s.rejectedJacEvaluations += now.jacEvaluations - s.jacEvaluations;
+  s.rejectedFSeconds += now.fSeconds - s.fSeconds;
+  IntegratorRestart(instance);  // a failure is logged by the check and changes nothing here
+  const uint64_t nx = saved->vectorLength;
+  N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
+  for (int v = 0; v < VectorCount; ++v)
+    std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * nx, nx * sizeof(double));
+  in->inputDerivativesSet = saved->inputDerivativesSet;
+  in->tInputBase = saved->tInputBase;
+  std::memcpy(in->inputDerivatives, saved->inputDerivatives, (instance->nu + 1) * sizeof(double));
+  std::memcpy(in->inputBase, saved->inputBase, (instance->nu + 1) * sizeof(double));
+  std::memcpy(in->outputsPrev, saved->outputsPrev, (instance->ny + 1) * sizeof(double));
+  in->tOutputsPrev = saved->tOutputsPrev;
+  in->statistics = s;
+  return fmi2OK;
+}
+
+fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
+  Log(instance, fmi2OK, "%s", tagGet);
+  if (handle == nullptr) {
+    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagGet);
+    return fmi2Warning;
+  }
+  const fmi2CallbackFunctions* cb = instance->callbacks;
+  auto* copy = static_cast<FmuInstance*>(*handle);
+  const bool created = copy == nullptr;
+  if (created) {
+    copy = static_cast<FmuInstance*>(cb->allocateMemory(1, sizeof(FmuInstance)));
+    if (copy == nullptr) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+      return fmiErrorTerminate(instance);
+    }
+  }
+  if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+    FreeCopy(instance, copy);
+    *handle = nullptr;
+    return fmiErrorTerminate(instance);
+  }
+  ArrayRef to[ArrayCount], from[ArrayCount];
+  Arrays(copy, to);
+  Arrays(instance, from);
+  for (int i = 0; i < ArrayCount; ++i)
+    std::memcpy(*to[i].array, *from[i].array, (from[i].count + 1) * sizeof(double));
+  CopyStrings(copy, instance, instance->nstr);
+  CopyWords(copy, instance);
+  if (copy->modelData != nullptr && instance->modelData != nullptr)
+    std::memcpy(copy->modelData, instance->modelData, ModelInstanceDataSize());
+  copy->stateCopyValid = 1;
+  *handle = copy;
+  if (UsesCvode(instance)) {
+    if (!IntegratorSave(instance, copy)) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+      Log(instance, fmi2Error, "%s failed", tagGet);
+      return fmiErrorTerminate(instance);
+    }
+    return fmi2OK;
+  }
+  Log(instance, fmi2OK, "%s", tagGet);
+  return fmi2OK;
+}
+
+fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
+  auto* copy = static_cast<FmuInstance*>(state);
+  if (copy == nullptr || !copy->stateCopyValid) {
+    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
+    return fmi2Warning;
+  }
+  ArrayRef to[ArrayCount], from[ArrayCount];
+  Arrays(instance, to);
+  Arrays(copy, from);
+  for (int i = 0; i < ArrayCount; ++i) {
+    uint64_t n = std::min(to[i].count, from[i].count) + 1;
+    std::memcpy(*to[i].array, *from[i].array, n * sizeof(double));
+  }
+  CopyStrings(instance, copy, std::min(instance->nstr, copy->nstr));
+  if (copy->time > instance->time)
+    Log(instance, fmi2Warning,
+        "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
+        tagSet);
+  CopyWords(instance, copy);
+  if (copy->modelData != nullptr && instance->modelData != nullptr) {
+    std::memcpy(instance->modelData, copy->modelData, ModelInstanceDataSize());
+    ModelHeader(instance->modelData)->DUSER = instance->DUSER;
+    ModelHeader(instance->modelData)->IUSER = instance->IUSER;
+  }
+  if (UsesCvode(instance)) return IntegratorRestore(copy, instance);
+  Log(instance, fmi2OK, "%s", tagSet);
+  return fmi2OK;
+}
+
+fmi2Status FreeFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
+  if (handle == nullptr || *handle == nullptr) return fmi2OK;
+  FreeCopy(instance, static_cast<FmuInstance*>(*handle));
+  *handle = nullptr;
+  Log(instance, fmi2OK, "%s", tagFree);
+  return fmi2OK;
+}
+
+fmi2Status NotSupported(fmi2Component c, const char* text) {
+  return fmiGuardedEntry(c, [text](FmuInstance* instance) {
+    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s", text);
+    return fmi2Warning;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate* state) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return GetFMUstate(instance, state);
+  });
+}
+
+fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate state) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return SetFMUstate(instance, state);
+  });
+}
+
+fmi2Status fmi2FreeFMUstate(fmi2Component c, fmi2FMUstate* state) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) { return FreeFMUstate(instance, state); });
+}
+
+fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate, size_t*) {
+  return NotSupported(c, "fmi2SerializedFMUstateSize: not supported");
+}
+
+fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate, fmi2Byte[], size_t) {
+  return NotSupported(c, "fmi2SerializeFMUstate: not supported");
+}
+
+fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte[], size_t, fmi2FMUstate*) {
+  return NotSupported(c, "fmi2DeSerializeFMUstate: not supported");
+}
+
+}  // extern "C"
