@@ -338,4 +338,8 @@ class SaturationEnthalpies {
 // the placement of the state. `at` is the frame of region_ph.
 int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, const Frame& at);
 
+// The phase test of the pressure-enthalpy front ends followed by the region determination:
+// two-phase when hl_p(p) <= h <= hv_p(p) at or below the critical pressure.
+int WaterPhRegion(double p, double h, int mode, SaturationEnthalpies& sat, const Frame& at);
+
 }  // namespace if97

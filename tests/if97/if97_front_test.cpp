@@ -1,0 +1,354 @@
+// The IF97 front end: region determination, inverse iterations, property records, the
+// pressure-enthalpy and pressure-temperature front ends and the transport properties.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "if97/if97_support.h"
+#include "media/water_if97.h"
+
+namespace {
+
+using namespace ThermoSysPro::Properties::WaterSteam;
+using namespace ThermoSysPro::Properties::WaterSteam::BaseIF97;
+using namespace ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
+using Basic::f3;
+using Basic::g1;
+using Basic::g2;
+using Basic::g5;
+using if97_test::Central;
+using if97_test::ModelErrorLog;
+using if97_test::RelativeError;
+using if97_test::ReportedMessage;
+using if97_test::ReportedStack;
+
+struct State {
+  const char* what;
+  double p, h;
+  int region;
+};
+
+// One state well inside each region (and two of region 4, below and above 16.5292 MPa).
+const State kStates[] = {
+    {"region 1, cooling water", 2e5, 84e3, 1},
+    {"region 1, high pressure", 50e6, 1.2e6, 1},
+    {"region 2", 1e5, 2.8e6, 2},
+    {"region 2, 2c", 60e6, 2.9e6, 2},
+    {"region 3, liquid side", 25e6, 1.8e6, 3},
+    {"region 3, vapour side", 25e6, 2.3e6, 3},
+    {"region 3, below pc", 20e6, 1.7e6, 3},
+    {"region 4, low pressure", 1e6, 2e6, 4},
+    {"region 4, high pressure", 18e6, 2e6, 4},
+    {"region 5", 5e6, 4.5e6, 5},
+};
+
+double EnthalpyOfRegion(int region, double p, const FluidPropertiesPh& pro) {
+  if (region == 1) return Isentropic::hofpT1(p, pro.T);
+  if (region == 2) return Isentropic::hofpT2(p, pro.T);
+  if (region == 5) {
+    const Common::GibbsDerivatives g = g5(p, pro.T);
+    return g.R * g.T * g.tau * g.gtau;
+  }
+  const Common::HelmholtzDerivatives f = f3(pro.d, pro.T);
+  return f.R * f.T * (f.tau * f.ftau + f.delta * f.fdelta);
+}
+
+// Guards the region choice and the backward and inverse routes of Water_Ph: in each region the
+// record belongs to the state, i.e. the fundamental equation at the returned T (and d) gives
+// back the input enthalpy within the consistency of the backward equations (regions 1 and 2)
+// or the iteration tolerance (regions 3 and 5).
+TEST(If97WaterPh, RecordsBelongToTheirState) {
+  for (const State& s : kStates) {
+    if (s.region == 4) continue;
+    EXPECT_EQ(Regions::region_ph(s.p, s.h, 0, 0), s.region) << s.what;
+    const FluidPropertiesPh pro = Water_Ph(s.p, s.h, 0);
+    const double h = EnthalpyOfRegion(s.region, s.p, pro);
+    // The backward equations are consistent to 25 mK (region 1) and 10 mK (region 2).
+    const double tolerance = s.region == 1 ? pro.cp * 0.03 : s.region == 2 ? pro.cp * 0.015
+                                                                           : 2e-6 * s.h;
+    EXPECT_LT(std::fabs(h - s.h), tolerance) << s.what;
+    if (s.region == 3) {
+      const Common::HelmholtzDerivatives f = f3(pro.d, pro.T);
+      EXPECT_LT(RelativeError(f.d * f.R * f.T * f.delta * f.fdelta, s.p), 2e-7) << s.what;
+    }
+  }
+  // The record of region 1 is the conversion of g1 at the backward temperature.
+  const FluidPropertiesPh pro = Water_Ph(2e5, 84e3, 0);
+  const FluidPropertiesPh expected = Common::gibbsToProps_ph(g1(2e5, Basic::tph1(2e5, 84e3)));
+  EXPECT_EQ(pro.T, expected.T);
+  EXPECT_EQ(pro.d, expected.d);
+  EXPECT_EQ(pro.ddph, expected.ddph);
+  EXPECT_EQ(pro.x, 0);
+  EXPECT_NEAR(pro.T, 293.15, 0.05);
+  EXPECT_NEAR(pro.d, 998.2, 0.1);
+}
+
+// Guards the derivative fields of every record against a difference quotient of the record's
+// own density and internal energy: ddph and ddhp are d(rho)/dp at constant h and d(rho)/dh at
+// constant p, duph and duhp the same for u. (As stated for region 3, the two density fields
+// were each other's; this shows which is which.)
+TEST(If97WaterPh, DerivativeFieldsMatchDifferenceQuotients) {
+  for (const State& s : kStates) {
+    const FluidPropertiesPh pro = Water_Ph(s.p, s.h, 0);
+    auto dOfP = [&](double p) { return Water_Ph(p, s.h, 0).d; };
+    auto dOfH = [&](double h) { return Water_Ph(s.p, h, 0).d; };
+    auto uOfP = [&](double p) { return Water_Ph(p, s.h, 0).u; };
+    auto uOfH = [&](double h) { return Water_Ph(s.p, h, 0).u; };
+    // Regions 1 and 2 carry the backward-equation inconsistency in their quotients; region 4
+    // forms its density derivatives from the saturation equation's slope, which matches the
+    // boundary states only to the consistency of the saturation fits.
+    const double tol = s.region == 1 ? 2e-2 : s.region == 2 || s.region == 4 ? 1e-2 : 1e-4;
+    EXPECT_LT(RelativeError(pro.ddph, Central(dOfP, s.p, 1e-5)), tol) << s.what;
+    EXPECT_LT(RelativeError(pro.ddhp, Central(dOfH, s.h, 1e-5)), tol) << s.what;
+    // du/dp at constant h is a small difference of terms of the size of v: measured against v.
+    if (s.region != 1) {  // in the liquid the quotient is rounding noise
+      EXPECT_LT(std::fabs(pro.duph - Central(uOfP, s.p, 1e-5)) * pro.d, tol) << s.what;
+    }
+    EXPECT_LT(RelativeError(pro.duhp, Central(uOfH, s.h, 1e-5)), tol) << s.what;
+  }
+}
+
+// Guards the vapour-fraction convention of Water_Ph and the two-phase record.
+TEST(If97WaterPh, VapourFractionConvention) {
+  EXPECT_EQ(Water_Ph(2e5, 84e3, 0).x, 0);
+  EXPECT_EQ(Water_Ph(1e5, 2.8e6, 0).x, 1);
+  EXPECT_EQ(Water_Ph(20e6, 1.7e6, 0).x, 0);                 // region 3, liquid side
+  EXPECT_EQ(Water_Ph(21e6, Regions::hv_p(21e6) + 1e3, 3).x, 1);  // region 3 above hc
+  EXPECT_EQ(Water_Ph(5e6, 4.5e6, 0).x, 1);
+  for (const State& s : {kStates[1], kStates[4], kStates[5]})
+    EXPECT_EQ(Water_Ph(s.p, s.h, 0).x, s.p > 22064000 ? -1 : 0) << s.what;
+  EXPECT_EQ(Water_Ph(25e6, 2.3e6, 0).x, -1);
+  EXPECT_EQ(Water_Ph(30e6, 2.8e6, 0).x, -1);  // region 2 above pc
+
+  const double p = 1e6;
+  const double hl = Regions::hl_p(p), hv = Regions::hv_p(p);
+  const FluidPropertiesPh mid = Water_Ph(p, 0.5 * (hl + hv), 0);
+  EXPECT_NEAR(mid.x, 0.5, 1e-12);
+  EXPECT_EQ(mid.T, Basic::tsat(p));
+  const FluidPropertiesPh atLiquid = Water_Ph(p, hl, 0);  // the saturation enthalpy: two-phase
+  EXPECT_NEAR(atLiquid.x, 0, 1e-12);
+  EXPECT_EQ(Water_Ph(p, std::nextafter(hl, 0), 0).x, 0);  // just below: region 1
+  // Forced region 4 extrapolates the quality outside 0 to 1.
+  EXPECT_LT(Water_Ph(p, hl - 1e5, 4).x, 0);
+  // The two-phase specific volume is linear in the quality.
+  const double v0 = 1 / Water_Ph(p, hl, 0).d, v1 = 1 / Water_Ph(p, hv, 0).d;
+  EXPECT_LT(RelativeError(1 / mid.d, 0.5 * (v0 + v1)), 1e-12);
+}
+
+// Between the region-5 and region-2 enthalpies of 1073.15 K at 12 MPa: a region-5 enthalpy at a
+// pressure where region 5 is not admitted.
+const double kRegion5Window = 0.5 * (Regions::hlowerofp5(12e6) + Regions::hupperofp2(12e6));
+
+struct RegionCase {
+  double p, h;
+  int phase, mode, region;
+};
+
+// Guards the rules of the region determination from (p, h), each at its boundary.
+TEST(If97RegionDetermination, PressureEnthalpyRules) {
+  const double p1 = 1e6;
+  const double h1 = Isentropic::hofpT1(p1, Basic::tsat(p1));
+  const double h2 = Isentropic::hofpT2(p1, Basic::tsat(p1));
+  const RegionCase cases[] = {
+      {1e5, 1e5, 0, 7, 7},                          // a forced mode is returned as such
+      {1e9, -1e9, 2, 0, 4},                         // phase 2 before any range test
+      {500, 3e6, 0, 0, -1},                         // below the triple point
+      {1.1e8, 1e6, 0, 0, -1},                       // above 100 MPa
+      {1e8, 1.5e6, 0, 0, 1},                        // 100 MPa itself is admitted
+      {p1, 2e6, 1, 0, 1},                           // phase 1 trusts the hint
+      {p1, 2.5e6, 1, 0, 2},
+      {p1, 2e6, 0, 0, 4},
+      {p1, 2.5e6, 0, 0, 4},
+      {p1, std::nextafter(h1, 0), 0, 0, 1},         // the two-phase test at the region-1 h
+      {p1, h1, 0, 0, 4},
+      {p1, h2, 0, 0, 4},
+      {p1, std::nextafter(h2, 1e9), 0, 0, 2},
+      {p1, 2087546.84511715, 1, 0, 2},              // h = hc: not "low"
+      {12e6, kRegion5Window, 1, 0, -2},             // region-5 enthalpy above 10 MPa
+      {5e6, Regions::hupperofp5(5e6), 1, 0, -2},
+      {5e6, 4.5e6, 1, 0, 5},
+      {17e6, Regions::hupperofp2(17e6) + 1, 1, 0, -1},
+      {25e6, Regions::hupperofp1(25e6), 0, 0, 3},  // supercritical: 3 from hupperofp1 up
+      {25e6, Regions::hlowerofp2(25e6), 0, 0, 3},
+      {25e6, std::nextafter(Regions::hupperofp1(25e6), 0), 0, 0, 1},
+      {18e6, 2e6, 0, 0, 4},
+  };
+  ASSERT_LT(Regions::hlowerofp5(12e6), Regions::hupperofp2(12e6));
+  for (const RegionCase& c : cases)
+    EXPECT_EQ(Regions::region_ph(c.p, c.h, c.phase, c.mode), c.region)
+        << c.p << " " << c.h << " phase " << c.phase;
+  // From (p, T).
+  EXPECT_EQ(Regions::region_pT(1e5, 300, 7), 7);
+  EXPECT_EQ(Regions::region_pT(17e6, std::nextafter(623.15, 0), 0), 1);
+  EXPECT_EQ(Regions::region_pT(17e6, 623.15, 0), 3);
+  EXPECT_EQ(Regions::region_pT(17e6, 700, 0), 2);
+  EXPECT_EQ(Regions::region_pT(1e5, 1073.15, 0), 2);
+  EXPECT_EQ(Regions::region_pT(1e5, 1073.16, 0), 5);
+  EXPECT_EQ(Regions::region_pT(1e5, Basic::tsat(1e5), 0), 1);
+}
+
+// Guards the pressure-temperature front end in each of its regions.
+TEST(If97SpecificEnthalpyPT, EachRegion) {
+  const double h1 = SpecificEnthalpy_PT(1e5, 300, 0);
+  EXPECT_EQ(h1, Isentropic::hofpT1(1e5, 300));
+  const double h5 = SpecificEnthalpy_PT(1e5, 1100, 0);
+  const Common::GibbsDerivatives g = g5(1e5, 1100);
+  EXPECT_EQ(h5, g.R * g.T * g.tau * g.gtau);
+  EXPECT_EQ(SpecificEnthalpy_PT(1e5, 500, 0), Isentropic::hofpT2(1e5, 500));
+  // Region 3 through the density iteration, on both sides of the critical pressure.
+  for (double p : {18e6, 25e6, 60e6}) {
+    for (double T : {630.0, 650.0, 660.0}) {
+      if (Regions::region_pT(p, T, 0) != 3) continue;
+      const double d = Inverses::dofpt3(p, T, 1e-6).d;
+      const Common::HelmholtzDerivatives f = f3(d, T);
+      EXPECT_LT(RelativeError(f.d * f.R * f.T * f.delta * f.fdelta, p), 1e-6) << p << " " << T;
+      EXPECT_EQ(SpecificEnthalpy_PT(p, T, 0), f.R * f.T * (f.tau * f.ftau + f.delta * f.fdelta));
+    }
+  }
+  // The documented state of the model's cold inlet.
+  EXPECT_NEAR(SpecificEnthalpy_PT(300000.0, 285.0, 0), 50070.1783008091, 1e-7);
+  // Water_Ph inverts it.
+  EXPECT_NEAR(Water_Ph(300000.0, 50070.1783008091, 0).T, 285.0, 0.03);
+}
+
+// Guards the inverse iterations' own rules: the density clamps of fixdT, the 10 J/kg margin of
+// the two-phase test of dtofph3, and the agreement of tofph5 with the region-5 equation.
+TEST(If97Inverses, Rules) {
+  const Inverses::FixdTResult a = Inverses::fixdT(800, 700);
+  EXPECT_EQ(a.d, 765);
+  EXPECT_EQ(a.T, 1116.85 - 0.632948717 * 765);
+  const Inverses::FixdTResult b = Inverses::fixdT(322, 600);
+  EXPECT_EQ(b.d, 322);
+  EXPECT_EQ(b.T, 647.096);
+  const double hl = Regions::hl_p(20e6);
+  EXPECT_NO_THROW(Inverses::dtofph3(20e6, hl + 5, 1e-7, 1e-6));
+  const std::vector<std::string> log =
+      ModelErrorLog([&] { Inverses::dtofph3(20e6, hl + 10, 1e-7, 1e-6); });
+  EXPECT_EQ(log[0], "subregion <> 0");
+  EXPECT_EQ(ReportedMessage(log),
+            "inverse iteration of dt from ph called in 2 phase region: this can not work");
+  const double T = Inverses::tofph5(5e6, 4.5e6, 1e-7).T;
+  const Common::GibbsDerivatives g = g5(5e6, T);
+  EXPECT_LT(RelativeError(g.R * T * g.tau * g.gtau, 4.5e6), 1e-7);
+  // The boundary densities are those of the region equations.
+  EXPECT_LT(RelativeError(Inverses::dofp13(30e6), Regions::d1n(30e6, 623.15)), 1e-12);
+  EXPECT_LT(RelativeError(Inverses::dofp23(30e6), Regions::d2n(30e6, Regions::boundary23ofp(30e6))),
+            1e-12);
+}
+
+struct FrontFailure {
+  const char* what;
+  std::function<void()> call;
+  const char* condition;
+  const char* message;
+  std::vector<std::string> stack;
+};
+
+// Guards the front end's failure texts and the functions named in their reports.
+TEST(If97FrontFailures, ReportTheirTexts) {
+  const std::string wAJ = "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.";
+  const std::string regions = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.";
+  const std::string inverses = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Inverses.";
+  const FrontFailure cases[] = {
+      {"forced region 6", [] { Water_Ph(1e5, 1e5, 6); }, "false",
+       "Water_Ph: Incorrect region number (6)", {wAJ + "Water_Ph"}},
+      {"below the triple point", [] { Water_Ph(500, 3e6, 0); }, "false",
+       "Water_Ph: Incorrect region number (-1)", {wAJ + "Water_Ph"}},
+      {"at the triple point", [] { Water_Ph(611.657, 3e6, 0); }, "p > 611.657",
+       "IF97 medium function hlowerofp1 called with too low pressure\np = 611.657 Pa <= 611.657 "
+       "Pa (triple point pressure)",
+       {regions + "hlowerofp1", regions + "region_ph", wAJ + "Water_Ph"}},
+      {"region 5 enthalpy above 10 MPa", [] { Water_Ph(12e6, kRegion5Window, 0); }, "false",
+       "Water_Ph: Incorrect region number (-2)", {wAJ + "Water_Ph"}},
+      {"forced region 3 in the two-phase region", [] { Water_Ph(10e6, 2e6, 3); },
+       "subregion <> 0",
+       "inverse iteration of dt from ph called in 2 phase region: this can not work",
+       {inverses + "dtofph3", wAJ + "Water_Ph"}},
+      {"Water_PT forced region 4", [] { Water_PT(1e5, 300, 4); }, "false",
+       "Water_PT: Incorrect region number", {wAJ + "Water_PT"}},
+      {"SpecificEnthalpy_PT forced region 4", [] { SpecificEnthalpy_PT(1e5, 300, 4); }, "false",
+       "Water_PT: Incorrect region number", {wAJ + "Water_PT", wAJ + "SpecificEnthalpy_PT"}},
+      {"dofpt3 below 16.5292 MPa", [] { Inverses::dofpt3(16e6, 650, 1e-6); }, "p >= 16529200.0",
+       "BaseIF97.dofpt3: function called outside of region 3! p too low\np = 1.6e+007 Pa < "
+       "1.65292e+007 Pa",
+       {inverses + "dofpt3"}},
+      {"dofpt3 below 623.15 K", [] { Inverses::dofpt3(20e6, 600, 1e-6); }, "T >= 623.15",
+       "BaseIF97.dofpt3: function called outside of region 3! T too low\nT = 600 K < 623.15 K",
+       {inverses + "dofpt3"}},
+      {"dofpt3 beyond the B23 line", [] { Inverses::dofpt3(20e6, 700, 1e-6); },
+       "p >= ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.boundary23ofT(T)",
+       "BaseIF97.dofpt3: function called outside of region 3! T too high\np = 2e+007 Pa, T = "
+       "700 K",
+       {inverses + "dofpt3"}},
+      {"two-phase record below -pc", [] { Water_Ph(-3e7, 1e6, 4); }, nullptr,
+       "\nModel error - Modelica.Math.acos (p/22064000.0) = Modelica.Math.acos (-1.35968)\n",
+       {regions + "rhol_p_R4b", "ThermoSysPro.Properties.WaterSteam.Common.water_ph_r4",
+        wAJ + "Water_Ph"}},
+  };
+  for (const FrontFailure& c : cases) {
+    const std::vector<std::string> log = ModelErrorLog(c.call);
+    if (c.condition != nullptr) {
+      ASSERT_FALSE(log.empty()) << c.what;
+      EXPECT_EQ(log[0], c.condition) << c.what;
+    }
+    EXPECT_EQ(ReportedMessage(log), c.message) << c.what;
+    EXPECT_EQ(ReportedStack(log), c.stack) << c.what;
+  }
+}
+
+// Guards the transport coefficients and the density floor against the values computed from
+// the formulation's own coefficients (viscosity) and the conductivity of liquid water.
+TEST(If97Transport, Values) {
+  using Transport::cond_industrial_dT;
+  using Transport::visc_dT;
+  const struct {
+    double rho, T, mu;
+  } viscosity[] = {
+      {997.047, 298.15, 8.900827454e-4}, {958.35, 373.15, 2.817428423e-4},
+      {0.5903, 373.15, 1.227031389e-5},  {1.0, 873.15, 3.262668787e-5},
+      {322.0, 647.25, 3.943809396e-5},
+  };
+  for (const auto& v : viscosity)
+    EXPECT_LT(RelativeError(visc_dT(v.rho, v.T), v.mu), 5e-10) << v.rho << " " << v.T;
+  EXPECT_EQ(visc_dT(0.004, 400), visc_dT(0.004854575724778614, 400));
+  EXPECT_EQ(DynamicViscosity_rhoT(997.047, 298.15), visc_dT(997.047, 298.15));
+  // Liquid water at 25 degC conducts about 0.607 W/(m K), steam at 100 degC and 1 bar 0.025.
+  EXPECT_NEAR(cond_industrial_dT(997.047, 298.15), 0.607, 0.01);
+  EXPECT_NEAR(cond_industrial_dT(0.5903, 373.15), 0.0251, 0.001);
+}
+
+// Guards each directional derivative of the transport properties against central difference
+// quotients, the dropped density seed at the floor, and linearity in the seeds.
+TEST(If97Transport, DerivativesMatchDifferenceQuotients) {
+  using namespace Transport;
+  const double states[][2] = {{997.0, 298.15}, {500.0, 650.0}, {1.0, 873.15}, {50.0, 700.0}};
+  for (const auto& s : states) {
+    const double d = s[0], T = s[1];
+    EXPECT_LT(RelativeError(visc_dT_derf(d, T, 1, 0),
+                            Central([&](double x) { return visc_dT(x, T); }, d)), 1e-6);
+    EXPECT_LT(RelativeError(visc_dT_derf(d, T, 0, 1),
+                            Central([&](double x) { return visc_dT(d, x); }, T)), 1e-6);
+    EXPECT_LT(RelativeError(cond_industrial_dT_derf(d, T, 1, 0),
+                            Central([&](double x) { return cond_industrial_dT(x, T); }, d)), 1e-6);
+    EXPECT_LT(RelativeError(cond_industrial_dT_derf(d, T, 0, 1),
+                            Central([&](double x) { return cond_industrial_dT(d, x); }, T)), 1e-6);
+    const double both = cond_industrial_dT_derf(d, T, 2, 3);
+    EXPECT_LT(RelativeError(both, 2 * cond_industrial_dT_derf(d, T, 1, 0) +
+                                      3 * cond_industrial_dT_derf(d, T, 0, 1)), 1e-12);
+    EXPECT_EQ(visc_dT_derf(d, T, 0, 0), 0);
+    EXPECT_EQ(cond_industrial_dT_derf(d, T, 0, 0), 0);
+  }
+  EXPECT_EQ(visc_dT_derf(0.004, 500, 1, 0), 0);
+  const std::vector<std::string> log = ModelErrorLog([] {
+    cond_industrial_dT_derf(0.004854575724778614, 500, 1, 0);
+  });
+  EXPECT_EQ(log[0], "d > 0.004854575724778614");
+  EXPECT_EQ(ReportedMessage(log),
+            "IF97 medium function cond_dTp called with too low density\nd = 0.00485458 <= "
+            "0.00485458 (triple point density)");
+  const std::vector<std::string> visc = ModelErrorLog([] { visc_dT(500, 0); });
+  EXPECT_EQ(ReportedMessage(visc), "\nModel error - division by zero: (tstar) / (T) = (647.226) / (0)\n");
+}
+
+}  // namespace
