@@ -54,10 +54,7 @@ double DynamicViscosity_Trho(double T, double rho) {
 
 double Temperature_h(double h) {
   FunctionScope scope("ThermoSysPro.Properties.DryAirIdealGas.Temperature_h");
-  const Powers<5> hp(h);
-  double T = kTemperatureOfEnthalpy[0];
-  for (int k = 1; k <= 5; ++k) T += kTemperatureOfEnthalpy[k] * hp[k];
-  return T;
+  return media_detail::PowerSeries(kTemperatureOfEnthalpy, h);
 }
 
 }  // namespace ThermoSysPro::Properties::DryAirIdealGas

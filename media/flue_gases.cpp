@@ -116,10 +116,18 @@ constexpr double kLatentHeatWater = 2501599.9019;  // J/kg
 
 constexpr const char* kDimensionCheckFailed = "Dimension check of input to function failed";
 
-// A vector record over n elements held by the caller.
-struct LocalVector {
-  int size;
-  RealArray array(double* elements) { return RealArray{1, &size, elements}; }
+// A five-element vector record over its own elements (not copyable: the record points into
+// the object).
+struct Vector5 {
+  double values[nX];
+  int size = nX;
+  Vector5() = default;
+  explicit Vector5(const double* v) {
+    for (int i = 0; i < nX; ++i) values[i] = v[i];
+  }
+  Vector5(const Vector5&) = delete;
+  Vector5& operator=(const Vector5&) = delete;
+  RealArray array() { return RealArray{1, &size, values}; }
 };
 
 void CheckFiveFractions(RealArray X) {
@@ -165,10 +173,8 @@ FlueGasState ThermodynamicState_Unique5(double p, double T, RealArray X) {
 FlueGasState setState_pTX_Unique4(double p, double T, RealArray X) {
   FunctionScope scope("ThermoSysPro.Properties.ModelicaMediaFlueGases.setState_pTX_Unique4");
   const int n = RealSize(X, 1);
-  double reference[nX] = {kReferenceX[0], kReferenceX[1], kReferenceX[2], kReferenceX[3],
-                          kReferenceX[4]};
-  LocalVector five{nX};
-  if (n == 0) return ThermodynamicState_Unique5(p, T, five.array(reference));
+  Vector5 reference(kReferenceX);
+  if (n == 0) return ThermodynamicState_Unique5(p, T, reference.array());
   if (n == nX) return ThermodynamicState_Unique5(p, T, X);
   // The last species takes the rest; only four given fractions pass the constructor.
   RealArray extended = RealVectorAlloc(n + 1);
@@ -180,10 +186,8 @@ FlueGasState setState_pTX_Unique4(double p, double T, RealArray X) {
 FlueGasState setState_phX_Unique8(double p, double h, RealArray X) {
   FunctionScope scope("ThermoSysPro.Properties.ModelicaMediaFlueGases.setState_phX_Unique8");
   if (RealSize(X, 1) == 0) {
-    double reference[nX] = {kReferenceX[0], kReferenceX[1], kReferenceX[2], kReferenceX[3],
-                            kReferenceX[4]};
-    LocalVector five{nX};
-    const RealArray referenceX = five.array(reference);
+    Vector5 reference(kReferenceX);
+    const RealArray referenceX = reference.array();
     return ThermodynamicState_Unique5(p, T_hX_Unique9(h, referenceX), referenceX);
   }
   // Any length but five is rejected by the inversion's own check.
@@ -193,9 +197,8 @@ FlueGasState setState_phX_Unique8(double p, double h, RealArray X) {
 
 double specificEnthalpy_Unique6(const FlueGasState& state) {
   FunctionScope scope("ThermoSysPro.Properties.ModelicaMediaFlueGases.specificEnthalpy_Unique6");
-  double X[nX] = {state.X[0], state.X[1], state.X[2], state.X[3], state.X[4]};
-  LocalVector five{nX};
-  return MediumEnthalpy(state.T, five.array(X));
+  Vector5 X(state.X);
+  return MediumEnthalpy(state.T, X.array());
 }
 
 double temperature_Unique12(const FlueGasState& state) {
@@ -307,22 +310,17 @@ double solve_Unique10(double y_zero, double x_min, double x_max, RealArray X, do
 
 double dynamicViscosity_Unique1(const FlueGasState& state) {
   FunctionScope scope("ThermoSysPro.Properties.ModelicaMediaFlueGases.dynamicViscosity_Unique1");
-  double eta[nX], molarMasses[nX], X[nX], moleFractions[nX];
+  Vector5 eta, molarMasses, X(state.X), moleFractions;
   for (int i = 0; i < nX; ++i) {
     const GasFluidConstants& species = fluidConstants[i];
-    eta[i] = Modelica::Media::IdealGases::Common::Functions::dynamicViscosityLowPressure(
+    eta.values[i] = Modelica::Media::IdealGases::Common::Functions::dynamicViscosityLowPressure(
         state.T, species.criticalTemperature, species.molarMass, species.criticalMolarVolume,
         species.acentricFactor, species.dipoleMoment, 0.0);
   }
-  for (int i = 0; i < nX; ++i) {
-    molarMasses[i] = fluidConstants[i].molarMass;
-    X[i] = state.X[i];
-  }
-  LocalVector five{nX};
-  const RealArray yi = five.array(moleFractions);
+  for (int i = 0; i < nX; ++i) molarMasses.values[i] = fluidConstants[i].molarMass;
   Modelica::Media::IdealGases::Common::MixtureGasNasa::massToMoleFractions_Unique3(
-      yi, five.array(X), five.array(molarMasses));
-  return gasMixtureViscosity_Unique2(yi, five.array(molarMasses), five.array(eta));
+      moleFractions.array(), X.array(), molarMasses.array());
+  return gasMixtureViscosity_Unique2(moleFractions.array(), molarMasses.array(), eta.array());
 }
 
 double gasMixtureViscosity_Unique2(RealArray yi, RealArray M, RealArray eta) {
@@ -399,10 +397,9 @@ void SpeciesOrder(double X[nX], double Xco2, double Xh2o, double Xo2, double Xso
 
 double FlueGases_T(double P, double h, double Xco2, double Xh2o, double Xo2, double Xso2) {
   FunctionScope scope("ThermoSysPro.Properties.FlueGases.FlueGases_T");
-  double fractions[nX];
-  SpeciesOrder(fractions, Xco2, Xh2o, Xo2, Xso2);
-  int size = nX;
-  const RealArray X{1, &size, fractions};
+  Vector5 fractions;
+  SpeciesOrder(fractions.values, Xco2, Xh2o, Xo2, Xso2);
+  const RealArray X = fractions.array();
   const double h273 =
       specificEnthalpy_Unique6(setState_pTX_Unique4(kZeroScalePressure, kZeroScaleTemperature, X));
   const FlueGasState state = setState_phX_Unique8(P, (h + h273) - Xh2o * kLatentHeatWater, X);

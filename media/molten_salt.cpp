@@ -7,8 +7,6 @@
 namespace ThermoSysPro::Properties::MoltenSalt {
 namespace {
 
-using media_detail::Powers;
-
 // mu(T) = c0 + c1 T + c2 T^2 + c3 T^3 up to kViscosityFitEnd; beyond it the cubic's value there.
 constexpr double kViscosity[4] = {0.0755147595, -0.00027760398, 3.4888693e-7, -1.4739999e-10};
 constexpr double kViscosityFitEnd = 873.15;                   // K
@@ -23,8 +21,7 @@ constexpr double kCelsiusOffset = 273.16;
 double DynamicViscosity_T(double T) {
   FunctionScope scope("ThermoSysPro.Properties.MoltenSalt.DynamicViscosity_T");
   if (T > kViscosityFitEnd) return kViscosityAboveFit;
-  const Powers<3> t(T);
-  return kViscosity[0] + kViscosity[1] * t[1] + kViscosity[2] * t[2] + kViscosity[3] * t[3];
+  return media_detail::PowerSeries(kViscosity, T);
 }
 
 double Temperature_h(double h) {

@@ -34,10 +34,7 @@ double DynamicViscosity_T(double T) {
 
 double Temperature_h(double h) {
   FunctionScope scope("ThermoSysPro.Properties.Oil_TherminolVP1.Temperature_h");
-  const Powers<4> hp(h);
-  double T = kTemperature[0];
-  for (int k = 1; k <= 4; ++k) T += kTemperature[k] * hp[k];
-  return T;
+  return media_detail::PowerSeries(kTemperature, h);
 }
 
 }  // namespace ThermoSysPro::Properties::Oil_TherminolVP1

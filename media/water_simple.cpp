@@ -197,46 +197,30 @@ double Fit(const char* name, Kernel kernel, const Coefficients8& c, double x) {
 #define ZEN_NAME(package, function) \
   "ThermoSysPro.Properties.WaterSteamSimple." #package "." #function
 
+// One correlation of (p, h): the kernel over the coefficient vector of its base fit.
+#define ZEN_FIT(package, name, kernel, c) \
+  double name(double p, double h) { return Fit(ZEN_NAME(package, name), kernel, c, p, h); }
+
+// A fit q<n>_Ph with its p-derivative dq<n>ph_Ph.
+#define ZEN_FIT_WITH_P_DERIVATIVE(package, q, n, degree, c)   \
+  ZEN_FIT(package, q##n##_Ph, polynomial_xy_order##degree, c) \
+  ZEN_FIT(package, d##q##n##ph_Ph, polynomial_xy_order##degree##_derivative_x, c)
+
+// A fit with all its first and second partial derivatives: q<n>_Ph, dq<n>ph_Ph, dq<n>hp_Ph,
+// d2q<n>pp_Ph, d2q<n>hp_Ph, d2q<n>hh_Ph.
+#define ZEN_FIT_WITH_DERIVATIVES(package, q, n, degree, c)                           \
+  ZEN_FIT_WITH_P_DERIVATIVE(package, q, n, degree, c)                                \
+  ZEN_FIT(package, d##q##n##hp_Ph, polynomial_xy_order##degree##_derivative_y, c)    \
+  ZEN_FIT(package, d2##q##n##pp_Ph, polynomial_xy_order##degree##_derivative2_xx, c) \
+  ZEN_FIT(package, d2##q##n##hp_Ph, polynomial_xy_order##degree##_derivative2_xy, c) \
+  ZEN_FIT(package, d2##q##n##hh_Ph, polynomial_xy_order##degree##_derivative2_yy, c)
+
 }  // namespace
 
 namespace Density {
 using namespace Utilities;
-double d1_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d1_Ph), polynomial_xy_order3, kD1, p, h);
-}
-double d2_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2_Ph), polynomial_xy_order5, kD2, p, h);
-}
-double dd1ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, dd1ph_Ph), polynomial_xy_order3_derivative_x, kD1, p, h);
-}
-double dd2ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, dd2ph_Ph), polynomial_xy_order5_derivative_x, kD2, p, h);
-}
-double dd1hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, dd1hp_Ph), polynomial_xy_order3_derivative_y, kD1, p, h);
-}
-double dd2hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, dd2hp_Ph), polynomial_xy_order5_derivative_y, kD2, p, h);
-}
-double d2d1pp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d1pp_Ph), polynomial_xy_order3_derivative2_xx, kD1, p, h);
-}
-double d2d2pp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d2pp_Ph), polynomial_xy_order5_derivative2_xx, kD2, p, h);
-}
-double d2d1hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d1hp_Ph), polynomial_xy_order3_derivative2_xy, kD1, p, h);
-}
-double d2d2hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d2hp_Ph), polynomial_xy_order5_derivative2_xy, kD2, p, h);
-}
-double d2d1hh_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d1hh_Ph), polynomial_xy_order3_derivative2_yy, kD1, p, h);
-}
-double d2d2hh_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Density, d2d2hh_Ph), polynomial_xy_order5_derivative2_yy, kD2, p, h);
-}
+ZEN_FIT_WITH_DERIVATIVES(Density, d, 1, 3, kD1)
+ZEN_FIT_WITH_DERIVATIVES(Density, d, 2, 5, kD2)
 double d1sat_T(double T) { return Fit(ZEN_NAME(Density, d1sat_T), polynomial_x_order5, kD1sat, T); }
 double d2sat_T(double T) {
   FunctionScope scope(ZEN_NAME(Density, d2sat_T));
@@ -248,52 +232,13 @@ double d2sat_T(double T) {
 
 namespace Energy {
 using namespace Utilities;
-double u1_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, u1_Ph), polynomial_xy_order3, kU1, p, h);
-}
-double u2_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, u2_Ph), polynomial_xy_order3, kU2, p, h);
-}
-double du1ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, du1ph_Ph), polynomial_xy_order3_derivative_x, kU1, p, h);
-}
-double du2ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, du2ph_Ph), polynomial_xy_order3_derivative_x, kU2, p, h);
-}
-double du1hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, du1hp_Ph), polynomial_xy_order3_derivative_y, kU1, p, h);
-}
-double du2hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, du2hp_Ph), polynomial_xy_order3_derivative_y, kU2, p, h);
-}
-double d2u1pp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u1pp_Ph), polynomial_xy_order3_derivative2_xx, kU1, p, h);
-}
-double d2u2pp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u2pp_Ph), polynomial_xy_order3_derivative2_xx, kU2, p, h);
-}
-double d2u1hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u1hp_Ph), polynomial_xy_order3_derivative2_xy, kU1, p, h);
-}
-double d2u2hp_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u2hp_Ph), polynomial_xy_order3_derivative2_xy, kU2, p, h);
-}
-double d2u1hh_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u1hh_Ph), polynomial_xy_order3_derivative2_yy, kU1, p, h);
-}
-double d2u2hh_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Energy, d2u2hh_Ph), polynomial_xy_order3_derivative2_yy, kU2, p, h);
-}
+ZEN_FIT_WITH_DERIVATIVES(Energy, u, 1, 3, kU1)
+ZEN_FIT_WITH_DERIVATIVES(Energy, u, 2, 3, kU2)
 }  // namespace Energy
 
 namespace Entropy {
 using namespace Utilities;
-double s1_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Entropy, s1_Ph), polynomial_xy_order3, kS1, p, h);
-}
-double ds1ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Entropy, ds1ph_Ph), polynomial_xy_order3_derivative_x, kS1, p, h);
-}
+ZEN_FIT_WITH_P_DERIVATIVE(Entropy, s, 1, 3, kS1)
 double s2_Ph(double p, double h) {
   FunctionScope scope(ZEN_NAME(Entropy, s2_Ph));
   return kS2.b + kS2.a * logBase10(std::fabs(p)) + kS2.c * h + kS2.e * (h * h);
@@ -307,35 +252,19 @@ double ds2ph_Ph(double p, double /*h*/) {
 
 namespace HeatCapacity {
 using namespace Utilities;
-double cp1_Ph(double p, double h) {
-  return Fit(ZEN_NAME(HeatCapacity, cp1_Ph), polynomial_xy_order5, kCp1, p, h);
-}
-double cp2_Ph(double p, double h) {
-  return Fit(ZEN_NAME(HeatCapacity, cp2_Ph), polynomial_xy_order5, kCp2, p, h);
-}
-double dcp1ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(HeatCapacity, dcp1ph_Ph), polynomial_xy_order5_derivative_x, kCp1, p, h);
-}
-double dcp2ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(HeatCapacity, dcp2ph_Ph), polynomial_xy_order5_derivative_x, kCp2, p, h);
-}
+ZEN_FIT_WITH_P_DERIVATIVE(HeatCapacity, cp, 1, 5, kCp1)
+ZEN_FIT_WITH_P_DERIVATIVE(HeatCapacity, cp, 2, 5, kCp2)
 }  // namespace HeatCapacity
 
 namespace Temperature {
 using namespace Utilities;
-double T1_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Temperature, T1_Ph), polynomial_xy_order3, kT1, p, h);
-}
-double T2_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Temperature, T2_Ph), polynomial_xy_order5, kT2, p, h);
-}
-double dT1ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Temperature, dT1ph_Ph), polynomial_xy_order3_derivative_x, kT1, p, h);
-}
-double dT2ph_Ph(double p, double h) {
-  return Fit(ZEN_NAME(Temperature, dT2ph_Ph), polynomial_xy_order5_derivative_x, kT2, p, h);
-}
+ZEN_FIT_WITH_P_DERIVATIVE(Temperature, T, 1, 3, kT1)
+ZEN_FIT_WITH_P_DERIVATIVE(Temperature, T, 2, 5, kT2)
 }  // namespace Temperature
+
+#undef ZEN_FIT_WITH_DERIVATIVES
+#undef ZEN_FIT_WITH_P_DERIVATIVE
+#undef ZEN_FIT
 
 namespace Enthalpy {
 using namespace Utilities;
