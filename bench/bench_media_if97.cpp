@@ -8,6 +8,8 @@ namespace {
 
 using namespace ThermoSysPro::Properties::WaterSteam;
 using namespace ThermoSysPro::Properties::WaterSteam::BaseIF97;
+using IF97_packages::IF97_wAJ::SpecificEnthalpy_PT;
+using IF97_packages::IF97_wAJ::Water_Ph;
 
 // A slowly varying input so that nothing is hoisted out of the loop.
 double Wobble(double base, int& k) { return base * (1 + 1e-9 * (++k & 15)); }
@@ -52,6 +54,33 @@ void BM_tph2(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Basic::tph2(Wobble(1e5, k), 2.8e6));
 }
+
+// Water_Ph at a state of each region: arguments p (Pa) and h (J/kg).
+void BM_Water_Ph(benchmark::State& state, double p, double h) {
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Water_Ph(Wobble(p, k), h, 0));
+}
+BENCHMARK_CAPTURE(BM_Water_Ph, region1_2bar_20C, 2e5, 84e3);
+BENCHMARK_CAPTURE(BM_Water_Ph, region2, 1e5, 2.8e6);
+BENCHMARK_CAPTURE(BM_Water_Ph, region3, 25e6, 1.8e6);
+BENCHMARK_CAPTURE(BM_Water_Ph, region4, 1e6, 2e6);
+
+void BM_SpecificEnthalpy_PT(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(SpecificEnthalpy_PT(Wobble(3e5, k), 285, 0));
+}
+void BM_visc_dT(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Transport::visc_dT(Wobble(998, k), 293.15));
+}
+void BM_cond_industrial_dT(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Transport::cond_industrial_dT(Wobble(998, k), 293.15));
+}
+BENCHMARK(BM_SpecificEnthalpy_PT);
+BENCHMARK(BM_visc_dT);
+BENCHMARK(BM_cond_industrial_dT);
 
 BENCHMARK(BM_g1);
 BENCHMARK(BM_g2);
