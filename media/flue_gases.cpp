@@ -137,26 +137,21 @@ void CheckFiveFractions(RealArray X) {
 double MediumEnthalpy(double T, RealArray X) { return h_TX_Unique7(T, X, 1, ZeroKelvin, 0.0); }
 
 [[noreturn]] void NoBracket(double xa, double xb, double y_zero, double fa, double fb) {
-  const char* lines[] = {"The arguments x_min and x_max to OneNonLinearEquation.solve(..)\n",
-                         "do not bracket the root of the single non-linear equation:\n",
-                         "  x_min  = ",
-                         StringOfRealSixDigits(xa, 1, 0),
-                         "\n",
-                         "  x_max  = ",
-                         StringOfRealSixDigits(xb, 1, 0),
-                         "\n",
-                         "  y_zero = ",
-                         StringOfRealSixDigits(y_zero, 1, 0),
-                         "\n",
-                         "  fa = f(x_min) - y_zero = ",
-                         StringOfRealSixDigits(fa, 1, 0),
-                         "\n",
-                         "  fb = f(x_max) - y_zero = ",
-                         StringOfRealSixDigits(fb, 1, 0),
-                         "\n",
-                         "fa and fb must have opposite sign which is not the case"};
-  const char* message = "";
-  for (const char* line : lines) message = StringConcat(message, line);
+  const struct {
+    const char* label;
+    double value;
+  } values[] = {{"  x_min  = ", xa},
+                {"  x_max  = ", xb},
+                {"  y_zero = ", y_zero},
+                {"  fa = f(x_min) - y_zero = ", fa},
+                {"  fb = f(x_max) - y_zero = ", fb}};
+  const char* message =
+      "The arguments x_min and x_max to OneNonLinearEquation.solve(..)\n"
+      "do not bracket the root of the single non-linear equation:\n";
+  for (const auto& v : values)
+    message = StringConcat(
+        StringConcat(StringConcat(message, v.label), StringOfRealSixDigits(v.value, 1, 0)), "\n");
+  message = StringConcat(message, "fa and fb must have opposite sign which is not the case");
   ModelicaError(message);
 }
 
