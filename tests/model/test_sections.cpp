@@ -1,0 +1,383 @@
+// The section guards, the block frame, the relation pattern, and the first-call,
+// parameters-changed and start-value sections driven through the model function.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "model/model_interface.h"
+#include "model/model_services.h"
+#include "model_fixture.h"
+#include "source/messages.h"
+
+using modeltest::MessageCapture;
+using modeltest::ModelCall;
+
+namespace {
+
+const double NaN = std::nan("");
+
+enum Kind { Initial, InitialHomotopy, InitialEquation, InitialUpdate, Parameters, Level };
+
+struct GuardCase {
+  const char* what;
+  Kind kind;
+  int level;  // for Level
+  int initPhase, initialCall, modelCallMode;
+  int homotopyActive;
+  double lambda;
+  int newEvent, eventActive, demand, callStatus, iuser10;
+  bool holds;
+  int iterateAgain;        // after the test
+  int callStatusAfter;
+};
+
+constexpr GuardCase kGuards[] = {
+    {"initial call", Initial, 0, 0, 1, 0, 0, 1, 0, 0, 0, 2, 0, true, 1, 0},
+    {"initial call, mode 3: no section, but the iteration request", Initial, 0, 0, 1, 3, 0, 1,
+     0, 0, 0, 2, 0, false, 1, 2},
+    {"not initial", Initial, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, false, 0, 2},
+    {"initPhase set, not initial call", Initial, 0, 1, 0, 2, 0, 1, 0, 0, 0, 2, 0, true, 0, 0},
+    {"initialCall 2 is not the initial call", Initial, 0, 0, 2, 0, 0, 1, 0, 0, 0, 2, 0, false, 0,
+     2},
+    {"homotopy running at lambda 0.5", InitialHomotopy, 0, 0, 1, 0, 1, 0.5, 0, 0, 0, 2, 0, false,
+     1, 2},
+    {"homotopy running at lambda 0", InitialHomotopy, 0, 0, 1, 0, 1, 0.0, 0, 0, 0, 2, 0, true, 1,
+     0},
+    {"homotopy with a NaN lambda", InitialHomotopy, 0, 0, 1, 0, 1, NaN, 0, 0, 0, 2, 0, false, 1,
+     2},
+    {"initial equations, mode 3", InitialEquation, 0, 0, 1, 3, 0, 1, 0, 0, 0, 2, 0, true, 1, 0},
+    {"initial equations, IUSER[10] set", InitialEquation, 0, 0, 1, 0, 0, 1, 0, 0, 0, 2, 1, false,
+     0, 2},
+    {"initial equations, phase 1", InitialEquation, 0, 1, 1, 0, 0, 1, 0, 0, 0, 2, 0, false, 0, 2},
+    {"initial equations, phase 2", InitialEquation, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2, 0, true, 0, 0},
+    {"initial update, IUSER[10] set", InitialUpdate, 0, 0, 1, 0, 0, 1, 0, 0, 0, 2, 1, true, 1, 0},
+    {"parameters changed", Parameters, 0, 0, 0, 0, 0, 1, 1, 0, 0, 2, 0, true, 0, 2},
+    {"parameters changed, homotopy at lambda 0", Parameters, 0, 0, 0, 0, 1, 0.0, 1, 0, 0, 2, 0,
+     true, 0, 2},
+    {"parameters changed, homotopy at lambda 0.5", Parameters, 0, 0, 0, 0, 1, 0.5, 1, 0, 0, 2, 0,
+     false, 0, 2},
+    {"parameters unchanged", Parameters, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, false, 0, 2},
+    {"level 2 asked, level 1 computed", Level, 2, 0, 0, 0, 0, 1, 0, 0, 2, 1, 0, true, 0, 2},
+    {"level 2 asked, level 2 computed", Level, 2, 0, 0, 0, 0, 1, 0, 0, 2, 2, 0, false, 0, 2},
+    {"demand 4 runs every level", Level, 3, 0, 0, 0, 0, 1, 0, 0, 4, 4, 0, true, 0, 3},
+    {"an event runs every level", Level, 3, 0, 0, 0, 0, 1, 0, 1, 1, 3, 0, true, 0, 3},
+    {"mode -1 switches levels 1 to 3 off", Level, 1, 0, 0, -1, 0, 1, 0, 1, 4, 0, 0, false, 0, 0},
+    {"mode -1 leaves level 4 on", Level, 4, 0, 0, -1, 0, 1, 0, 1, 4, 0, 0, true, 0, 4},
+    {"level 4 asked below demand 4", Level, 4, 0, 0, 0, 0, 1, 0, 0, 3, 0, 0, false, 0, 0},
+};
+
+// Guards the guard of every section kind, its iteration request and its entry action.
+TEST(SectionGuards, TruthTable) {
+  for (const GuardCase& c : kGuards) {
+    ModelCall call;
+    ModelInstanceHeader& h = call.head();
+    h.initPhase = c.initPhase;
+    h.initialCall = c.initialCall;
+    h.modelCallMode = c.modelCallMode;
+    h.homotopyActive = c.homotopyActive;
+    h.homotopyLambda = c.lambda;
+    h.newEvent = c.newEvent;
+    h.eventActive = c.eventActive;
+    h.iterateAgain = 0;
+    call.IUSER[10] = c.iuser10;
+    int demand = c.demand, callStatus = c.callStatus;
+    bool holds = false;
+    ModelInstanceData* d = call.data.get();
+    switch (c.kind) {
+      case Initial: holds = InitialSection(d, &callStatus); break;
+      case InitialHomotopy: holds = InitialHomotopySection(d, &callStatus); break;
+      case InitialEquation: holds = InitialEquationSection(d, &callStatus, call.IUSER.data()); break;
+      case InitialUpdate: holds = InitialUpdateSection(d, &callStatus, call.IUSER.data()); break;
+      case Parameters: holds = ParametersChangedSection(d); break;
+      case Level: holds = LevelSection(d, c.level, &demand, &callStatus); break;
+    }
+    EXPECT_EQ(holds, c.holds) << c.what;
+    EXPECT_EQ(SectionActive, c.holds ? 1 : 0) << c.what;
+    EXPECT_EQ(h.iterateAgain, c.iterateAgain) << c.what;
+    EXPECT_EQ(callStatus, c.callStatusAfter) << c.what;
+  }
+}
+
+// Guards the scale rule and the difference of the residual helper.
+TEST(SectionGuards, ResidualScale) {
+  struct Case {
+    double lhs, rhs, result, scale;
+  } cases[] = {{2.5, 1, 1.5, 2.5}, {-3, 0, -3, 3}, {0.5, 0, 0.5, 1}, {1, 0, 1, 1}, {-1, 0, -1, 1}};
+  for (const Case& c : cases) {
+    double scale = -1;
+    EXPECT_EQ(dsmodelResidual(c.lhs, c.rhs, 1.0, &scale), c.result) << c.lhs;
+    EXPECT_EQ(scale, c.scale) << c.lhs;
+  }
+  double scale = -1;
+  EXPECT_TRUE(std::isnan(dsmodelResidual(NaN, 0, 1.0, &scale)));
+  EXPECT_EQ(scale, 1.0);
+}
+
+// Guards the relation pattern: evaluated only at events, indicators net of the hysteresis,
+// the active flag, the scale from the left side.
+TEST(RelationPattern, EventsAndIndicators) {
+  ModelCall call;
+  ModelInstanceData* d = call.data.get();
+  d->head.eventEpsilonBase = 1e-10;
+  d->head.initialCall = 1;
+  d->head.eventActive = 1;
+  int v = EvaluateRelation(d, call.Z.data(), call.IUSER.data(), 13, 3.0, 2.0,
+                           RelationOperator::Greater, "a > b", "(a)-(b)");
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(d->named.relationScale[13], 3.0);
+  EXPECT_EQ(d->named.relationActive[13], 1);
+  EXPECT_EQ(call.Z[24], 1.0 - d->named.relationHysteresis[13]);
+  EXPECT_EQ(call.Z[25], call.Z[24]);
+
+  // Outside events the value is kept even when the sides cross.
+  d->head.initialCall = 0;
+  d->head.eventActive = 0;
+  v = EvaluateRelation(d, call.Z.data(), call.IUSER.data(), 13, 1.0, 2.0,
+                       RelationOperator::Greater, "a > b", "(a)-(b)");
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(d->head.iterateAgain, 0);
+  EXPECT_LT(call.Z[24], 0);
+
+  // At the next event the change is found and asks for another iteration.
+  d->head.eventActive = 1;
+  v = EvaluateRelation(d, call.Z.data(), call.IUSER.data(), 13, 1.0, 2.0,
+                       RelationOperator::Greater, "a > b", "(a)-(b)");
+  EXPECT_EQ(v, 0);
+  EXPECT_EQ(d->head.iterateAgain, 1);
+  EXPECT_EQ(d->head.relationChanged, 1);
+}
+
+// Guards the block frame: a restart request stops every block, QiErr -999 lets them run,
+// any other QiErr stops them, and the model status always reaches QiErr.
+TEST(BlockFrame, EntryTestAndStatus) {
+  struct Case {
+    const char* what;
+    int restartPass, qiErr;
+    bool blocksRun;
+  } cases[] = {{"restart", 1, 0, false}, {"terminate asked", 0, -999, true},
+               {"failed before", 0, 3, false}, {"clean", 0, 0, true}};
+  for (const Case& c : cases) {
+    ModelCall call;
+    call.PrepareInitialCall(0);
+    call.head().restartPass = c.restartPass;
+    call.QiErr = c.qiErr;
+    call.W[1702] = -1;
+    ASSERT_TRUE(call.Pass()) << c.what;
+    EXPECT_EQ(call.W[44], 9.80665) << c.what;  // the first-call section runs before any test
+    EXPECT_EQ(call.W[1702] != -1, c.blocksRun) << c.what;  // a level-switch signal
+    EXPECT_EQ(call.QiErr, c.qiErr) << c.what;
+  }
+  ModelCall call;
+  call.PrepareInitialCall(0);
+  call.head().modelStatus = -998;
+  ASSERT_TRUE(call.Pass());
+  EXPECT_EQ(call.QiErr, -998);
+}
+
+// Guards the first-call section: constants, string slots and the homotopy start values.
+TEST(FirstCall, ConstantsStringsAndHomotopyStart) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  call.X[25] = 50654.5;
+  ASSERT_TRUE(call.Pass());
+  struct Case {
+    int w;
+    double v;
+  } constants[] = {{44, 9.80665}, {2340, 3.141592653589793}, {686, 5.0}, {1201, 2.0},
+                   {2282, 1e-06}, {2334, 1.0},              {2336, 0.0}, {2353, 1.0},
+                   {2312, 0.0},   {2255, 100000.0}};
+  for (const Case& c : constants) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
+  EXPECT_STREQ(StringSlotGet(call.data.get(), 0), "End of simulation");
+  EXPECT_STREQ(StringSlotGet(call.data.get(), 20), "perte KRV par niv. min3 KRV1201BA");
+  EXPECT_STREQ(StringSlotGet(call.data.get(), 45), "D");
+  EXPECT_STREQ(StringSlotGet(call.data.get(), 49), "");
+  EXPECT_EQ(call.named().homotopyStartValues[1], 50654.5);  // slot 1 is X[25]
+}
+
+// Guards the parameter checks: the condition text at error level, then the message, and
+// nothing of the section computed after the failed check.
+TEST(ParameterChecks, FailuresEndTheCall) {
+  struct Case {
+    const char* what;
+    int dp;
+    double value;
+    const char* condition;
+    const char* message;
+  } cases[] = {
+      {"zero volume", 1, 0.0, "VolumeA1.V > 0", "Volume non-positive"},
+      {"negative volume", 990, -1.0, "VolumeA2.V > 0", "Volume non-positive"},
+      {"NaN volume", 797, NaN, "VolumeC3.V > 0", "Volume non-positive"},
+      {"equal limiter bounds", 844, 1.0,
+       "ReguTemperature1.Limiteur1.maxval > ReguTemperature1.Limiteur1.minval",
+       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au param\xc3\xa8tre "
+       "minval"},
+  };
+  for (const Case& c : cases) {
+    MessageCapture messages;
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.DP[c.dp] = c.value;
+    EXPECT_FALSE(call.Pass()) << c.what;
+    ASSERT_FALSE(messages.Messages().empty()) << c.what;
+    EXPECT_EQ(messages.Messages()[0].text, c.condition) << c.what;
+    EXPECT_EQ(messages.Messages()[0].level, MessageError) << c.what;
+    EXPECT_TRUE(messages.Contains(c.message)) << c.what;
+    EXPECT_EQ(call.W[1510], 0.0) << c.what;  // the bound copies come after the checks
+    EXPECT_EQ(call.W[104], 0.0) << c.what;   // so do the motor constants
+  }
+}
+
+// Guards the checked divisions of the derived parameters: the operand texts, and the values
+// already stored before the failing division.
+TEST(ParameterChecks, DivisionByZero) {
+  struct Case {
+    const char* what;
+    int dp;
+    const char* numerator;
+    const char* denominator;
+  } cases[] = {
+      {"motor speed", 21, "30*Moteur2.Ualim", "3.141592653589793*Moteur2.Vrot"},
+      {"pipe diameter", 803, "PerteDP7.lambda*PerteDP7.L", "PerteDP7.D"},
+      {"pump head coefficient", 353,
+       "0.25*(PompeCentrifugeDyn1.hn_coef[1]*PompeCentrifugeDyn1.rh_coef[2]^2)",
+       "PompeCentrifugeDyn1.hn_coef[2]"},
+      {"regulator gain", 826, "1", "ReguTemperature1.PIsat1.k"},
+  };
+  for (const Case& c : cases) {
+    MessageCapture messages;
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.DP[c.dp] = 0.0;
+    EXPECT_FALSE(call.Pass()) << c.what;
+    const std::string expected = std::string("division by zero: (") + c.numerator + ") / (" +
+                                 c.denominator + ")";
+    EXPECT_TRUE(messages.Contains(expected)) << c.what;
+  }
+  // Pump 1 fails at its third statement, after its speed and flow are stored.
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  call.DP[353] = 0.0;
+  EXPECT_FALSE(call.Pass());
+  EXPECT_EQ(call.W[1100], 0.10471975511965977 * 1400.0);
+  EXPECT_EQ(call.W[1101], -(0.5 * 3.61 / -3.7751));
+  EXPECT_EQ(call.W[1118], 0.0);
+}
+
+// Guards the derived parameters of a clean initial call: roughness limits, pump and motor
+// constants, bound parameters and the Boolean parameter logic.
+TEST(ParametersChanged, DerivedValues) {
+  struct Roughness {
+    double rugosrel, limit;
+  } roughness[] = {{5e-05, 4000}, {0.01, 200000}, {0.001, 560000}, {0.0001, 5600000}};
+  for (const Roughness& r : roughness) {
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.DP[806] = r.rugosrel;  // PerteDP7
+    ASSERT_TRUE(call.Pass());
+    EXPECT_DOUBLE_EQ(call.W[1450], r.limit) << r.rugosrel;
+  }
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  EXPECT_DOUBLE_EQ(call.W[1048], 2.591951930353724);   // Moteur1.Km
+  EXPECT_DOUBLE_EQ(call.W[1118], 1.886005258961121);   // PompeCentrifugeDyn1.c
+  EXPECT_DOUBLE_EQ(call.W[1102], 22.879045429474864);  // hn_nom
+  EXPECT_DOUBLE_EQ(call.W[1101], 0.47813302958862014);  // Qv_nom
+  EXPECT_DOUBLE_EQ(call.W[1104], 0.8630301184074594);  // rh_nom
+  EXPECT_DOUBLE_EQ(call.W[1100], 146.60765716752368);  // w_nom
+  EXPECT_DOUBLE_EQ(call.W[48], 0.005 * 1.0 / 0.2);     // PerteDP1.khi
+  EXPECT_DOUBLE_EQ(call.W[46], 0.7853981633974483 * 0.2 * 0.2);
+  EXPECT_EQ(call.W[1510], call.DP[826]);
+  EXPECT_EQ(call.W[973], call.DP[131]);
+  EXPECT_EQ(call.W[478], 249.0);
+  EXPECT_DOUBLE_EQ(call.W[437], 198.8);
+  EXPECT_EQ(call.W[1505], 1.0);  // both open flags are 1
+  EXPECT_EQ(call.W[1538], call.DP[850]);
+  EXPECT_EQ(call.W[1535], call.DP[845]);
+  EXPECT_EQ(call.W[1940], 1.0);  // negation of a variable that is 0
+}
+
+// Guards that the parameters-changed section runs again only when parameters changed.
+TEST(ParametersChanged, OnlyAfterAChange) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  ModelInstanceHeader& h = call.head();
+  h.initialCall = 0;
+  h.eventActive = 0;
+  h.newEvent = 0;
+  call.demand = 1;
+  call.DP[826] = 2.0;
+  ASSERT_TRUE(call.Pass());
+  EXPECT_NE(call.W[1510], 2.0);
+  h.newEvent = 1;
+  ASSERT_TRUE(call.Pass());
+  EXPECT_EQ(call.W[1510], 2.0);
+  EXPECT_EQ(call.W[1518], 0.5);
+}
+
+// Guards the start-value sections: the start values, the pre-value snapshot, the opening of
+// the initial equations; with mode 3 only the unconditional and equation sections run.
+TEST(StartValues, InitialCall) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  call.F[44] = 5;
+  call.F[45] = 6;
+  ASSERT_TRUE(call.Pass());
+  struct Case {
+    int w;
+    double v;
+  } starts[] = {{14, 100000.0}, {2283, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698},
+                {785, 0.597928}, {10, 538486.0},   {13, 901.0},  {17, -6.92802050277794},
+                {2299, 997.3453137072643}};
+  for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
+  const double* slots = InitialPreValues(call.data.get());
+  EXPECT_EQ(slots[10], 1e60);  // W[2155]
+  EXPECT_EQ(call.W[2245], slots[9]);
+  EXPECT_EQ(call.F[44], 0.0);
+  EXPECT_EQ(call.F[45], 6.0);
+  EXPECT_EQ(call.X[45], call.DP[1011]);
+
+  ModelCall late;
+  late.PrepareInitialCall(3);
+  late.W[14] = -1;
+  late.F[0] = 7;
+  ASSERT_TRUE(late.Pass());
+  EXPECT_EQ(late.W[14], -1);     // no start values
+  EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
+  EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
+  EXPECT_EQ(late.W[1702], late.X[45]);
+}
+
+// Guards the level switches: the reported relation follows the direction flag, the output is
+// the pulse value only while the switch reports true, the fixed value replaces the level.
+TEST(StartValues, LevelSwitches) {
+  struct Case {
+    const char* what;
+    double direction, fixedFlag, fixedValue, level;
+    double detected, output;
+  } cases[] = {
+      {"below, reports <", 0, 0, 0, 0.5, 1, 0.1},
+      {"above, reports <", 0, 0, 0, 2.0, 0, 0.0},
+      {"above, reports >", 1, 0, 0, 2.0, 1, 0.1},
+      {"below, reports >", 1, 0, 0, 0.5, 0, 0.0},
+      {"fixed value above, level below", 1, 1, 3.0, 0.5, 1, 0.1},
+  };
+  for (const Case& c : cases) {
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.DP[915] = c.direction;  // STCapteurNiveauMin4, threshold DP[863] = 1.0
+    call.DP[914] = c.fixedFlag;
+    call.DP[921] = c.fixedValue;
+    call.DP[1011] = c.level;
+    ASSERT_TRUE(call.Pass()) << c.what;
+    EXPECT_EQ(call.W[1702], c.fixedFlag != 0 ? c.fixedValue : c.level) << c.what;
+    EXPECT_EQ(call.W[1686], 1.0) << c.what;
+    EXPECT_EQ(call.W[1687], c.detected) << c.what;
+    EXPECT_EQ(call.W[1698], c.output) << c.what;
+    EXPECT_EQ(call.named().relationActive[1], 1) << c.what;
+  }
+}
+
+}  // namespace
