@@ -1,5 +1,6 @@
 // The frame of an FMI entry point: a NULL component is refused with fmi2Error, and nothing
-// thrown below the entry point crosses it.
+// thrown below the entry point crosses it; and the logging of the calls under the instance's
+// own name.
 #pragma once
 
 #include "fmi/fmi_instance.h"
@@ -13,4 +14,10 @@ fmi2Status fmiGuardedEntry(fmi2Component component, Body&& body) {
   } catch (...) {
     return fmi2Error;
   }
+}
+
+// Logs through the importer's logger under the instance's name, with the category "".
+template <class... Args>
+void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
+  fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
 }

@@ -39,18 +39,13 @@ constexpr const char* InitializeHintText =
     "model references external data that is not present on the target machine, at least not "
     "with the same location.\n";
 
-template <class... Args>
-void Log(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
-  fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
-}
-
 // The count check of the array calls: warns when n differs from the expected count and
 // returns how many values to copy.
 size_t CheckCount(FmuInstance* instance, const char* tag, const char* name, size_t n,
                   uint64_t expected, bool* mismatch) {
   *mismatch = n != expected;
   if (*mismatch)
-    Log(instance, fmi2Warning, "%s: argument %s = %u is incorrect, should be %u", tag, name,
+    fmiLog(instance, fmi2Warning, "%s: argument %s = %u is incorrect, should be %u", tag, name,
         static_cast<unsigned>(n), static_cast<unsigned>(expected));
   return static_cast<size_t>(std::min<uint64_t>(n, expected));
 }
@@ -68,28 +63,31 @@ fmi2Status EvaluateLevel(FmuInstance* instance, int level, const char* tag) {
 
 bool Differs(double a, double b) { return a != b || std::isnan(a) || std::isnan(b); }
 
-fmi2Status EnterEventMode(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", EnterEventModeTag);
-  if (instance->state != StateContinuousTimeMode) {
-    Log(instance, fmi2Warning, "%s: may only be called in continuous time mode", EnterEventModeTag);
+// A mode switch between two states: "%s..." at entry, the refusal in any other state, "%s
+// done" after the switch. Event mode starts with the first event pass.
+fmi2Status SwitchMode(FmuInstance* instance, const char* tag, int from, int to,
+                      const char* refusal) {
+  fmiLog(instance, fmi2OK, "%s...", tag);
+  if (instance->state != from) {
+    fmiLog(instance, fmi2Warning, refusal, tag);
     return fmi2Warning;
   }
-  instance->state = StateEventMode;
-  instance->firstEventCall = 1;
-  Log(instance, fmi2OK, "%s done", EnterEventModeTag);
+  instance->state = to;
+  if (to == StateEventMode) instance->firstEventCall = 1;
+  fmiLog(instance, fmi2OK, "%s done", tag);
   return fmi2OK;
 }
 
 fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   const char* tag = NewDiscreteStatesTag;
-  Log(instance, fmi2OK, "%s...", tag);
+  fmiLog(instance, fmi2OK, "%s...", tag);
   if (info == nullptr) return fmiRefuseNullArgument(instance, tag, "eventInfo");
   ModelInstanceData* data = instance->modelData;
   int state = instance->state;
   const bool acceptedInContinuous = instance->nx == 0 || instance->fmuType != FmuModelExchange;
   if (state < StateEventMode || state > StateEventIterationConverged) {
     if (!((acceptedInContinuous && state == StateContinuousTimeMode) || state == StateReserved)) {
-      Log(instance, fmi2Warning, "%s: may only be called in event mode", tag);
+      fmiLog(instance, fmi2Warning, "%s: may only be called in event mode", tag);
       return fmi2Warning;
     }
   }
@@ -117,7 +115,7 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
       info->valuesOfContinuousStatesChanged = fmi2True;
 
   if (r == QiErrTerminated) {
-    Log(instance, fmi2OK, "%s: simulation terminated by model", tag);
+    fmiLog(instance, fmi2OK, "%s: simulation terminated by model", tag);
     info->newDiscreteStatesNeeded = fmi2False;
     instance->newDiscreteStatesNeeded = 0;
     info->terminateSimulation = fmi2True;
@@ -129,7 +127,7 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
     return fmi2OK;
   }
   if (r != 0) {
-    Log(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", tag, r);
+    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", tag, r);
     return fmiErrorTerminate(instance);
   }
   if (savedBooleanCount > 0)
@@ -145,18 +143,7 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   info->nextEventTime = nextEvent;
   instance->inputChangedInStep = 0;
   instance->jacobianDirty = 1;
-  Log(instance, fmi2OK, "%s completed", tag);
-  return fmi2OK;
-}
-
-fmi2Status EnterContinuousTimeMode(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", EnterContinuousTag);
-  if (instance->state != StateEventIterationConverged) {
-    Log(instance, fmi2Warning, "%s: may only be called when exited event mode", EnterContinuousTag);
-    return fmi2Warning;
-  }
-  instance->state = StateContinuousTimeMode;
-  Log(instance, fmi2OK, "%s done", EnterContinuousTag);
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return fmi2OK;
 }
 
@@ -167,27 +154,27 @@ fmi2Status CompletedIntegratorStep(FmuInstance* instance, fmi2Boolean* enterEven
                                  enterEventMode == nullptr ? "enterEventMode" : "terminateSimulation");
   *terminateSimulation = instance->terminatedByModel;
   *enterEventMode = instance->iuserArg[IuserStepEvent] != 0;
-  Log(instance, fmi2OK, "%s", CompletedStepTag);
+  fmiLog(instance, fmi2OK, "%s", CompletedStepTag);
   return fmi2OK;
 }
 
 fmi2Status SetTime(FmuInstance* instance, double t) {
   if (instance->state == StateEventIterationConverged) {
     if (instance->nx > 0) {
-      Log(instance, fmi2Warning,
+      fmiLog(instance, fmi2Warning,
           "%s: only allowed for discrete models when not in continuous time mode", SetTimeTag);
       return fmi2Warning;
     }
     instance->state = StateContinuousTimeMode;
   }
   if (instance->state != StateInstantiated && instance->state != StateContinuousTimeMode) {
-    Log(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
+    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
     return fmi2Warning;
   }
   instance->time = t;
   instance->computedLevel = 0;
   instance->jacobianDirty = 1;
-  Log(instance, fmi2OK, "%s to %g", SetTimeTag, t);
+  fmiLog(instance, fmi2OK, "%s to %g", SetTimeTag, t);
   return fmi2OK;
 }
 
@@ -195,7 +182,7 @@ fmi2Status SetContinuousStates(FmuInstance* instance, const double x[], size_t n
   if (n > 0 && x == nullptr) return fmiRefuseNullArgument(instance, SetStatesTag, "x");
   bool mismatch = false;
   const size_t count = CheckCount(instance, SetStatesTag, "nx", n, instance->nx, &mismatch);
-  Log(instance, fmi2OK, "%s", SetStatesTag);
+  fmiLog(instance, fmi2OK, "%s", SetStatesTag);
   Copy(instance->X, x, count);
   instance->valuesChanged = 1;
   instance->computedLevel = 0;
@@ -210,13 +197,13 @@ fmi2Status GetStateArray(FmuInstance* instance, const char* tag, const double* f
   bool mismatch = false;
   const size_t count = CheckCount(instance, tag, "nx", n, instance->nx, &mismatch);
   Copy(x, from, count);
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
 fmi2Status GetContinuousStates(FmuInstance* instance, double x[], size_t n) {
   if (instance->state == StateInstantiated) {
-    Log(instance, fmi2Warning, "%s: fmiEnterInitializationMode must be called before calling %s",
+    fmiLog(instance, fmi2Warning, "%s: fmiEnterInitializationMode must be called before calling %s",
         GetStatesTag, GetStatesTag);
     return fmi2Warning;
   }
@@ -231,7 +218,7 @@ fmi2Status TerminalSection(FmuInstance* instance) {
   if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
   const int r = instance->lastQiErr;
   if (r == 0 || r == QiErrTerminated) return fmi2OK;
-  Log(instance, fmi2Error, "%s: calling terminal section of dsblock_ failed, QiErr = %d",
+  fmiLog(instance, fmi2Error, "%s: calling terminal section of dsblock_ failed, QiErr = %d",
       TerminateTag, r);
   return fmi2Error;
 }
@@ -248,11 +235,11 @@ void ResetWorkArrays(double* DUSER, int* IUSER) {
 fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double, int keepMode) {
   instance->terminatedByModel = 0;
   if (instance->state != StateInstantiated) {
-    Log(instance, fmi2Warning, "model cannot be initialized in current state(%d)", instance->state);
+    fmiLog(instance, fmi2Warning, "model cannot be initialized in current state(%d)", instance->state);
     return fmi2Warning;
   }
   if (toleranceControlled == 1)
-    Log(instance, fmi2Warning, "fmiInitialize: tolerance control not supported");
+    fmiLog(instance, fmi2Warning, "fmiInitialize: tolerance control not supported");
   ResetWorkArrays(instance->duserArg, instance->iuserArg);
   SetCoSimInlineFlag(instance->modelData, instance->fmuType == FmuCoSimulation &&
                                               instance->iuserArg[IuserInlineIntegration] != 0);
@@ -260,24 +247,24 @@ fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double,
   SetModelCallMode(instance->modelData, keepMode == 0 ? CallModeFirstEvent : CallModeIterate);
   const int r = fmiCallDsblock(instance, DemandStart, nullptr, nullptr);
   if (r == 0) return fmi2OK;
-  Log(instance, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = %d", r);
-  Log(instance, fmi2Error, "%s", InitializeHintText);
+  fmiLog(instance, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = %d", r);
+  fmiLog(instance, fmi2Error, "%s", InitializeHintText);
   return fmiErrorTerminate(instance);
 }
 
 fmi2Status fmiEnterInitializationModeME(FmuInstance* instance, int toleranceControlled,
                                         double relativeTolerance) {
-  Log(instance, fmi2OK, "%s...", EnterInitTag);
+  fmiLog(instance, fmi2OK, "%s...", EnterInitTag);
   const fmi2Status r = fmiInitialize(instance, toleranceControlled, relativeTolerance, 0);
   if (r != fmi2OK) return r;
   instance->state = StateInitializationMode;
-  Log(instance, fmi2OK, "%s completed", EnterInitTag);
+  fmiLog(instance, fmi2OK, "%s completed", EnterInitTag);
   return fmi2OK;
 }
 
 fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, int newState) {
   if (instance->state != StateInitializationMode) {
-    Log(instance, fmi2Warning, "%s: may only called in initialization mode", tag);
+    fmiLog(instance, fmi2Warning, "%s: may only called in initialization mode", tag);
     return fmi2Warning;
   }
   SetModelCallMode(instance->modelData, CallModeLeaveInit);
@@ -289,13 +276,13 @@ fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, in
 }
 
 fmi2Status fmiExitInitializationModeME(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", ExitInitTag);
+  fmiLog(instance, fmi2OK, "%s...", ExitInitTag);
   const bool inInitialization = instance->state == StateInitializationMode;
   const fmi2Status r = fmiLeaveInitializationMode(instance, ExitInitTag, StateEventMode);
   // The first event pass follows, also after a failed exit; a refused call changes nothing.
   if (inInitialization) instance->firstEventCall = 1;
   if (r != fmi2OK) return r;
-  Log(instance, fmi2OK, "%s completed", ExitInitTag);
+  fmiLog(instance, fmi2OK, "%s completed", ExitInitTag);
   return fmi2OK;
 }
 
@@ -307,12 +294,12 @@ fmi2Status fmiEventUpdate(FmuInstance* instance, int stepEvent, int* terminate) 
     *terminate = 0;
     if (r == 0) return true;
     if (r == QiErrTerminated) {
-      Log(instance, fmi2OK, "event updating: simulation terminated by model");
+      fmiLog(instance, fmi2OK, "event updating: simulation terminated by model");
       *terminate = 1;
       *status = fmi2OK;
       return false;
     }
-    Log(instance, fmi2Error, "event updating: dsblock_ failed, QiErr = %d", r);
+    fmiLog(instance, fmi2Error, "event updating: dsblock_ failed, QiErr = %d", r);
     *status = fmiErrorTerminate(instance);
     return false;
   };
@@ -350,7 +337,7 @@ void fmiPrintBlockProfiling(FmuInstance* instance) {
     calls += blocks[i].calls;
   }
   if (calls <= 0) return;
-  Log(instance, fmi2OK,
+  fmiLog(instance, fmi2OK,
       "\nProfiling information for the blocks.\nEstimated overhead per call %11.2f[us] total "
       "%12.3f[s]\nthe estimated overhead has been subtracted below.\nName of block   , Block, "
       "Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n",
@@ -368,12 +355,12 @@ void fmiPrintBlockProfiling(FmuInstance* instance) {
 
 fmi2Status fmiTerminateME(FmuInstance* instance) {
   if (instance->state == StateTerminated) {
-    Log(instance, fmi2Warning, "%s: already terminated, ignoring call", TerminateTag);
+    fmiLog(instance, fmi2Warning, "%s: already terminated, ignoring call", TerminateTag);
     return fmi2Warning;
   }
   fmi2Status status = fmi2OK;
   if (instance->fmuType == FmuModelExchange) {
-    Log(instance, fmi2OK, "%s", TerminateTag);
+    fmiLog(instance, fmi2OK, "%s", TerminateTag);
     if (instance->lastQiErr == 0 && !instance->terminatedByModel) status = TerminalSection(instance);
   }
   fmiPrintBlockProfiling(instance);
@@ -388,7 +375,7 @@ fmi2Status fmiTerminateME(FmuInstance* instance) {
 fmi2Status fmiDerivatives(FmuInstance* instance, fmi2Real derivatives[], size_t n) {
   const char* tag = DerivativesTag;
   if (instance->state == StateInstantiated) {
-    Log(instance, fmi2Warning, "%s: fmi2EnterInitializationMode must be called before calling %s",
+    fmiLog(instance, fmi2Warning, "%s: fmi2EnterInitializationMode must be called before calling %s",
         tag, tag);
     return fmi2Warning;
   }
@@ -400,14 +387,14 @@ fmi2Status fmiDerivatives(FmuInstance* instance, fmi2Real derivatives[], size_t 
     if (s != fmi2OK) return s;
   }
   Copy(derivatives, instance->XD, count);
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
 fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size_t n) {
   const char* tag = IndicatorsTag;
   if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
-    Log(instance, fmi2Warning, "%s: fmi2ExitInitializationMode must be called before calling %s",
+    fmiLog(instance, fmi2Warning, "%s: fmi2ExitInitializationMode must be called before calling %s",
         tag, tag);
     return fmi2Warning;
   }
@@ -419,20 +406,26 @@ fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size
     if (s != fmi2OK) return s;
   }
   Copy(indicators, instance->Z, count);
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
 extern "C" {
 
 fmi2Status fmi2EnterEventMode(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* i) { return EnterEventMode(i); });
+  return fmiGuardedEntry(c, [](FmuInstance* i) {
+    return SwitchMode(i, EnterEventModeTag, StateContinuousTimeMode, StateEventMode,
+                      "%s: may only be called in continuous time mode");
+  });
 }
 fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo* eventInfo) {
   return fmiGuardedEntry(c, [&](FmuInstance* i) { return NewDiscreteStates(i, eventInfo); });
 }
 fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* i) { return EnterContinuousTimeMode(i); });
+  return fmiGuardedEntry(c, [](FmuInstance* i) {
+    return SwitchMode(i, EnterContinuousTag, StateEventIterationConverged, StateContinuousTimeMode,
+                      "%s: may only be called when exited event mode");
+  });
 }
 fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean, fmi2Boolean* enterEventMode,
                                        fmi2Boolean* terminateSimulation) {

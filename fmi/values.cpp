@@ -89,11 +89,6 @@ int RequiredLevel(const fmi2ValueReference vr[], size_t nvr) {
   return level;
 }
 
-template <class... Args>
-void Log(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
-  fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
-}
-
 constexpr const char* NotBeforeInitText = "%s: Not allowed before call of %s";
 constexpr const char* ModelFailedText = "%s: dsblock_ failed, QiErr = %d";
 constexpr const char* CannotGetText = "%s: cannot get #%c%u#";
@@ -143,7 +138,7 @@ fmi2Status EvaluateForGet(FmuInstance* instance, const char* prefix, int level, 
   const int r = fmiCallDsblock(instance, demand, nullptr, nullptr);
   if (r == 0) return fmi2OK;
   const fmi2Status status = r == QiErrFailure && discardOnFailure ? fmi2Discard : fmi2Error;
-  Log(instance, status, ModelFailedText, prefix, r);
+  fmiLog(instance, status, ModelFailedText, prefix, r);
   return status == fmi2Error ? fmiErrorTerminate(instance) : fmi2Discard;
 }
 
@@ -154,7 +149,7 @@ fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
   if (nvr > 0 && (vr == nullptr || value == nullptr))
     return fmiRefuseNullArgument(instance, prefix, vr == nullptr ? "vr" : "value");
   if (instance->state == StateInstantiated) {
-    Log(instance, fmi2Warning, NotBeforeInitText, prefix, EnterInitName);
+    fmiLog(instance, fmi2Warning, NotBeforeInitText, prefix, EnterInitName);
     return fmi2Warning;
   }
   const fmi2Status evaluated =
@@ -163,11 +158,11 @@ fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
   for (size_t j = 0; j < nvr; ++j) {
     const double* element = NumericElement(instance, vr[j]);
     if (element == nullptr) {
-      Log(instance, fmi2Warning, CannotGetText, prefix, f.letter, vr[j]);
+      fmiLog(instance, fmi2Warning, CannotGetText, prefix, f.letter, vr[j]);
       return fmi2Warning;
     }
     value[j] = FromStored<T>(*element);
-    Log(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], static_cast<double>(value[j]));
+    fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], static_cast<double>(value[j]));
   }
   return fmi2OK;
 }
@@ -199,13 +194,13 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
   for (size_t j = 0; j < nvr; ++j) {
     const unsigned category = CategoryOf(vr[j]);
     if (RefusedAtThisStage(instance, category)) {
-      Log(instance, fmi2Warning, StageRefusedText, prefix, f.letter, vr[j]);
+      fmiLog(instance, fmi2Warning, StageRefusedText, prefix, f.letter, vr[j]);
       status = fmi2Warning;
       break;
     }
     double* element = NumericElement(instance, vr[j]);
     if (element == nullptr) {
-      Log(instance, fmi2Warning, CannotSetText, prefix, f.letter, vr[j]);
+      fmiLog(instance, fmi2Warning, CannotSetText, prefix, f.letter, vr[j]);
       status = fmi2Warning;
       break;
     }
@@ -220,7 +215,7 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
         instance->inputChangedInStep = 1;
       }
     }
-    Log(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], v);
+    fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], v);
   }
   if (changed) {
     instance->computedLevel = 0;
@@ -238,7 +233,7 @@ fmi2Status GetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
   if (nvr > 0 && (vr == nullptr || value == nullptr))
     return fmiRefuseNullArgument(instance, GetStringTag, vr == nullptr ? "vr" : "value");
   if (instance->state == StateInstantiated) {
-    Log(instance, fmi2Warning, NotBeforeInitText, GetStringTag, EnterInitName);
+    fmiLog(instance, fmi2Warning, NotBeforeInitText, GetStringTag, EnterInitName);
     return fmi2Warning;
   }
   const fmi2Status evaluated =
@@ -247,11 +242,11 @@ fmi2Status GetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
   for (size_t i = 0; i < nvr; ++i) {
     const char* buffer = StringElement(instance, vr[i]);
     if (buffer == nullptr) {
-      Log(instance, fmi2Warning, CannotGetText, GetStringTag, StringLetter, vr[i]);
+      fmiLog(instance, fmi2Warning, CannotGetText, GetStringTag, StringLetter, vr[i]);
       return fmi2Warning;
     }
     value[i] = buffer;
-    Log(instance, fmi2OK, StringValueText, GetStringTag, StringLetter, vr[i], buffer);
+    fmiLog(instance, fmi2OK, StringValueText, GetStringTag, StringLetter, vr[i], buffer);
   }
   return fmi2OK;
 }
@@ -263,7 +258,7 @@ fmi2Status SetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
   for (size_t i = 0; i < nvr; ++i) {
     char* buffer = StringElement(instance, vr[i]);
     if (buffer == nullptr) {
-      Log(instance, fmi2Warning, CannotSetText, SetStringTag, StringLetter, vr[i]);
+      fmiLog(instance, fmi2Warning, CannotSetText, SetStringTag, StringLetter, vr[i]);
       return fmi2Warning;
     }
     if (value[i] == nullptr) return fmiRefuseNullArgument(instance, SetStringTag, "value");
@@ -273,7 +268,7 @@ fmi2Status SetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
     buffer[n] = '\0';
     buffer[StringCopyLength] = '\0';
     if (instance->IUSER != nullptr) instance->IUSER[IuserNewEventCount] += 1;
-    Log(instance, fmi2OK, StringValueText, SetStringTag, StringLetter, vr[i], buffer);
+    fmiLog(instance, fmi2OK, StringValueText, SetStringTag, StringLetter, vr[i], buffer);
   }
   return fmi2OK;
 }
@@ -281,7 +276,7 @@ fmi2Status SetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
 }  // namespace
 
 fmi2Status fmiRefuseNullArgument(FmuInstance* instance, const char* tag, const char* argument) {
-  Log(instance, fmi2Warning, "%s: argument %s is NULL", tag, argument);
+  fmiLog(instance, fmi2Warning, "%s: argument %s is NULL", tag, argument);
   return fmi2Warning;
 }
 
