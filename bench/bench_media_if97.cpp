@@ -10,6 +10,7 @@ using namespace ThermoSysPro::Properties::WaterSteam;
 using namespace ThermoSysPro::Properties::WaterSteam::BaseIF97;
 using IF97_packages::IF97_wAJ::SpecificEnthalpy_PT;
 using IF97_packages::IF97_wAJ::Water_Ph;
+using IF97_packages::IF97_wAJ::Water_Ph_der;
 
 // A slowly varying input so that nothing is hoisted out of the loop.
 double Wobble(double base, int& k) { return base * (1 + 1e-9 * (++k & 15)); }
@@ -64,6 +65,12 @@ BENCHMARK_CAPTURE(BM_Water_Ph, region1_2bar_20C, 2e5, 84e3);
 BENCHMARK_CAPTURE(BM_Water_Ph, region2, 1e5, 2.8e6);
 BENCHMARK_CAPTURE(BM_Water_Ph, region3, 25e6, 1.8e6);
 BENCHMARK_CAPTURE(BM_Water_Ph, region4, 1e6, 2e6);
+
+void BM_Water_Ph_der_region1(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Water_Ph_der(Wobble(2e5, k), 84e3, 0, 1, 0));
+}
+BENCHMARK(BM_Water_Ph_der_region1);
 
 void BM_SpecificEnthalpy_PT(benchmark::State& state) {
   int k = 0;
