@@ -122,18 +122,11 @@ constexpr DiscreteVariable kDiscrete[ModelDiscreteCount] = {
     {"ReguNiveau1.STVanneTOR1.TEX5.yL.signal", 83, 1577, 0},
 };
 
-// The variable of a history slot: an auxiliary variable or a state derivative.
-enum HistorySource : unsigned char { Aux, Der };
+// The variable of each history slot: an auxiliary variable or a state derivative.
+constexpr VariableRef A(int w) { return WRef(w); }
+constexpr VariableRef D(int f) { return FRef(f); }
 
-struct HistorySlot {
-  HistorySource source;
-  int index;
-};
-
-constexpr HistorySlot A(int w) { return {Aux, w}; }
-constexpr HistorySlot D(int f) { return {Der, f}; }
-
-constexpr HistorySlot kHistory[ModelHistoryCount] = {
+constexpr VariableRef kHistory[ModelHistoryCount] = {
     A(846),  A(847),  A(856),  A(857),  A(866),  A(867),  A(876),  A(877),  A(738),  A(744),
     A(2299), A(232),  A(649),  A(2331), A(261),  A(936),  A(826),  A(827),  A(816),  A(817),
     A(806),  A(807),  A(796),  A(797),  A(2355), A(1316), A(390),  A(162),  A(509),  A(510),
@@ -182,8 +175,8 @@ void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const d
   const bool startValues = h.initPhase == 1;
   for (int s = 0; s < ModelHistoryCount; ++s) {
     if (FilledByContinuation(s) != continuation) continue;
-    const HistorySlot& slot = kHistory[s];
-    if (slot.source == Aux)
+    const VariableRef& slot = kHistory[s];
+    if (slot.array == ModelArray::W)
       a.stepHistory[s] = startValues ? AuxiliaryStartValue(slot.index) : W[slot.index];
     else
       a.stepHistory[s] = startValues ? 0.0 : F[slot.index];

@@ -6,18 +6,13 @@
 
 namespace {
 
-// The variable of a slot: a state or an auxiliary variable.
-struct HomotopySlot {
-  bool state;
-  int index;
-};
-
-constexpr HomotopySlot S(int x) { return {true, x}; }
-constexpr HomotopySlot A(int w) { return {false, w}; }
+// The variable of each slot: a state or an auxiliary variable.
+constexpr VariableRef S(int x) { return XRef(x); }
+constexpr VariableRef A(int w) { return WRef(w); }
 
 // Slot 0 the unknown of initialization.nonlinear[1], 1 to 101 those of [2], 102 to 106 those
 // of [3], 107 and 108 those of the mixed system ".nonlinear[1]".
-constexpr HomotopySlot kSlots[ModelHomotopySlotCount] = {
+constexpr VariableRef kSlots[ModelHomotopySlotCount] = {
     A(2299), S(25),   A(743),  S(24),   A(774),  S(23),   A(773),  S(17),   S(18),   S(19),
     S(20),   A(1516), A(85),   A(261),  A(170),  A(438),  S(6),    S(7),    S(8),    S(9),
     S(12),   A(485),  S(13),   A(486),  S(14),   A(487),  S(15),   A(484),  S(11),   A(456),
@@ -41,7 +36,7 @@ void dsmodelHomotopyStartValues(double* /*time*/, double* X, double* /*XD*/, dou
   ModelNamedAreas& a = modelData->named;
   const bool restore = mode == 0 && modelData->head.homotopyRestore != 0;
   for (int s = 0; s < ModelHomotopySlotCount; ++s) {
-    double& v = kSlots[s].state ? X[kSlots[s].index] : W[kSlots[s].index];
+    double& v = kSlots[s].array == ModelArray::X ? X[kSlots[s].index] : W[kSlots[s].index];
     if (mode != 0)
       a.homotopyStartValues[s] = v;
     else if (restore)

@@ -43,8 +43,8 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1e-05, Chosen},  // 26 Moteur2.Rm (as Moteur1.Rm; reproduces the converged motor current)
     {1.0, Chosen},  // 27 (as the torque constants of motors 1 and 3)
     {4.0, Chosen},  // 28 Moteur2.J (as Moteur1.J)
-    {300000.0, Chosen},  // 29 SourceP3.P0 (source pressure as SourceP1; solves the start point of the VanneTOR1 system)
-    {290.0, Chosen},  // 30 SourceP3.T0 (source temperature, the common start temperature of the model)
+    {300000.0, Chosen},  // 29 SourceP3.P0 (as SourceP1; solves the VanneTOR1 start point)
+    {290.0, Chosen},  // 30 SourceP3.T0 (the common start temperature)
     {0.0, Chosen},  // 31 (not read by the equations)
     {0.0, Chosen},  // 32 SourceP3.mode (automatic IF97 region choice, as DP[0])
     {1000.0, Chosen},  // 33 VanneTOR1.k (pressure-loss coefficient of an open on/off valve)
@@ -119,7 +119,7 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {499.0, Stated},  // 102
     {1.12647, Stated},  // 103 EchangeurAPlaques1D1.c1
     {300000.0, Stated},  // 104 SourceP1.P0
-    {285.0, Chosen},  // 105 SourceP1.T0 (reproduces the converged cold inlet enthalpy 50070.178 J/kg)
+    {285.0, Chosen},  // 105 SourceP1.T0 (gives the converged cold inlet enthalpy)
     {0.0, Chosen},  // 106 (not read by the equations)
     {0.0, Chosen},  // 107 SourceP1.mode (automatic IF97 region choice, as DP[0])
     {100000.0, Stated},  // 108 PuitsP1.P0
@@ -137,11 +137,11 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {2.0, Stated},  // 120
     {499.0, Stated},  // 121
     {1.12647, Stated},  // 122 EchangeurAPlaques1D2.c1
-    {300000.0, Chosen},  // 123 SourceP2.P0 (as SourceP1.P0; exchanger 2 runs at the point of exchanger 1)
-    {285.0, Chosen},  // 124 SourceP2.T0 (reproduces the converged cold inlet enthalpy 50070.178 J/kg)
+    {300000.0, Chosen},  // 123 SourceP2.P0 (as SourceP1.P0; exchanger 2 runs as exchanger 1)
+    {285.0, Chosen},  // 124 SourceP2.T0 (gives the converged cold inlet enthalpy)
     {0.0, Chosen},  // 125 (not read by the equations)
     {0.0, Chosen},  // 126 SourceP2.mode (automatic IF97 region choice, as DP[0])
-    {100000.0, Chosen},  // 127 PuitsP2.P0 (as PuitsP1.P0; exchanger 2 runs at the point of exchanger 1)
+    {100000.0, Chosen},  // 127 PuitsP2.P0 (as PuitsP1.P0; exchanger 2 runs as exchanger 1)
     {290.0, Chosen},  // 128 PuitsP2.T0 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 129 (not read by the equations)
     {0.0, Chosen},  // 130 PuitsP2.mode (automatic IF97 region choice, as DP[0])
@@ -788,7 +788,7 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1.0, Stated},  // 771 PerteDP6.fluid
     {0.001, Stated},  // 772 PerteDP6.eps
     {0.0, Chosen},  // 773 (automatic region choice)
-    {100000.0, Chosen},  // 774 PuitsP4.P0 (sink pressure; satisfies the start point of the tank outlet system)
+    {100000.0, Chosen},  // 774 PuitsP4.P0 (satisfies the tank outlet start point)
     {290.0, Chosen},  // 775 PuitsP4.T0 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 776 (not read by the equations)
     {0.0, Chosen},  // 777 PuitsP4.mode (automatic IF97 region choice, as DP[0])
@@ -802,8 +802,8 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1.0, Stated},  // 785 PerteDP3.fluid
     {0.001, Stated},  // 786
     {0.0, Chosen},  // 787 (automatic region choice)
-    {300000.0, Chosen},  // 788 SourceP4.P0 (source pressure as SourceP1; solves the start point of the VanneTOR1 system)
-    {290.0, Chosen},  // 789 SourceP4.T0 (source temperature, the common start temperature of the model)
+    {300000.0, Chosen},  // 788 SourceP4.P0 (as SourceP1; solves the VanneTOR1 start point)
+    {290.0, Chosen},  // 789 SourceP4.T0 (the common start temperature)
     {0.0, Chosen},  // 790 (not read by the equations)
     {0.0, Chosen},  // 791 SourceP4.mode (automatic IF97 region choice, as DP[0])
     {1000.0, Chosen},  // 792 VanneTOR2.k (pressure-loss coefficient of an open on/off valve)

@@ -144,6 +144,16 @@ int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k
                      double b, RelationOperator op, const char* relationText,
                      const char* crossingText);
 
+// One element of a model array, for the tables of variables the generated code keeps.
+enum class ModelArray : unsigned char { X, W, F };
+struct VariableRef {
+  ModelArray array;
+  int index;
+};
+constexpr VariableRef XRef(int i) { return {ModelArray::X, i}; }
+constexpr VariableRef WRef(int i) { return {ModelArray::W, i}; }
+constexpr VariableRef FRef(int i) { return {ModelArray::F, i}; }
+
 // Boolean values kept in doubles: 0.0 is false, anything else (NaN included) is true.
 inline bool IsTrue(double b) { return b != 0.0; }
 inline double AsReal(bool b) { return b ? 1.0 : 0.0; }

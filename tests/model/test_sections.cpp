@@ -87,8 +87,12 @@ TEST(SectionGuards, TruthTable) {
     switch (c.kind) {
       case Initial: holds = InitialSection(d, &callStatus); break;
       case InitialHomotopy: holds = InitialHomotopySection(d, &callStatus); break;
-      case InitialEquation: holds = InitialEquationSection(d, &callStatus, call.IUSER.data()); break;
-      case InitialUpdate: holds = InitialUpdateSection(d, &callStatus, call.IUSER.data()); break;
+      case InitialEquation:
+        holds = InitialEquationSection(d, &callStatus, call.IUSER.data());
+        break;
+      case InitialUpdate:
+        holds = InitialUpdateSection(d, &callStatus, call.IUSER.data());
+        break;
       case Parameters: holds = ParametersChangedSection(d); break;
       case Level: holds = LevelSection(d, c.level, &demand, &callStatus); break;
     }
@@ -210,8 +214,8 @@ TEST(ParameterChecks, FailuresEndTheCall) {
       {"NaN volume", 797, NaN, "VolumeC3.V > 0", "Volume non-positive"},
       {"equal limiter bounds", 844, 1.0,
        "ReguTemperature1.Limiteur1.maxval > ReguTemperature1.Limiteur1.minval",
-       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au param\xc3\xa8tre "
-       "minval"},
+       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au "
+       "param\xc3\xa8tre minval"},
   };
   for (const Case& c : cases) {
     MessageCapture messages;
