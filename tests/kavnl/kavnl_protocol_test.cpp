@@ -375,6 +375,53 @@ TEST(SignChangeSearch, StepsAlternateAndGrow) {
   EXPECT_DOUBLE_EQ(s.a.fvec[0], base * base + 1.0);
 }
 
+struct ScalarCase {
+  const char* guards;
+  double (*f)(double);
+  double (*df)(double);
+  double start;
+  int expectedInfo;
+  double root;
+  const char* expectedLine;  // written with the diagnostics and trace flags
+};
+
+const ScalarCase ScalarCases[] = {
+    {"a derivative that changes sign starts the search for a bracket",
+     [](double x) { return x * x * x - 3.0 * x + 3.0; },
+     [](double x) { return 3.0 * x * x - 3.0; }, 2.0, 1, -2.1038034027355365,
+     "Line search to find interval with sign change"},
+    {"a dogleg point outside the bracket is replaced by bisection",
+     [](double x) { return std::atan(x - 0.3) * (x > 0.3 ? 11.0 : 1.0); },
+     [](double x) { return (x > 0.3 ? 11.0 : 1.0) / (1.0 + (x - 0.3) * (x - 0.3)); }, 2.0, 1,
+     0.3, "Using bisection"},
+    {"a root with an infinite derivative ends on the step bound",
+     [](double x) { return std::cbrt(x - 0.3); },
+     [](double x) { const double c = std::cbrt(x - 0.3); return 1.0 / (3.0 * c * c); }, 2.0, 3,
+     0.3, "Cannot reach precision since step bound is"},
+};
+
+class ScalarEquation : public testing::TestWithParam<ScalarCase> {};
+
+TEST_P(ScalarEquation, BracketAndBisection) {
+  const ScalarCase& c = GetParam();
+  SCOPED_TRACE(c.guards);
+  TestSystem system;
+  system.n = 1;
+  system.residuals = [&c](const double* x, double* f) { f[0] = c.f(x[0]); };
+  system.jacobian = [&c](const double* x, double* J) { J[0] = c.df(x[0]); };
+  SolverArrays a(1);
+  a.x[0] = c.start;
+  SolveOptions o;
+  o.flags = KavNLDiagnosticsFlag | KavNLTraceFlag | KavNLQuietFlag;
+  LogCapture log;
+  ASSERT_GT(SolveLoop(system, a, o), 0);
+  EXPECT_EQ(a.info, c.expectedInfo);
+  EXPECT_NEAR(a.x[0], c.root, 1e-9);
+  EXPECT_GT(log.CountPrefix(c.expectedLine), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scalar, ScalarEquation, testing::ValuesIn(ScalarCases));
+
 // Guards: a failed point of the diagnostic scan ends the solve at its last accepted point.
 TEST(DiagnosticScan, FailedScanPointFinishes) {
   const double start[] = {1.0};
