@@ -63,13 +63,19 @@ GibbsDerivatives3 ToRecord3(double p, double T, double pi, double tau,
   return r;
 }
 
-// The range checks of the third-order Gibbs functions. `name` is the short name in the texts.
-void CheckLowPressure(const Frame& at, double p, const char* name) {
-  if (!(p > if97::ptriple))
-    if97::FailAssert(at, "p > 611.657",
-                     Message() << "IF97 medium function " << name
-                               << " called with too low pressure\np = " << p << " Pa <= "
-                               << "611.657" << " Pa (triple point pressure)");
+// The range checks of the third-order Gibbs functions of regions 1 and 2; `name` is the short
+// name in the texts, `closing` ends the temperature message.
+void CheckRegion12Range(const Frame& at, double p, double T, const char* name,
+                        const char* closing) {
+  if97::CheckTriplePressure(at, p, name);
+  if (!(p <= 100000000.0))
+    if97::FailAssert(at, "p <= 100000000.0",
+                     Message() << "IF97 medium function " << name << ": the input pressure (= "
+                               << p << " Pa) is higher than 100 Mpa");
+  if (!(T >= 273.15))
+    if97::FailAssert(at, "T >= 273.15",
+                     Message() << "IF97 medium function " << name << ": the temperature (= " << T
+                               << closing);
 }
 
 }  // namespace
@@ -227,15 +233,7 @@ HelmholtzDerivatives f3(double d, double T, const Frame* caller) {
 
 GibbsDerivatives3 g1L3(double p, double T, const Frame* caller) {
   const Frame at{kG1L3, caller};
-  CheckLowPressure(at, p, "g1");
-  if (!(p <= 100000000.0))
-    if97::FailAssert(at, "p <= 100000000.0",
-                     Message() << "IF97 medium function g1: the input pressure (= " << p
-                               << " Pa) is higher than 100 Mpa");
-  if (!(T >= 273.15))
-    if97::FailAssert(at, "T >= 273.15",
-                     Message() << "IF97 medium function g1: the temperature (= " << T
-                               << " K)  is lower than 273.15 K!");
+  CheckRegion12Range(at, p, T, "g1", " K)  is lower than 273.15 K!");
   const double pi = p / 16530000.0;
   const double tau = 1386.0 / T;
   return ToRecord3(p, T, pi, tau, if97::Region1(pi, tau, if97::kThirdOrder, at));
@@ -243,15 +241,7 @@ GibbsDerivatives3 g1L3(double p, double T, const Frame* caller) {
 
 GibbsDerivatives3 g2L3(double p, double T, const Frame* caller) {
   const Frame at{kG2L3, caller};
-  CheckLowPressure(at, p, "g2");
-  if (!(p <= 100000000.0))
-    if97::FailAssert(at, "p <= 100000000.0",
-                     Message() << "IF97 medium function g2: the input pressure (= " << p
-                               << " Pa) is higher than 100 Mpa");
-  if (!(T >= 273.15))
-    if97::FailAssert(at, "T >= 273.15",
-                     Message() << "IF97 medium function g2: the temperature (= " << T
-                               << " K) is lower than 273.15 K!");
+  CheckRegion12Range(at, p, T, "g2", " K) is lower than 273.15 K!");
   if (!(T <= 1073.15))
     if97::FailAssert(at, "T <= 1073.15",
                      Message() << "IF97 medium function g2: the input temperature (= " << T
@@ -263,7 +253,7 @@ GibbsDerivatives3 g2L3(double p, double T, const Frame* caller) {
 
 GibbsDerivatives3 g5L3(double p, double T, const Frame* caller) {
   const Frame at{kG5L3, caller};
-  CheckLowPressure(at, p, "g5");
+  if97::CheckTriplePressure(at, p, "g5");
   if (!(p <= 10000000.0))
     if97::FailAssert(at, "p <= 10000000.0",
                      Message() << "IF97 medium function g5: input pressure (= " << p
@@ -371,10 +361,7 @@ double dptofT(double T, const Frame* caller) {
 
 double tph1(double p, double h, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.tph1", caller};
-  if (!(p > if97::ptriple))
-    if97::FailAssert(at, "p > 611.657",
-                     Message() << "IF97 medium function tph1 called with too low pressure\np = "
-                               << p << " Pa <= " << "611.657" << " Pa (triple point pressure)");
+  if97::CheckTriplePressure(at, p, "tph1");
   const double pi = p / 1e6;
   const double eta = h / 2500000.0;
   return if97::Series<if97::kBackward1, if97::kF>(pi, eta + 1).f;

@@ -82,12 +82,14 @@ inline double Log(const Frame& at, double x, const char* xText) {
   return std::log(x);
 }
 
-// The pressure test shared by the boundary functions: p > 611.657 Pa, else the assert with
-// "<prefix>p = <p> Pa <= 611.657 Pa (triple point pressure)".
-inline void CheckTriplePressure(const Frame& at, double p, const char* prefix) {
+// The pressure test of many functions here: p > 611.657 Pa, else the assert "IF97 medium
+// function <name> called with too low pressure\np = <p> Pa <= 611.657 Pa (triple point
+// pressure)".
+inline void CheckTriplePressure(const Frame& at, double p, const char* name) {
   if (!(p > ptriple))
     FailAssert(at, "p > 611.657",
-               Message() << prefix << p << " Pa <= " << "611.657" << " Pa (triple point pressure)");
+               Message() << "IF97 medium function " << name << " called with too low pressure\np = "
+                         << p << " Pa <= " << "611.657" << " Pa (triple point pressure)");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -120,28 +122,11 @@ struct SeriesValue {
          fabb = 0;
 };
 
+// The smallest (sign -1) or largest (sign +1) exponent I or J of a table.
 template <typename Table>
-constexpr int MinI(const Table& t) {
-  int m = t[0].I;
-  for (const auto& row : t) m = row.I < m ? row.I : m;
-  return m;
-}
-template <typename Table>
-constexpr int MaxI(const Table& t) {
-  int m = t[0].I;
-  for (const auto& row : t) m = row.I > m ? row.I : m;
-  return m;
-}
-template <typename Table>
-constexpr int MinJ(const Table& t) {
-  int m = t[0].J;
-  for (const auto& row : t) m = row.J < m ? row.J : m;
-  return m;
-}
-template <typename Table>
-constexpr int MaxJ(const Table& t) {
-  int m = t[0].J;
-  for (const auto& row : t) m = row.J > m ? row.J : m;
+constexpr int Extreme(const Table& t, int Term::*exponent, int sign) {
+  int m = t[0].*exponent;
+  for (const auto& row : t) m = sign * (row.*exponent) > sign * m ? row.*exponent : m;
   return m;
 }
 template <typename Table>
@@ -184,7 +169,8 @@ SeriesValue Series(double a, double b) {
   static_assert(GroupedByI(table), "rows must be grouped by I in ascending order");
   constexpr std::size_t N = std::size(table);
   constexpr int da = OrderInA<parts>(), db = OrderInB<parts>();
-  constexpr int iMin = MinI(table), iMax = MaxI(table), jMin = MinJ(table), jMax = MaxJ(table);
+  constexpr int iMin = Extreme(table, &Term::I, -1), iMax = Extreme(table, &Term::I, 1);
+  constexpr int jMin = Extreme(table, &Term::J, -1), jMax = Extreme(table, &Term::J, 1);
   constexpr int aLo = (iMin - da) < 0 ? iMin - da : 0, aHi = iMax > 0 ? iMax : 0;
   constexpr int bLo = (jMin - db) < 0 ? jMin - db : 0, bHi = jMax > 0 ? jMax : 0;
   double A[aHi - aLo + 1], B[bHi - bLo + 1];

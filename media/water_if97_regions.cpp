@@ -134,6 +134,23 @@ constexpr auto kRegion1GtauAt62315 = if97::FoldAtB<if97::kRegion1>(kTau62315 - 1
 constexpr auto kRegion2GtauAt107315 = if97::FoldAtB<if97::kRegion2Residual>(kTau107315 - 0.5, 1);
 constexpr double kRegion2IdealGtauAt107315 = if97::IdealAtTau<if97::kRegion2Ideal>(kTau107315, 1);
 
+// h = R * 1386 K * gamma_tau of region 1 on an isotherm folded above.
+template <const auto& isotherm>
+double Region1EnthalpyOnIsotherm(double p) {
+  return 639675.036 * if97::Series<isotherm, if97::kF>(7.1 - p / 16530000.0, 1).f;
+}
+
+// h / (R * 1000 K) of region 5 (the 1997 residual part) on its two limiting isotherms, as a
+// cubic in pi = p / 1 MPa.
+constexpr double kRegion5HAt107315[4] = {9.01505286876203, -0.00979043490246092,
+                                         -2.03245575263501e-5, 3.36540214679088e-7};
+constexpr double kRegion5HAt227315[4] = {15.9838891400332, -0.000489898813722568,
+                                         -5.01510211858761e-8, 7.5006972718273e-8};
+double Region5EnthalpyOnIsotherm(double p, const double (&c)[4]) {
+  const double pi = p / 1e6;
+  return 461526.0 * (c[0] + pi * (c[1] + pi * (c[2] + c[3] * pi)));
+}
+
 }  // namespace
 
 SaturationCurveProperties boilingcurve_p(double p, const Frame* caller) {
@@ -219,8 +236,7 @@ double boundary23ofT(double T, const Frame*) {
 
 double boundary23ofp(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.boundary23ofp", caller};
-  if97::CheckTriplePressure(
-      at, p, "IF97 medium function boundary23ofp called with too low pressure\np = ");
+  if97::CheckTriplePressure(at, p, "boundary23ofp");
   const double pi = p / 1e6;
   const double q = Divide(at, pi - nB23[5], "pi-n[5]", nB23[3], "n[3]");
   return nB23[4] + if97::SqrtPower(at, q, "(pi-n[5])/n[3]");
@@ -228,24 +244,19 @@ double boundary23ofp(double p, const Frame* caller) {
 
 double hlowerofp1(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hlowerofp1", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hlowerofp1 called with too low pressure\np = ");
-  const double pi1 = 7.1 - p / 16530000.0;
-  return 639675.036 * if97::Series<kRegion1GtauAt27315, if97::kF>(pi1, 1).f;
+  if97::CheckTriplePressure(at, p, "hlowerofp1");
+  return Region1EnthalpyOnIsotherm<kRegion1GtauAt27315>(p);
 }
 
 double hupperofp1(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hupperofp1", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hupperofp1 called with too low pressure\np = ");
-  const double pi1 = 7.1 - p / 16530000.0;
-  return 639675.036 * if97::Series<kRegion1GtauAt62315, if97::kF>(pi1, 1).f;
+  if97::CheckTriplePressure(at, p, "hupperofp1");
+  return Region1EnthalpyOnIsotherm<kRegion1GtauAt62315>(p);
 }
 
 double hlowerofp2(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hlowerofp2", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hlowerofp2 called with too low pressure\np = ");
+  if97::CheckTriplePressure(at, p, "hlowerofp2");
   const double pi = p / 1e6;
   const double q1 = 572.54459862746 +
                     31.3220101646784 * if97::SqrtPower(at, -13.91883977887 + pi,
@@ -257,8 +268,7 @@ double hlowerofp2(double p, const Frame* caller) {
 
 double hupperofp2(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hupperofp2", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hupperofp2 called with too low pressure\np = ");
+  if97::CheckTriplePressure(at, p, "hupperofp2");
   const double pi = p / 1e6;
   return 461.526 * 540.0 *
          (kRegion2IdealGtauAt107315 + if97::Series<kRegion2GtauAt107315, if97::kF>(pi, 1).f);
@@ -266,22 +276,14 @@ double hupperofp2(double p, const Frame* caller) {
 
 double hlowerofp5(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hlowerofp5", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hlowerofp5 called with too low pressure\np = ");
-  const double pi = p / 1e6;
-  return 461526.0 * (9.01505286876203 +
-                     pi * (-0.00979043490246092 +
-                           pi * (-2.03245575263501e-5 + 3.36540214679088e-7 * pi)));
+  if97::CheckTriplePressure(at, p, "hlowerofp5");
+  return Region5EnthalpyOnIsotherm(p, kRegion5HAt107315);
 }
 
 double hupperofp5(double p, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hupperofp5", caller};
-  if97::CheckTriplePressure(at, p,
-                            "IF97 medium function hupperofp5 called with too low pressure\np = ");
-  const double pi = p / 1e6;
-  return 461526.0 * (15.9838891400332 +
-                     pi * (-0.000489898813722568 +
-                           pi * (-5.01510211858761e-8 + 7.5006972718273e-8 * pi)));
+  if97::CheckTriplePressure(at, p, "hupperofp5");
+  return Region5EnthalpyOnIsotherm(p, kRegion5HAt227315);
 }
 
 }  // namespace ThermoSysPro::Properties::WaterSteam::BaseIF97::Regions

@@ -351,20 +351,13 @@ TEST(If97Boundaries, EnthalpyLimitsFollowTheRegionEquations) {
   EXPECT_LT(hlowerofp1(700), 0);  // region 1 at 273.15 K near the triple point
 }
 
-struct FailureCase {
-  const char* what;
-  std::function<void()> call;
-  const char* condition;  // nullptr: a model error without an assert
-  const char* message;
-  std::vector<std::string> stack;  // innermost first
-};
 
 // Guards the failure texts: condition, message (six-digit values with three-digit exponents)
 // and the stack of function names, for each check of these functions.
 TEST(If97CoreFailures, ReportTheirTexts) {
   const std::string basic = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.";
   const std::string regions = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.";
-  const FailureCase cases[] = {
+  const if97_test::FailureCase cases[] = {
       {"psat below the triple point", [] { psat(273.15); }, "T >= 273.16",
        "IF97 medium function psat: input temperature (= 273.15 K).\nlower than the triple point "
        "temperature 273.16 K",
@@ -434,15 +427,8 @@ TEST(If97CoreFailures, ReportTheirTexts) {
        "(triple point pressure)",
        {"ThermoSysPro.Properties.WaterSteam.BaseIF97.Isentropic.hofpT1"}},
   };
-  for (const FailureCase& c : cases) {
-    const std::vector<std::string> log = ModelErrorLog(c.call);
-    if (c.condition != nullptr) {
-      ASSERT_FALSE(log.empty()) << c.what;
-      EXPECT_EQ(log[0], c.condition) << c.what;
-    }
-    EXPECT_EQ(ReportedMessage(log), c.message) << c.what;
-    EXPECT_EQ(ReportedStack(log), c.stack) << c.what;
-  }
+  if97_test::ExpectReports(cases);
+
 }
 
 // Guards the function-name chain against outliving a failure: after the error the thread's

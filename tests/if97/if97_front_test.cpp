@@ -237,20 +237,13 @@ TEST(If97Inverses, Rules) {
             1e-12);
 }
 
-struct FrontFailure {
-  const char* what;
-  std::function<void()> call;
-  const char* condition;
-  const char* message;
-  std::vector<std::string> stack;
-};
 
 // Guards the front end's failure texts and the functions named in their reports.
 TEST(If97FrontFailures, ReportTheirTexts) {
   const std::string wAJ = "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.";
   const std::string regions = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.";
   const std::string inverses = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Inverses.";
-  const FrontFailure cases[] = {
+  const if97_test::FailureCase cases[] = {
       {"forced region 6", [] { Water_Ph(1e5, 1e5, 6); }, "false",
        "Water_Ph: Incorrect region number (6)", {wAJ + "Water_Ph"}},
       {"below the triple point", [] { Water_Ph(500, 3e6, 0); }, "false",
@@ -286,15 +279,8 @@ TEST(If97FrontFailures, ReportTheirTexts) {
        {regions + "rhol_p_R4b", "ThermoSysPro.Properties.WaterSteam.Common.water_ph_r4",
         wAJ + "Water_Ph"}},
   };
-  for (const FrontFailure& c : cases) {
-    const std::vector<std::string> log = ModelErrorLog(c.call);
-    if (c.condition != nullptr) {
-      ASSERT_FALSE(log.empty()) << c.what;
-      EXPECT_EQ(log[0], c.condition) << c.what;
-    }
-    EXPECT_EQ(ReportedMessage(log), c.message) << c.what;
-    EXPECT_EQ(ReportedStack(log), c.stack) << c.what;
-  }
+  if97_test::ExpectReports(cases);
+
 }
 
 // Guards the transport coefficients and the density floor against the values computed from

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,29 @@ inline std::vector<std::string> ReportedStack(const std::vector<std::string>& lo
     if (line == "The stack of functions is:") in = true;
   }
   return names;
+}
+
+// A call that must fail, with the condition text of its assert (nullptr: a model error without
+// an assert), its message and the stack of function names, innermost first.
+struct FailureCase {
+  const char* what;
+  std::function<void()> call;
+  const char* condition;
+  const char* message;
+  std::vector<std::string> stack;
+};
+
+template <std::size_t N>
+void ExpectReports(const FailureCase (&cases)[N]) {
+  for (const FailureCase& c : cases) {
+    const std::vector<std::string> log = ModelErrorLog(c.call);
+    if (c.condition != nullptr) {
+      ASSERT_FALSE(log.empty()) << c.what;
+      EXPECT_EQ(log[0], c.condition) << c.what;
+    }
+    EXPECT_EQ(ReportedMessage(log), c.message) << c.what;
+    EXPECT_EQ(ReportedStack(log), c.stack) << c.what;
+  }
 }
 
 // Central difference quotient of f at x with relative step `rel`.
