@@ -1,5 +1,7 @@
 // IF97 fundamental equations of regions 1, 2, 3 and 5 (second and third order), the
 // saturation line of region 4 and the backward equations T(p, h) and v(p, h).
+#include <type_traits>
+
 #include "media/water_if97_internal.h"
 
 namespace ThermoSysPro::Properties::WaterSteam::BaseIF97::Basic {
@@ -60,6 +62,32 @@ GibbsDerivatives3 ToRecord3(double p, double T, double pi, double tau,
   r.gpitau = g.gpitau;
   r.gpitautau = g.gpitautau;
   r.gpipitau = g.gpipitau;
+  return r;
+}
+
+// The region-3 record of either order; no range is checked.
+template <typename Record>
+Record HelmholtzRecord(double d, double T, const char* deltaText, const Frame& at) {
+  constexpr bool third = std::is_same_v<Record, HelmholtzDerivatives3>;
+  Record r;
+  r.d = d;
+  r.T = T;
+  r.R = if97::R;
+  r.tau = Divide(at, 647.096, "647.096", T, "T");
+  r.delta = if97::Region3Delta(d, T);
+  const if97::HelmholtzDimensionless f = if97::Region3(r.delta, r.tau, third, deltaText, at);
+  r.f = f.f;
+  r.fdelta = f.fdelta;
+  r.fdeltadelta = f.fdeltadelta;
+  r.ftau = f.ftau;
+  r.ftautau = f.ftautau;
+  r.fdeltatau = f.fdeltatau;
+  if constexpr (third) {
+    r.fdeltadeltadelta = f.fdeltadeltadelta;
+    r.ftautautau = f.ftautautau;
+    r.fdeltadeltatau = f.fdeltadeltatau;
+    r.fdeltatautau = f.fdeltatautau;
+  }
   return r;
 }
 
@@ -215,20 +243,7 @@ GibbsDerivatives g5(double p, double T, const Frame* caller) {
 
 HelmholtzDerivatives f3(double d, double T, const Frame* caller) {
   const Frame at{kF3, caller};
-  HelmholtzDerivatives r;
-  r.d = d;
-  r.T = T;
-  r.R = if97::R;
-  r.tau = Divide(at, 647.096, "647.096", T, "T");
-  r.delta = if97::Region3Delta(d, T);
-  const if97::HelmholtzDimensionless f = if97::Region3(r.delta, r.tau, false, "f.delta", at);
-  r.f = f.f;
-  r.fdelta = f.fdelta;
-  r.fdeltadelta = f.fdeltadelta;
-  r.ftau = f.ftau;
-  r.ftautau = f.ftautau;
-  r.fdeltatau = f.fdeltatau;
-  return r;
+  return HelmholtzRecord<HelmholtzDerivatives>(d, T, "f.delta", at);
 }
 
 GibbsDerivatives3 g1L3(double p, double T, const Frame* caller) {
@@ -269,24 +284,7 @@ GibbsDerivatives3 g5L3(double p, double T, const Frame* caller) {
 
 HelmholtzDerivatives3 f3L3(double d, double T, const Frame* caller) {
   const Frame at{kF3L3, caller};
-  HelmholtzDerivatives3 r;
-  r.d = d;
-  r.T = T;
-  r.R = if97::R;
-  r.tau = Divide(at, 647.096, "647.096", T, "T");
-  r.delta = if97::Region3Delta(d, T);
-  const if97::HelmholtzDimensionless f = if97::Region3(r.delta, r.tau, true, "del", at);
-  r.f = f.f;
-  r.fdelta = f.fdelta;
-  r.fdeltadelta = f.fdeltadelta;
-  r.fdeltadeltadelta = f.fdeltadeltadelta;
-  r.ftau = f.ftau;
-  r.ftautau = f.ftautau;
-  r.ftautautau = f.ftautautau;
-  r.fdeltatau = f.fdeltatau;
-  r.fdeltadeltatau = f.fdeltadeltatau;
-  r.fdeltatautau = f.fdeltatautau;
-  return r;
+  return HelmholtzRecord<HelmholtzDerivatives3>(d, T, "del", at);
 }
 
 // ---------------------------------------------------------------------------------------------
