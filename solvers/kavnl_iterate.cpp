@@ -22,6 +22,8 @@
 #include "solvers/kavnl_internal.h"
 #include "source/clocale.h"
 #include "source/messages.h"
+#include "source/simulator.h"
+#include "source/statistics.h"
 
 namespace {
 
@@ -204,6 +206,18 @@ Step Iteration::Entry() {
       for (int i = 0; i < n; ++i) v.rowscale[i] = 1.0;
       s.unused13 = 0.0;
     }
+  }
+
+  // The interactive command loop (after CTRL-C) may stop the solve: the scan along the last
+  // step follows at once, whatever the flags. A scan that is running is not interrupted.
+  SimulatorRecordGet()->iteratePrint = KavNLPrintVector;
+  const bool scanning = code == NeedScanPoint || code == NeedScanPoint + KavNLEvaluationFailed;
+  if (!scanning && InteractivePoll(k.nfev, n, v.x, p.names) != 0) {
+    Scale(v.fvec);  // the caller's residuals at x, scaled as the scan keeps them
+    exit = KavNLExit::Interrupted;
+    *info = KavNLInfoOf(exit);
+    k.nfev = -1;
+    return Step::ScanStart;
   }
 
   // A failed evaluation: the caller added KavNLEvaluationFailed to the status it was given.

@@ -4,12 +4,17 @@
 
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "kavnl/kavnl_driver.h"
 #include "solvers/kavnl_internal.h"
+#include "source/simulator.h"
+#include "source/statistics.h"
 
 namespace {
 
@@ -355,6 +360,49 @@ TEST(ScanDump, AfterAFailedScalarSolveWithABracket) {
   EXPECT_EQ(lines.back().text, "");
   // At least 20 scan points were looked at.
   EXPECT_GE(static_cast<int>(lines.size()) - 3 - amat, 21);
+}
+
+// Guards the stop from the interactive command loop: after CTRL-C twice and the command "s"
+// the solve stops with info 4 and scans at once, without the row of the starting point and
+// with the flags clear.
+TEST(Interrupt, StopFromTheCommandLoopScans) {
+  char path[] = "/tmp/kavnl_commandsXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "s\n", 2), 2);
+  close(fd);
+  ASSERT_NE(std::freopen(path, "r", stdin), nullptr);
+  SimulatorRecordGet()->interactiveMode = 1;
+
+  SolverArrays a(2);
+  a.x = {1.0, 0.5};
+  SolveOptions o;
+  o.flags = KavNLQuietFlag;
+  LogCapture log;
+  a.status = -11;
+  Evaluate(Circle(), a, -11);
+  CallSolver(a, o);
+  ASSERT_EQ(a.status, 4);
+  InterruptHandler(SIGINT);
+  InterruptHandler(SIGINT);
+  Evaluate(Circle(), a, 4);
+  CallSolver(a, o);
+  EXPECT_EQ(a.status, 5);
+  const int amat = log.Find("Amat={");
+  ASSERT_GE(amat, 0);
+  while (a.status != 0) {
+    Evaluate(Circle(), a, a.status);
+    CallSolver(a, o);
+  }
+  EXPECT_EQ(a.info, KavNLInfoNoProgress);
+  EXPECT_EQ(a.failed, 1);
+  // The first row is the first scan point (alpha > 0), not the starting point.
+  EXPECT_EQ(log.Lines()[amat + 1].text.rfind("{ 0,", 0), std::string::npos);
+  EXPECT_EQ(log.Lines()[amat + 1].text.rfind("{ -", 0), std::string::npos);
+
+  SimulatorRecordGet()->interactiveMode = 0;
+  InterruptHandlerRemove();
+  std::remove(path);
 }
 
 }  // namespace
