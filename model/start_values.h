@@ -3,7 +3,8 @@
 // of the model's published data (the section's own values and the start values of the
 // unknowns of the algebraic systems). Chosen: a value we supply for a variable whose start the
 // data do not give (the start temperature or density of a property record, a flow or torque
-// at rest, a discrete value that is off).
+// at rest, a discrete value that is off). Variables that the parameters-changed section
+// computes before this section (the boundary states) have no start value here.
 #pragma once
 
 #include "model/model_data.h"
@@ -33,8 +34,6 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {86, 288.15, Chosen},  // temperature of a property record
     {87, 998.0, Chosen},  // density of a property record
     {98, 369248.27194503625, Stated},  // VanneUtil.C2.P
-    {111, 288.15, Chosen},  // temperature of a property record
-    {112, 998.0, Chosen},  // density of a property record
     {121, 100000.0, Stated},
     {129, 200650.0, Stated},  // VanneTOR1.Pm
     {130, 288.15, Chosen},  // temperature of a property record
@@ -72,8 +71,6 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {340, 100000.0, Stated},
     {341, 288.15, Chosen},  // temperature of a property record
     {342, 998.0, Chosen},  // density of a property record
-    {357, 288.15, Chosen},  // temperature of a property record
-    {358, 998.0, Chosen},  // density of a property record
     {389, 288.15, Chosen},  // temperature of a property record
     {390, 998.0, Chosen},  // density of a property record
     {438, 359075.3646610427, Stated},  // EchangeurAPlaques1D1.Pcc[1]
@@ -135,10 +132,6 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {599, 290.0, Chosen},  // cell temperature, as EchangeurAPlaques1D2.prof[1].T
     {600, 998.0, Chosen},  // density of a property record
     {649, 100007.46023281592, Stated},  // EchangeurAPlaques1D1.Ec.h_vol
-    {661, 288.15, Chosen},  // temperature of a property record
-    {662, 998.0, Chosen},  // density of a property record
-    {674, 288.15, Chosen},  // temperature of a property record
-    {675, 998.0, Chosen},  // density of a property record
     {725, 359075.3646610427, Stated},  // EchangeurAPlaques1D2.Pcc[1]
     {726, 354911.8156194186, Stated},  // EchangeurAPlaques1D2.Pcc[2]
     {727, 350721.38213225495, Stated},  // EchangeurAPlaques1D2.Pcc[3]
@@ -198,10 +191,6 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {886, 290.0, Chosen},  // cell temperature, as EchangeurAPlaques1D2.prof[1].T
     {887, 998.0, Chosen},  // density of a property record
     {936, 100007.46023281592, Stated},  // EchangeurAPlaques1D2.Ec.h_vol
-    {948, 288.15, Chosen},  // temperature of a property record
-    {949, 998.0, Chosen},  // density of a property record
-    {961, 288.15, Chosen},  // temperature of a property record
-    {962, 998.0, Chosen},  // density of a property record
     {979, 547095.0154148956, Stated},  // VolumeC1.P
     {993, 72077.35256495455, Stated},  // VolumeC1.Ce1.h
     {997, 100000.0, Stated},
@@ -246,15 +235,11 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1315, 288.15, Chosen},  // temperature of a property record
     {1316, 998.0, Chosen},  // density of a property record
     {1326, 9.851012407281147e-28, Stated},  // PuitsP4.Q
-    {1328, 288.15, Chosen},  // temperature of a property record
-    {1329, 998.0, Chosen},  // density of a property record
     {1338, 100000.0, Stated},
     {1357, 100000.0, Stated},
     {1362, 288.15, Chosen},  // temperature of a property record
     {1363, 998.0, Chosen},  // density of a property record
     {1373, 0.0, Stated},  // SourceP4.Q
-    {1375, 288.15, Chosen},  // temperature of a property record
-    {1376, 998.0, Chosen},  // density of a property record
     {1385, 100000.0, Stated},
     {1393, 100000.0, Stated},
     {1394, 288.15, Chosen},  // temperature of a property record

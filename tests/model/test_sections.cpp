@@ -385,3 +385,33 @@ TEST(StartValues, LevelSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards the boundary conditions: the enthalpy of each source from its pressure and
+// temperature, its fluid state in ten consecutive variables, and a failed property call
+// reported under its call text.
+TEST(ParametersChanged, BoundaryStates) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  // SourceP1 at 300000 Pa and 285 K: the cold inlet enthalpy of the converged start point.
+  EXPECT_NEAR(call.W[652], 50070.1783008091, 1e-6);
+  EXPECT_NEAR(call.W[661], 285.0, 0.05);   // T of the state, from the backward equation
+  EXPECT_GT(call.W[662], 999.0);           // d of compressed liquid water near 12 degC
+  EXPECT_EQ(call.W[670], 0.0);             // x of a liquid
+  EXPECT_EQ(call.W[948], call.W[661]);     // SourceP2 runs at the point of SourceP1
+
+  MessageCapture messages;
+  ModelCall bad;
+  bad.PrepareInitialCall(2);
+  bad.DP[107] = 9;  // SourceP1.mode: no such region
+  EXPECT_FALSE(bad.Pass());
+  EXPECT_TRUE(messages.Contains("Water_Ph: Incorrect region number (9)")) << [&] {
+    std::string all;
+    for (const auto& m : messages.Messages()) all += m.text + "\n";
+    return all;
+  }();
+}
+
+}  // namespace
