@@ -407,11 +407,12 @@ TEST(ParametersChanged, BoundaryStates) {
   bad.PrepareInitialCall(2);
   bad.DP[107] = 9;  // SourceP1.mode: no such region
   EXPECT_FALSE(bad.Pass());
-  EXPECT_TRUE(messages.Contains("Water_Ph: Incorrect region number (9)")) << [&] {
-    std::string all;
-    for (const auto& m : messages.Messages()) all += m.text + "\n";
-    return all;
-  }();
+  EXPECT_TRUE(messages.Contains("Water_Ph: Incorrect region number (9)"));
+  ASSERT_FALSE(messages.Messages().empty());
+  EXPECT_EQ(messages.Messages().back().text,
+            "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph(SourceP1.P0, "
+            "EchangeurAPlaques1D1.Ef.h_vol, SourceP1.mode)")
+      << "the call text is the bottom of the function stack";
 }
 
 }  // namespace
