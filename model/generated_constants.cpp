@@ -49,9 +49,10 @@ const int32_t jacGroupTable[] = {
 
 
 // Per group and derivative: the column of the group that the derivative depends on, 0 for none.
-// Multi-column groups follow the model's structure (the hydraulic loop through VolumeA1.h, each
-// motor through its own speed and current, each exchanger through its own cold-side
-// enthalpies, the shafts through their torsion states); a one-column group is entered for every
+// Multi-column groups follow the model's structure: the hydraulic loop through VolumeA1.h; each
+// motor speed through its own motor, its coupling and (by the coupling's damping) its pump;
+// each exchanger through its own cold-side enthalpies; VolumeC3 through itself and the tank it
+// feeds; the shafts through their torsion states. A one-column group is entered for every
 // derivative, whose difference quotient is then simply zero where it does not depend on it.
 const int32_t jacRowTable[31 * 47] = {
     // group 1
@@ -59,7 +60,7 @@ const int32_t jacRowTable[31 * 47] = {
     32, 32, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 1, 1,
     // group 2
     0, 2, 2, 0, 0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 22, 22, 22, 22, 22, 22, 22, 22,
-    22, 22, 0, 0, 29, 29, 31, 31, 0, 0, 0, 0, 0, 0, 39, 40, 40, 0, 29, 2, 31, 0, 0,
+    22, 22, 0, 0, 29, 29, 31, 31, 29, 0, 2, 0, 31, 0, 39, 40, 40, 0, 29, 2, 31, 39, 39,
     // group 3
     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
     4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
