@@ -6,6 +6,22 @@
 #include "source/messages.h"
 #include "source/simulator.h"
 
+TestSystem Circle() {
+  TestSystem s;
+  s.n = 2;
+  s.residuals = [](const double* x, double* f) {
+    f[0] = x[0] * x[0] + x[1] * x[1] - 4.0;
+    f[1] = x[0] - x[1];
+  };
+  s.jacobian = [](const double* x, double* J) {
+    J[0] = 2.0 * x[0];
+    J[1] = 1.0;
+    J[2] = 2.0 * x[1];
+    J[3] = -1.0;
+  };
+  return s;
+}
+
 void CallSolver(SolverArrays& a, const SolveOptions& o) {
   KavNLSolve(&a.status, o.mode, a.n(), a.x.data(), a.fvec.data(), a.fjac.data(), o.tol1,
              o.tol2, &a.info, a.work.data(), static_cast<int>(a.work.size()), a.istate.data(),

@@ -15,6 +15,9 @@ struct TestSystem {
   std::function<void(const double* x, double* fjac)> jacobian;  // column-major, may be empty
 };
 
+// x1^2 + x2^2 = 4, x1 = x2: root (sqrt 2, sqrt 2); the tests start at (1, 0.5).
+TestSystem Circle();
+
 // The caller's arrays of one system, zero-filled as the model code prepares them.
 struct SolverArrays {
   explicit SolverArrays(int n)

@@ -10,22 +10,6 @@
 
 namespace {
 
-// x1^2 + x2^2 = 4, x1 = x2: root (sqrt 2, sqrt 2); start (1, 0.5).
-TestSystem Circle() {
-  TestSystem s;
-  s.n = 2;
-  s.residuals = [](const double* x, double* f) {
-    f[0] = x[0] * x[0] + x[1] * x[1] - 4.0;
-    f[1] = x[0] - x[1];
-  };
-  s.jacobian = [](const double* x, double* J) {
-    J[0] = 2.0 * x[0];
-    J[1] = 1.0;
-    J[2] = 2.0 * x[1];
-    J[3] = -1.0;
-  };
-  return s;
-}
 constexpr double CircleStart[] = {1.0, 0.5};
 
 // x^2 = 2 in one unknown, start 1.

@@ -18,21 +18,6 @@
 
 namespace {
 
-TestSystem Circle() {
-  TestSystem s;
-  s.n = 2;
-  s.residuals = [](const double* x, double* f) {
-    f[0] = x[0] * x[0] + x[1] * x[1] - 4.0;
-    f[1] = x[0] - x[1];
-  };
-  s.jacobian = [](const double* x, double* J) {
-    J[0] = 2.0 * x[0];
-    J[1] = 1.0;
-    J[2] = 2.0 * x[1];
-    J[3] = -1.0;
-  };
-  return s;
-}
 
 // x + sign(x) = 0: no root, but a sign change at 0.
 TestSystem Jump() {
