@@ -37,8 +37,8 @@ void Jacobian(const double* x, double* fjac) {
     const double dc = 1.5 * h * c * c;
     for (int k = 0; k < N; ++k) {
       const double tk = (k + 1) * h;
-      fjac[static_cast<size_t>(j) * N + k] = dc * (j <= k ? (1.0 - tk) * tj : tk * (1.0 - tj)) +
-                                             (j == k ? 1.0 : 0.0);
+      fjac[static_cast<size_t>(j) * N + k] =
+          dc * (j <= k ? (1.0 - tk) * tj : tk * (1.0 - tj)) + (j == k ? 1.0 : 0.0);
     }
   }
 }

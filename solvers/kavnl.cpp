@@ -26,17 +26,15 @@ bool FreshStartCode(int status) { return (status >= -19 && status <= 0) || statu
 // Splits the work array, derives the tolerances and runs the iteration. Returns the required
 // work length when lwork is too short, otherwise 0.
 int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fjac, double tol1,
-              double tol2, int* info, double* work, int lwork, int* istate,
-              const double* nominal, const char* const* names, int* ipvt, int flags,
-              int fullStep) {
+              double tol2, int* info, double* work, int lwork, int* istate, const double* nominal,
+              const char* const* names, int* ipvt, int flags, int fullStep) {
   if (status == nullptr || info == nullptr) return 0;
   const long need = KavNLWorkLength(n);
   if (lwork < need) {
     *info = KavNLInfoWorkTooShort;
     return static_cast<int>(std::min<long>(need, INT_MAX));
   }
-  if (work == nullptr || istate == nullptr || x == nullptr || fvec == nullptr ||
-      fjac == nullptr) {
+  if (work == nullptr || istate == nullptr || x == nullptr || fvec == nullptr || fjac == nullptr) {
     *info = KavNLInfoImproperInput;
     return 0;
   }
@@ -91,11 +89,10 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
 
 }  // namespace
 
-void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* fjac,
-                double tol1, double tol2, int* info, double* work, int lwork, int* istate,
-                int flags, int fullStep, int sysno, double time, int* nres, int* njac,
-                int nsys, const char* const* names, const double* nominal, int* failed,
-                const char* tag) {
+void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* fjac, double tol1,
+                double tol2, int* info, double* work, int lwork, int* istate, int flags,
+                int fullStep, int sysno, double time, int* nres, int* njac, int nsys,
+                const char* const* names, const double* nominal, int* failed, const char* tag) {
   if (status == nullptr || info == nullptr) return;
   const int in = *status;
   const bool logging = (flags & KavNLLogFlag) != 0;
@@ -129,8 +126,8 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
   }
 
   int* ipvt = istate != nullptr ? istate + 20 : nullptr;
-  KavNLWork(status, mode, n, x, fvec, fjac, tol1, tol2, info, work, lwork, istate, nominal,
-            names, ipvt, flags, fullStep);
+  KavNLWork(status, mode, n, x, fvec, fjac, tol1, tol2, info, work, lwork, istate, nominal, names,
+            ipvt, flags, fullStep);
   if (*info == KavNLInfoWorkTooShort || (*info == KavNLInfoImproperInput && *status != 0))
     *status = 0;  // the solve has ended: the caller's loop must see it
   if (*status > 0) return;

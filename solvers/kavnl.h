@@ -71,8 +71,7 @@ constexpr long KavNLStateLength(long n) { return 20 + n; }
 //   nominal  nominal magnitudes of the unknowns (each > 0), or null for 1
 //   failed   set to 1 when the solve ends without success (never cleared)
 //   tag      text naming the system in the log, or null
-void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* fjac,
-                double tol1, double tol2, int* info, double* work, int lwork, int* istate,
-                int flags, int fullStep, int sysno, double time, int* nres, int* njac,
-                int nsys, const char* const* names, const double* nominal, int* failed,
-                const char* tag);
+void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* fjac, double tol1,
+                double tol2, int* info, double* work, int lwork, int* istate, int flags,
+                int fullStep, int sysno, double time, int* nres, int* njac, int nsys,
+                const char* const* names, const double* nominal, int* failed, const char* tag);

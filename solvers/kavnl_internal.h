@@ -13,45 +13,45 @@ constexpr double KavNLEpsilon = 0x1p-52;  // machine epsilon of every test of th
 // istate[0..19]. Every call loads it and saves it again before it returns.
 
 struct KavNLRealState {
-  double actred;       // scaled actual reduction of the last step
-  double delta;        // trust-region radius in scaled variables
-  double fnorm;        // norm of the scaled residuals at the base point
-  double fnorm1;       // the same at the last trial point
-  double pnorm;        // norm of the scaled last step
-  double prered;       // scaled predicted reduction
-  double ratio;        // actred / prered
-  double scratch[2];   // kept with the rest, no meaning between calls
+  double actred;      // scaled actual reduction of the last step
+  double delta;       // trust-region radius in scaled variables
+  double fnorm;       // norm of the scaled residuals at the base point
+  double fnorm1;      // the same at the last trial point
+  double pnorm;       // norm of the scaled last step
+  double prered;      // scaled predicted reduction
+  double ratio;       // actred / prered
+  double scratch[2];  // kept with the rest, no meaning between calls
   double unused9;
-  double fdReal[3];    // finite differences: saved unknown, step, relative step
-  double unused13;     // cleared at a fresh start
-  double pertFrac;     // relative size and sign of the singular-Jacobian perturbation
-  double pertStep;     // the perturbation applied to one unknown
-  double pertNorm;     // fnorm where the Jacobian was singular
-  double xNeg;         // n = 1: last unknown with a negative residual
-  double xPos;         // n = 1: last unknown with a positive residual
+  double fdReal[3];  // finite differences: saved unknown, step, relative step
+  double unused13;   // cleared at a fresh start
+  double pertFrac;   // relative size and sign of the singular-Jacobian perturbation
+  double pertStep;   // the perturbation applied to one unknown
+  double pertNorm;   // fnorm where the Jacobian was singular
+  double xNeg;       // n = 1: last unknown with a negative residual
+  double xPos;       // n = 1: last unknown with a positive residual
   double unused19;
 };
 
 struct KavNLIntState {
-  int nfev;            // residual evaluations of this solve
-  int njev;            // Jacobians supplied by the caller in this solve
+  int nfev;  // residual evaluations of this solve
+  int njev;  // Jacobians supplied by the caller in this solve
   int scratch2;
-  int iter;            // 1 at the start, +1 per accepted step
+  int iter;  // 1 at the start, +1 per accepted step
   int scratch4;
   int scratch5;
   int unused6;
   int scratch7;
-  int ncfail;          // consecutive steps with ratio < 0.1
-  int ncsuc;           // consecutive steps with ratio >= 0.1
-  int nslow1;          // consecutive steps with actred < 0.001
-  int nslow2;          // consecutive fresh-Jacobian steps with actred < 0.1
-  int fdFlag;          // finite-difference result code (KavNLNumericJacobian's iflag)
-  int firstJ;          // 1 until the caller's first Jacobian has been used (mode 3)
-  int jeval;           // 1 while the current step comes from a fresh Jacobian
-  int sing;            // the triangular factor has a zero diagonal element
-  int fdInt[2];        // finite differences: column and phase
-  int pertIndex;       // 0 none; k > 0 unknown k perturbed; -1 finite differences forced
-  int nBits;           // KavNLBit* (n = 1), or KavNLNoNewJacobian (n > 1)
+  int ncfail;     // consecutive steps with ratio < 0.1
+  int ncsuc;      // consecutive steps with ratio >= 0.1
+  int nslow1;     // consecutive steps with actred < 0.001
+  int nslow2;     // consecutive fresh-Jacobian steps with actred < 0.1
+  int fdFlag;     // finite-difference result code (KavNLNumericJacobian's iflag)
+  int firstJ;     // 1 until the caller's first Jacobian has been used (mode 3)
+  int jeval;      // 1 while the current step comes from a fresh Jacobian
+  int sing;       // the triangular factor has a zero diagonal element
+  int fdInt[2];   // finite differences: column and phase
+  int pertIndex;  // 0 none; k > 0 unknown k perturbed; -1 finite differences forced
+  int nBits;      // KavNLBit* (n = 1), or KavNLNoNewJacobian (n > 1)
 };
 
 static_assert(sizeof(KavNLRealState) == 20 * sizeof(double), "real state is work[0..19]");
@@ -63,12 +63,12 @@ struct KavNLState {
 };
 
 // nBits for n = 1.
-constexpr int KavNLBitNegative = 1;        // a negative residual was seen (xNeg valid)
-constexpr int KavNLBitPositive = 2;        // a positive residual was seen (xPos valid)
-constexpr int KavNLBitBisection = 4;       // the last step was a bisection step
-constexpr int KavNLBitSlopeKnown = 8;      // the sign of the derivative is recorded
+constexpr int KavNLBitNegative = 1;    // a negative residual was seen (xNeg valid)
+constexpr int KavNLBitPositive = 2;    // a positive residual was seen (xPos valid)
+constexpr int KavNLBitBisection = 4;   // the last step was a bisection step
+constexpr int KavNLBitSlopeKnown = 8;  // the sign of the derivative is recorded
 constexpr int KavNLBitSlopePositive = 0x10;
-constexpr int KavNLBitAlternate = 0x40;    // bisection alternation in a tiny bracket
+constexpr int KavNLBitAlternate = 0x40;  // bisection alternation in a tiny bracket
 // nBits for n > 1: a restart code of -31..-40 forbids asking for a new Jacobian.
 constexpr int KavNLNoNewJacobian = 1;
 
@@ -118,16 +118,16 @@ constexpr int KavNLInfoOf(KavNLExit exit) {
 // communication). The vectors are the sub-arrays of the caller's work array.
 
 struct KavNLProblem {
-  int mode;                       // 1 analytic, 2 finite differences
+  int mode;  // 1 analytic, 2 finite differences
   int n;
-  double xtol;                    // acceptance tolerance
-  double ftol;                    // convergence tolerance
+  double xtol;  // acceptance tolerance
+  double ftol;  // convergence tolerance
   int maxfev;
-  int ml, mu;                     // band widths of the Jacobian (n - 1: dense)
-  double factor;                  // initial trust-region radius
-  bool firstJacobianFromCaller;   // mode 3
-  const double* nominal;          // may be null (1 for every unknown)
-  const char* const* names;       // may be null
+  int ml, mu;                    // band widths of the Jacobian (n - 1: dense)
+  double factor;                 // initial trust-region radius
+  bool firstJacobianFromCaller;  // mode 3
+  const double* nominal;         // may be null (1 for every unknown)
+  const char* const* names;      // may be null
   int flags;
   int fullStep;
 };
@@ -146,7 +146,7 @@ struct KavNLVectors {
   double* rowscale;  // row scaling of the residuals
   double* r;         // triangular factor, packed by rows
   int lr;
-  int* ipvt;         // column permutation, or null (no pivoting)
+  int* ipvt;  // column permutation, or null (no pivoting)
 };
 
 void KavNLIterate(int* status, int* info, const KavNLProblem& problem, const KavNLVectors& v,
@@ -176,8 +176,7 @@ void KavNLQrForm(int m, int n, double* q, int ldq, double* wa);
 // base point). With fullStep the Gauss-Newton direction is taken whatever its length.
 // wa1, wa2 scratch (n).
 void KavNLDogleg(int n, const double* r, int lr, const double* diag, const double* qtb,
-                 double delta, double* x, double* wa1, double* wa2, const int* ipvt,
-                 bool fullStep);
+                 double delta, double* x, double* wa1, double* wa2, const int* ipvt, bool fullStep);
 
 // Rank-one update of the m x n lower trapezoid s (packed by columns; R packed by rows):
 // finds the rotations that bring s + u v^T back to lower trapezoidal form. u is read through
@@ -195,13 +194,14 @@ void KavNLRotate(int m, int n, double* a, int lda, const double* v, const double
 // base residuals again), 2 the Jacobian cannot be computed. base keeps the base residuals
 // (n); fdReal (3) and fdInt (2) keep the kernel's state between calls. central: central
 // differences; diagnostics with analytic: compare with the analytic values in fjac.
-void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fjac,
-                          int ldfjac, const double* nominal, double* base, double* fdReal,
-                          int* fdInt, bool central, bool diagnostics,
-                          const char* const* names, bool analytic);
+void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fjac, int ldfjac,
+                          const double* nominal, double* base, double* fdReal, int* fdInt,
+                          bool central, bool diagnostics, const char* const* names, bool analytic);
 
 // Offset of row i (0-based) of an n x n upper triangle packed by rows.
-constexpr long KavNLRowStart(int n, int i) { return static_cast<long>(i) * n - static_cast<long>(i) * (i - 1) / 2; }
+constexpr long KavNLRowStart(int n, int i) {
+  return static_cast<long>(i) * n - static_cast<long>(i) * (i - 1) / 2;
+}
 
 // ---------------------------------------------------------------------------------------
 // Reports and diagnostics.
@@ -210,13 +210,11 @@ constexpr long KavNLRowStart(int n, int i) { return static_cast<long>(i) * n - s
 const char* KavNLShortName(const char* const* names, int i, char* buffer, int size);
 
 void KavNLPrintVector(int n, const double* x, const char* const* names);
-void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec,
-                         const int* nres, const int* njac, int nsys,
-                         const char* const* names);
+void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec, const int* nres,
+                         const int* njac, int nsys, const char* const* names);
 void KavNLReportFailure(double time, int sysno, int info, int n, int mode, double tol1,
-                        const double* x, const double* fvec, const int* nres,
-                        const int* njac, int nsys, const char* const* names,
-                        const double* wa1, const char* tag);
+                        const double* x, const double* fvec, const int* nres, const int* njac,
+                        int nsys, const char* const* names, const double* wa1, const char* tag);
 
 // Small-pivot diagnosis inside the pivoted QR factorisation.
 struct KavNLPivotNotes {
@@ -229,6 +227,5 @@ void KavNLNoteSmallPivot(KavNLPivotNotes* notes, int unknown, const char* const*
 
 // Dump of the scan along the search direction after a failure.
 void KavNLScanHeader(int n, bool bracket, double xNeg, double xPos, const double* step);
-void KavNLScanRow(double alpha, double norm, int n, const double* scaledResiduals,
-                  bool last);
+void KavNLScanRow(double alpha, double norm, int n, const double* scaledResiduals, bool last);
 void KavNLScanClose();

@@ -51,11 +51,11 @@ constexpr double UpdateMinResidual = 5e-12;  // no update at (or very near) a ro
 constexpr double UpdateMaxGrowth = 10.0;     // no update after a step that grew f this much
 // Perturbation after a singular Jacobian.
 constexpr double PerturbFirst = 1e-5;
-constexpr double PerturbFastGrowth = 10.0;   // while |pertFrac| is below PerturbFastLimit
+constexpr double PerturbFastGrowth = 10.0;  // while |pertFrac| is below PerturbFastLimit
 constexpr double PerturbFastLimit = 1.5e-4;
 constexpr double PerturbSlowGrowth = 2.0;
-constexpr double PerturbGiveUp = 0.2;        // beyond: finite differences from now on
-constexpr double PerturbBisectLimit = 1e-14; // relative size of the smallest bisection step
+constexpr double PerturbGiveUp = 0.2;         // beyond: finite differences from now on
+constexpr double PerturbBisectLimit = 1e-14;  // relative size of the smallest bisection step
 // Failed start point: every unknown moves by this relative amount.
 constexpr double StartMove = 1e-8;
 // n = 1: bracket and sign-change search.
@@ -119,7 +119,7 @@ struct Iteration {
   KavNLRealState& s = state.real;
   KavNLIntState& k = state.integer;
   int n = p.n;
-  bool failed = false;       // this call reports a failed evaluation
+  bool failed = false;  // this call reports a failed evaluation
   KavNLExit exit = KavNLExit::Converged;
 
   bool Diagnostics() const { return (p.flags & KavNLDiagnosticsFlag) != 0; }
@@ -224,14 +224,18 @@ Step Iteration::Entry() {
   if (code > KavNLEvaluationFailed) {
     const int asked = code - KavNLEvaluationFailed;
     switch (asked) {
-      case NeedResiduals: case NeedJacobian: case NeedDifferencePoint: case NeedTrialPoint:
-      case NeedScanPoint: case NeedSearchPoint: case NeedBisectionPoint:
+      case NeedResiduals:
+      case NeedJacobian:
+      case NeedDifferencePoint:
+      case NeedTrialPoint:
+      case NeedScanPoint:
+      case NeedSearchPoint:
+      case NeedBisectionPoint:
         failed = true;
         code = asked;
         *status = code;
         break;
-      default:
-        return Step::FreshStart;  // not a code the solver hands out: start afresh from x
+      default: return Step::FreshStart;  // not a code the solver hands out: start afresh from x
     }
   }
 
@@ -282,10 +286,8 @@ Step Iteration::Entry() {
         return Step::Finish;
       }
       return Step::ScanPoint;
-    case NeedSearchPoint:
-      return Step::SignSearchPoint;
-    case NeedBisectionPoint:
-      return Step::PerturbBisection;
+    case NeedSearchPoint: return Step::SignSearchPoint;
+    case NeedBisectionPoint: return Step::PerturbBisection;
     default:
       if (code > StepLimitedLast && code <= StepLimitedFirst && !failed)
         return Step::TrialEvaluated;
@@ -382,8 +384,8 @@ Step Iteration::BasePoint() {
 
 Step Iteration::NumericJacobian() {
   const bool central = k.nslow2 >= SlowJacobiansForCentral;
-  KavNLNumericJacobian(&k.fdFlag, n, v.x, v.fvec, v.fjac, v.ldfjac, p.nominal, v.wa4,
-                       s.fdReal, k.fdInt, central, Diagnostics(), p.names, p.mode == 1);
+  KavNLNumericJacobian(&k.fdFlag, n, v.x, v.fvec, v.fjac, v.ldfjac, p.nominal, v.wa4, s.fdReal,
+                       k.fdInt, central, Diagnostics(), p.names, p.mode == 1);
   if (k.fdFlag == 1) return Ask(NeedDifferencePoint);
   if (k.fdFlag == 0) {
     k.nfev += std::min(p.ml + p.mu + 1, n);
@@ -404,8 +406,7 @@ Step Iteration::ProcessJacobian() {
         k.nBits |= KavNLBitSlopeKnown;
         if (d > 0.0) k.nBits |= KavNLBitSlopePositive;
       }
-    } else if (!Bracket() && d != 0.0 &&
-               (d > 0.0) != ((k.nBits & KavNLBitSlopePositive) != 0)) {
+    } else if (!Bracket() && d != 0.0 && (d > 0.0) != ((k.nBits & KavNLBitSlopePositive) != 0)) {
       return Step::SignSearch;
     }
   }
@@ -439,8 +440,8 @@ Step Iteration::ProcessJacobian() {
   s.fnorm = SafeNorm(n, v.fvec);
 
   // QR factorisation with column pivoting: rdiag in wa1, column norms in wa2.
-  KavNLQrFactor(n, n, v.fjac, v.ldfjac, v.ipvt != nullptr, v.ipvt, n, v.wa1, v.wa2, v.wa3,
-                p.names, v.x, p.flags);
+  KavNLQrFactor(n, n, v.fjac, v.ldfjac, v.ipvt != nullptr, v.ipvt, n, v.wa1, v.wa2, v.wa3, p.names,
+                v.x, p.flags);
 
   // Singular Jacobian (not for the caller's first Jacobian of mode 3, still under its
   // start code): perturb the unknowns one at a time, unless zero rows with zero residuals
@@ -683,7 +684,8 @@ Step Iteration::TrialEvaluated() {
     if (s.ratio >= GoodRatio) {
       k.ncfail = 0;
       ++k.ncsuc;
-      if (s.ratio >= VeryGoodRatio || k.ncsuc > 1) s.delta = std::max(s.delta, GrowFactor * s.pnorm);
+      if (s.ratio >= VeryGoodRatio || k.ncsuc > 1)
+        s.delta = std::max(s.delta, GrowFactor * s.pnorm);
       if (std::fabs(s.ratio - 1.0) <= RatioNearOne) s.delta = GrowFactor * s.pnorm;
     } else {
       k.ncsuc = 0;
@@ -750,8 +752,8 @@ Step Iteration::TrialEvaluated() {
 // Broyden rank-one update of Q and R, then the next trial step.
 Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
-  if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) &&
-      s.fnorm > UpdateMinResidual && informative) {
+  if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
+      informative) {
     for (int j = 0; j < n; ++j) {
       double sum = 0.0;
       for (int i = 0; i < n; ++i) sum += Fjac(i, j) * v.wa4[i];
@@ -803,8 +805,8 @@ Step Iteration::SignSearchPoint() {
   }
   v.x[0] = v.wa3[0];
   v.fvec[0] = v.wa4[0] * v.rowscale[0];
-  v.wa1[0] = (std::fabs(v.x[0]) + (p.nominal != nullptr ? p.nominal[0] : 0.0)) *
-             SearchFailedDirection;
+  v.wa1[0] =
+      (std::fabs(v.x[0]) + (p.nominal != nullptr ? p.nominal[0] : 0.0)) * SearchFailedDirection;
   return Stop(KavNLExit::SignSearchExhausted);
 }
 

@@ -246,8 +246,8 @@ void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const d
   }
 }
 
-void KavNLQrUpdate(int m, int n, double* s, int /*ls*/, const double* u, double* v,
-                   double* w, bool* sing, const int* ipvt) {
+void KavNLQrUpdate(int m, int n, double* s, int /*ls*/, const double* u, double* v, double* w,
+                   bool* sing, const int* ipvt) {
   // Column j of the lower trapezoid (row j of R) starts at colStart(j).
   auto colStart = [&](int j) { return static_cast<long>(j) * (2L * m - j + 1) / 2; };
   auto uAt = [&](int i) { return ipvt != nullptr && i < n ? u[ipvt[i] - 1] : u[i]; };
@@ -336,18 +336,17 @@ void CompareColumn(const char* format, int column, int n, const double* fjacColu
     const double d = quotient[i];
     if (!(std::fabs(a - d) > JacobianMismatch * sum)) continue;
     char line[700];
-    CLocaleSnprintf(line, sizeof line, format, column + 1, names != nullptr ? name : "", i + 1,
-                    a, d, sum);
+    CLocaleSnprintf(line, sizeof line, format, column + 1, names != nullptr ? name : "", i + 1, a,
+                    d, sum);
     RuntimeMessage(line);
   }
 }
 
 }  // namespace
 
-void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fjac,
-                          int ldfjac, const double* nominal, double* base, double* fdReal,
-                          int* fdInt, bool central, bool diagnostics,
-                          const char* const* names, bool analytic) {
+void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fjac, int ldfjac,
+                          const double* nominal, double* base, double* fdReal, int* fdInt,
+                          bool central, bool diagnostics, const char* const* names, bool analytic) {
   int& column = fdInt[0];
   int& phase = fdInt[1];
   double& savedX = fdReal[0];
@@ -379,8 +378,8 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
         }
         quotient(1.0);
         if (diagnostics && analytic && !central)
-          CompareColumn("Jacobian element(%d %.400s,%d)= is %g [analytic] or %g [sum=%g]",
-                        column, n, jcol, fvec, names);
+          CompareColumn("Jacobian element(%d %.400s,%d)= is %g [analytic] or %g [sum=%g]", column,
+                        n, jcol, fvec, names);
         for (int i = 0; i < n; ++i) jcol[i] = fvec[i];
         if (central)
           phase = BackwardAfterForward;
@@ -391,8 +390,8 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
         if (!failed) {
           quotient(-1.0);
           if (diagnostics)
-            CompareColumn("Jacobian element(%d %.400s,%d)= is %g or %g [sum=%g]", column, n,
-                          jcol, fvec, names);
+            CompareColumn("Jacobian element(%d %.400s,%d)= is %g or %g [sum=%g]", column, n, jcol,
+                          fvec, names);
           for (int i = 0; i < n; ++i) jcol[i] = (jcol[i] + fvec[i]) / 2.0;
         }
         nextColumn = true;

@@ -125,9 +125,8 @@ void KavNLPrintVector(int n, const double* x, const char* const* names) {
   }
 }
 
-void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec,
-                         const int* nres, const int* njac, int nsys,
-                         const char* const* names) {
+void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec, const int* nres,
+                         const int* njac, int nsys, const char* const* names) {
   InfoReal("  Solution: Infinity-norm of residue = ", InfinityNorm(n, fvec));
   ReportCounters(SolutionCounters, sysno, nres, njac, nsys, InfoInt);
   if (x != nullptr) KavNLPrintVector(n, x, names);
@@ -136,9 +135,8 @@ void KavNLReportSolution(int sysno, int n, const double* x, const double* fvec,
 }
 
 void KavNLReportFailure(double time, int sysno, int info, int n, int mode, double tol1,
-                        const double* x, const double* fvec, const int* nres,
-                        const int* njac, int nsys, const char* const* names,
-                        const double* wa1, const char* tag) {
+                        const double* x, const double* fvec, const int* nres, const int* njac,
+                        int nsys, const char* const* names, const double* wa1, const char* tag) {
   const double r = InfinityNorm(n, fvec);
   Warn("ERROR: Failed to solve non-linear system using Newton solver.");
   for (const char* cause : FailureCauses) WarnRaw(cause);
@@ -152,25 +150,29 @@ void KavNLReportFailure(double time, int sysno, int info, int n, int mode, doubl
       l = std::fmax(l, std::fabs(wa1[i]));
     }
     char line[160];
-    CLocaleSnprintf(line, sizeof line, "Jacobian has inverse norm %g and condition number %g.",
-                    s, l / s);
+    CLocaleSnprintf(line, sizeof line, "Jacobian has inverse norm %g and condition number %g.", s,
+                    l / s);
     WarnRaw(line);
     if (r > LargeResidual) {
       WarnRaw("The residual is large, using better start values can be a solution.");
     } else if ((n == 1 && s < ScalarSingular) || l > SingularSpread * s) {
-      WarnRaw("The Jacobian indicates that it is close to singular, indicating that there is "
-              "no solution.");
+      WarnRaw(
+          "The Jacobian indicates that it is close to singular, indicating that there is "
+          "no solution.");
       if (r < SmallResidual)
-        WarnRaw("Especially since the residual is small.\nIf the system simulated up to this "
-                "point check if any variable has reached its physical limit.");
+        WarnRaw(
+            "Especially since the residual is small.\nIf the system simulated up to this "
+            "point check if any variable has reached its physical limit.");
     } else if (r < SmallResidual) {
-      WarnRaw("The residual is small, but it is not clear that it is close to a singular "
-              "point. It could be that there are discontinuities (knees).");
+      WarnRaw(
+          "The residual is small, but it is not clear that it is close to a singular "
+          "point. It could be that there are discontinuities (knees).");
     }
   }
 
-  Warn("To get more information: Turn on Simulation/Setup/Debug/Nonlinear solver "
-       "diagnostics/Details");
+  Warn(
+      "To get more information: Turn on Simulation/Setup/Debug/Nonlinear solver "
+      "diagnostics/Details");
   WarnReal("Solution to systems of equations not found at time =", time);
   WarnInt("   Nonlinear system of equations number = ", sysno);
   if (tag != nullptr) WarnRaw(tag);
@@ -180,21 +182,18 @@ void KavNLReportFailure(double time, int sysno, int info, int n, int mode, doubl
     WarnReal("   Infinity-norm of residue = ", r);
 
   switch (info) {
-    case KavNLInfoImproperInput:
-      Warn("   Improper input parameters (wrong initialization)");
-      break;
+    case KavNLInfoImproperInput: Warn("   Improper input parameters (wrong initialization)"); break;
     case KavNLInfoTooManyEvaluations:
       Warn("   Number of calls to nonlinear solver KavNL has reached or exceeded");
-      WarnInt("   the maximum allowed number of function calls= ", (mode == 2 ? 200 : 100) * (n + 1));
+      WarnInt("   the maximum allowed number of function calls= ",
+              (mode == 2 ? 200 : 100) * (n + 1));
       break;
     case KavNLInfoStepBoundTooSmall:
       WarnReal("   The tolerance of ", tol1);
       Warn("   is too small. No further improvement");
       Warn("   in the approximate solution is possible.");
       break;
-    case KavNLInfoNoProgress:
-      Warn("   Iteration is not making good progress.");
-      break;
+    case KavNLInfoNoProgress: Warn("   Iteration is not making good progress."); break;
     default:
       WarnInt("   Argument INFO = ", info);
       Warn("   of solver KavNL is wrong.");
@@ -216,16 +215,19 @@ void KavNLNoteSmallPivot(KavNLPivotNotes* notes, int unknown, const char* const*
                          const double* x, double pivot, bool last) {
   if (!notes->difficultNoted) {
     notes->difficultNoted = true;
-    RuntimeMessage("The non-linear system is difficult to solve, this could either be\ndue to "
-                   "a dependency between equations, or due to bad start-values.");
+    RuntimeMessage(
+        "The non-linear system is difficult to solve, this could either be\ndue to "
+        "a dependency between equations, or due to bad start-values.");
     if (!notes->anySmallColumn)
-      RuntimeMessage("Note: None of the columns are small on their own - the problem only "
-                     "occurred after eliminating other dependencies between variables.");
+      RuntimeMessage(
+          "Note: None of the columns are small on their own - the problem only "
+          "occurred after eliminating other dependencies between variables.");
   }
   const char* name = names != nullptr && names[unknown] != nullptr ? names[unknown] : "?";
   char line[600];
-  CLocaleSnprintf(line, sizeof line, "Variable %d(%.400s)=%g has small pivot %g and is hard to solve%s",
-                  unknown + 1, name, x != nullptr ? x[unknown] : 0.0, pivot, last ? "." : ",");
+  CLocaleSnprintf(line, sizeof line,
+                  "Variable %d(%.400s)=%g has small pivot %g and is hard to solve%s", unknown + 1,
+                  name, x != nullptr ? x[unknown] : 0.0, pivot, last ? "." : ",");
   RuntimeMessage(line);
 }
 
@@ -240,14 +242,14 @@ void KavNLScanHeader(int n, bool bracket, double xNeg, double xPos, const double
   for (const char* line : ScanExplanation) RuntimeMessage(line);
 }
 
-void KavNLScanRow(double alpha, double norm, int n, const double* scaledResiduals,
-                  bool last) {
+void KavNLScanRow(double alpha, double norm, int n, const double* scaledResiduals, bool last) {
   // A row: "{ alpha, norm" and the residuals, cut into lines after residuals 3, 8, 13, ...
   char line[256];
   int used = CLocaleSnprintf(line, sizeof line, "{ %.16g, %.16g", alpha, norm);
   auto append = [&](const char* text) {
     const int room = static_cast<int>(sizeof line) - used;
-    if (used >= 0 && room > 1) used += CLocaleSnprintf(line + used, static_cast<size_t>(room), "%s", text);
+    if (used >= 0 && room > 1)
+      used += CLocaleSnprintf(line + used, static_cast<size_t>(room), "%s", text);
     if (used > static_cast<int>(sizeof line) - 1) used = static_cast<int>(sizeof line) - 1;
   };
   for (int i = 1; i <= n; ++i) {

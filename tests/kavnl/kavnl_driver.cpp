@@ -23,10 +23,9 @@ TestSystem Circle() {
 }
 
 void CallSolver(SolverArrays& a, const SolveOptions& o) {
-  KavNLSolve(&a.status, o.mode, a.n(), a.x.data(), a.fvec.data(), a.fjac.data(), o.tol1,
-             o.tol2, &a.info, a.work.data(), static_cast<int>(a.work.size()), a.istate.data(),
-             o.flags, o.fullStep, o.sysno, o.time, a.nres, a.njac, 3, o.names, o.nominal,
-             &a.failed, o.tag);
+  KavNLSolve(&a.status, o.mode, a.n(), a.x.data(), a.fvec.data(), a.fjac.data(), o.tol1, o.tol2,
+             &a.info, a.work.data(), static_cast<int>(a.work.size()), a.istate.data(), o.flags,
+             o.fullStep, o.sysno, o.time, a.nres, a.njac, 3, o.names, o.nominal, &a.failed, o.tag);
 }
 
 namespace {

@@ -21,7 +21,10 @@ TestSystem Circle();
 // The caller's arrays of one system, zero-filled as the model code prepares them.
 struct SolverArrays {
   explicit SolverArrays(int n)
-      : x(n), fvec(n), fjac(static_cast<size_t>(n) * n), work(KavNLWorkLength(n)),
+      : x(n),
+        fvec(n),
+        fjac(static_cast<size_t>(n) * n),
+        work(KavNLWorkLength(n)),
         istate(KavNLStateLength(n)) {}
   std::vector<double> x, fvec, fjac, work;
   std::vector<int> istate;

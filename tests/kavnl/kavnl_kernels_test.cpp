@@ -69,14 +69,15 @@ Dense Product(const Dense& a, const Dense& b, int n) {
   Dense c(a.size(), 0.0);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      for (int k = 0; k < n; ++k) c[static_cast<size_t>(j) * n + i] += At(a, n, i, k) * At(b, n, k, j);
+      for (int k = 0; k < n; ++k)
+        c[static_cast<size_t>(j) * n + i] += At(a, n, i, k) * At(b, n, k, j);
   return c;
 }
 
-const Dense Matrix4 = {4.0, 1.0, -2.0, 0.5,   // column 1
-                       1.0, 3.0, 0.0, 1.0,    // column 2
-                       2.0, -7.0, 5.0, 3.0,   // column 3 (largest norm)
-                       0.0, 1.0, 1.0, -1.0};  // column 4
+const Dense Matrix4 = {4.0, 1.0,  -2.0, 0.5,    // column 1
+                       1.0, 3.0,  0.0,  1.0,    // column 2
+                       2.0, -7.0, 5.0,  3.0,    // column 3 (largest norm)
+                       0.0, 1.0,  1.0,  -1.0};  // column 4
 
 // Guards the pivoted QR and the forming of Q: A P = Q R with Q orthogonal, pivots by largest
 // remaining column norm.
@@ -97,7 +98,8 @@ TEST(QrFactor, ReproducesThePermutedMatrix) {
       EXPECT_NEAR(At(qtq, n, i, k), i == k ? 1.0 : 0.0, 1e-12);
     }
   // |R diagonal| does not increase along the pivots.
-  for (int k = 1; k < n; ++k) EXPECT_LE(std::fabs(At(f.r, n, k, k)), std::fabs(At(f.r, n, k - 1, k - 1)) + 1e-12);
+  for (int k = 1; k < n; ++k)
+    EXPECT_LE(std::fabs(At(f.r, n, k, k)), std::fabs(At(f.r, n, k - 1, k - 1)) + 1e-12);
 }
 
 // Packs a dense upper triangle by rows.
@@ -120,7 +122,8 @@ TEST(QrUpdate, UpdatedFactorsReproduceTheRankOneChange) {
   std::vector<double> w(n);
   Dense expected = f.r;
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < n; ++k) expected[static_cast<size_t>(k) * n + i] += v0[i] * u[f.ipvt[k] - 1];
+    for (int k = 0; k < n; ++k)
+      expected[static_cast<size_t>(k) * n + i] += v0[i] * u[f.ipvt[k] - 1];
   expected = Product(f.q, expected, n);
 
   bool sing = true;
@@ -152,8 +155,8 @@ std::vector<double> GaussNewton3() {  // back substitution of R3 x = Qtb3
 std::vector<double> Dogleg(double delta, bool fullStep, const int* ipvt,
                            const std::vector<double>& diag = {1.0, 1.0, 1.0}) {
   std::vector<double> x(3), wa1(3), wa2(3);
-  KavNLDogleg(3, R3.data(), 6, diag.data(), Qtb3.data(), delta, x.data(), wa1.data(),
-              wa2.data(), ipvt, fullStep);
+  KavNLDogleg(3, R3.data(), 6, diag.data(), Qtb3.data(), delta, x.data(), wa1.data(), wa2.data(),
+              ipvt, fullStep);
   return x;
 }
 
@@ -208,7 +211,8 @@ struct DifferenceRun {
 };
 
 DifferenceRun Differences(bool central, int failFrom = -1, int failCount = 0,
-                          const std::vector<double>& analytic = {}, const char* const* names = nullptr) {
+                          const std::vector<double>& analytic = {},
+                          const char* const* names = nullptr) {
   const double A[] = {2.0, 3.0, 1.0, -1.0};  // column-major [[2, 1], [3, -1]]
   DifferenceRun run;
   run.x = {1.0, 2.0};
@@ -227,16 +231,16 @@ DifferenceRun Differences(bool central, int failFrom = -1, int failCount = 0,
                        base.data(), fdReal, fdInt, central, compare, names, compare);
   while (run.iflag == 1 && run.evaluations < 100) {
     ++run.evaluations;
-    const bool fail = failFrom >= 0 && run.evaluations >= failFrom &&
-                      run.evaluations < failFrom + failCount;
+    const bool fail =
+        failFrom >= 0 && run.evaluations >= failFrom && run.evaluations < failFrom + failCount;
     if (fail) {
       run.fvec = {NAN, NAN};
       run.iflag = 2;
     } else {
       f(run.fvec.data());
     }
-    KavNLNumericJacobian(&run.iflag, 2, run.x.data(), run.fvec.data(), run.fjac.data(), 2,
-                         nullptr, base.data(), fdReal, fdInt, central, compare, names, compare);
+    KavNLNumericJacobian(&run.iflag, 2, run.x.data(), run.fvec.data(), run.fjac.data(), 2, nullptr,
+                         base.data(), fdReal, fdInt, central, compare, names, compare);
   }
   return run;
 }

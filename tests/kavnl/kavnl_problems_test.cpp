@@ -1,14 +1,14 @@
 // The standard test problems for hybrid methods, solved through reverse communication from
 // x0, 10 x0 and 100 x0 with analytic and with finite-difference Jacobians: each run must end
 // at a root (and at the known one where the root is unique) or fail with the right code.
+#include "kavnl/kavnl_problems.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "kavnl/kavnl_problems.h"
 
 namespace {
 
@@ -48,7 +48,11 @@ const ProblemCase ProblemCases[] = {
     // perturbation strategy runs through all its sweeps before the evaluation limit ends it.
     {Problem::BrownAlmostLinear, 40, {{1, 4, 4}, {2, 2, 2}}, AnyRoot, 0.0},
     {Problem::DiscreteBoundaryValue, 10, {{1, 1, 1}, {1, 1, 1}}, -0.04316498251, 1e-9},
-    {Problem::DiscreteIntegralEquation, 1, {{1, 1, 1}, {1, 1, 1}}, -0.1528138835626, 1e-9},  // x + (x + 1.5)^3 / 16 = 0
+    {Problem::DiscreteIntegralEquation,
+     1,
+     {{1, 1, 1}, {1, 1, 1}},
+     -0.1528138835626,
+     1e-9},  // x + (x + 1.5)^3 / 16 = 0
     {Problem::DiscreteIntegralEquation, 10, {{1, 1, 1}, {1, 1, 1}}, -0.04316498251, 1e-9},
     {Problem::Trigonometric, 10, {{1, 4, 4}, {1, 4, 4}}, AnyRoot, 0.0},
     {Problem::VariablyDimensioned, 10, {{1, 1, 1}, {1, 1, 1}}, 1.0, 1e-9},

@@ -105,7 +105,8 @@ constexpr StartCase StartCases[] = {
     {"an unlisted failure code (189) is a fresh start", 1, false, 189, false, 1, 10},
     {"-10 in mode 1 asks for the Jacobian at x", 1, false, -10, true, 2, 10},
     {"-10 in mode 2 starts finite differences", 2, false, -10, true, 3, 10},
-    {"-11 in mode 1 uses the supplied Jacobian and asks for a trial point", 1, false, -11, true, 4, 10},
+    {"-11 in mode 1 uses the supplied Jacobian and asks for a trial point", 1, false, -11, true, 4,
+     10},
     {"-11 in mode 1 with n = 1 answers with a trial point", 1, true, -11, true, 4, 10},
     {"-11 in mode 2 ignores the caller's Jacobian", 2, false, -11, true, 3, 10},
     {"-11 in mode 3 takes the caller's first Jacobian", 3, false, -11, true, 4, 10},
@@ -239,14 +240,25 @@ struct FailureCase {
 };
 
 const FailureCase FailureCases[] = {
-    {"a failed analytic Jacobian is replaced by finite differences", 1, -10, 2,
-     {{true, 3}, {false, 3}, {false, 4}}, 10},
-    {"a failed forward difference point is taken from the other side", 2, -10, 3,
-     {{true, 3}, {false, 3}, {false, 4}}, 10},
-    {"a column failing on both sides ends the solve with info 4", 2, -10, 3,
-     {{true, 3}, {true, 0}}, 4},
-    {"a failed trial point is rejected and a shorter step follows", 1, -11, 4,
-     {{true, 4}}, 10},
+    {"a failed analytic Jacobian is replaced by finite differences",
+     1,
+     -10,
+     2,
+     {{true, 3}, {false, 3}, {false, 4}},
+     10},
+    {"a failed forward difference point is taken from the other side",
+     2,
+     -10,
+     3,
+     {{true, 3}, {false, 3}, {false, 4}},
+     10},
+    {"a column failing on both sides ends the solve with info 4",
+     2,
+     -10,
+     3,
+     {{true, 3}, {true, 0}},
+     4},
+    {"a failed trial point is rejected and a shorter step follows", 1, -11, 4, {{true, 4}}, 10},
 };
 
 class FailedEvaluations : public testing::TestWithParam<FailureCase> {};
@@ -371,17 +383,19 @@ struct ScalarCase {
 
 const ScalarCase ScalarCases[] = {
     {"a derivative that changes sign starts the search for a bracket",
-     [](double x) { return x * x * x - 3.0 * x + 3.0; },
-     [](double x) { return 3.0 * x * x - 3.0; }, 2.0, 1, -2.1038034027355365,
-     "Line search to find interval with sign change"},
+     [](double x) { return x * x * x - 3.0 * x + 3.0; }, [](double x) { return 3.0 * x * x - 3.0; },
+     2.0, 1, -2.1038034027355365, "Line search to find interval with sign change"},
     {"a dogleg point outside the bracket is replaced by bisection",
      [](double x) { return std::atan(x - 0.3) * (x > 0.3 ? 11.0 : 1.0); },
-     [](double x) { return (x > 0.3 ? 11.0 : 1.0) / (1.0 + (x - 0.3) * (x - 0.3)); }, 2.0, 1,
-     0.3, "Using bisection"},
+     [](double x) { return (x > 0.3 ? 11.0 : 1.0) / (1.0 + (x - 0.3) * (x - 0.3)); }, 2.0, 1, 0.3,
+     "Using bisection"},
     {"a root with an infinite derivative ends on the step bound",
      [](double x) { return std::cbrt(x - 0.3); },
-     [](double x) { const double c = std::cbrt(x - 0.3); return 1.0 / (3.0 * c * c); }, 2.0, 3,
-     0.3, "Cannot reach precision since step bound is"},
+     [](double x) {
+       const double c = std::cbrt(x - 0.3);
+       return 1.0 / (3.0 * c * c);
+     },
+     2.0, 3, 0.3, "Cannot reach precision since step bound is"},
 };
 
 class ScalarEquation : public testing::TestWithParam<ScalarCase> {};

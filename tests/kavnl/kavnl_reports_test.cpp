@@ -1,13 +1,13 @@
 // The texts KavNL writes: start lines, trace, solution and failure reports, the small-pivot
 // diagnosis and the dump of the scan along the search direction.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@
 #include "source/statistics.h"
 
 namespace {
-
 
 // x + sign(x) = 0: no root, but a sign change at 0.
 TestSystem Jump() {
@@ -96,7 +95,8 @@ TEST(Trace, UnknownsAndResidualsOfTheCall) {
   a.status = -11;
   LogCapture log;
   CallSolver(a, o);
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"a = 1", "b = 0.5", "Residual:", "{ -2.75, 0.5 }", " "}));
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"a = 1", "b = 0.5", "Residual:", "{ -2.75, 0.5 }", " "}));
 }
 
 // The failure report of a fixed failed solve, written directly.
@@ -106,8 +106,7 @@ std::vector<LogCapture::Line> Failure(int info, int mode, int n, const double* f
   const double x[] = {1.5, -2.0};
   const int nres[] = {0, 0, 7};
   const int njac[] = {0, 0, 2};
-  KavNLReportFailure(2.5, 3, info, n, mode, 1e-10, x, fvec, nres, njac, 3, names, wa1,
-                     "Tag: t");
+  KavNLReportFailure(2.5, 3, info, n, mode, 1e-10, x, fvec, nres, njac, 3, names, wa1, "Tag: t");
   return log.Lines();
 }
 
@@ -118,15 +117,20 @@ TEST(FailureReport, LinesInOrder) {
   const auto lines = Failure(KavNLInfoNoProgress, 1, 2, fvec, wa1);
   const std::vector<std::pair<int, std::string>> expected = {
       {1, "ERROR: Failed to solve non-linear system using Newton solver."},
-      {1, " It could be that:\n* the starting values are too far from the solution\n - especially "
-          "if this occurs at the starting point (see homotopy in the manual) - in rare cases it "
-          "could occur at events"},
-      {1, " * the equations are too discontinuous for the non-linear solver (likely due to "
-          "over-using noEvent) - the residual will have knees,"},
-      {1, " * the equations have no solution (note that in some cases the event-logic can cause "
-          "this) - the residual will be above zero."},
+      {1,
+       " It could be that:\n* the starting values are too far from the solution\n - especially "
+       "if this occurs at the starting point (see homotopy in the manual) - in rare cases it "
+       "could occur at events"},
+      {1,
+       " * the equations are too discontinuous for the non-linear solver (likely due to "
+       "over-using noEvent) - the residual will have knees,"},
+      {1,
+       " * the equations have no solution (note that in some cases the event-logic can cause "
+       "this) - the residual will be above zero."},
       {1, "Jacobian has inverse norm 0.001 and condition number 2000."},
-      {1, "To get more information: Turn on Simulation/Setup/Debug/Nonlinear solver diagnostics/Details"},
+      {1,
+       "To get more information: Turn on Simulation/Setup/Debug/Nonlinear solver "
+       "diagnostics/Details"},
       {1, "Solution to systems of equations not found at time = 2.5"},
       {1, "   Nonlinear system of equations number = 3"},
       {1, "Tag: t"},
@@ -157,13 +161,19 @@ struct ReasonCase {
 
 const ReasonCase ReasonCases[] = {
     {"improper input", 0, 1, {"   Improper input parameters (wrong initialization)"}},
-    {"evaluation limit of an analytic solve", 2, 1,
+    {"evaluation limit of an analytic solve",
+     2,
+     1,
      {"   Number of calls to nonlinear solver KavNL has reached or exceeded",
       "   the maximum allowed number of function calls= 300"}},
-    {"evaluation limit of a finite-difference solve", 2, 2,
+    {"evaluation limit of a finite-difference solve",
+     2,
+     2,
      {"   Number of calls to nonlinear solver KavNL has reached or exceeded",
       "   the maximum allowed number of function calls= 600"}},
-    {"step bound", 3, 1,
+    {"step bound",
+     3,
+     1,
      {"   The tolerance of 1E-10", "   is too small. No further improvement",
       "   in the approximate solution is possible."}},
     {"work array too short", -1, 1, {"   Argument INFO = -1", "   of solver KavNL is wrong."}},
@@ -181,7 +191,8 @@ TEST(FailureReport, ReasonLines) {
       if (lines[i].text == "   Infinity-norm of residue = 0.5") at = static_cast<int>(i);
     ASSERT_GE(at, 0);
     for (size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(lines[at + 1 + k].text, c.lines[k]);
-    EXPECT_EQ(lines[at + 1 + c.lines.size()].text, "   Accumulated number of residue       calc.: 7");
+    EXPECT_EQ(lines[at + 1 + c.lines.size()].text,
+              "   Accumulated number of residue       calc.: 7");
   }
 }
 
@@ -194,15 +205,28 @@ struct HintCase {
 };
 
 const HintCase HintCases[] = {
-    {"a large residual", 2, 2e6, {1.0, 2.0},
+    {"a large residual",
+     2,
+     2e6,
+     {1.0, 2.0},
      {"The residual is large, using better start values can be a solution."}},
-    {"a scalar with a small derivative", 1, 0.5, {0.001, 0.0},
-     {"The Jacobian indicates that it is close to singular, indicating that there is no solution."}},
-    {"a wide spread of the diagonal and a small residual", 2, 1e-4, {1e-7, 1.0},
+    {"a scalar with a small derivative",
+     1,
+     0.5,
+     {0.001, 0.0},
+     {"The Jacobian indicates that it is close to singular, indicating that there is no "
+      "solution."}},
+    {"a wide spread of the diagonal and a small residual",
+     2,
+     1e-4,
+     {1e-7, 1.0},
      {"The Jacobian indicates that it is close to singular, indicating that there is no solution.",
       "Especially since the residual is small.\nIf the system simulated up to this point check if "
       "any variable has reached its physical limit."}},
-    {"a small residual of a regular system", 2, 1e-4, {1.0, 2.0},
+    {"a small residual of a regular system",
+     2,
+     1e-4,
+     {1.0, 2.0},
      {"The residual is small, but it is not clear that it is close to a singular point. It could "
       "be that there are discontinuities (knees)."}},
     {"no hint otherwise", 2, 0.5, {1.0, 2.0}, {}},
@@ -276,10 +300,12 @@ TEST(SmallPivot, DependentColumns) {
   KavNLQrFactor(2, 2, a, 2, true, ipvt, 2, rdiag, acnorm, wa, Names, x, KavNLDiagnosticsFlag);
   const auto lines = log.Texts();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "The non-linear system is difficult to solve, this could either be\ndue to a "
-                      "dependency between equations, or due to bad start-values.");
-  EXPECT_EQ(lines[1], "Note: None of the columns are small on their own - the problem only "
-                      "occurred after eliminating other dependencies between variables.");
+  EXPECT_EQ(lines[0],
+            "The non-linear system is difficult to solve, this could either be\ndue to a "
+            "dependency between equations, or due to bad start-values.");
+  EXPECT_EQ(lines[1],
+            "Note: None of the columns are small on their own - the problem only "
+            "occurred after eliminating other dependencies between variables.");
   EXPECT_EQ(lines[2].rfind("Variable 2(b)=4 has small pivot ", 0), 0u);
   EXPECT_NE(lines[2].find(" and is hard to solve."), std::string::npos);
   EXPECT_NEAR(std::fabs(rdiag[0]), std::sqrt(2.0), 1e-15);
