@@ -47,6 +47,13 @@ constexpr Boundary kBoundaries[] = {
 #undef ZEN_H_CALL
 #undef ZEN_STATE_CALL
 
+static_assert(AllOf(kBoundaries,
+                    [](const Boundary& b) {
+                      return IsParameter(b.p0) && IsParameter(b.t0) && IsParameter(b.mode) &&
+                             IsAuxiliary(b.h) && IsAuxiliary(b.state + 9);
+                    }),
+              "boundary out of range");
+
 // The order of the enthalpy calls and of the state calls.
 constexpr BoundaryId kEnthalpyOrder[] = {SourceP1, PuitsP1, SourceP4, SourceP3,
                                          PuitsP4,  PuitsP3, SourceP2, PuitsP2};

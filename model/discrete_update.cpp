@@ -142,6 +142,12 @@ constexpr VariableRef kHistory[ModelHistoryCount] = {
     D(35),   D(40),   A(296),  A(1112), A(1167), A(1222),
 };
 
+static_assert(AllOf(kDiscrete, [](const DiscreteVariable& v) {
+                return IsAuxiliary(v.w) && v.preSlot >= 0 && v.preSlot < ModelDiscreteCount;
+              }),
+              "discrete variable out of range");
+static_assert(AllOf(kHistory, IsValid), "history slot out of range");
+
 // Slots that the continuation dsmodelStepHistory fills; the others are filled first.
 constexpr bool FilledByContinuation(int s) {
   return (s >= 57 && s <= 60) || (s >= 70 && s <= 72) || (s >= 74 && s <= 76) || s == 81 ||

@@ -47,7 +47,6 @@ const int32_t jacGroupTable[] = {
     1, 38, 1, 41, 1, 42, 1, 46, 1, 47,
 };
 
-
 // Per group and derivative: the column of the group that the derivative depends on, 0 for none.
 // Multi-column groups follow the model's structure: the hydraulic loop through VolumeA1.h; each
 // motor speed through its own motor, its coupling and (by the coupling's damping) its pump;

@@ -26,6 +26,8 @@ constexpr VariableRef kSlots[ModelHomotopySlotCount] = {
     A(857),  A(847),  A(129),  A(1455), A(1430), A(1373), S(38),   A(1357), A(1326),
 };
 
+static_assert(AllOf(kSlots, IsValid), "homotopy slot out of range");
+
 }  // namespace
 
 void dsmodelHomotopyStartValues(double* /*time*/, double* X, double* /*XD*/, double* /*U*/,

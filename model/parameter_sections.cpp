@@ -91,6 +91,13 @@ constexpr ConstantRun kFurtherConstants[] = {
     {100000.0, 36, 36}, {100000.0, 313, 313}, {100000.0, 1425, 1425}, {100000.0, 2255, 2255},
 };
 
+static_assert(AllOf(kFirstCallConstants,
+                    [](ConstantRun r) { return IsAuxiliary(r.first) && IsAuxiliary(r.last); }),
+              "constant out of range");
+static_assert(AllOf(kFurtherConstants,
+                    [](ConstantRun r) { return IsAuxiliary(r.first) && IsAuxiliary(r.last); }),
+              "constant out of range");
+
 template <size_t N>
 void SetConstants(double* W, const ConstantRun (&runs)[N]) {
   for (const ConstantRun& run : runs)
@@ -183,6 +190,9 @@ constexpr Binding kBindings[] = {
     {1819, 935}, {1804, 954}, {1886, 948}, {1857, 945}, {1889, 955},
     {1756, 941}, {1936, 965}, {2061, 979}, {1586, 869},
 };
+
+static_assert(AllOf(kBindings, [](Binding b) { return IsAuxiliary(b.w) && IsParameter(b.dp); }),
+              "binding out of range");
 
 void CopyBoundParameters(double* W, const double* DP) {
   for (const Binding& b : kBindings) W[b.w] = DP[b.dp];

@@ -2,6 +2,7 @@
 // section guards, the call-site record of compiled-function calls and the relation pattern.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/model_data.h"
@@ -153,6 +154,20 @@ struct VariableRef {
 constexpr VariableRef XRef(int i) { return {ModelArray::X, i}; }
 constexpr VariableRef WRef(int i) { return {ModelArray::W, i}; }
 constexpr VariableRef FRef(int i) { return {ModelArray::F, i}; }
+
+// For the static checks of the tables: every entry satisfies the predicate.
+template <typename T, size_t N, typename Predicate>
+constexpr bool AllOf(const T (&table)[N], Predicate p) {
+  for (const T& entry : table)
+    if (!p(entry)) return false;
+  return true;
+}
+constexpr bool IsAuxiliary(int w) { return w >= 0 && w < ModelAuxiliaryCount; }
+constexpr bool IsParameter(int i) { return i >= 0 && i < ModelParameterCount; }
+constexpr bool IsValid(VariableRef v) {
+  const int size = v.array == ModelArray::W ? ModelAuxiliaryCount : ModelStateCount;
+  return v.index >= 0 && v.index < size;
+}
 
 // Boolean values kept in doubles: 0.0 is false, anything else (NaN included) is true.
 inline bool IsTrue(double b) { return b != 0.0; }

@@ -81,6 +81,26 @@ constexpr LevelSwitch kSwitches[] = {
 };
 #undef ZEN_SWITCH_TEXTS
 
+static_assert(AllOf(kInitialPreValueSources, IsAuxiliary), "pre-value source out of range");
+static_assert(AllOf(kRestored,
+                    [](Restore r) {
+                      return IsAuxiliary(r.w) && r.slot >= 0 &&
+                             r.slot < ModelInitialPreValueCount;
+                    }),
+              "restored variable out of range");
+static_assert(AllOf(kClearedAtInitialEquations, IsAuxiliary), "cleared variable out of range");
+static_assert(AllOf(kSwitches,
+                    [](const LevelSwitch& s) {
+                      return IsParameter(s.threshold) && IsParameter(s.direction) &&
+                             IsParameter(s.fixedFlag) && IsParameter(s.fixedValue) &&
+                             IsParameter(s.outputValue) && IsAuxiliary(s.signal) &&
+                             IsAuxiliary(s.constante1) && IsAuxiliary(s.constante2) &&
+                             IsAuxiliary(s.greaterState) && IsAuxiliary(s.lessState) &&
+                             IsAuxiliary(s.detected) && IsAuxiliary(s.output) &&
+                             s.relation >= 1 && s.relation < ModelRelationCount;
+                    }),
+              "level switch out of range");
+
 void EvaluateLevelSwitch(ModelInstanceData* data, const LevelSwitch& s, const double* X,
                          const double* DP, double* W, double* Z, const int* IUSER) {
   const double signal = IsTrue(DP[s.fixedFlag]) ? DP[s.fixedValue] : X[45];
