@@ -30,12 +30,16 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
               const char* const* names, int* ipvt, int flags, int fullStep) {
   if (status == nullptr || info == nullptr) return 0;
   const long need = KavNLWorkLength(n);
+  // Arguments a solve cannot run with end it at once, with status 0 so that the caller's loop
+  // ends too.
   if (lwork < need) {
     *info = KavNLInfoWorkTooShort;
+    *status = 0;
     return static_cast<int>(std::min<long>(need, INT_MAX));
   }
   if (work == nullptr || istate == nullptr || x == nullptr || fvec == nullptr || fjac == nullptr) {
     *info = KavNLInfoImproperInput;
+    *status = 0;
     return 0;
   }
 
@@ -46,6 +50,7 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
 
   if (mode < 1 || mode > 3) {
     *info = KavNLInfoImproperInput;
+    *status = 0;
     return 0;
   }
 
@@ -128,8 +133,6 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
   int* ipvt = istate != nullptr ? istate + 20 : nullptr;
   KavNLWork(status, mode, n, x, fvec, fjac, tol1, tol2, info, work, lwork, istate, nominal, names,
             ipvt, flags, fullStep);
-  if (*info == KavNLInfoWorkTooShort || (*info == KavNLInfoImproperInput && *status != 0))
-    *status = 0;  // the solve has ended: the caller's loop must see it
   if (*status > 0) return;
 
   if (*info != KavNLInfoConverged) {
