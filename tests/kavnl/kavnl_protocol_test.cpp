@@ -379,7 +379,14 @@ struct ScalarCase {
   int expectedInfo;
   double root;
   const char* expectedLine;  // written with the diagnostics and trace flags
+  double tol1 = 1e-10;       // acceptance tolerance (the convergence tolerance is 1e-10)
 };
+
+double CubeRoot(double x) { return std::cbrt(x - 0.3); }
+double CubeRootSlope(double x) {
+  const double c = std::cbrt(x - 0.3);
+  return 1.0 / (3.0 * c * c);
+}
 
 const ScalarCase ScalarCases[] = {
     {"a derivative that changes sign starts the search for a bracket",
@@ -389,13 +396,10 @@ const ScalarCase ScalarCases[] = {
      [](double x) { return std::atan(x - 0.3) * (x > 0.3 ? 11.0 : 1.0); },
      [](double x) { return (x > 0.3 ? 11.0 : 1.0) / (1.0 + (x - 0.3) * (x - 0.3)); }, 2.0, 1, 0.3,
      "Using bisection"},
-    {"a root with an infinite derivative ends on the step bound",
-     [](double x) { return std::cbrt(x - 0.3); },
-     [](double x) {
-       const double c = std::cbrt(x - 0.3);
-       return 1.0 / (3.0 * c * c);
-     },
-     2.0, 3, 0.3, "Cannot reach precision since step bound is"},
+    {"a root with an infinite derivative ends on the step bound", CubeRoot, CubeRootSlope, 2.0,
+     3, 0.3, "Cannot reach precision since step bound is"},
+    {"a limit reached within the acceptance tolerance counts as converged", CubeRoot,
+     CubeRootSlope, 2.0, 1, 0.3, "Cannot reach precision since step bound is", 1e-3},
 };
 
 class ScalarEquation : public testing::TestWithParam<ScalarCase> {};
@@ -411,6 +415,7 @@ TEST_P(ScalarEquation, BracketAndBisection) {
   a.x[0] = c.start;
   SolveOptions o;
   o.flags = KavNLDiagnosticsFlag | KavNLTraceFlag | KavNLQuietFlag;
+  o.tol1 = c.tol1;
   LogCapture log;
   ASSERT_GT(SolveLoop(system, a, o), 0);
   EXPECT_EQ(a.info, c.expectedInfo);
