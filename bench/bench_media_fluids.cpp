@@ -1,10 +1,11 @@
 // Speed of the other fluid properties, in ns per call (Google Benchmark): the simplified water
 // model's records and derivative records, the refrigerant, and the flue-gas temperature and
-// viscosity.
+// viscosity, and the dispatch for IF97 water (region 1 liquid, the model's usual state).
 #include <benchmark/benchmark.h>
 
 #include "media/c3h3f5.h"
 #include "media/flue_gases.h"
+#include "media/fluid.h"
 #include "media/water_simple.h"
 
 namespace {
@@ -56,6 +57,18 @@ void BM_FlueGases_mu(benchmark::State& state) {
     benchmark::DoNotOptimize(FlueGases::FlueGases_mu(1e5, Wobble(800, k), 0.1, 0.1, 0.1, 0));
 }
 
+void BM_Fluid_Ph_water(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Fluid::Ph(Wobble(2e5, k), 8.4e4, 0, 1));
+}
+void BM_Fluid_DynamicViscosity_Ph_water(benchmark::State& state) {
+  int k = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Fluid::DynamicViscosity_Ph(Wobble(2e5, k), 8.4e4, 1, 0, 0, 0, 0, 0));
+}
+
+BENCHMARK(BM_Fluid_Ph_water);
+BENCHMARK(BM_Fluid_DynamicViscosity_Ph_water);
 BENCHMARK(BM_SimpleWater_Ph_liquid);
 BENCHMARK(BM_SimpleWater_Ph_twoPhase);
 BENCHMARK(BM_SimpleWater_Ph_der_liquid);
