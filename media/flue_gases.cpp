@@ -136,6 +136,15 @@ void CheckFiveFractions(RealArray X) {
 
 double MediumEnthalpy(double T, RealArray X) { return h_TX_Unique7(T, X, 1, ZeroKelvin, 0.0); }
 
+// The assert of one species flag of the viscosity; the message is built only when it fails.
+void RequireSpeciesData(int flag, const char* conditionText, const char* what,
+                        const char* formula) {
+  if (flag) return;
+  RuntimeAssert(
+      0, conditionText,
+      StringConcat(StringConcat(what, formula), " not known. Can not compute viscosity."));
+}
+
 [[noreturn]] void NoBracket(double xa, double xb, double y_zero, double fa, double fb) {
   const struct {
     const char* label;
@@ -332,18 +341,14 @@ double gasMixtureViscosity_Unique2(RealArray yi, RealArray M, RealArray eta) {
   const double* etav = eta.data;
   for (int i = 0; i < n; ++i) {
     const GasFluidConstants& species = fluidConstants[i];
-    if (!species.hasDipoleMoment)
-      RuntimeAssert(0,
-                    "_GlobalScope.Modelica.Media.IdealGases.Common.MixtureGasNasa."
-                    "fluidConstants[i].hasDipoleMoment",
-                    StringConcat(StringConcat("Dipole moment for ", species.chemicalFormula),
-                                 " not known. Can not compute viscosity."));
-    if (!species.hasCriticalData)
-      RuntimeAssert(0,
-                    "_GlobalScope.Modelica.Media.IdealGases.Common.MixtureGasNasa."
-                    "fluidConstants[i].hasCriticalData",
-                    StringConcat(StringConcat("Critical data for ", species.chemicalFormula),
-                                 " not known. Can not compute viscosity."));
+    RequireSpeciesData(species.hasDipoleMoment,
+                       "_GlobalScope.Modelica.Media.IdealGases.Common.MixtureGasNasa."
+                       "fluidConstants[i].hasDipoleMoment",
+                       "Dipole moment for ", species.chemicalFormula);
+    RequireSpeciesData(species.hasCriticalData,
+                       "_GlobalScope.Modelica.Media.IdealGases.Common.MixtureGasNasa."
+                       "fluidConstants[i].hasCriticalData",
+                       "Critical data for ", species.chemicalFormula);
     for (int j = 0; j < n; ++j) {
       if (i == 0 || j >= i) {
         const double MiMj = SafeDivide(Mv[i], "M[i]", Mv[j], "M[j]");
