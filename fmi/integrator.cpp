@@ -20,6 +20,7 @@
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
 #include "model/model_interface.h"
+#include "source/clocale.h"
 
 namespace {
 
@@ -87,6 +88,17 @@ int CVodeStepRootInit(void* cvodeMem, CoSimIntegrator* integrator, int (*hook)(v
   return CV_SUCCESS;
 }
 
+// The failure of a call that took the allowed number of internal steps without reaching
+// tout, reported as CVODE reports it in normal mode.
+int TooMuchWork(FmuInstance* instance, double tn) {
+  char text[128];
+  CLocaleSnprintf(text, sizeof text, "At t = %lg, mxstep steps taken before reaching tout.", tn);
+  IntegratorErrorHandler(CV_TOO_MUCH_WORK, "CVODE", "CVode", text, instance);
+  return CV_TOO_MUCH_WORK;
+}
+
+}  // namespace
+
 // CVode in normal mode towards tout, with the step hook, over single internal steps.
 int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
   CoSimIntegrator* in = instance->integrator;
@@ -109,27 +121,34 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
   if (CVodeGetNumSteps(mem, &steps) == CV_SUCCESS && steps > 0 &&
       CVodeGetCurrentTime(mem, &tn) == CV_SUCCESS && tn >= tout)
     return interpolateAt(tout);  // the target lies inside the last internal step
-  for (;;) {
+  for (long taken = 0;;) {
+    const long before = steps;
     int flag = CVode(mem, tout, in->y, tret, CV_ONE_STEP);
     if (flag == CV_ROOT_RETURN) {
       if (*tret <= tout) return flag;
-      // Normal mode stops at the target first; the root is reported by a later call.
+      // Normal mode finds no root up to tout in this step and stops at tout first; the root
+      // is reported by a later call.
       in->pendingRoot = 1;
       in->pendingRootTime = *tret;
-      return interpolateAt(tout);
+    } else if (flag != CV_SUCCESS) {
+      return flag;
     }
-    if (flag != CV_SUCCESS) return flag;
-    tn = *tret;
-    if (in->stepHook != nullptr && in->stepHook(instance) != 0) {
-      if (tout - tn >= 0) return CV_ROOT_RETURN;  // y(tn) is in y already
-      flag = interpolateAt(tout);
-      return flag == CV_SUCCESS ? CV_ROOT_RETURN : flag;
+    if (CVodeGetNumSteps(mem, &steps) != CV_SUCCESS || CVodeGetCurrentTime(mem, &tn) != CV_SUCCESS)
+      return CV_MEM_NULL;
+    // Only a new internal step is offered to the hook (after a root, one-step mode first
+    // hands back the step it interrupted).
+    if (steps != before) {
+      ++taken;
+      if (in->stepHook != nullptr && in->stepHook(instance) != 0) {
+        if (tout - tn >= 0) return CV_ROOT_RETURN;  // y(tn) is in y already
+        flag = interpolateAt(tout);
+        return flag == CV_SUCCESS ? CV_ROOT_RETURN : flag;
+      }
     }
     if (tn >= tout) return interpolateAt(tout);
+    if (taken >= in->maxNumSteps) return TooMuchWork(instance, tn);
   }
 }
-
-}  // namespace
 
 int IntegratorSetup(FmuInstance* instance, double tolerance) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
@@ -175,6 +194,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
              instance))
     return fail();
   cvodeSetJacGroupCount(jacGroupTable[0]);
+  in->maxNumSteps = MaxNumSteps;  // the normal-mode emulation counts the steps of a call
   in->jacobian = SUNDenseMatrix(nx, nx, in->context);
   if (Null(in->jacobian, "SUNDenseMatrix", instance)) return fail();
   in->linearSolver = SUNLinSol_Dense(in->y, in->jacobian, in->context);
@@ -243,6 +263,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
                     "%.16e",
                     instance->time, h);
       if (Failed(CVodeSetInitStep(in->cvodeMem, h), "CVodeSetInitStep", instance)) return 1;
+      in->initialStep = h;
       continue;
     }
     if (flag == CV_SUCCESS) {

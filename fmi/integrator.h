@@ -50,6 +50,8 @@ struct CoSimIntegrator {
   int (*stepHook)(void* userData);
   int pendingRoot;       // a root found beyond the last target, not yet reported
   double pendingRootTime;
+  long maxNumSteps;      // internal steps one call may take towards its target
+  double initialStep;    // the initial step last set explicitly; 0 while CVODE estimates it
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
@@ -57,6 +59,11 @@ struct CoSimIntegrator {
   double* vectorValues;
   uint64_t vectorLength;
 };
+
+// CVode in normal mode towards tout with the step hook (fmi/integrator.cpp): the same internal
+// steps, flags, times and states as normal mode, and a step-event request of the hook ends
+// the call like a root.
+int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret);
 
 // The process-wide column-group count of the difference-quotient Jacobian.
 void cvodeSetJacGroupCount(int groups);
