@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "importer/harness.h"
 #include "model/model_guid.h"
@@ -12,6 +14,11 @@ using importer::Importer;
 using importer::Unit;
 
 namespace {
+
+constexpr const char* InitialisationHint =
+    "Unless otherwise indicated by error messages, possible errors are (non-exhaustive):\nThe "
+    "model references external data that is not present on the target machine, at least not "
+    "with the same location.\n";
 
 constexpr fmi2ValueReference Parameter(unsigned i) { return (1u << 24) | i; }
 constexpr fmi2ValueReference State(unsigned i) { return (2u << 24) | i; }
@@ -41,6 +48,23 @@ class ModelUnit : public ::testing::Test {
     return fmi.fmi2EnterInitializationMode(c);
   }
   void EnterInitialisation() { ASSERT_LE(Initialise(), fmi2Warning) << importer.LogText(); }
+  // The texts that the initialisation call logged after its opening line, in order, each
+  // with the status it was logged with.
+  std::vector<std::pair<fmi2Status, std::string>> InitialisationLog() const {
+    std::vector<std::pair<fmi2Status, std::string>> texts;
+    bool started = false;
+    for (const importer::LogRecord& r : importer.Log()) {
+      if (started) texts.emplace_back(r.status, r.message);
+      started = started || r.message == "fmi2EnterInitializationMode...";
+    }
+    return texts;
+  }
+  // True when the instance is terminated: a second fmi2Terminate is refused.
+  bool Terminated() {
+    importer.ClearLog();
+    return fmi.fmi2Terminate(c) == fmi2Warning &&
+           importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning);
+  }
 
   Unit unit{importer::UnitPath()};
   const importer::Functions& fmi = unit.fmi();
@@ -70,7 +94,8 @@ TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
   EXPECT_EQ(Get(State(46)), 100000.0);
 }
 
-// Guards the failed parameter checks: initialisation fails with the check's texts.
+// Guards the failed parameter checks: initialisation fails with the check's texts, its error
+// report and fmi2Error, and the instance is terminated.
 TEST_F(ModelUnit, ParameterChecksFailInitialisation) {
   const fmi2ValueReference vr = Parameter(1);
   const double zero = 0.0;
@@ -78,9 +103,19 @@ TEST_F(ModelUnit, ParameterChecksFailInitialisation) {
   EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
   EXPECT_TRUE(importer.Logged("VolumeA1.V > 0", fmi2Error)) << importer.LogText();
   EXPECT_TRUE(importer.Logged("Volume non-positive", fmi2Error)) << importer.LogText();
+  // The condition, the time-stamped report, then the driver's failure texts.
+  const std::vector<std::pair<fmi2Status, std::string>> expected = {
+      {fmi2Error, "VolumeA1.V > 0"},
+      {fmi2Error, "The following error was detected at time: 0"},
+      {fmi2Error, "Volume non-positive"},
+      {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+      {fmi2Error, InitialisationHint}};
+  EXPECT_EQ(InitialisationLog(), expected) << importer.LogText();
+  EXPECT_TRUE(Terminated());
 }
 
-// Guards the division-by-zero report of a derived parameter.
+// Guards the division-by-zero report of a derived parameter: operands and values, the
+// driver's texts at fmi2Error, and the terminated instance.
 TEST_F(ModelUnit, ZeroMotorSpeedFailsInitialisation) {
   const fmi2ValueReference vr = Parameter(21);
   const double zero = 0.0;
@@ -90,6 +125,15 @@ TEST_F(ModelUnit, ZeroMotorSpeedFailsInitialisation) {
   EXPECT_NE(log.find("division by zero: (30*Moteur2.Ualim) / (3.141592653589793*Moteur2.Vrot)"),
             std::string::npos)
       << log;
+  const std::vector<std::pair<fmi2Status, std::string>> expected = {
+      {fmi2Error, "The following error was detected at time: 0"},
+      {fmi2Error,
+       "\nModel error - division by zero: (30*Moteur2.Ualim) / (3.141592653589793*Moteur2.Vrot) "
+       "= (11400) / (0)\n"},
+      {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+      {fmi2Error, InitialisationHint}};
+  EXPECT_EQ(InitialisationLog(), expected) << log;
+  EXPECT_TRUE(Terminated());
 }
 
 }  // namespace
