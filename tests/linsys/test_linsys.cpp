@@ -312,6 +312,35 @@ TEST_F(Linsys, NaNInSingularSystemFails) {
   EXPECT_EQ(s.failed, 1);
 }
 
+// Guards a NaN right-hand side: one line for each bad component and none for the good one,
+// the solve going on to the solution check (the substitution spreads the NaN), and the failure
+// report with its flag, on the regular and on the singular path.
+TEST_F(Linsys, NaNRightHandSide) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const char* const names[] = {"a", "b", "c"};
+  System s(3);
+  s.Solve(ColumnMajor({{2, 0, 0}, {0, 4, 0}, {0, 0, 8}}), {nan, 8, nan}, nullptr, names);
+  EXPECT_EQ(s.failed, 1);
+  EXPECT_EQ(lines(), (std::vector<Line>{
+                         Info("Rhs component 1 of system 4 is nan"),
+                         Info("Rhs component 3 of system 4 is nan"),
+                         Info("In system 4 a = nan"),
+                         Info("In system 4 b = nan"),
+                         Info("In system 4 c = nan"),
+                         Warn("LINEAR SYSTEM OF EQUATIONS IS SINGULAR AT TIME = 1.5"),
+                         Warn("...    Linear system of equations number = 4"),
+                         Warn("... Variables which cannot be uniquely computed:"),
+                         Warn("... NOT ACCEPTING SINCE TOO LARGE RESDIUAL"),
+                     }));
+  lines().clear();
+  System t(2);
+  t.Solve(ColumnMajor(singular), {2, nan}, nullptr, names);
+  EXPECT_EQ(t.failed, 1);
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines().front(), Info("Rhs component 2 of system 4 is nan"));
+  EXPECT_EQ(lines().back(), Warn("... NOT ACCEPTING SINCE TOO LARGE RESDIUAL"));
+}
+
 // Guards the reuse of the factors: with the state left set, a new right-hand side is solved
 // with the stored factors (the matrix passed is not factorised again).
 TEST_F(Linsys, ReusesFactors) {
