@@ -24,21 +24,25 @@ class ModelExchange : public Session {
     EXPECT_EQ(fmi.fmi2NewDiscreteStates(c, &info), expected) << log.LogText();
     return info;
   }
-  // Event mode until the iteration converged, then back to continuous time.
+  // Event mode until the iteration converged, then back to continuous time; eventPasses
+  // counts the fmi2NewDiscreteStates calls it took.
   void HandleEvent() {
     ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
     fmi2EventInfo info{};
     info.newDiscreteStatesNeeded = fmi2True;
-    for (int i = 0; i < 30 && info.newDiscreteStatesNeeded; ++i) info = NewDiscreteStates();
+    for (eventPasses = 0; eventPasses < 30 && info.newDiscreteStatesNeeded; ++eventPasses)
+      info = NewDiscreteStates();
     ASSERT_FALSE(info.newDiscreteStatesNeeded);
     nextEvent = info.nextEventTimeDefined ? info.nextEventTime : 1e300;
     ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   }
   double nextEvent = 1e300;
+  int eventPasses = 0;
 };
 
 // Guards the whole model-exchange sequence: statuses, the texts of every call, the event
-// information of a time event, and the state and crossing events found by the importer.
+// information of a time event, the state and crossing events found by the importer, and the
+// event iteration of each event run to convergence over successive calls.
 TEST_F(ModelExchange, WholeRunWithTimeAndStateEvents) {
   Set(TimeEvent, 0.3);
   ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
@@ -86,6 +90,9 @@ TEST_F(ModelExchange, WholeRunWithTimeAndStateEvents) {
       timeEvents += timeEvent;
       stateEvents += stateEvent;
       HandleEvent();
+      // Each event changes a discrete value in its first pass: the first call asks for
+      // another, the second converges.
+      EXPECT_EQ(eventPasses, 2) << "event at " << t;
     }
     zPrevious = z[0];
   }
