@@ -36,7 +36,9 @@ uint64_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
                                      int stopTimeDefined, double stopTime) {
-  fmi2SetTime(instance, startTime);
+  // Only an instance that can be initialised takes the start time: a refused second call must
+  // not move the time of a running one.
+  if (instance->state == StateInstantiated) fmi2SetTime(instance, startTime);
   fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
   if (r != fmi2OK) return r;
   instance->valuesChanged = 0;

@@ -120,6 +120,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
                N_Vector tmp2, N_Vector tmp3) {
   auto* instance = static_cast<FmuInstance*>(userData);
   CoSimIntegrator* in = instance->integrator;
+  if (in->freePending) return -1;  // the instance was terminated inside this CVODE call
   double* tmp2Data = N_VGetArrayPointer(tmp2);
   int result = 0;
   Increments p{};
@@ -158,5 +159,5 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
   instance->IUSER[3] = 0;
   N_VSetArrayPointer(tmp2Data, tmp2);
   in->statistics.jacEvaluations += 1;
-  return result;
+  return in->freePending ? -1 : result;
 }

@@ -76,8 +76,9 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   };
   if (restoreState) {
     fmi2FMUstate saved = instance->derivativeState;
-    if ((s = fmi2GetFMUstate(instance, &saved)) != fmi2OK) return s;
-    instance->derivativeState = static_cast<FmuInstance*>(saved);
+    s = fmi2GetFMUstate(instance, &saved);
+    instance->derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
+    if (s != fmi2OK) return s;
     SetEvaluationFlag(instance->modelData, 1);
     instance->computedLevel = 0;
   }

@@ -3,6 +3,9 @@
 // and, for a co-simulation instance, the values of the integrator part. A copy holds values
 // only, never pointers into the instance or its solver, so it can be restored whatever the
 // instance did since (events, termination). Serialisation is not offered.
+#include <cvode/cvode.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "fmi/entry_guard.h"
@@ -38,6 +41,18 @@ void Arrays(FmuInstance* r, ArrayRef out[ArrayCount]) {
                                     {&r->Z, r->ni},      {&r->nominals, r->nx}, {&r->extra1, r->nExtra1},
                                     {&r->extra2, r->nExtra2}};
   for (int i = 0; i < ArrayCount; ++i) out[i] = all[i];
+}
+
+// Copies the arrays over the smaller of the two counts and the spare element: a copy made
+// before the integrator gave a stateless model its dummy state has one state less.
+void CopyArrays(FmuInstance* to, FmuInstance* from) {
+  ArrayRef target[ArrayCount], source[ArrayCount];
+  Arrays(to, target);
+  Arrays(from, source);
+  for (int i = 0; i < ArrayCount; ++i) {
+    const uint64_t n = std::min(target[i].count, source[i].count) + 1;
+    std::memcpy(*target[i].array, *source[i].array, n * sizeof(double));
+  }
 }
 
 // The words of the instance that decide what its next call does.
@@ -165,34 +180,49 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
   std::memcpy(out->outputsPrev, in->outputsPrev, (instance->ny + 1) * sizeof(double));
   out->tOutputsPrev = in->tOutputsPrev;
   out->statistics = in->statistics;
+  out->initialStep = in->initialStep;
   return true;
 }
 
 fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
   CoSimIntegrator* saved = copy->integrator;
   if (saved == nullptr) {
-    IntegratorStatisticsAndFree(instance);
+    IntegratorFree(instance, instance);
     return fmi2OK;
   }
-  if (instance->integrator == nullptr || instance->integrator->cvodeMem == nullptr) {
+  const bool recreated = instance->integrator == nullptr || instance->integrator->cvodeMem == nullptr;
+  if (recreated) {
     // The instance's solver is gone (terminated since the save): make a new one at the
     // restored time and states.
     IntegratorFree(instance, instance);
     if (IntegratorSetup(instance, instance->tolerance) != 0) return fmiErrorTerminate(instance);
   }
   CoSimIntegrator* in = instance->integrator;
+  // The restart at the restored point (a failure is logged by the check and changes nothing
+  // here) also counts the internal steps taken since the last restart, so that they are
+  // rejected below. The initial step goes back to its setting at the save.
+  if (in->initialStep != saved->initialStep) {
+    int flag = CVodeSetInitStep(in->cvodeMem, saved->initialStep);
+    if (CheckSundialsFlag(&flag, "CVodeSetInitStep", 1, instance) == 0)
+      in->initialStep = saved->initialStep;
+  }
+  IntegratorRestart(instance);
   IntegratorStatistics& s = saved->statistics;
-  const IntegratorStatistics& now = in->statistics;
-  s.rejectedExternalSteps += now.externalSteps - s.externalSteps;
-  s.rejectedInternalSteps += now.internalSteps - s.internalSteps;
-  s.rejectedFEvaluations += now.fEvaluations - s.fEvaluations;
-  s.rejectedJacEvaluations += now.jacEvaluations - s.jacEvaluations;
-  s.rejectedFSeconds += now.fSeconds - s.fSeconds;
-  IntegratorRestart(instance);  // a failure is logged by the check and changes nothing here
-  const uint64_t nx = saved->vectorLength;
+  if (!recreated) {
+    // The work done since the save is thrown away; a recreated solver has done none (the
+    // work of the old one was reported at its termination).
+    const IntegratorStatistics& now = in->statistics;
+    s.rejectedExternalSteps += now.externalSteps - s.externalSteps;
+    s.rejectedInternalSteps += now.internalSteps - s.internalSteps;
+    s.rejectedFEvaluations += now.fEvaluations - s.fEvaluations;
+    s.rejectedJacEvaluations += now.jacEvaluations - s.jacEvaluations;
+    s.rejectedFSeconds += now.fSeconds - s.fSeconds;
+  }
+  const uint64_t nx = std::min<uint64_t>(saved->vectorLength, instance->nx);
   N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
   for (int v = 0; v < VectorCount; ++v)
-    std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * nx, nx * sizeof(double));
+    std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * saved->vectorLength,
+                nx * sizeof(double));
   in->inputDerivativesSet = saved->inputDerivativesSet;
   in->tInputBase = saved->tInputBase;
   std::memcpy(in->inputDerivatives, saved->inputDerivatives, (instance->nu + 1) * sizeof(double));
@@ -225,12 +255,8 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     *handle = nullptr;
     return fmiErrorTerminate(instance);
   }
-  ArrayRef to[ArrayCount], from[ArrayCount];
-  Arrays(copy, to);
-  Arrays(instance, from);
-  for (int i = 0; i < ArrayCount; ++i)
-    std::memcpy(*to[i].array, *from[i].array, (from[i].count + 1) * sizeof(double));
-  CopyStrings(copy, instance, instance->nstr);
+  CopyArrays(copy, instance);
+  CopyStrings(copy, instance, std::min(instance->nstr, copy->nstr));
   CopyWords(copy, instance);
   if (copy->modelData != nullptr && instance->modelData != nullptr)
     std::memcpy(copy->modelData, instance->modelData, ModelInstanceDataSize());
@@ -254,13 +280,7 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
     Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
     return fmi2Warning;
   }
-  ArrayRef to[ArrayCount], from[ArrayCount];
-  Arrays(instance, to);
-  Arrays(copy, from);
-  for (int i = 0; i < ArrayCount; ++i) {
-    uint64_t n = std::min(to[i].count, from[i].count) + 1;
-    std::memcpy(*to[i].array, *from[i].array, n * sizeof(double));
-  }
+  CopyArrays(instance, copy);
   CopyStrings(instance, copy, std::min(instance->nstr, copy->nstr));
   if (copy->time > instance->time)
     Log(instance, fmi2Warning,

@@ -248,6 +248,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
     in->running = 0;
     if (in->freePending) {
       // The instance was terminated from inside a callback: free the integrator only now.
+      Failed(flag, "CVode", instance);
       IntegratorStatisticsAndFree(instance);
       return 1;
     }

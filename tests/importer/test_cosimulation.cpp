@@ -22,6 +22,7 @@ constexpr fmi2ValueReference Auxiliary(unsigned k) { return (3u << 28) | (6u << 
 constexpr fmi2ValueReference kThreshold = Parameter(1), kEventTime = Parameter(2),
                              kFailCode = Parameter(3), kFailDemand = Parameter(4);
 constexpr fmi2ValueReference kX = State(0), kCrossings = Auxiliary(1), kTimeEventSeen = Auxiliary(2);
+constexpr double TwoPow50 = 8.881784197001252e-16;
 
 class CoSimulation : public ::testing::Test {
  protected:
@@ -125,10 +126,31 @@ TEST_F(CoSimulation, RefusedSteps) {
     EXPECT_EQ(Time(), 0.0);
   }
   // A step ending past tStop by no more than the rounding margin is clipped to tStop.
-  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1.0 + 1e-16, fmi2True), fmi2OK) << importer.LogText();
+  importer.ClearLog();
+  const double pastStop = std::nextafter(1.0, 2.0);
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, pastStop, fmi2True), fmi2OK) << importer.LogText();
   EXPECT_EQ(Time(), 1.0);
-  // A point within (|t| + 1)·2^-50 of the time is accepted.
-  EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 1e-16, 0, fmi2True), fmi2OK);
+  EXPECT_TRUE(importer.Logged(
+      "t = 0.000000: Reducing communicationStepSize 2.2204460492503131e-16 s to avoid passing "
+      "tStop.\n",
+      fmi2OK))
+      << importer.LogText();
+  // A point within (|t| + 1)·2^-50 of the time is accepted, one just beyond it is not.
+  EXPECT_EQ(fmi.fmi2DoStep(c, pastStop, 0, fmi2True), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 2 * TwoPow50, 0, fmi2True), fmi2Warning);
+}
+
+// Guards a second fmi2EnterInitializationMode of a running instance: refused, and the time
+// of the instance stays where the steps left it.
+TEST_F(CoSimulation, RefusedInitialisationKeepsTheTime) {
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK);
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("model cannot be initialized in current state(6)", fmi2Warning))
+      << importer.LogText();
+  EXPECT_EQ(Time(), 0.5);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0.5, 0.5, fmi2True), fmi2OK) << importer.LogText();
 }
 
 // Guards the answers of the queries of asynchronous stepping and of unknown status kinds.
@@ -202,14 +224,36 @@ TEST_F(CoSimulation, TerminationByTheModelInsideAStep) {
   EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
 }
 
-// Guards a model failure inside CVODE's right-hand side: the step fails cleanly, the instance
-// is terminated and nothing is used after it was freed (checked under the sanitizers).
+// Guards a model failure inside CVODE's callbacks (right-hand side, root function, the
+// evaluations of the Jacobian): the step fails cleanly with fmi2Error, the instance is
+// terminated (its integrator freed only after CVODE returned: checked under the sanitizers),
+// and later steps are refused.
 TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
-  Set(kFailCode, 2);
-  Set(kFailDemand, 2);
-  Initialize();
-  EXPECT_GE(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Discard) << importer.LogText();
-  EXPECT_GE(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Warning);
+  struct Case {
+    double code, demand;
+    const char* where;
+  };
+  const Case cases[] = {{2, 2, "right-hand side, terminating"},
+                        {1, 2, "right-hand side, recoverable"},
+                        {2, 4, "root function"},
+                        {2, 8, "Jacobian"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.where);
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, StandinGUID, "", importer.Callbacks(),
+                            fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+    Initialize();
+    // Set after the initialisation, so that the failure happens inside the integrator.
+    Set(kFailDemand, k.demand);
+    Set(kFailCode, k.code);
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Error) << importer.LogText();
+    EXPECT_TRUE(importer.Logged("fmi2DoStep: integration_step failed", fmi2Error))
+        << importer.LogText();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Warning);
+    EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // time and state machine back, and directional derivatives reproduce the model's matrix.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,8 +108,16 @@ TEST_F(FmuState, CoSimulationRollbackIsBitIdentical) {
   f.fmi2FreeInstance(c);
 }
 
-// Guards the statistics across a rollback: the counts return to the save, the work done since
-// is counted as rejected.
+// The number after "<label>: " in a statistics message, or -1 when the label is absent.
+long Statistic(const std::string& message, const std::string& label) {
+  const size_t at = message.find(label);
+  if (at == std::string::npos) return -1;
+  return std::stol(message.substr(message.find(':', at) + 1));
+}
+
+// Guards the statistics across rollbacks: the counts return to the save, the work done since
+// (internal steps included) is counted as rejected, and a restore into a terminated instance,
+// whose solver is new, rejects nothing.
 TEST_F(FmuState, RejectedWorkIsCounted) {
   const auto& f = standin.fmi();
   fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
@@ -122,18 +131,154 @@ TEST_F(FmuState, RejectedWorkIsCounted) {
   double t2 = t;
   Steps(c, t2, 5, 0.01);
   ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
-  importer.ClearLog();
-  ASSERT_EQ(f.fmi2Terminate(c), fmi2OK);
-  bool found = false;
-  for (const auto& r : importer.Log())
-    if (r.message.rfind("Rejected count\n", 0) == 0) {
-      found = true;
-      EXPECT_NE(r.message.find("Number of external steps                 : 15\n"), std::string::npos)
-          << r.message;
+  const std::string external = "Number of external steps", internal = "Number of internal steps";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "restored into the running instance" : "restored after termination");
+    importer.ClearLog();
+    ASSERT_EQ(f.fmi2Terminate(c), fmi2OK);
+    std::string statistics, rejected;
+    for (const auto& r : importer.Log()) {
+      if (r.message.rfind("Sundials CVode Statistics\n", 0) == 0) statistics = r.message;
+      if (r.message.rfind("Rejected count\n", 0) == 0) rejected = r.message;
     }
-  EXPECT_TRUE(found) << importer.LogText();
+    ASSERT_FALSE(rejected.empty()) << importer.LogText();
+    EXPECT_EQ(Statistic(statistics, external), 10) << statistics;
+    EXPECT_EQ(Statistic(rejected, external), 15) << rejected;
+    EXPECT_GT(Statistic(rejected, internal), 0) << rejected;
+    ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
+  }
   f.fmi2FreeFMUstate(c, &s);
   f.fmi2FreeInstance(c);
+}
+
+// Guards the initial step as part of the saved state: a target too close to the time sets
+// CVODE's initial step explicitly, and a restore brings back the setting of the save, so the
+// restored instance steps on as it did right after the save.
+TEST_F(FmuState, RestoreBringsBackTheInitialStep) {
+  const auto& f = standin.fmi();
+  fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
+  double t = 0;
+  Steps(c, t, 10, 0.1);
+  fmi2FMUstate s = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+  const std::vector<fmi2ValueReference> refs = {State(0)};
+  ASSERT_EQ(f.fmi2DoStep(c, t, 1.0, fmi2True), fmi2OK);
+  const std::vector<double> first = Values(f, c, refs);
+
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  importer.ClearLog();
+  ASSERT_EQ(f.fmi2DoStep(c, t, std::nextafter(t, 2.0) - t, fmi2True), fmi2OK) << importer.LogText();
+  bool tooClose = false;
+  for (const auto& r : importer.Log())
+    tooClose = tooClose || r.message.rfind("Internal step too small at t = ", 0) == 0;
+  ASSERT_TRUE(tooClose) << importer.LogText();
+
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  ASSERT_EQ(f.fmi2DoStep(c, t, 1.0, fmi2True), fmi2OK);
+  const std::vector<double> second = Values(f, c, refs);
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), sizeof(double)), 0)
+      << first[0] << " vs " << second[0];
+  f.fmi2FreeFMUstate(c, &s);
+  f.fmi2FreeInstance(c);
+}
+
+// Guards a state saved before initialisation, when there is no integrator yet: restoring it
+// releases the running integrator without a report, and the instance initialises again.
+TEST_F(FmuState, RestoreOfAStateWithoutIntegrator) {
+  const auto& f = standin.fmi();
+  fmi2Component c = f.fmi2Instantiate("s", fmi2CoSimulation, importer::StandinGUID, "",
+                                      importer.Callbacks(), 0, fmi2True);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(f.fmi2SetupExperiment(c, fmi2True, 1e-8, 0, 0, 0), fmi2OK);
+  fmi2FMUstate s = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+  ASSERT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK);
+  ASSERT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK);
+  double t = 0;
+  Steps(c, t, 2, 0.1);
+  importer.ClearLog();
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  for (const auto& r : importer.Log())
+    EXPECT_NE(r.message.rfind("Sundials CVode Statistics", 0), 0u) << "no report at a restore";
+  ASSERT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK);
+  t = 0;
+  Steps(c, t, 1, 0.1);
+  EXPECT_NEAR(Values(f, c, {State(0)})[0], std::exp(-0.1), 1e-6);
+  f.fmi2FreeFMUstate(c, &s);
+  f.fmi2FreeInstance(c);
+}
+
+// Guards a model without states: the integrator gives it one dummy state that stays 0, and a
+// copy saved before that (one state less) is refilled and restored without overrunning it.
+TEST_F(FmuState, StatelessModelAndItsDummyState) {
+  std::string path = importer::LinearUnitPath();
+  path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
+  Unit stateless(path.c_str());
+  ASSERT_TRUE(stateless.Loaded()) << stateless.Error();
+  const auto& f = stateless.fmi();
+  fmi2Component c = f.fmi2Instantiate("s", fmi2CoSimulation, importer::LinearGUID, "",
+                                      importer.Callbacks(), 0, fmi2True);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(f.fmi2SetupExperiment(c, fmi2True, 1e-8, 0, 0, 0), fmi2OK);
+  fmi2FMUstate s = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+  ASSERT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK);
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+  const fmi2ValueReference dummy = State(0);
+  for (int round = 0; round < 2; ++round) {
+    double t = 0;
+    for (int i = 0; i < 3; ++i, t += 0.1)
+      ASSERT_EQ(f.fmi2DoStep(c, t, 0.1, fmi2True), fmi2OK) << importer.LogText();
+    double x = -1;
+    ASSERT_EQ(f.fmi2GetReal(c, &dummy, 1, &x), fmi2OK) << importer.LogText();
+    EXPECT_EQ(x, 0.0);
+    ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
+  }
+  ASSERT_EQ(f.fmi2FreeFMUstate(c, &s), fmi2OK);
+  f.fmi2FreeInstance(c);
+}
+
+// Guards every allocation of a co-simulation session (instantiation, the integrator, FMU
+// states, the directional-derivative buffers) failing in turn: never a crash, and every block
+// freed exactly once.
+TEST_F(FmuState, EachAllocationFailingInTurn) {
+  const auto& f = linear.fmi();
+  auto session = [&] {
+    fmi2Component c = f.fmi2Instantiate("a", fmi2CoSimulation, importer::LinearGUID, "",
+                                        importer.Callbacks(), 0, fmi2False);
+    if (c == nullptr) return;
+    f.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, 0, 0);
+    f.fmi2EnterInitializationMode(c);
+    f.fmi2ExitInitializationMode(c);
+    f.fmi2DoStep(c, 0, 0.1, fmi2True);
+    fmi2FMUstate s = nullptr;
+    f.fmi2GetFMUstate(c, &s);
+    f.fmi2GetFMUstate(c, &s);
+    f.fmi2DoStep(c, 0.1, 0.1, fmi2True);
+    f.fmi2SetFMUstate(c, s);
+    const fmi2ValueReference unknowns[2] = {Derivative(0), Derivative(1)};
+    const fmi2ValueReference knowns[3] = {State(0), State(1), State(2)};
+    const double seed[3] = {1, 0, 0};
+    double result[2];
+    f.fmi2GetDirectionalDerivative(c, unknowns, 2, knowns, 3, seed, result);
+    f.fmi2FreeFMUstate(c, &s);
+    f.fmi2Terminate(c);
+    f.fmi2FreeInstance(c);
+  };
+  session();
+  const long allocations = Allocator::Get().Allocations();
+  ASSERT_GT(allocations, 20);
+  for (long n = 1; n <= allocations; ++n) {
+    Allocator::Get().Reset();
+    Allocator::Get().FailAt(n);
+    session();
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "leak after failing allocation " << n;
+    EXPECT_EQ(Allocator::Get().DoubleFrees() + Allocator::Get().UnknownFrees(), 0)
+        << "allocation " << n;
+  }
+  Allocator::Get().Reset();
 }
 
 // Guards model exchange: states, time and the state machine come back.

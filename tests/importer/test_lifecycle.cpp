@@ -175,6 +175,38 @@ TEST_F(Lifecycle, EachAllocationFailingInTurn) {
   Allocator::Get().Reset();
 }
 
+// Guards the reset after termination: the start values are declared again and the instance
+// initialises anew; and a reset that runs out of memory, which reports fmi2Fatal and leaves
+// the record to fmi2FreeInstance (freeing it at once would free it twice).
+TEST_F(Lifecycle, ResetAfterTermination) {
+  const fmi2ValueReference k = (1u << 24) | 0;
+  for (bool outOfMemory : {false, true}) {
+    SCOPED_TRACE(outOfMemory ? "out of memory" : "reset");
+    fmi2Component c = Instantiate("r");
+    ASSERT_NE(c, nullptr);
+    const double changed = 3;
+    ASSERT_EQ(fmi.fmi2SetReal(c, &k, 1, &changed), fmi2OK);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, 0, 0, 0, 0, 0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+    importer.ClearLog();
+    if (outOfMemory) {
+      Allocator::Get().FailAt(1);
+      EXPECT_EQ(fmi.fmi2Reset(c), fmi2Fatal);
+      EXPECT_TRUE(importer.Logged("fmi2Reset failed: out of Memory", fmi2Fatal))
+          << importer.LogText();
+    } else {
+      EXPECT_EQ(fmi.fmi2Reset(c), fmi2OK);
+      EXPECT_TRUE(importer.Logged("fmi2Reset completed", fmi2OK)) << importer.LogText();
+      double value = 0;
+      ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+      ASSERT_EQ(fmi.fmi2GetReal(c, &k, 1, &value), fmi2OK);
+      EXPECT_EQ(value, 1.0) << "the start value is declared again";
+    }
+    fmi.fmi2FreeInstance(c);
+  }
+}
+
 // Guards that several instances live side by side, each with its own data.
 TEST_F(Lifecycle, TwoInstancesAlive) {
   fmi2Component a = Instantiate("a");

@@ -67,6 +67,17 @@ TEST_F(Logging, DeferredTextPrecedesTheNextMessage) {
   EXPECT_EQ(r->message, std::string(254, 'D') + "fmi2EnterInitializationMode completed");
 }
 
+// Guards the room of the pending text: a further deferred text that no longer fits behind 254
+// pending characters discards both, so the next message arrives alone.
+TEST_F(Logging, DeferredTextThatDoesNotFitDiscardsAll) {
+  InitializeWithMessages(7);
+  EXPECT_TRUE(importer.Logged("fmi2EnterInitializationMode completed", fmi2OK)) << importer.LogText();
+  for (const LogRecord& r : importer.Log()) {
+    EXPECT_EQ(r.message.find("DDDD"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.rfind("E", 0), 0u) << r.message;
+  }
+}
+
 // Guards a pending text holding printf conversions: copied unchanged, printed as written.
 TEST_F(Logging, PendingPercentIsCopiedUnchanged) {
   InitializeWithMessages(5);

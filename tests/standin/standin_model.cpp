@@ -5,7 +5,8 @@
 //
 // Parameters (DP): 0 k, 1 threshold, 2 time of the time event (none when >= 1e99),
 //   3 failure code (0 none, 1 model error through the runtime, -999 terminate, any other
-//   value returned as QiErr), 4 demand at which the failure happens (-1: every demand),
+//   value returned as QiErr), 4 demand at which the failure happens (-1: every demand; 8: the
+//   evaluations of a difference-quotient Jacobian, IUSER[3] set),
 //   5 toggle (non-zero: a discrete variable toggles at every event pass, forever),
 //   6 chatter (non-zero: every model call sends the warning "stand-in call" through the
 //   runtime), 7 homotopy (non-zero: the model uses a homotopy operator, and its actual
@@ -216,7 +217,8 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     }
   }
 
-  if (failCode != 0 && (failDemand < 0 || failDemand == *demand)) {
+  const bool inJacobian = failDemand == 8 && IUSER[3] == 1;
+  if (failCode != 0 && (failDemand < 0 || failDemand == *demand || inJacobian)) {
     if (failCode == 1) RuntimeError("stand-in model failure");
     if (failCode == -999) {
       TerminateSimulation("stand-in model terminated");

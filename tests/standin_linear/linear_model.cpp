@@ -5,7 +5,11 @@
 //
 // Parameters (DP): 0-8 A (row-major), 9-11 B, 12-14 C, 15 message mode (0 none; 1 a text with
 // '#'; 2 a text of 5000 characters; 3 a deferred text of 254 characters; 4 a deferred text of
-// 1 character; 5 a deferred text holding '%' conversions; 6 a warning).
+// 1 character; 5 a deferred text holding '%' conversions; 6 a warning; 7 a deferred text of
+// 254 characters followed by one of 1 character).
+//
+// Built with LINEAR_STATELESS the same model has no states (y = 0), for the paths of a model
+// without states.
 #include <cstring>
 #include <string>
 
@@ -26,7 +30,12 @@ struct ModelInstanceData {
 
 namespace {
 
-constexpr int nx = 3, nu = 1, ny = 1, np = 16;
+#ifdef LINEAR_STATELESS
+constexpr int nx = 0;
+#else
+constexpr int nx = 3;
+#endif
+constexpr int nu = 1, ny = 1, np = 16;
 constexpr double A0[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
 constexpr double B0[3] = {1.0, 0.0, 0.5};
 constexpr double C0[3] = {1.0, 2.0, 3.0};
@@ -57,6 +66,10 @@ void Emit(int mode) {
     case 4: RuntimeMessageDeferred("E"); break;
     case 5: RuntimeMessageDeferred("pending %s %d: "); break;
     case 6: LevelMessage(MessageWarning, "a warning of the model"); break;
+    case 7:
+      RuntimeMessageDeferred(deferred254.c_str());
+      RuntimeMessageDeferred("E");
+      break;
     default: break;
   }
 }
@@ -67,8 +80,13 @@ const char* const ModelGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
 const char* const externalLibraries[] = {nullptr};
 const int savedBooleanCount = 0;
 const unsigned int savedBooleanReferences[1] = {0};
+#ifdef LINEAR_STATELESS
+const int32_t jacGroupTable[] = {0};
+const int32_t jacRowTable[] = {0};
+#else
 const int32_t jacGroupTable[] = {2, 2, 1, 3, 1, 2};
 const int32_t jacRowTable[] = {1, 3, 1, 2, 2, 2};
+#endif
 
 void ModelDimensions(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7, int* o8,
                      int* o9) {
@@ -135,7 +153,7 @@ void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 
 void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
-  const double x0[nx] = {1.0, -2.0, 0.5};
+  const double x0[3] = {1.0, -2.0, 0.5};
   for (int i = 0; i < nx; ++i) X[i] = x0[i];
   for (int i = 0; i < 9; ++i) DP[i] = A0[i];
   for (int i = 0; i < 3; ++i) DP[9 + i] = B0[i];
@@ -154,7 +172,8 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
     for (int j = 0; j < nx; ++j) f += DP[i * 3 + j] * X[j];
     F[i] = f;
   }
-  Y[0] = DP[12] * X[0] + DP[13] * X[1] + DP[14] * X[2];
+  Y[0] = 0;
+  for (int j = 0; j < nx; ++j) Y[0] += DP[12 + j] * X[j];
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (Data(modelData)->head.modelStatus != 0) *QiErr = Data(modelData)->head.modelStatus;
 }
