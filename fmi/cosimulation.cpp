@@ -300,7 +300,9 @@ fmi2Status fmiTerminateCS(FmuInstance* instance) {
   }
   fmi2Status result = fmi2OK;
   if (instance->lastQiErr == 0 && !instance->terminatedByModel) {
+    CopyExtraArraysIn(instance->modelData, instance->extra1, instance->extra2);
     fmiModelCall(instance, DemandTerminal);
+    CopyExtraArraysOut(instance->modelData, instance->extra1, instance->extra2);
     if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
     if (instance->lastQiErr != 0 && instance->lastQiErr != QiErrTerminated) {
       fmiLogMessage(instance, instance->instanceName, fmi2Error, "",

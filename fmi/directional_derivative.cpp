@@ -153,7 +153,10 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
   for (size_t j = 0; j < nKnown; ++j) {
     if (seed[j] == 0) continue;
     const bool state = Category(knowns[j]) == CategoryState;
-    if (!state && Category(knowns[j]) != CategoryInput) {
+    // A reference beyond its array is no state or input either: it must not index a matrix.
+    const int columns = state ? nx : nu;
+    if ((!state && Category(knowns[j]) != CategoryInput) ||
+        Index(knowns[j]) >= static_cast<uint32_t>(columns)) {
       fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
                     "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
       clear();
@@ -163,10 +166,11 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     const double* toOutputs = state ? instance->C : instance->D;
     for (size_t i = 0; i < nUnknown; ++i) {
       const int category = Category(unknowns[i]);
-      if (category == CategoryDerivative)
-        result[i] += toDerivatives[static_cast<size_t>(Index(knowns[j])) * nx + Index(unknowns[i])] * seed[j];
-      else if (category == CategoryOutput)
-        result[i] += toOutputs[static_cast<size_t>(Index(knowns[j])) * ny + Index(unknowns[i])] * seed[j];
+      const uint32_t row = Index(unknowns[i]);
+      if (category == CategoryDerivative && row < static_cast<uint32_t>(nx))
+        result[i] += toDerivatives[static_cast<size_t>(Index(knowns[j])) * nx + row] * seed[j];
+      else if (category == CategoryOutput && row < static_cast<uint32_t>(ny))
+        result[i] += toOutputs[static_cast<size_t>(Index(knowns[j])) * ny + row] * seed[j];
       else {
         fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
                       "%s: z_ref[%d] refers neither to state derivative nor output", tag,
