@@ -7,6 +7,7 @@
 
 #include "if97/if97_support.h"
 #include "media/water_if97.h"
+#include "media/water_if97_tables.h"
 
 namespace {
 
@@ -145,6 +146,13 @@ TEST(If97Verification, ReproducesEveryPrintedDigit) {
       {"tsat(0.1)", [] { return tsat(0.1e6); }, 0.372755919e3, 9},
       {"tsat(1)", [] { return tsat(1e6); }, 0.453035632e3, 9},
       {"tsat(10)", [] { return tsat(10e6); }, 0.584149488e3, 9},
+      // The B2bc check point (Section 6.3), Eq. 20 as the subregion choice of tph2 forms it.
+      {"B2bc p(3516.004323)",
+       [] {
+         const double eta = 3516.004323;
+         return if97::kB2bc[0] + if97::kB2bc[1] * eta + if97::kB2bc[2] * eta * eta;
+       },
+       0.100000000e3, 9},
       // The B23 check point (Section 4).
       {"B23 p(623.15)", [] { return boundary23ofT(623.15) / 1e6; }, 0.165291643e2, 9},
       {"B23 T(16.5291643)", [] { return boundary23ofp(16.5291643e6); }, 0.623150000e3, 9},

@@ -84,6 +84,80 @@ TEST(If97WaterPh, RecordsBelongToTheirState) {
   EXPECT_NEAR(pro.d, 998.2, 0.1);
 }
 
+// A state of the releases' verification tables (IAPWS-IF97 Tables 5, 15, 33 and 42, region 5
+// in its 1997 form) with its printed properties: p in MPa, T in K, v in m3/kg, h and u in
+// kJ/kg, s and cp in kJ/(kg K).
+struct CheckPoint {
+  int region;
+  double p, T, v, h, u, s, cp;
+};
+const CheckPoint kCheckPoints[] = {
+    {1, 3, 300, 0.100215168e-2, 0.115331273e3, 0.112324818e3, 0.392294792, 0.417301218e1},
+    {1, 80, 300, 0.971180894e-3, 0.184142828e3, 0.106448356e3, 0.368563852, 0.401008987e1},
+    {1, 3, 500, 0.120241800e-2, 0.975542239e3, 0.971934985e3, 0.258041912e1, 0.465580682e1},
+    {2, 0.0035, 300, 0.394913866e2, 0.254991145e4, 0.241169160e4, 0.852238967e1, 0.191300162e1},
+    {2, 0.0035, 700, 0.923015898e2, 0.333568375e4, 0.301262819e4, 0.101749996e2, 0.208141274e1},
+    {2, 30, 700, 0.542946619e-2, 0.263149474e4, 0.246861076e4, 0.517540298e1, 0.103505092e2},
+    {3, 0.255837018e2, 650, 1 / 500.0, 0.186343019e4, 0.181226279e4, 0.405427273e1,
+     0.138935717e2},
+    {3, 0.222930643e2, 650, 1 / 200.0, 0.237512401e4, 0.226365868e4, 0.485438792e1,
+     0.446579342e2},
+    {3, 0.783095639e2, 750, 1 / 500.0, 0.225868845e4, 0.210206932e4, 0.446971906e1,
+     0.634165359e1},
+    {5, 0.5, 1500, 0.138455354e1, 0.521976332e4, 0.452748654e4, 0.965408431e1, 0.261610228e1},
+    {5, 8, 1500, 0.865156616e-1, 0.520609634e4, 0.451397105e4, 0.836546724e1, 0.264453866e1},
+    {5, 8, 2000, 0.115743146, 0.658380291e4, 0.565785774e4, 0.915671044e1, 0.285306750e1},
+};
+
+// Guards the conversion of the region equations into property records: at the releases'
+// verification states Water_PT gives every printed property (to half a unit of the ninth digit
+// where the equation is evaluated directly; region 3 within its density iteration and the
+// nine digits of the printed pressure), and Water_Ph, given the printed enthalpy, returns the
+// printed temperature and properties where its route is an iteration on the region equation
+// (regions 3 and 5).
+TEST(If97WaterPh, RecordsAtTheReleasesCheckPoints) {
+  for (const CheckPoint& c : kCheckPoints) {
+    SCOPED_TRACE(std::to_string(c.region) + ": " + std::to_string(c.p) + " MPa, " +
+                 std::to_string(c.T) + " K");
+    const double p = c.p * 1e6, h = c.h * 1e3;
+    ASSERT_EQ(Regions::region_pT(p, c.T, 0), c.region);
+    ASSERT_EQ(Regions::region_ph(p, h, 0, 0), c.region);
+    // An iterated state (and the near-critical cp, which magnifies it) agrees to 2e-7.
+    const double iterated = 2e-7;
+    const double pt = c.region == 3 ? iterated : 5e-9;
+    const Common::FluidPropertiesPT r = Water_PT(p, c.T, 0);
+    EXPECT_LT(RelativeError(1 / r.d, c.v), pt);
+    EXPECT_LT(RelativeError(r.h, h), pt);
+    EXPECT_LT(RelativeError(r.u, c.u * 1e3), pt);
+    EXPECT_LT(RelativeError(r.s, c.s * 1e3), pt);
+    EXPECT_LT(RelativeError(r.cp, c.cp * 1e3), pt);
+    EXPECT_EQ(SpecificEnthalpy_PT(p, c.T, 0), r.h);
+    if (c.region == 1 || c.region == 2) continue;  // backward equations: the next test
+    const FluidPropertiesPh ph = Water_Ph(p, h, 0);
+    EXPECT_LT(RelativeError(ph.T, c.T), iterated);
+    EXPECT_LT(RelativeError(1 / ph.d, c.v), iterated);
+    EXPECT_LT(RelativeError(ph.u, c.u * 1e3), iterated);
+    EXPECT_LT(RelativeError(ph.s, c.s * 1e3), iterated);
+    EXPECT_LT(RelativeError(ph.cp, c.cp * 1e3), iterated);
+  }
+}
+
+// Guards the temperatures of Water_Ph in regions 1 and 2: those of the backward equations,
+// to every digit of the releases' check tables (Tables 7 and 24).
+TEST(If97WaterPh, TemperaturesOfTheBackwardChecks) {
+  const struct {
+    double p, h, T;  // MPa, kJ/kg, K
+  } checks[] = {
+      {3, 500, 0.391798509e3},    {80, 500, 0.378108626e3},   {80, 1500, 0.611041229e3},
+      {0.001, 3000, 0.534433241e3}, {3, 3000, 0.575373370e3}, {3, 4000, 0.101077577e4},
+      {5, 3500, 0.801299102e3},   {5, 4000, 0.101531583e4},   {25, 3500, 0.875279054e3},
+      {40, 2700, 0.743056411e3},  {60, 2700, 0.791137067e3},  {60, 3200, 0.882756860e3},
+  };
+  for (const auto& c : checks)
+    EXPECT_LT(RelativeError(Water_Ph(c.p * 1e6, c.h * 1e3, 0).T, c.T), 5e-9)
+        << c.p << " MPa, " << c.h << " kJ/kg";
+}
+
 // Guards the derivative fields of every record against a difference quotient of the record's
 // own density and internal energy: ddph and ddhp are d(rho)/dp at constant h and d(rho)/dh at
 // constant p, duph and duhp the same for u. (As stated for region 3, the two density fields
@@ -243,6 +317,7 @@ TEST(If97FrontFailures, ReportTheirTexts) {
   const std::string wAJ = "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.";
   const std::string regions = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.";
   const std::string inverses = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Inverses.";
+  const std::string transport = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.";
   const if97_test::FailureCase cases[] = {
       {"forced region 6", [] { Water_Ph(1e5, 1e5, 6); }, "false",
        "Water_Ph: Incorrect region number (6)", {wAJ + "Water_Ph"}},
@@ -278,6 +353,17 @@ TEST(If97FrontFailures, ReportTheirTexts) {
        "\nModel error - Modelica.Math.acos (p/22064000.0) = Modelica.Math.acos (-1.35968)\n",
        {regions + "rhol_p_R4b", "ThermoSysPro.Properties.WaterSteam.Common.water_ph_r4",
         wAJ + "Water_Ph"}},
+      {"conductivity at the density floor",
+       [] { Transport::cond_industrial_dT(0.004854575724778614, 400); },
+       "d > 0.004854575724778614",
+       "IF97 medium function cond_dTp called with too low density\nd = 0.00485458 <= "
+       "0.00485458 (triple point density)",
+       {transport + "cond_industrial_dT"}},
+      {"conductivity of a NaN density", [] { Transport::cond_industrial_dT(std::nan(""), 400); },
+       "d > 0.004854575724778614",
+       "IF97 medium function cond_dTp called with too low density\nd = nan <= 0.00485458 "
+       "(triple point density)",
+       {transport + "cond_industrial_dT"}},
   };
   if97_test::ExpectReports(cases);
 
