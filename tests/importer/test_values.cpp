@@ -78,6 +78,27 @@ TEST_F(Values, BadReferencesAndMisuseAreRefused) {
          return f.fmi2SetInteger(c, &vr, 1, ints);
        },
        "fmiSetInteger: cannot set #i0#  "},
+      {"Integer of an unknown category", 1,
+       [](auto& f, auto c) {
+         const fmi2ValueReference vr = Ref(0, 13, 0);
+         return f.fmi2GetInteger(c, &vr, 1, integer);
+       },
+       "fmiGetInteger: cannot get #i218103808#"},
+      {"Boolean index outside", 1,
+       [](auto& f, auto c) {
+         const fmi2ValueReference vr = Ref(0, 1, 10);
+         return f.fmi2GetBoolean(c, &vr, 1, integer);
+       },
+       "fmiGetBoolean: cannot get #b16777226#"},
+      {"set Boolean unknown", 1,
+       [](auto& f, auto c) {
+         const fmi2ValueReference vr = Ref(0, 15, 2);
+         return f.fmi2SetBoolean(c, &vr, 1, ints);
+       },
+       "fmiSetBoolean: cannot set #b251658242#  "},
+      {"set Integer derivative after state 0", 1,
+       [](auto& f, auto c) { return f.fmi2SetInteger(c, &Derivative, 1, ints); },
+       "fmiSetInteger: may not change #i587202560# at this stage, setting of variable ignored"},
       {"set Boolean output after state 0", 6,
        [](auto& f, auto c) {
          const fmi2ValueReference vr = Ref(0, 4, 0);
