@@ -46,7 +46,11 @@ const DerivativeState kStates[] = {
     {"region 2, 2c", 60e6, 2.9e6, 1e-2, 1e-2},
     {"region 3, liquid side", 25e6, 1.8e6, 1e-4, 1e-4},
     {"region 3, vapour side", 25e6, 2.3e6, 1e-4, 1e-4},
+    {"region 3, just below the boiling line", 20e6, 1.8e6, 1e-4, 1e-4},
+    {"region 3, just above the dew line", 20e6, 2.45e6, 1e-4, 1e-4},
     {"region 4, low pressure", 1e6, 2e6, 2e-2, 2e-2},
+    {"region 4, next to the boiling line", 1e6, 8.03e5, 2e-2, 2e-2},
+    {"region 4, next to the dew line", 1e6, 2.737e6, 2e-2, 2e-2},
     {"region 4, high pressure", 18e6, 2e6, 2e-2, 0.25},
     {"region 5", 5e6, 4.5e6, 1e-5, 1e-5},
 };
