@@ -44,8 +44,7 @@ bool LoadExternalLibraries(FmuInstance* instance) {
   for (; externalLibraries[n] != nullptr; ++n)
     longest = std::max(longest, std::strlen(externalLibraries[n]));
   if (n == 0) return true;
-  char modulePath[1000];
-  if (!platform::ModulePath(modulePath, sizeof modulePath)) modulePath[0] = '\0';
+  const char* modulePath = UnitModulePath();
   longest = std::max(longest, std::strlen(modulePath));
   instance->libraries = static_cast<void**>(cb->allocateMemory(n, sizeof(void*)));
   auto* buffer = static_cast<char*>(cb->allocateMemory(longest + 1, 1));

@@ -2,6 +2,9 @@
 // freeing, with their log texts and statuses, bad input, allocation failures and threads.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,27 +154,52 @@ TEST_F(Lifecycle, BadInput) {
   EXPECT_EQ(fmi.fmi2SetDebugLogging(nullptr, 1, 0, nullptr), fmi2Error);
 }
 
-// Guards every failure path of instantiation: each allocation failing in turn yields NULL,
-// "Instantiation failed" where a record exists, and no block left behind.
+// The linear stand-in built without states and with a list of external libraries.
+std::string StatelessUnitPath() {
+  std::string path = importer::LinearUnitPath();
+  return path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
+}
+
+// Guards every failure path of instantiation, with and without external libraries: each
+// allocation failing in turn yields NULL, "Instantiation failed" where a record exists, and no
+// block left behind; and every library handle is given back, so that the unit unloads.
 TEST_F(Lifecycle, EachAllocationFailingInTurn) {
-  Allocator::Get().Reset();
-  fmi2Component c = Instantiate("count");
-  ASSERT_NE(c, nullptr);
-  fmi.fmi2FreeInstance(c);
-  const long allocations = Allocator::Get().Allocations();
-  ASSERT_GT(allocations, 10);
-  for (long n = 1; n <= allocations; ++n) {
-    Allocator::Get().Reset();
-    Allocator::Get().FailAt(n);
-    importer.ClearLog();
-    EXPECT_EQ(Instantiate("count"), nullptr) << "allocation " << n;
-    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "leak after failing allocation " << n;
-    EXPECT_EQ(Allocator::Get().DoubleFrees() + Allocator::Get().UnknownFrees(), 0)
-        << "allocation " << n;
-    if (n > 1) {
-      EXPECT_TRUE(importer.Logged("Instantiation failed", fmi2Fatal)) << "allocation " << n;
+  const std::string stateless = StatelessUnitPath();
+  {
+    Unit withLibraries(stateless.c_str());
+    ASSERT_TRUE(withLibraries.Loaded()) << withLibraries.Error();
+    struct Case {
+      const importer::Functions& f;
+      const char* guid;
+    };
+    for (const Case& k : {Case{fmi, StandinGUID}, Case{withLibraries.fmi(), importer::LinearGUID}}) {
+      SCOPED_TRACE(k.guid);
+      auto instantiate = [&] {
+        return k.f.fmi2Instantiate("count", fmi2ModelExchange, k.guid, "", importer.Callbacks(),
+                                   fmi2False, fmi2True);
+      };
+      Allocator::Get().Reset();
+      fmi2Component c = instantiate();
+      ASSERT_NE(c, nullptr) << importer.LogText();
+      k.f.fmi2FreeInstance(c);
+      const long allocations = Allocator::Get().Allocations();
+      ASSERT_GT(allocations, 10);
+      for (long n = 1; n <= allocations; ++n) {
+        Allocator::Get().Reset();
+        Allocator::Get().FailAt(n);
+        importer.ClearLog();
+        EXPECT_EQ(instantiate(), nullptr) << "allocation " << n;
+        EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "leak after failing allocation " << n;
+        EXPECT_EQ(Allocator::Get().DoubleFrees() + Allocator::Get().UnknownFrees(), 0)
+            << "allocation " << n;
+        if (n > 1) {
+          EXPECT_TRUE(importer.Logged("Instantiation failed", fmi2Fatal)) << "allocation " << n;
+        }
+      }
     }
   }
+  EXPECT_EQ(dlopen(stateless.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+      << "a library handle was not given back";
   Allocator::Get().Reset();
 }
 

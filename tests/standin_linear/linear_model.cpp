@@ -8,8 +8,8 @@
 // 1 character; 5 a deferred text holding '%' conversions; 6 a warning; 7 a deferred text of
 // 254 characters followed by one of 1 character).
 //
-// Built with LINEAR_STATELESS the same model has no states (y = 0), for the paths of a model
-// without states.
+// Built with LINEAR_STATELESS the same model has no states (y = 0) and names external
+// libraries, for the paths of a model without states and of the library list.
 #include <cstring>
 #include <string>
 
@@ -77,7 +77,15 @@ void Emit(int mode) {
 }  // namespace
 
 const char* const ModelGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
+#ifdef LINEAR_STATELESS
+// External libraries of every form the unit accepts: relative to the unit (the unit itself), a
+// "!!" prefix, a "!xxxxxxxx_xxxxxxxx!" prefix, and one that does not exist.
+const char* const externalLibraries[] = {"./ZentriceStateless.so", "!!libm.so.6",
+                                         "!0123abcd_4567ef89!libm.so.6",
+                                         "./zentrice-no-such-library.so", nullptr};
+#else
 const char* const externalLibraries[] = {nullptr};
+#endif
 const int savedBooleanCount = 0;
 const unsigned int savedBooleanReferences[1] = {0};
 #ifdef LINEAR_STATELESS
