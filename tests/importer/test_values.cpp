@@ -36,15 +36,17 @@ TEST_F(Values, BadReferencesAndMisuseAreRefused) {
   static const int ints[2] = {5, 6};
   static const fmi2String strings[1] = {nullptr};
   static const fmi2String hello[1] = {"hello"};
-  auto getReal = [](fmi2ValueReference vr) {
-    return [vr](const importer::Functions& f, fmi2Component c) {
-      return f.fmi2GetReal(c, &vr, 1, real);
+  // A call of one getter or setter with the single reference vr.
+  auto one = [](auto function, fmi2ValueReference vr, auto* data) -> Call {
+    return [function, vr, data](const importer::Functions& f, fmi2Component c) {
+      return (f.*function)(c, &vr, 1, data);
     };
   };
-  auto setReal = [](fmi2ValueReference vr) {
-    return [vr](const importer::Functions& f, fmi2Component c) {
-      return f.fmi2SetReal(c, &vr, 1, values);
-    };
+  auto getReal = [&](fmi2ValueReference vr) {
+    return one(&importer::Functions::fmi2GetReal, vr, real);
+  };
+  auto setReal = [&](fmi2ValueReference vr) {
+    return one(&importer::Functions::fmi2SetReal, vr, values);
   };
   const std::vector<Case> cases = {
       {"Real before initialisation", 0, getReal(K),
@@ -72,53 +74,30 @@ TEST_F(Values, BadReferencesAndMisuseAreRefused) {
        "fmiSetReal: may not change #r587202560# at this stage, setting of variable ignored"},
       {"set auxiliary in continuous time", 6, setReal(Ref(0, 6, 3)),
        "fmiSetReal: may not change #r100663299# at this stage, setting of variable ignored"},
-      {"set Integer unknown", 6,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 0, 0);
-         return f.fmi2SetInteger(c, &vr, 1, ints);
-       },
+      {"set Integer unknown", 6, one(&importer::Functions::fmi2SetInteger, Ref(0, 0, 0), ints),
        "fmiSetInteger: cannot set #i0#  "},
       {"Integer of an unknown category", 1,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 13, 0);
-         return f.fmi2GetInteger(c, &vr, 1, integer);
-       },
+       one(&importer::Functions::fmi2GetInteger, Ref(0, 13, 0), integer),
        "fmiGetInteger: cannot get #i218103808#"},
       {"Boolean index outside", 1,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 1, 10);
-         return f.fmi2GetBoolean(c, &vr, 1, integer);
-       },
+       one(&importer::Functions::fmi2GetBoolean, Ref(0, 1, 10), integer),
        "fmiGetBoolean: cannot get #b16777226#"},
-      {"set Boolean unknown", 1,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 15, 2);
-         return f.fmi2SetBoolean(c, &vr, 1, ints);
-       },
+      {"set Boolean unknown", 1, one(&importer::Functions::fmi2SetBoolean, Ref(0, 15, 2), ints),
        "fmiSetBoolean: cannot set #b251658242#  "},
       {"set Integer derivative after state 0", 1,
-       [](auto& f, auto c) { return f.fmi2SetInteger(c, &Derivative, 1, ints); },
+       one(&importer::Functions::fmi2SetInteger, Derivative, ints),
        "fmiSetInteger: may not change #i587202560# at this stage, setting of variable ignored"},
       {"set Boolean output after state 0", 6,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 4, 0);
-         return f.fmi2SetBoolean(c, &vr, 1, ints);
-       },
+       one(&importer::Functions::fmi2SetBoolean, Ref(0, 4, 0), ints),
        "fmiSetBoolean: may not change #b67108864# at this stage, setting of variable ignored"},
       {"String of a missing slot", 1,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 8, 1);
-         return f.fmi2GetString(c, &vr, 1, text);
-       },
+       one(&importer::Functions::fmi2GetString, Ref(0, 8, 1), text),
        "fmi2GetString: cannot get #s134217729#"},
       {"String of a parameter", 1,
        [](auto& f, auto c) { return f.fmi2GetString(c, &good, 1, text); },
        "fmi2GetString: cannot get #s16777216#"},
       {"set String of a missing slot", 0,
-       [](auto& f, auto c) {
-         const fmi2ValueReference vr = Ref(0, 8, 1);
-         return f.fmi2SetString(c, &vr, 1, hello);
-       },
+       one(&importer::Functions::fmi2SetString, Ref(0, 8, 1), hello),
        "fmi2SetString: cannot set #s134217729#  "},
       {"NULL references", 1, [](auto& f, auto c) { return f.fmi2GetReal(c, nullptr, 1, real); },
        "fmiGetReal: argument vr is NULL"},
