@@ -7,6 +7,7 @@
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
+#include "fmi/values.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
 
@@ -172,7 +173,8 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
 
 // The checks that the input and output derivative calls share, before anything is read.
 bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, uint64_t count,
-                           const char* countFormat) {
+                           const char* countFormat, const fmi2ValueReference vr[],
+                           const fmi2Integer order[], const fmi2Real value[]) {
   if (InlineIntegration(instance)) {
     Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
     return true;
@@ -187,6 +189,11 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
                   static_cast<int>(nvr), static_cast<int>(count));
     return true;
   }
+  if (vr == nullptr || order == nullptr || value == nullptr) {
+    fmiRefuseNullArgument(instance, tag,
+                          vr == nullptr ? "vr" : order == nullptr ? "order" : "value");
+    return true;
+  }
   return false;
 }
 
@@ -194,11 +201,13 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
                                    size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
   const char* tag = tagSetInputDerivatives;
   if (DerivativeCallRefused(instance, tag, nvr, instance->nu,
-                            "%s: invalid nvr = %d (number of inputs = %d), ignoring call"))
+                            "%s: invalid nvr = %d (number of inputs = %d), ignoring call", vr,
+                            order, value))
     return fmi2Warning;
   CoSimIntegrator* in = instance->integrator;
-  if (vr == nullptr || order == nullptr || value == nullptr || in == nullptr) {
-    Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
+  if (in == nullptr) {
+    // Terminated (the integrator is gone), or no co-simulation instance.
+    Log(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
     return fmi2Warning;
   }
   for (size_t i = 0; i < nvr; ++i) {
@@ -224,12 +233,8 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
                                     size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
   const char* tag = tagGetOutputDerivatives;
   if (DerivativeCallRefused(instance, tag, nvr, instance->ny,
-                            "%s: invalid nvr = %d (number of outputs = %d)"))
+                            "%s: invalid nvr = %d (number of outputs = %d)", vr, order, value))
     return fmi2Warning;
-  if (vr == nullptr || order == nullptr || value == nullptr) {
-    Log(instance, fmi2Warning, "%s: invalid arguments, ignoring call", tag);
-    return fmi2Warning;
-  }
   if (fmiCallDsblock(instance, DemandOutputs, tag, nullptr) != 0) return fmiErrorTerminate(instance);
   CoSimIntegrator* in = instance->integrator;
   const double dt = in != nullptr ? instance->time - in->tOutputsPrev : 0;
@@ -372,8 +377,8 @@ fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2LastSuccessfulTime || value == nullptr)
-      return UnknownKind(instance, "fmi2GetRealStatus", kind);
+    if (kind != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", kind);
+    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
     *value = instance->time;
     return fmi2OK;
   });
@@ -387,8 +392,8 @@ fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2Terminated || value == nullptr)
-      return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
+    if (kind != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
+    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
     *value = instance->terminatedByModel;
     return fmi2OK;
   });

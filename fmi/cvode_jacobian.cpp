@@ -111,6 +111,7 @@ int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
   ExtrapolateInputs(instance, keptTime);
   instance->time = keptTime;
   instance->X = keptX;
+  instance->computedLevel = 0;  // what was computed belongs to (t, y), not to the instance
   in->statistics.fEvaluations += 1;
   in->statistics.fSeconds += ProcessorTicks() - start;
   return r != fmi2OK ? 1 : 0;

@@ -189,10 +189,12 @@ fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueRefere
                                     size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
   fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
   if (nUnknown == 0 || nKnown == 0) return fmi2OK;  // an empty product changes nothing
-  if (unknowns == nullptr || knowns == nullptr || seed == nullptr || result == nullptr) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s: argument is NULL", tag);
-    return fmi2Warning;
-  }
+  if (unknowns == nullptr || knowns == nullptr || seed == nullptr || result == nullptr)
+    return fmiRefuseNullArgument(instance, tag,
+                                 unknowns == nullptr ? "vUnknown_ref"
+                                 : knowns == nullptr ? "vKnown_ref"
+                                 : seed == nullptr   ? "dvKnown"
+                                                     : "dvUnknown");
   for (size_t i = 0; i < nUnknown; ++i) result[i] = 0;
   fmi2Status s;
   if (analyticJacobianAvailable) {

@@ -62,6 +62,7 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
   ExtrapolateInputs(instance, keptTime);
   instance->time = keptTime;
   instance->X = keptX;
+  instance->computedLevel = 0;  // what was computed belongs to (t, y), not to the instance
   integrator->statistics.gSeconds += ProcessorTicks() - start;
   return r != fmi2OK ? -1 : 0;
 }

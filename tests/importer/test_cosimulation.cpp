@@ -328,4 +328,42 @@ TEST_F(LinearCoSimulation, OutputDerivatives) {
   EXPECT_TRUE(importer.Logged("fmi2GetRealOutputDerivatives: variable is not output"));
 }
 
+// Guards NULL arguments of the co-simulation, FMU-state and directional-derivative calls:
+// a Warning that names the argument and nothing written; a NULL component is fmi2Error.
+TEST_F(LinearCoSimulation, NullArgumentsAreRefused) {
+  const fmi2Integer order = 1;
+  double value = 0;
+  fmi2FMUstate* noHandle = nullptr;
+  const fmi2ValueReference known = (2u << 24) | 0;
+  struct Case {
+    fmi2Status status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {fmi.fmi2SetRealInputDerivatives(c, nullptr, 1, &order, &value),
+       "fmi2SetRealInputDerivatives: argument vr is NULL"},
+      {fmi.fmi2GetRealOutputDerivatives(c, &kOutput, 1, nullptr, &value),
+       "fmi2GetRealOutputDerivatives: argument order is NULL"},
+      {fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, nullptr),
+       "fmi2GetRealStatus: argument value is NULL"},
+      {fmi.fmi2GetBooleanStatus(c, fmi2Terminated, nullptr),
+       "fmi2GetBooleanStatus: argument value is NULL"},
+      {fmi.fmi2GetDirectionalDerivative(c, &kDerivative0, 1, &known, 1, nullptr, &value),
+       "fmi2GetDirectionalDerivative: argument dvKnown is NULL"},
+      {fmi.fmi2GetFMUstate(c, noHandle), "fmi2GetFMUstate: FMUstate == NULL"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.status, fmi2Warning) << k.text;
+    EXPECT_TRUE(importer.Logged(k.text, fmi2Warning)) << k.text << "\n" << importer.LogText();
+  }
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(fmi.fmi2FreeFMUstate(c, noHandle), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(nullptr, 0, 0.1, fmi2True), fmi2Error);
+  EXPECT_EQ(fmi.fmi2GetFMUstate(nullptr, noHandle), fmi2Error);
+  EXPECT_EQ(fmi.fmi2SetFMUstate(nullptr, nullptr), fmi2Error);
+  EXPECT_EQ(fmi.fmi2GetDirectionalDerivative(nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr),
+            fmi2Error);
+  EXPECT_EQ(fmi.fmi2CancelStep(nullptr), fmi2Error);
+}
+
 }  // namespace
