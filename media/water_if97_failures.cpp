@@ -1,12 +1,12 @@
-// The failure side of the water and steam functions: messages, the function-name chain and the
-// model-error texts of the checked operations.
-#include <cstdio>
+// The failure side of the water and steam functions: messages and the function-name chain that
+// the runtime's error reports list.
 #include <cstring>
 
 #include "media/water_if97_internal.h"
-#include "source/clocale.h"
+#include "source/checked.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "source/strings.h"
 
 namespace if97 {
 
@@ -49,22 +49,6 @@ class ChainOnStack {
 
 }  // namespace
 
-char* FormatG(double x, int digits, char* buffer, std::size_t size) {
-  char raw[64];
-  CLocaleSnprintf(raw, sizeof raw, "%.*g", digits, x);
-  // Widen the exponent to three digits: 1e+08 becomes 1e+008.
-  const char* e = std::strchr(raw, 'e');
-  if (e == nullptr || (e[1] != '+' && e[1] != '-')) {
-    CLocaleSnprintf(buffer, size, "%s", raw);
-    return buffer;
-  }
-  const char* digitsStart = e + 2;
-  const std::size_t exponentDigits = std::strlen(digitsStart);
-  CLocaleSnprintf(buffer, size, "%.*s%s%s", static_cast<int>(digitsStart - raw), raw,
-                  exponentDigits == 1 ? "00" : exponentDigits == 2 ? "0" : "", digitsStart);
-  return buffer;
-}
-
 Message& Message::operator<<(const char* piece) {
   const std::size_t room = sizeof text_ - 1 - used_;
   std::size_t n = std::strlen(piece);
@@ -75,15 +59,26 @@ Message& Message::operator<<(const char* piece) {
   return *this;
 }
 
+namespace {
+
+// A number piece as the runtime converts it, inside a string mark so that the simple-string
+// buffer is left as it was found.
+template <typename Convert>
+Message& AppendConverted(Message& message, Convert convert) {
+  char* const mark = StringMarkGet();
+  message << convert();
+  StringMarkSet(mark);
+  return message;
+}
+
+}  // namespace
+
 Message& Message::operator<<(double value) {
-  char buffer[64];
-  return *this << FormatG(value, 6, buffer, sizeof buffer);
+  return AppendConverted(*this, [value] { return StringOfRealSixDigits(value, 1, 0); });
 }
 
 Message& Message::operator<<(int value) {
-  char buffer[24];
-  CLocaleSnprintf(buffer, sizeof buffer, "%d", value);
-  return *this << buffer;
+  return AppendConverted(*this, [value] { return StringOfInteger(value, 1, 0); });
 }
 
 void FailAssert(const Frame& at, const char* condition, const Message& message) {
@@ -99,27 +94,19 @@ void FailError(const Frame& at, const char* message) {
 
 void FailDivisionByZero(const Frame& at, const char* numeratorText, double numerator,
                         const char* denominatorText, double denominator) {
-  char a[64], b[64], text[1000];
-  CLocaleSnprintf(text, sizeof text, "\nModel error - division by zero: (%.400s) / (%.400s) = (%s) / (%s)\n",
-                  numeratorText, denominatorText, FormatG(numerator, 6, a, sizeof a),
-                  FormatG(denominator, 6, b, sizeof b));
-  FailError(at, text);
+  ChainOnStack chain(at);
+  ModelErrorDivisionByZero(numeratorText, numerator, denominatorText, denominator);
 }
 
 void FailPower(const Frame& at, const char* baseText, double base, const char* exponentText,
                double exponent) {
-  char a[64], b[64], text[1000];
-  CLocaleSnprintf(text, sizeof text, "\nModel error - power: (%.400s) ^ (%.400s) = (%s) ^ (%s)\n",
-                  baseText, exponentText, FormatG(base, 6, a, sizeof a),
-                  FormatG(exponent, 6, b, sizeof b));
-  FailError(at, text);
+  ChainOnStack chain(at);
+  ModelErrorPower(baseText, base, exponentText, exponent);
 }
 
 void FailDomain(const Frame& at, const char* argumentText, double x, const char* function) {
-  char a[64], text[1000];
-  CLocaleSnprintf(text, sizeof text, "\nModel error - %s (%.400s) = %s (%s)\n", function,
-                  argumentText, function, FormatG(x, 6, a, sizeof a));
-  FailError(at, text);
+  ChainOnStack chain(at);
+  ModelErrorDomain(argumentText, x, function);
 }
 
 }  // namespace if97

@@ -36,7 +36,10 @@ struct Frame {
   const Frame* caller;
 };
 
-// A message built from pieces; a double piece is written with six significant digits.
+// A message built from pieces. A Real piece is written by the runtime's StringOfRealSixDigits
+// and an Integer piece by its StringOfInteger, the same conversions as in every other message of
+// the model; their simple strings are given back at once. Messages are built only when a check
+// fails.
 class Message {
  public:
   Message& operator<<(const char* piece);
@@ -49,11 +52,9 @@ class Message {
   std::size_t used_ = 0;
 };
 
-// Writes x as "%g" with `digits` significant digits and an exponent of at least three digits
-// (1e+008), the way every number in a model-error text is written. Returns buffer.
-char* FormatG(double x, int digits, char* buffer, std::size_t size);
-
-// The runtime's assert (condition text logged, then the error report) and error report.
+// The runtime's assert (condition text logged, then the error report) and error report, and
+// the runtime's reporters of the checked arithmetic (division by zero, power, domain), each with
+// the chain of function names from `at` outwards on the function-name stack.
 [[noreturn]] void FailAssert(const Frame& at, const char* condition, const Message& message);
 [[noreturn]] void FailError(const Frame& at, const char* message);
 [[noreturn]] void FailDivisionByZero(const Frame& at, const char* numeratorText, double numerator,
@@ -63,10 +64,12 @@ char* FormatG(double x, int digits, char* buffer, std::size_t size);
 [[noreturn]] void FailDomain(const Frame& at, const char* argumentText, double x,
                              const char* function);
 
-// Checked division: a zero denominator (a NaN is not zero) is a model error.
+// Checked division as the runtime's SafeDivide: a zero denominator of either sign (a NaN is not
+// zero) is a model error.
 inline double Divide(const Frame& at, double numerator, const char* numeratorText,
                      double denominator, const char* denominatorText) {
-  if (denominator == 0) FailDivisionByZero(at, numeratorText, numerator, denominatorText, 0.0);
+  if (denominator == 0)
+    FailDivisionByZero(at, numeratorText, numerator, denominatorText, denominator);
   return numerator / denominator;
 }
 

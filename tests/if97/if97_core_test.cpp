@@ -360,8 +360,9 @@ TEST(If97Boundaries, EnthalpyLimitsFollowTheRegionEquations) {
 }
 
 
-// Guards the failure texts: condition, message (six-digit values with three-digit exponents)
-// and the stack of function names, for each check of these functions.
+// Guards the failure texts: condition, message (values as the runtime's six-digit String
+// conversion writes them, 1e+08) and the stack of function names, for each check of these
+// functions.
 TEST(If97CoreFailures, ReportTheirTexts) {
   const std::string basic = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.";
   const std::string regions = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.";
@@ -375,7 +376,7 @@ TEST(If97CoreFailures, ReportTheirTexts) {
        "(triple point pressure)",
        {basic + "tph1"}},
       {"g1L3 above 100 MPa", [] { g1L3(100000001.0, 300); }, "p <= 100000000.0",
-       "IF97 medium function g1: the input pressure (= 1e+008 Pa) is higher than 100 Mpa",
+       "IF97 medium function g1: the input pressure (= 1e+08 Pa) is higher than 100 Mpa",
        {basic + "g1L3"}},
       {"g1L3 just below 273.15 K", [] { g1L3(1e5, std::nextafter(273.15, 0)); }, "T >= 273.15",
        "IF97 medium function g1: the temperature (= 273.15 K)  is lower than 273.15 K!",
@@ -391,7 +392,7 @@ TEST(If97CoreFailures, ReportTheirTexts) {
        "1073.15 K",
        {basic + "g2L3"}},
       {"g5L3 above 10 MPa", [] { g5L3(10000001.0, 1500); }, "p <= 10000000.0",
-       "IF97 medium function g5: input pressure (= 1e+007 Pa) is higher than 10 Mpa in region 5",
+       "IF97 medium function g5: input pressure (= 1e+07 Pa) is higher than 10 Mpa in region 5",
        {basic + "g5L3"}},
       {"g5L3 at 0 K", [] { g5L3(1e6, 0); }, nullptr,
        "\nModel error - division by zero: (1000.0) / (T) = (1000) / (0)\n", {basic + "g5L3"}},
@@ -440,7 +441,8 @@ TEST(If97CoreFailures, ReportTheirTexts) {
 }
 
 // Guards the function-name chain against outliving a failure: after the error the thread's
-// stack holds what it held before, so a later report cannot read a dead entry.
+// stack holds what it held before, so a later report cannot read a dead entry. Likewise the
+// simple-string position: the converted numbers of a message take no room for good.
 TEST(If97CoreFailures, LeaveTheFunctionStackAsFound) {
   RuntimeContext* context = RuntimeContextGet();
   FunctionStackEntry outer{"outer call", nullptr};
@@ -451,6 +453,10 @@ TEST(If97CoreFailures, LeaveTheFunctionStackAsFound) {
       "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.hl_p", "outer call"};
   EXPECT_EQ(ReportedStack(log), expected);
   context->functionStack = nullptr;
+
+  char* const position = StringMarkGet();
+  ModelErrorLog([] { g1L3(100000001.0, 300); });
+  EXPECT_EQ(StringMarkGet(), position);
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST(If97FrontFailures, ReportTheirTexts) {
       {"SpecificEnthalpy_PT forced region 4", [] { SpecificEnthalpy_PT(1e5, 300, 4); }, "false",
        "Water_PT: Incorrect region number", {wAJ + "Water_PT", wAJ + "SpecificEnthalpy_PT"}},
       {"dofpt3 below 16.5292 MPa", [] { Inverses::dofpt3(16e6, 650, 1e-6); }, "p >= 16529200.0",
-       "BaseIF97.dofpt3: function called outside of region 3! p too low\np = 1.6e+007 Pa < "
+       "BaseIF97.dofpt3: function called outside of region 3! p too low\np = 1.6e+07 Pa < "
        "1.65292e+007 Pa",
        {inverses + "dofpt3"}},
       {"dofpt3 below 623.15 K", [] { Inverses::dofpt3(20e6, 600, 1e-6); }, "T >= 623.15",
@@ -346,7 +346,7 @@ TEST(If97FrontFailures, ReportTheirTexts) {
        {inverses + "dofpt3"}},
       {"dofpt3 beyond the B23 line", [] { Inverses::dofpt3(20e6, 700, 1e-6); },
        "p >= ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.boundary23ofT(T)",
-       "BaseIF97.dofpt3: function called outside of region 3! T too high\np = 2e+007 Pa, T = "
+       "BaseIF97.dofpt3: function called outside of region 3! T too high\np = 2e+07 Pa, T = "
        "700 K",
        {inverses + "dofpt3"}},
       {"two-phase record below -pc", [] { Water_Ph(-3e7, 1e6, 4); }, nullptr,
