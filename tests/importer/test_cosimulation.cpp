@@ -3,6 +3,7 @@
 // the communication step, the status queries and termination by the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -364,6 +365,71 @@ TEST_F(LinearCoSimulation, NullArgumentsAreRefused) {
   EXPECT_EQ(fmi.fmi2GetDirectionalDerivative(nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr),
             fmi2Error);
   EXPECT_EQ(fmi.fmi2CancelStep(nullptr), fmi2Error);
+}
+
+// Guards inline integration, where the model advances itself one fixed step h per event update
+// (explicit Euler in the linear stand-in): the unit walks the grid k·h from time 0 and stops at
+// the last grid point within 0.1·h of the end, accepts the next point within 1.5·h, refuses the
+// derivative calls, and has no integrator to report on.
+TEST(InlineIntegration, WalksTheGridOfFixedSteps) {
+  Allocator::Get().Reset();
+  Unit unit(importer::LinearUnitPath());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+  fmi2Component c = fmi.fmi2Instantiate("inline", fmi2CoSimulation, importer::LinearGUID, "",
+                                        importer.Callbacks(), fmi2False, fmi2True);
+  ASSERT_NE(c, nullptr);
+  const fmi2ValueReference step = (1u << 24) | 16;
+  const double h = 0.1;
+  ASSERT_EQ(fmi.fmi2SetReal(c, &step, 1, &h), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  const fmi2ValueReference states[3] = {State(0), State(1), State(2)};
+  double x[3];
+  ASSERT_EQ(fmi.fmi2GetReal(c, states, 3, x), fmi2OK);
+  auto time = [&] {
+    double t = -1;
+    EXPECT_EQ(fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, &t), fmi2OK);
+    return t;
+  };
+
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.25, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(time(), 0.2) << "two grid points, half a step short of the end";
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0.25, 0.25, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(time(), 0.5);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0.7, 0.1, fmi2True), fmi2Warning);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2DoStep: currentCommunicationPoint = 0.7000000000000000, expected 0.5000000000000000",
+      fmi2Warning));
+
+  // Five Euler steps x := x + h·A·x.
+  const double a[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
+  for (int k = 0; k < 5; ++k) {
+    double next[3];
+    for (int i = 0; i < 3; ++i)
+      next[i] = x[i] + h * (a[3 * i] * x[0] + a[3 * i + 1] * x[1] + a[3 * i + 2] * x[2]);
+    std::copy(next, next + 3, x);
+  }
+  double stepped[3];
+  ASSERT_EQ(fmi.fmi2GetReal(c, states, 3, stepped), fmi2OK);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(stepped[i], x[i], 1e-12) << i;
+
+  const fmi2ValueReference input = (5u << 24), output = (1u << 28) | (4u << 24);
+  const fmi2Integer order = 1;
+  double value = 1;
+  EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &input, 1, &order, &value), fmi2Warning);
+  EXPECT_EQ(fmi.fmi2GetRealOutputDerivatives(c, &output, 1, &order, &value), fmi2Warning);
+  for (const char* text : {"fmi2SetRealInputDerivatives is not suported with inline integration",
+                           "fmi2GetRealOutputDerivatives is not suported with inline integration"})
+    EXPECT_TRUE(importer.Logged(text, fmi2Warning)) << text;
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK);
+  for (const importer::LogRecord& r : importer.Log())
+    EXPECT_NE(r.message.rfind("Sundials CVode Statistics", 0), 0u);
+  fmi.fmi2FreeInstance(c);
+  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u);
 }
 
 }  // namespace

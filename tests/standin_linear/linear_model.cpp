@@ -6,7 +6,9 @@
 // Parameters (DP): 0-8 A (row-major), 9-11 B, 12-14 C, 15 message mode (0 none; 1 a text with
 // '#'; 2 a text of 5000 characters; 3 a deferred text of 254 characters; 4 a deferred text of
 // 1 character; 5 a deferred text holding '%' conversions; 6 a warning; 7 a deferred text of
-// 254 characters followed by one of 1 character).
+// 254 characters followed by one of 1 character), 16 fixed step of inline integration (0: the
+// unit integrates with CVODE; > 0: the model asks at its initial call to advance itself with
+// this step; it then does one explicit Euler step at each event update).
 //
 // Built with LINEAR_STATELESS the same model has no states (y = 0) and names external
 // libraries, for the paths of a model without states and of the library list.
@@ -35,7 +37,7 @@ constexpr int nx = 0;
 #else
 constexpr int nx = 3;
 #endif
-constexpr int nu = 1, ny = 1, np = 16;
+constexpr int nu = 1, ny = 1, np = 17;
 constexpr double A0[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
 constexpr double B0[3] = {1.0, 0.0, 0.5};
 constexpr double C0[3] = {1.0, 2.0, 3.0};
@@ -167,14 +169,22 @@ void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
   for (int i = 0; i < 3; ++i) DP[9 + i] = B0[i];
   for (int i = 0; i < 3; ++i) DP[12 + i] = C0[i];
   DP[15] = 0;
+  DP[16] = 0;
   U[0] = 0;
   *QiErr = 0;
 }
 
 void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, double* U,
-                   double* DP, int*, int*, double* F, double* Y, double*, double*, double*,
-                   int*, char**, ModelInstanceData* modelData, int* QiErr, int) {
+                   double* DP, int*, int*, double* F, double* Y, double*, double*, double* DUSER,
+                   int* IUSER, char**, ModelInstanceData* modelData, int* QiErr, int) {
   Emit(static_cast<int>(DP[15]));
+  const double h = DP[16];
+  if (h > 0 && *demand == 0) {
+    IUSER[5] = 1;
+    DUSER[0] = h;
+  }
+  if (h > 0 && *demand == 5)  // inline integration: one explicit Euler step per event update
+    for (int i = 0; i < nx; ++i) X[i] += h * F[i];
   for (int i = 0; i < nx; ++i) {
     double f = DP[9 + i] * U[0];
     for (int j = 0; j < nx; ++j) f += DP[i * 3 + j] * X[j];
