@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 #include "platform/platform.h"
 #include "source/messages.h"
@@ -62,9 +61,13 @@ char* const endNon[4] = {reinterpret_cast<char*>(realAreaNon + RealbufferNonSize
                          reinterpret_cast<char*>(stringAreaNon + StringbufferNonSize)};
 char* startstringmarkNon = simpleStringAreaNon;
 
+// The calling thread's record, once found: the hot path reads it without asking the slot.
+thread_local RuntimeContext* cachedContext = nullptr;
+
 void FreeContext(void* p) {
   auto* context = static_cast<RuntimeContext*>(p);
   if (context == nullptr) return;
+  if (cachedContext == context) cachedContext = nullptr;
   RuntimeBuffersFree(context);
   std::free(context);
 }
@@ -109,12 +112,14 @@ void RuntimeContextSlotRelease() {
 
 void RuntimeContextFreeCurrent() {
   void* context = platform::TlsGetValue();
+  cachedContext = nullptr;
   if (context == nullptr) return;
   FreeContext(context);
   platform::TlsSetValue(nullptr);
 }
 
 RuntimeContext* RuntimeContextGet() {
+  if (cachedContext != nullptr) return cachedContext;
   void* p = platform::TlsGetValue();
   if (p == nullptr) {
     RuntimeContextSlotCreate();  // normally done at load; static test programs arrive here
@@ -122,11 +127,11 @@ RuntimeContext* RuntimeContextGet() {
     if (p == nullptr) {
       // No heap left for the record: run on a record of the thread that is never freed.
       static thread_local RuntimeContext fallback;
-      return &fallback;
+      return cachedContext = &fallback;
     }
     platform::TlsSetValue(p);
   }
-  return static_cast<RuntimeContext*>(p);
+  return cachedContext = static_cast<RuntimeContext*>(p);
 }
 
 void RuntimeContextSetInstance(ModelInstanceHeader* data) {
@@ -249,23 +254,23 @@ void RuntimeSectionReset() {
   context->callFlag = 0;
 }
 
-FunctionScope::FunctionScope(const char* name)
-    : context_(RuntimeContextGet()), uncaught_(std::uncaught_exceptions()) {
+FunctionScope::FunctionScope(const char* name) : context_(RuntimeContextGet()) {
   callFlag_ = context_->callFlag;
   entry_.name = name;
   entry_.next = context_->functionStack;
   context_->functionStack = &entry_;
-  MarkGet(&mark_);
+  if (context_->EndRealbuffer == nullptr) RuntimeBuffersInit();
+  mark_ = context_->currentMark;  // MarkGet on the record already at hand
+  for (int k = 0; k < 4; ++k) context_->currentMark.start[k] = context_->currentMark.place[k];
 }
 
 FunctionScope::~FunctionScope() {
-  if (std::uncaught_exceptions() > uncaught_) {
-    // Left by the model error path: like the error jump, nothing is restored; only our own
-    // entry is taken off the stack if the error report left it there.
-    if (context_->functionStack == &entry_) context_->functionStack = entry_.next;
+  if (context_->functionStack != &entry_) {
+    // The error report took the stack down (the model error path is unwinding): like the
+    // error jump, nothing is restored.
     return;
   }
-  MarkSet(&mark_);
+  context_->currentMark = mark_;
   context_->functionStack = entry_.next;
   context_->callFlag = callFlag_;
 }

@@ -86,7 +86,8 @@ const char* StringMarkSetKeep(const char* s, char* m);
 void RuntimeSectionReset();
 
 // The discipline of a compiled function, as a scope: pushes the name, saves callFlag and the
-// entry mark at construction; restores all three at the end of the scope.
+// entry mark at construction; restores all three at the end of the scope, unless the error
+// report has taken the function stack down (the model error path), which restores nothing.
 class FunctionScope {
  public:
   explicit FunctionScope(const char* name);
@@ -99,5 +100,4 @@ class FunctionScope {
   FunctionStackEntry entry_;
   Mark mark_;
   int32_t callFlag_;
-  int uncaught_;
 };
