@@ -304,25 +304,9 @@ fmi2Status fmiTerminateCS(FmuInstance* instance) {
     return fmi2Warning;
   }
   fmi2Status result = fmi2OK;
-  if (instance->lastQiErr == 0 && !instance->terminatedByModel) {
-    CopyExtraArraysIn(instance->modelData, instance->extra1, instance->extra2);
-    fmiModelCall(instance, DemandTerminal);
-    CopyExtraArraysOut(instance->modelData, instance->extra1, instance->extra2);
-    if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
-    if (instance->lastQiErr != 0 && instance->lastQiErr != QiErrTerminated) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                    "%s: calling terminal section of dsblock_ failed, QiErr = %d", tagTerminate,
-                    instance->lastQiErr);
-      result = fmi2Error;
-    }
-  }
+  if (instance->lastQiErr == 0 && !instance->terminatedByModel) result = fmiTerminalSection(instance);
   if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
-  fmiPrintBlockProfiling(instance);
-  if (instance->modelData != nullptr)
-    ModelInstanceDataReset(instance->modelData);
-  else
-    ModelInstanceDataResetStatic();
-  instance->state = StateTerminated;
+  fmiFinishTermination(instance);
   Log(instance, fmi2OK, "%s completed", tagTerminate);
   return result;
 }

@@ -142,6 +142,10 @@ fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double 
 fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, int newState);
 fmi2Status fmiEventUpdate(FmuInstance* instance, int stepEvent, int* terminate);
 void fmiPrintBlockProfiling(FmuInstance* instance);
+// The model's terminal section (demand 7), with its failure text; the end of every terminate:
+// the block profiles, the reset of the model data and state 7.
+fmi2Status fmiTerminalSection(FmuInstance* instance);
+void fmiFinishTermination(FmuInstance* instance);
 fmi2Status fmiDerivatives(FmuInstance* instance, double* derivatives, size_t nx);
 fmi2Status fmiEventIndicators(FmuInstance* instance, double* indicators, size_t ni);
 

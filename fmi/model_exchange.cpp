@@ -210,7 +210,9 @@ fmi2Status GetContinuousStates(FmuInstance* instance, double x[], size_t n) {
   return GetStateArray(instance, GetStatesTag, instance->X, x, n);
 }
 
-fmi2Status TerminalSection(FmuInstance* instance) {
+}  // namespace
+
+fmi2Status fmiTerminalSection(FmuInstance* instance) {
   ModelInstanceData* data = instance->modelData;
   CopyExtraArraysIn(data, instance->extra1, instance->extra2);
   fmiModelCall(instance, DemandTerminal);
@@ -223,7 +225,14 @@ fmi2Status TerminalSection(FmuInstance* instance) {
   return fmi2Error;
 }
 
-}  // namespace
+void fmiFinishTermination(FmuInstance* instance) {
+  fmiPrintBlockProfiling(instance);
+  if (instance->modelData != nullptr)
+    ModelInstanceDataReset(instance->modelData);
+  else
+    ModelInstanceDataResetStatic();
+  instance->state = StateTerminated;
+}
 
 void ResetWorkArrays(double* DUSER, int* IUSER) {
   DUSER[0] = 0;
@@ -233,11 +242,11 @@ void ResetWorkArrays(double* DUSER, int* IUSER) {
 }
 
 fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double, int keepMode) {
-  instance->terminatedByModel = 0;
   if (instance->state != StateInstantiated) {
     fmiLog(instance, fmi2Warning, "model cannot be initialized in current state(%d)", instance->state);
     return fmi2Warning;
   }
+  instance->terminatedByModel = 0;  // only a call that is accepted starts a new run
   if (toleranceControlled == 1)
     fmiLog(instance, fmi2Warning, "fmiInitialize: tolerance control not supported");
   ResetWorkArrays(instance->duserArg, instance->iuserArg);
@@ -361,14 +370,9 @@ fmi2Status fmiTerminateME(FmuInstance* instance) {
   fmi2Status status = fmi2OK;
   if (instance->fmuType == FmuModelExchange) {
     fmiLog(instance, fmi2OK, "%s", TerminateTag);
-    if (instance->lastQiErr == 0 && !instance->terminatedByModel) status = TerminalSection(instance);
+    if (instance->lastQiErr == 0 && !instance->terminatedByModel) status = fmiTerminalSection(instance);
   }
-  fmiPrintBlockProfiling(instance);
-  if (instance->modelData != nullptr)
-    ModelInstanceDataReset(instance->modelData);
-  else
-    ModelInstanceDataResetStatic();
-  instance->state = StateTerminated;
+  fmiFinishTermination(instance);
   return status;
 }
 

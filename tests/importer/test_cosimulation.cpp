@@ -223,6 +223,11 @@ TEST_F(CoSimulation, TerminationByTheModelInsideAStep) {
   EXPECT_LE(t, 0.25 + 1e-12);
   EXPECT_EQ(fmi.fmi2DoStep(c, t, 0.1, fmi2True), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
+  // A refused initialisation does not start a new run.
+  EXPECT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2Warning);
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2DoStep(c, t, 0.1, fmi2True), fmi2Warning);
+  EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning)) << importer.LogText();
 }
 
 // Guards a model failure inside CVODE's callbacks (right-hand side, root function, the
