@@ -117,6 +117,8 @@ int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInsta
 
 // The unit's own file (fmi/unit_entry.cpp).
 const char* UnitModulePath();
+// Overrides the resources directory derived from the module path (the text is not copied).
+void SetResourcesDirectory(const char* path);
 
 // Lifecycle (fmi/instance.cpp).
 void fmiFreeModelInstance(FmuInstance* instance);

@@ -6,6 +6,7 @@
 #include "source/clocale.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "source/timeevents.h"
 
 // The C++ runtime linked into the unit keeps an emergency pool for exceptions; it is given
 // back at unload, so that loading and unloading the unit repeatedly leaks nothing.
@@ -40,3 +41,5 @@ const char* UnitModulePath() {
   platform::ModulePath(modulePathBuffer, ModulePathSize);
   return modulePathBuffer;
 }
+
+void SetResourcesDirectory(const char* path) { ResourcesDirectorySetOverride(path); }
