@@ -1,6 +1,7 @@
 // The directional derivative of the IF97 property record.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "if97/if97_support.h"
@@ -21,113 +22,292 @@ double Field(const FluidPropertiesPh& r, int k) {
   return f[k];
 }
 
-struct DerivativeState {
+// Central difference quotient of every field along p and along h, Richardson-extrapolated from
+// the relative steps `rel` and rel/2 (its error of fourth order in the step). duph and duhp are
+// formed from the density fields as (p ddph/d - 1)/d and 1 + p ddhp/d^2, each term differenced
+// on its own (the constant drops out), so that a cancellation inside the value does not cost
+// the quotient its digits.
+template <typename Record>
+void DifferenceQuotients(Record record, double p, double h, double rel, double byP[kFields],
+                         double byH[kFields]) {
+  constexpr int kTerms = kFields + 1;
+  auto terms = [&](double pp, double hh, double out[kTerms]) {
+    const FluidPropertiesPh r = record(pp, hh);
+    for (int k = 0; k < 7; ++k) out[k] = Field(r, k);
+    out[7] = pp * r.ddph / (r.d * r.d);
+    out[8] = 1 / r.d;
+    out[9] = pp * r.ddhp / (r.d * r.d);
+    out[10] = r.x;
+  };
+  auto quotient = [&](bool alongP, double step, double out[kTerms]) {
+    double plus[kTerms], minus[kTerms];
+    terms(alongP ? p + step : p, alongP ? h : h + step, plus);
+    terms(alongP ? p - step : p, alongP ? h : h - step, minus);
+    for (int k = 0; k < kTerms; ++k) out[k] = (plus[k] - minus[k]) / (2 * step);
+  };
+  for (const bool alongP : {true, false}) {
+    const double step = rel * (alongP ? p : h);
+    double coarse[kTerms], fine[kTerms], q[kTerms];
+    quotient(alongP, step, coarse);
+    quotient(alongP, step / 2, fine);
+    for (int k = 0; k < kTerms; ++k) q[k] = (4 * fine[k] - coarse[k]) / 3;
+    double* out = alongP ? byP : byH;
+    for (int k = 0; k < 7; ++k) out[k] = q[k];
+    out[7] = q[7] - q[8];
+    out[8] = q[9];
+    out[9] = q[10];
+  }
+}
+
+// The error of a field's derivative along p and along h, on the scale of the larger of the
+// field's changes over equal relative steps in p and in h.
+double ErrorAlongP(double derivative, double byP, double byH, double p, double h) {
+  return std::fabs(derivative - byP) / (std::fabs(byP) + std::fabs(byH) * h / p + 1e-300);
+}
+double ErrorAlongH(double derivative, double byP, double byH, double p, double h) {
+  return std::fabs(derivative - byH) / (std::fabs(byH) + std::fabs(byP) * p / h + 1e-300);
+}
+
+// The phase test of the front ends: between the saturation enthalpies, both included, at or
+// below the critical pressure.
+bool TwoPhase(double p, double h) {
+  return p <= 22064000 && BaseIF97::Regions::hl_p(p) <= h && h <= BaseIF97::Regions::hv_p(p);
+}
+
+// States of the single-phase regions, two of them next to the saturation line.
+struct SinglePhaseState {
   const char* what;
+  int region;
   double p, h;
-  double tolerance;  // relative agreement with the central difference quotient
-  // The same for duph and duhp, second derivatives of the record. Above 16.5292 MPa the value
-  // function's two-phase record takes its boundary densities from the near-critical fits,
-  // which are not the phase equilibrium of the region-3 equation that the derivative
-  // differentiates; close to the critical point (small dp/drho) its second derivatives along
-  // the saturation line then differ by up to some 20 %.
-  double energyTolerance;
+};
+const SinglePhaseState kSinglePhase[] = {
+    {"region 1, cooling water", 1, 2e5, 84e3},
+    {"region 1, high pressure", 1, 50e6, 1.2e6},
+    {"region 1, just below the boiling line", 1, 1e6, 7.5e5},
+    {"region 2", 2, 1e5, 2.8e6},
+    {"region 2, just above the dew line", 2, 1e6, 2.8e6},
+    {"region 2, 2c", 2, 60e6, 2.9e6},
+    {"region 3, liquid side", 3, 25e6, 1.8e6},
+    {"region 3, vapour side", 3, 25e6, 2.3e6},
+    {"region 3, just below the boiling line", 3, 20e6, 1.8e6},
+    {"region 3, just above the dew line", 3, 20e6, 2.45e6},
+    {"region 5", 5, 5e6, 4.5e6},
 };
 
-// States of every region, two of them close to the saturation line. The tolerance covers the
-// quotient's own error and, in regions 1, 2 and 4, the inconsistency of the backward
-// equations with the region equations, which the value function carries and the analytic
-// derivative does not.
-const DerivativeState kStates[] = {
-    {"region 1, cooling water", 2e5, 84e3, 2e-2, 2e-2},
-    {"region 1, high pressure", 50e6, 1.2e6, 2e-2, 2e-2},
-    {"region 1, just below the boiling line", 1e6, 7.5e5, 2e-2, 2e-2},
-    {"region 2", 1e5, 2.8e6, 1e-2, 1e-2},
-    {"region 2, just above the dew line", 1e6, 2.8e6, 1e-2, 1e-2},
-    {"region 2, 2c", 60e6, 2.9e6, 1e-2, 1e-2},
-    {"region 3, liquid side", 25e6, 1.8e6, 1e-4, 1e-4},
-    {"region 3, vapour side", 25e6, 2.3e6, 1e-4, 1e-4},
-    {"region 3, just below the boiling line", 20e6, 1.8e6, 1e-4, 1e-4},
-    {"region 3, just above the dew line", 20e6, 2.45e6, 1e-4, 1e-4},
-    {"region 4, low pressure", 1e6, 2e6, 2e-2, 2e-2},
-    {"region 4, next to the boiling line", 1e6, 8.03e5, 2e-2, 2e-2},
-    {"region 4, next to the dew line", 1e6, 2.737e6, 2e-2, 2e-2},
-    {"region 4, high pressure", 18e6, 2e6, 2e-2, 0.25},
-    {"region 5", 5e6, 4.5e6, 1e-5, 1e-5},
+Common::GibbsDerivatives Gibbs(int region, double p, double T) {
+  return region == 1   ? BaseIF97::Basic::g1(p, T)
+         : region == 2 ? BaseIF97::Basic::g2(p, T)
+                       : BaseIF97::Basic::g5(p, T);
+}
+double GibbsH(const Common::GibbsDerivatives& g) { return g.R * g.T * g.tau * g.gtau; }
+
+// The temperature (region 1, 2, 5) or density and temperature (region 3) at which Water_Ph and
+// Water_Ph_der evaluate the region equation: from the backward equations in regions 1 and 2,
+// from the iterations in regions 3 and 5.
+struct RegionState {
+  double d, T;
 };
-
-// The energy derivatives of the record, recomputed from its density fields (as the derivative
-// defines them in the regions where Water_Ph fills them from the same identities).
-double DuphOf(double p, double h) {
-  const FluidPropertiesPh r = Water_Ph(p, h, 0);
-  return (p * r.ddph / r.d - 1) / r.d;
+RegionState ValueFunctionState(int region, double p, double h) {
+  switch (region) {
+    case 1:
+      return {0, BaseIF97::Basic::tph1(p, h)};
+    case 2:
+      return {0, BaseIF97::Basic::tph2(p, h)};
+    case 3: {
+      const BaseIF97::Inverses::Dtofph3Result r = BaseIF97::Inverses::dtofph3(p, h, 1e-7, 1e-6);
+      return {r.d, r.T};
+    }
+    default:
+      return {0, BaseIF97::Inverses::tofph5(p, h, 1e-7).T};
+  }
 }
-double DuhpOf(double p, double h) {
-  const FluidPropertiesPh r = Water_Ph(p, h, 0);
-  return 1 + p * r.ddhp / (r.d * r.d);
+
+// The record of the region equation at the exact inverse of (p, h), by Newton's method from
+// the value function's state: the function whose derivative Water_Ph_der is.
+FluidPropertiesPh ExactInverseRecord(int region, double p, double h) {
+  RegionState s = ValueFunctionState(region, p, h);
+  for (int k = 0; k < 8; ++k) {
+    if (region == 3) {
+      const ThermoSysPro::Properties::Common::NewtonDerivativesPh n =
+          ThermoSysPro::Properties::Common::Helmholtz_ph(BaseIF97::Basic::f3(s.d, s.T));
+      const double dh = n.h - h, dp = n.p - p, det = n.ht * n.pd - n.pt * n.hd;
+      s.T -= (n.pd * dh - n.hd * dp) / det;
+      s.d -= (n.ht * dp - n.pt * dh) / det;
+    } else {
+      const Common::GibbsDerivatives g = Gibbs(region, p, s.T);
+      s.T -= (GibbsH(g) - h) / (-g.R * g.tau * g.tau * g.gtautau);
+    }
+  }
+  return region == 3 ? Common::helmholtzToProps_ph(BaseIF97::Basic::f3(s.d, s.T))
+                     : Common::gibbsToProps_ph(Gibbs(region, p, s.T));
 }
 
-// Guards every field of Water_Ph_der (in every region) against central difference quotients
-// of Water_Ph along p and along h. A field whose derivative is that of another field, or a sign
-// or chain-rule slip, is off by far more than the tolerance.
-TEST(If97WaterPhDer, FieldsMatchDifferenceQuotients) {
-  for (const DerivativeState& s : kStates) {
+// Relative agreement of each field's derivative with the quotients of the exact-inverse record
+// (T d u s cp ddhp ddph duph duhp x): ten times what is left of the quotients' rounding and
+// truncation at the states below. A term that is wrong, missing or taken from another field is
+// off by orders of magnitude more.
+constexpr double kSinglePhaseTolerance[kFields] = {1e-9, 2e-9, 1e-9, 1e-9, 1e-8,
+                                                   3e-9, 3e-9, 1e-8, 1e-9, 0};
+
+// Guards every field of Water_Ph_der in the single-phase regions against the difference
+// quotients of the record that it differentiates: the region equation at the exact inverse of
+// (p, h), at the (p, h) where the value function's state lies on the region equation. In
+// regions 1 and 2 Water_Ph itself takes T from the backward equation, whose slope is not that
+// of the region equation: at the cooling-water state its slope along h differs from 1/cp by
+// 1.5e-4 and so does every field's, and along p, where dT/dp is small, the fields differ by up
+// to 1e-2. That belongs to the backward equations; the region-4 test below compares with
+// Water_Ph itself.
+TEST(If97WaterPhDer, SinglePhaseFieldsMatchTheExactInverse) {
+  for (const SinglePhaseState& s : kSinglePhase) {
+    ASSERT_FALSE(TwoPhase(s.p, s.h)) << s.what;
+    ASSERT_EQ(BaseIF97::Regions::region_ph(s.p, s.h, 1, 0), s.region) << s.what;
     const FluidPropertiesPh dp = Water_Ph_der(s.p, s.h, 0, 1, 0);
     const FluidPropertiesPh dh = Water_Ph_der(s.p, s.h, 0, 0, 1);
-    const double stepP = 1e-5 * s.p, stepH = 1e-5 * s.h;
-    const FluidPropertiesPh pPlus = Water_Ph(s.p + stepP, s.h, 0);
-    const FluidPropertiesPh pMinus = Water_Ph(s.p - stepP, s.h, 0);
-    const FluidPropertiesPh hPlus = Water_Ph(s.p, s.h + stepH, 0);
-    const FluidPropertiesPh hMinus = Water_Ph(s.p, s.h - stepH, 0);
-    const bool twoPhase = Water_Ph(s.p, s.h, 0).x > 0 && Water_Ph(s.p, s.h, 0).x < 1;
+    // The (p, h) of the state the derivative is evaluated at.
+    const RegionState state = ValueFunctionState(s.region, s.p, s.h);
+    double p = s.p, h;
+    if (s.region == 3) {
+      const ThermoSysPro::Properties::Common::NewtonDerivativesPh n =
+          ThermoSysPro::Properties::Common::Helmholtz_ph(BaseIF97::Basic::f3(state.d, state.T));
+      p = n.p;
+      h = n.h;
+    } else {
+      h = GibbsH(Gibbs(s.region, s.p, state.T));
+    }
+    double byP[kFields], byH[kFields];
+    DifferenceQuotients([&](double pp, double hh) { return ExactInverseRecord(s.region, pp, hh); },
+                        p, h, 2.5e-4, byP, byH);
     for (int k = 0; k < kFields; ++k) {
-      if (twoPhase && k == 4) continue;  // cp of the mixture: the derivative is 0 by definition
-      double byP = (Field(pPlus, k) - Field(pMinus, k)) / (2 * stepP);
-      double byH = (Field(hPlus, k) - Field(hMinus, k)) / (2 * stepH);
-      if (k == 7) {
-        byP = (DuphOf(s.p + stepP, s.h) - DuphOf(s.p - stepP, s.h)) / (2 * stepP);
-        byH = (DuphOf(s.p, s.h + stepH) - DuphOf(s.p, s.h - stepH)) / (2 * stepH);
-      } else if (k == 8) {
-        byP = (DuhpOf(s.p + stepP, s.h) - DuhpOf(s.p - stepP, s.h)) / (2 * stepP);
-        byH = (DuhpOf(s.p, s.h + stepH) - DuhpOf(s.p, s.h - stepH)) / (2 * stepH);
-      }
-      if (twoPhase && k == 9) byP = 0;  // the quality's derivative is taken along h only
-      // Compare on the scale of the larger of the two partial derivatives' contributions.
-      const double scaleP = std::fabs(byP) + std::fabs(byH) * s.h / s.p + 1e-300;
-      const double scaleH = std::fabs(byH) + std::fabs(byP) * s.p / s.h + 1e-300;
+      const double tolerance = kSinglePhaseTolerance[k];
+      EXPECT_LE(ErrorAlongP(Field(dp, k), byP[k], byH[k], p, h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dp " << Field(dp, k) << " vs " << byP[k];
+      EXPECT_LE(ErrorAlongH(Field(dh, k), byP[k], byH[k], p, h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dh " << Field(dh, k) << " vs " << byH[k];
+    }
+  }
+}
+
+// States of the two-phase region. The tolerance covers the differences between the two-phase
+// derivative's construction and the value function's: below 16.5292 MPa its boundary states
+// lie at the temperatures of the backward equations at the saturation enthalpies and its
+// saturation slope is Clapeyron's (up to 1e-4 in the fields, 1e-3 in duph and duhp), above it
+// its boundary densities are those of the region-3 equation while the value function takes
+// them from the near-critical fits; close to the critical point (small dp/drho) the second
+// derivatives along the saturation line then differ by up to some 20 %.
+struct TwoPhaseState {
+  const char* what;
+  double p, h;
+  double tolerance, energyTolerance;  // the latter for duph and duhp
+};
+const TwoPhaseState kTwoPhase[] = {
+    {"region 4, low pressure", 1e6, 2e6, 1e-3, 1e-2},
+    {"region 4, next to the boiling line", 1e6, 8.03e5, 1e-3, 1e-2},
+    {"region 4, next to the dew line", 1e6, 2.737e6, 1e-3, 1e-2},
+    {"region 4, high pressure", 18e6, 2e6, 1e-2, 0.25},
+};
+
+// Guards the fields of the two-phase derivative against difference quotients of Water_Ph. Two
+// fields are left out by definition (see TwoPhaseSimplifications): cp, and x along p.
+TEST(If97WaterPhDer, TwoPhaseFieldsMatchDifferenceQuotients) {
+  for (const TwoPhaseState& s : kTwoPhase) {
+    ASSERT_TRUE(TwoPhase(s.p, s.h)) << s.what;
+    const FluidPropertiesPh dp = Water_Ph_der(s.p, s.h, 0, 1, 0);
+    const FluidPropertiesPh dh = Water_Ph_der(s.p, s.h, 0, 0, 1);
+    double byP[kFields], byH[kFields];
+    DifferenceQuotients([](double pp, double hh) { return Water_Ph(pp, hh, 0); }, s.p, s.h, 1e-5,
+                        byP, byH);
+    byP[9] = 0;
+    for (int k = 0; k < kFields; ++k) {
+      if (k == 4) continue;
       const double tolerance = k == 7 || k == 8 ? s.energyTolerance : s.tolerance;
-      EXPECT_LT(std::fabs(Field(dp, k) - byP) / scaleP, tolerance)
-          << s.what << ": d" << kNames[k] << "/dp " << Field(dp, k) << " vs " << byP;
-      EXPECT_LT(std::fabs(Field(dh, k) - byH) / scaleH, tolerance)
-          << s.what << ": d" << kNames[k] << "/dh " << Field(dh, k) << " vs " << byH;
+      EXPECT_LT(ErrorAlongP(Field(dp, k), byP[k], byH[k], s.p, s.h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dp " << Field(dp, k) << " vs " << byP[k];
+      EXPECT_LT(ErrorAlongH(Field(dh, k), byP[k], byH[k], s.p, s.h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dh " << Field(dh, k) << " vs " << byH[k];
     }
   }
 }
 
 // Guards the linearity in the seeds, the zero seeds, and the mixed derivatives taken once.
 TEST(If97WaterPhDer, LinearInTheSeeds) {
-  for (const DerivativeState& s : kStates) {
-    const FluidPropertiesPh a = Water_Ph_der(s.p, s.h, 0, 1, 0);
-    const FluidPropertiesPh b = Water_Ph_der(s.p, s.h, 0, 0, 1);
-    const FluidPropertiesPh ab = Water_Ph_der(s.p, s.h, 0, 2.5, -3);
-    const FluidPropertiesPh zero = Water_Ph_der(s.p, s.h, 0, 0, 0);
+  std::vector<std::pair<std::string, std::pair<double, double>>> states;
+  for (const SinglePhaseState& s : kSinglePhase) states.push_back({s.what, {s.p, s.h}});
+  for (const TwoPhaseState& s : kTwoPhase) states.push_back({s.what, {s.p, s.h}});
+  for (const auto& [what, state] : states) {
+    const auto [p, h] = state;
+    const FluidPropertiesPh a = Water_Ph_der(p, h, 0, 1, 0);
+    const FluidPropertiesPh b = Water_Ph_der(p, h, 0, 0, 1);
+    const FluidPropertiesPh ab = Water_Ph_der(p, h, 0, 2.5, -3);
+    const FluidPropertiesPh zero = Water_Ph_der(p, h, 0, 0, 0);
     for (int k = 0; k < kFields; ++k) {
       const double expected = 2.5 * Field(a, k) - 3 * Field(b, k);
       EXPECT_LE(std::fabs(Field(ab, k) - expected), 1e-12 * (std::fabs(expected) + 1e-300))
-          << s.what << " " << kNames[k];
-      EXPECT_EQ(Field(zero, k), 0) << s.what << " " << kNames[k];
+          << what << " " << kNames[k];
+      EXPECT_EQ(Field(zero, k), 0) << what << " " << kNames[k];
     }
-    EXPECT_EQ(b.ddph, a.ddhp) << s.what;
-    EXPECT_EQ(b.duph, a.duhp) << s.what;
+    EXPECT_EQ(b.ddph, a.ddhp) << what;
+    EXPECT_EQ(b.duph, a.duhp) << what;
   }
-  // Single-phase x is constant; in region 4 the quality moves with h alone.
+  // Single-phase x is constant.
   EXPECT_EQ(Water_Ph_der(2e5, 84e3, 0, 1, 1).x, 0);
-  const double p = 1e6;
+}
+
+// Guards the two simplifications of the two-phase derivative, which are its definition and not
+// slips: the mixture's cp has the derivative 0 and the quality's derivative is taken along h
+// alone, at a state where Water_Ph's cp does move with h and its x with p. The other fields
+// with a fixed coefficient: T does not move with h, nor p ddhp/d^2 (duhp) with h.
+TEST(If97WaterPhDer, TwoPhaseSimplifications) {
+  const double p = 1e6, h = 2e6;
   const double width = BaseIF97::Regions::hv_p(p) - BaseIF97::Regions::hl_p(p);
-  EXPECT_EQ(Water_Ph_der(p, 2e6, 0, 1, 0).x, 0);
-  EXPECT_DOUBLE_EQ(Water_Ph_der(p, 2e6, 0, 0, 1).x, 1 / width);
-  EXPECT_EQ(Water_Ph_der(p, 2e6, 0, 0, 1).T, 0);
-  EXPECT_EQ(Water_Ph_der(p, 2e6, 0, 0, 1).duhp, 0);
-  EXPECT_EQ(Water_Ph_der(p, 2e6, 0, 1, 1).cp, 0);
+  const FluidPropertiesPh byP = Water_Ph_der(p, h, 0, 1, 0);
+  const FluidPropertiesPh byH = Water_Ph_der(p, h, 0, 0, 1);
+  EXPECT_EQ(byP.cp, 0);
+  EXPECT_EQ(byH.cp, 0);
+  EXPECT_NE(Water_Ph(p, h + 1e3, 0).cp, Water_Ph(p, h - 1e3, 0).cp);
+  EXPECT_EQ(byP.x, 0);
+  EXPECT_GT(std::fabs(Water_Ph(p + 1e3, h, 0).x - Water_Ph(p - 1e3, h, 0).x), 1e-5);
+  EXPECT_DOUBLE_EQ(byH.x, 1 / width);
+  EXPECT_EQ(byH.T, 0);
+  EXPECT_EQ(byH.duhp, 0);
+}
+
+// Guards what a region forced by mode does outside that region's range: the value function
+// evaluates the region's equations there, with the clamps of the property record (T at most
+// 6000 K, at least 200 K) and no test of its own, while the derivative's third-order equations
+// check their range and end the call with their texts. Inside its range a forced region gives
+// what the region determination gives.
+TEST(If97WaterPhDer, ForcedRegionOutsideItsRange) {
+  const std::string basic = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.";
+  const std::string wAJ = "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.";
+  // Region 2 at a liquid state: the backward equation gives some 2.5e21 K.
+  const FluidPropertiesPh vapour = Water_Ph(2e5, 84e3, 2);
+  EXPECT_EQ(vapour.T, 6000);
+  EXPECT_EQ(vapour.x, 1);
+  // Region 1 at a vapour state: the backward equation gives some -1e5 K.
+  const FluidPropertiesPh liquid = Water_Ph(1e5, 3e6, 1);
+  EXPECT_EQ(liquid.T, 200);
+  EXPECT_EQ(liquid.x, 0);
+  const if97_test::FailureCase cases[] = {
+      {"region 2 forced at a liquid state",
+       [] { Water_Ph_der(2e5, 84e3, 2, 1, 0); },
+       "T <= 1073.15",
+       "IF97 medium function g2: the input temperature (= 2.53001e+21 K) is higher than the "
+       "limit of 1073.15 K",
+       {basic + "g2L3", wAJ + "Water_Ph_der"}},
+      {"region 1 forced at a vapour state",
+       [] { Water_Ph_der(1e5, 3e6, 1, 0, 1); },
+       "T >= 273.15",
+       "IF97 medium function g1: the temperature (= -102177 K)  is lower than 273.15 K!",
+       {basic + "g1L3", wAJ + "Water_Ph_der"}},
+  };
+  if97_test::ExpectReports(cases);
+
+  for (int k = 0; k < kFields; ++k) {
+    EXPECT_EQ(Field(Water_Ph(2e5, 84e3, 1), k), Field(Water_Ph(2e5, 84e3, 0), k)) << kNames[k];
+    EXPECT_EQ(Field(Water_Ph_der(2e5, 84e3, 1, 1, 1), k),
+              Field(Water_Ph_der(2e5, 84e3, 0, 1, 1), k))
+        << kNames[k];
+  }
 }
 
 // Guards the boundary producers' start values and the region failure text.
