@@ -5,7 +5,6 @@
 #include <sunmatrix/sunmatrix_dense.h>
 
 #include <cmath>
-#include <ctime>
 
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
@@ -19,8 +18,6 @@ constexpr int ColumnAttempts = 5;                       // increments inc, -inc/
 constexpr double RetryDivisor = -5;
 
 int groupCount = 0;
-
-float ProcessorTicks() { return static_cast<float>(std::clock() * (1000.0 / CLOCKS_PER_SEC)); }
 
 struct Increments {
   double srur;
@@ -95,25 +92,10 @@ int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   CoSimIntegrator* in = instance->integrator;
   if (in->freePending) return -1;  // the instance was terminated inside this CVODE call
-  float start = ProcessorTicks();
-  double* keptX = instance->X;
-  double keptTime = instance->time;
-  fmi2Status r = fmi2Error;
-  try {
-    ExtrapolateInputs(instance, t);
-    instance->X = N_VGetArrayPointer(y);
-    instance->computedLevel = 0;
-    instance->time = t;
-    r = fmiDerivatives(instance, N_VGetArrayPointer(ydot), static_cast<size_t>(N_VGetLength(ydot)));
-  } catch (...) {
-    r = fmi2Error;
-  }
-  ExtrapolateInputs(instance, keptTime);
-  instance->time = keptTime;
-  instance->X = keptX;
-  instance->computedLevel = 0;  // what was computed belongs to (t, y), not to the instance
+  fmi2Status r = IntegratorEvaluateAt(instance, t, y, in->statistics.fSeconds, [ydot](FmuInstance* i) {
+    return fmiDerivatives(i, N_VGetArrayPointer(ydot), static_cast<size_t>(N_VGetLength(ydot)));
+  });
   in->statistics.fEvaluations += 1;
-  in->statistics.fSeconds += ProcessorTicks() - start;
   return r != fmi2OK ? 1 : 0;
 }
 

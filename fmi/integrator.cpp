@@ -32,8 +32,6 @@ constexpr int MaxErrTestFails = 15;
 constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
 constexpr double TwoPow51 = 4.440892098500626e-16;  // 2^-51: initial step after a too-close target
 
-// Processor time in clock ticks of one millisecond.
-float ProcessorTicks() { return static_cast<float>(std::clock() * (1000.0 / CLOCKS_PER_SEC)); }
 
 bool Failed(int flag, const char* function, FmuInstance* instance) {
   return CheckSundialsFlag(&flag, function, 1, instance) != 0;
@@ -46,24 +44,10 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   CoSimIntegrator* integrator = instance->integrator;
   if (integrator->freePending) return -1;
-  float start = ProcessorTicks();
-  double* keptX = instance->X;
-  double keptTime = instance->time;
-  fmi2Status r = fmi2Error;
-  try {
-    instance->X = N_VGetArrayPointer(y);
-    ExtrapolateInputs(instance, t);
-    instance->time = t;
-    instance->computedLevel = 0;
-    r = fmiEventIndicators(instance, gout, static_cast<size_t>(instance->ni));
-  } catch (...) {
-    r = fmi2Error;
-  }
-  ExtrapolateInputs(instance, keptTime);
-  instance->time = keptTime;
-  instance->X = keptX;
-  instance->computedLevel = 0;  // what was computed belongs to (t, y), not to the instance
-  integrator->statistics.gSeconds += ProcessorTicks() - start;
+  fmi2Status r = IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds,
+                                      [gout](FmuInstance* i) {
+                                        return fmiEventIndicators(i, gout, static_cast<size_t>(i->ni));
+                                      });
   return r != fmi2OK ? -1 : 0;
 }
 
@@ -151,6 +135,10 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
   }
 }
 
+float IntegratorProcessorTicks() {
+  return static_cast<float>(std::clock() * (1000.0 / CLOCKS_PER_SEC));
+}
+
 int IntegratorSetup(FmuInstance* instance, double tolerance) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
   if (instance->nx == 0) {
@@ -231,7 +219,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
 
   in->inputDerivativesSet = 0;
   in->statistics = IntegratorStatistics{};
-  in->statistics.cpuStart = ProcessorTicks();
+  in->statistics.cpuStart = IntegratorProcessorTicks();
   return 0;
 }
 
@@ -327,7 +315,7 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     s.gSeconds /= 1000;
     s.fSeconds /= 1000;
     s.rejectedFSeconds /= 1000;
-    s.cpuStart = (ProcessorTicks() - s.cpuStart) / 1000;
+    s.cpuStart = (IntegratorProcessorTicks() - s.cpuStart) / 1000;
     long nonlinIters = -1, convFails = -1, gEvals = -1, jacEvals = -1;
     double tolScale = -1.0;
     if (Failed(CVodeGetNumNonlinSolvIters(in->cvodeMem, &nonlinIters), "CVodeGetNumNonlinSolvIters", instance))

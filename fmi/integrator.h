@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-struct FmuInstance;
+#include "fmi/fmi_instance.h"
+
 
 // Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
 // until the report turns them into seconds.
@@ -68,6 +69,36 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret);
 // The process-wide column-group count of the difference-quotient Jacobian.
 void cvodeSetJacGroupCount(int groups);
 int cvodeJacGroupCount();
+
+// Processor time in clock ticks of one millisecond (the statistics' unit).
+float IntegratorProcessorTicks();
+
+// Evaluates the model at CVODE's point (t, y) with evaluate(instance), then gives the instance
+// back its own states, time and inputs; what was computed belongs to (t, y), so the computed
+// level is left at 0. The processor time used is added to seconds; nothing is thrown.
+template <class Evaluate>
+fmi2Status IntegratorEvaluateAt(FmuInstance* instance, double t, N_Vector y, float& seconds,
+                                Evaluate evaluate) {
+  const float start = IntegratorProcessorTicks();
+  double* keptX = instance->X;
+  const double keptTime = instance->time;
+  fmi2Status r = fmi2Error;
+  try {
+    ExtrapolateInputs(instance, t);
+    instance->X = N_VGetArrayPointer(y);
+    instance->computedLevel = 0;
+    instance->time = t;
+    r = evaluate(instance);
+  } catch (...) {
+    r = fmi2Error;
+  }
+  ExtrapolateInputs(instance, keptTime);
+  instance->time = keptTime;
+  instance->X = keptX;
+  instance->computedLevel = 0;
+  seconds += IntegratorProcessorTicks() - start;
+  return r;
+}
 
 // CVODE's callbacks (fmi/cvode_jacobian.cpp).
 int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* instance);
