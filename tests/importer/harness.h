@@ -34,10 +34,21 @@ const char* UnitPath();         // Zentrice.so, the real unit
 const char* StandinUnitPath();  // ZentriceStandin.so, the FMI layer over the stand-in model
 const char* LinearUnitPath();   // ZentriceLinear.so, over the linear stand-in (x' = A·x + B·u)
 
-// The stand-in model's GUID and the value references of its variables
-// (bits 24-27: array; 1 DP, 2 X, 3 XD, 6 W, 8 strings; bits 28-31: level).
+// The stand-in models' GUIDs.
 extern const char* const StandinGUID;
 extern const char* const LinearGUID;
+
+// Value references: bits 28-31 the level that makes the value valid, bits 24-27 the array,
+// bits 0-23 the index.
+constexpr fmi2ValueReference ValueRef(unsigned level, unsigned array, unsigned index) {
+  return (level << 28) | (array << 24) | index;
+}
+constexpr fmi2ValueReference Parameter(unsigned k) { return ValueRef(0, 1, k); }
+constexpr fmi2ValueReference State(unsigned k) { return ValueRef(0, 2, k); }
+constexpr fmi2ValueReference Derivative(unsigned k) { return ValueRef(2, 3, k); }
+constexpr fmi2ValueReference Output(unsigned k) { return ValueRef(1, 4, k); }
+constexpr fmi2ValueReference Input(unsigned k) { return ValueRef(0, 5, k); }
+constexpr fmi2ValueReference Auxiliary(unsigned k) { return ValueRef(3, 6, k); }
 
 struct Functions {
 #define ZEN_DECLARE_FMI_MEMBER(name) decltype(&::name) name = nullptr;

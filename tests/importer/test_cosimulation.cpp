@@ -14,12 +14,13 @@ using importer::Allocator;
 using importer::Importer;
 using importer::StandinGUID;
 using importer::Unit;
+using importer::Auxiliary;
+using importer::Derivative;
+using importer::Parameter;
+using importer::State;
 
 namespace {
 
-constexpr fmi2ValueReference Parameter(unsigned k) { return (1u << 24) | k; }
-constexpr fmi2ValueReference State(unsigned k) { return (2u << 24) | k; }
-constexpr fmi2ValueReference Auxiliary(unsigned k) { return (3u << 28) | (6u << 24) | k; }
 constexpr fmi2ValueReference kThreshold = Parameter(1), kEventTime = Parameter(2),
                              kFailCode = Parameter(3), kFailDemand = Parameter(4);
 constexpr fmi2ValueReference kX = State(0), kCrossings = Auxiliary(1), kTimeEventSeen = Auxiliary(2);
@@ -269,9 +270,9 @@ namespace {
 // The linear stand-in: x' = A·x + B·u, y = C·x (one input, one output).
 class LinearCoSimulation : public ::testing::Test {
  protected:
-  static constexpr fmi2ValueReference kInput = (5u << 24) | 0;
-  static constexpr fmi2ValueReference kOutput = (1u << 28) | (4u << 24) | 0;
-  static constexpr fmi2ValueReference kDerivative0 = (2u << 28) | (3u << 24) | 0;
+  static constexpr fmi2ValueReference kInput = importer::Input(0);
+  static constexpr fmi2ValueReference kOutput = importer::Output(0);
+  static constexpr fmi2ValueReference kDerivative0 = Derivative(0);
   void SetUp() override {
     ASSERT_TRUE(unit.Loaded()) << unit.Error();
     c = fmi.fmi2Instantiate("lin", fmi2CoSimulation, importer::LinearGUID, "",

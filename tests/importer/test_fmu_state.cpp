@@ -14,13 +14,13 @@
 using importer::Allocator;
 using importer::Importer;
 using importer::Unit;
+using importer::Auxiliary;
+using importer::Derivative;
+using importer::Parameter;
+using importer::State;
 
 namespace {
 
-constexpr fmi2ValueReference Parameter(unsigned k) { return (1u << 24) | k; }
-constexpr fmi2ValueReference State(unsigned k) { return (2u << 24) | k; }
-constexpr fmi2ValueReference Derivative(unsigned k) { return (2u << 28) | (3u << 24) | k; }
-constexpr fmi2ValueReference Auxiliary(unsigned k) { return (3u << 28) | (6u << 24) | k; }
 
 class FmuState : public ::testing::Test {
  protected:

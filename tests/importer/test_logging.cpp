@@ -15,7 +15,7 @@ using importer::Unit;
 
 namespace {
 
-constexpr fmi2ValueReference kMessageMode = (1u << 24) | 15;
+constexpr fmi2ValueReference kMessageMode = importer::Parameter(15);
 
 class Logging : public ::testing::Test {
  protected:
