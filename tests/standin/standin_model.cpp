@@ -55,22 +55,12 @@ ModelInstanceData MakeTemplate() {
 }
 ModelInstanceData standinTemplate = MakeTemplate();
 
-ModelInstanceData* Data(ModelInstanceData* data) { return data != nullptr ? data : &standinTemplate; }
-
-struct RegisterDefault {
-  RegisterDefault() { RuntimeSetDefaultInstanceData(&standinTemplate.head); }
-} registerDefault;
-
-void Put(int* p, int v) {
-  if (p != nullptr) *p = v;
-}
-
 }  // namespace
+
+#include "tests/standin_common/standin_services.h"
 
 const char* const ModelGUID = "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}";
 const char* const externalLibraries[] = {nullptr};
-const int savedBooleanCount = 0;
-const unsigned int savedBooleanReferences[1] = {0};
 const int32_t jacGroupTable[] = {1, 1, 1};
 const int32_t jacRowTable[] = {1};
 
@@ -84,13 +74,6 @@ void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, in
                         int* o8, int* o9, int* o10, int* o11) {
   Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, nw); Put(o6, np);
   Put(o7, nstr); Put(o8, nrel); Put(o9, nrel); Put(o10, 0); Put(o11, 0);
-}
-
-void ModelDimensionsExtended(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
-                             int* o8, int* o9, int* o10, int* o11, int* o12, int* o13) {
-  ModelDimensionsAll(o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11);
-  Put(o12, 0);
-  Put(o13, 0);
 }
 
 ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
@@ -112,17 +95,6 @@ ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
   return a;
 }
 
-size_t ModelInstanceDataSize() { return sizeof(ModelInstanceData); }
-ModelInstanceData* ModelInstanceDataTemplate() { return &standinTemplate; }
-
-void ModelInstanceDataInit(ModelInstanceData* data) {
-  if (data == nullptr) return;
-  RuntimeContext* context = RuntimeContextGet();
-  context->callFlag = 0;
-  context->instanceData = nullptr;
-  std::memcpy(data, &standinTemplate, sizeof(ModelInstanceData));
-}
-
 void ModelInstanceDataReset(ModelInstanceData* data) {
   ModelInstanceData* d = Data(data);
   std::memset(d->relationActive, 0, sizeof d->relationActive);
@@ -136,18 +108,6 @@ void ModelInstanceDataReset(ModelInstanceData* data) {
   d->stepHistoryTime = d->stepHistoryPreviousTime = -1e33;
 }
 
-void ModelInstanceDataResetStatic() { ModelInstanceDataReset(nullptr); }
-int GetModelCallMode(ModelInstanceData* data) { return Data(data)->head.modelCallMode; }
-void SetModelCallMode(ModelInstanceData* data, int mode) { Data(data)->head.modelCallMode = mode; }
-void SetCoSimInlineFlag(ModelInstanceData* data, int flag) { Data(data)->head.inlineIntegration = flag; }
-void SetEvaluationFlag(ModelInstanceData* data, int flag) { Data(data)->head.evaluationInProgress = flag; }
-int ModelEventFlag(ModelInstanceData* data) { return Data(data)->head.eventHandled; }
-
-double ModelStartTime() {
-  ModelInstanceHeader* current = RuntimeContextGet()->instanceData;
-  return current != nullptr ? current->initialTime : standinTemplate.head.initialTime;
-}
-
 void SetJacobianOutputs(ModelInstanceData* data, double*, double*, double*, double*, int nxArg,
                         int nuArg, int nyArg, void*, void*, void*, int i) {
   ModelInstanceData* d = Data(data);
@@ -156,13 +116,6 @@ void SetJacobianOutputs(ModelInstanceData* data, double*, double*, double*, doub
   d->jacobianOutputs[2] = nyArg;
   d->jacobianOutputs[3] = i;
 }
-
-const BlockProfile* BlockProfiles(ModelInstanceData*, int* count) {
-  *count = 0;
-  return nullptr;
-}
-void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
-void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 
 void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
@@ -268,5 +221,3 @@ void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int
                                 ModelInstanceData*, int) {}
 
 void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
-void ModelNoOpHook(ModelInstanceData*) {}
-int KavNLInitHook() { return 0; }

@@ -49,14 +49,7 @@ ModelInstanceData MakeTemplate() {
   t.stepHistoryTimes[0] = t.stepHistoryTimes[1] = -1e33;
   return t;
 }
-ModelInstanceData linearTemplate = MakeTemplate();
-ModelInstanceData* Data(ModelInstanceData* d) { return d != nullptr ? d : &linearTemplate; }
-void Put(int* p, int v) {
-  if (p != nullptr) *p = v;
-}
-struct RegisterDefault {
-  RegisterDefault() { RuntimeSetDefaultInstanceData(&linearTemplate.head); }
-} registerDefault;
+ModelInstanceData standinTemplate = MakeTemplate();
 
 void Emit(int mode) {
   static const std::string longText(5000, 'L');
@@ -78,6 +71,8 @@ void Emit(int mode) {
 
 }  // namespace
 
+#include "tests/standin_common/standin_services.h"
+
 const char* const ModelGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
 #ifdef LINEAR_STATELESS
 // External libraries of every form the unit accepts: relative to the unit (the unit itself), a
@@ -88,8 +83,6 @@ const char* const externalLibraries[] = {"./ZentriceStateless.so", "!!libm.so.6"
 #else
 const char* const externalLibraries[] = {nullptr};
 #endif
-const int savedBooleanCount = 0;
-const unsigned int savedBooleanReferences[1] = {0};
 #ifdef LINEAR_STATELESS
 const int32_t jacGroupTable[] = {0};
 const int32_t jacRowTable[] = {0};
@@ -107,12 +100,6 @@ void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, in
                         int* o8, int* o9, int* o10, int* o11) {
   Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, 0); Put(o6, np);
   Put(o7, 0); Put(o8, 0); Put(o9, 0); Put(o10, 0); Put(o11, 0);
-}
-void ModelDimensionsExtended(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
-                             int* o8, int* o9, int* o10, int* o11, int* o12, int* o13) {
-  ModelDimensionsAll(o1, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11);
-  Put(o12, 0);
-  Put(o13, 0);
 }
 
 ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
@@ -133,34 +120,12 @@ ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
   return a;
 }
 
-size_t ModelInstanceDataSize() { return sizeof(ModelInstanceData); }
-ModelInstanceData* ModelInstanceDataTemplate() { return &linearTemplate; }
-void ModelInstanceDataInit(ModelInstanceData* data) {
-  if (data == nullptr) return;
-  RuntimeContext* context = RuntimeContextGet();
-  context->callFlag = 0;
-  context->instanceData = nullptr;
-  std::memcpy(data, &linearTemplate, sizeof(ModelInstanceData));
-}
 void ModelInstanceDataReset(ModelInstanceData* data) {
   ModelInstanceData* d = Data(data);
   d->stepHistoryTimes[0] = d->stepHistoryTimes[1] = -1e33;
 }
-void ModelInstanceDataResetStatic() { ModelInstanceDataReset(nullptr); }
-int GetModelCallMode(ModelInstanceData* data) { return Data(data)->head.modelCallMode; }
-void SetModelCallMode(ModelInstanceData* data, int mode) { Data(data)->head.modelCallMode = mode; }
-void SetCoSimInlineFlag(ModelInstanceData* data, int flag) { Data(data)->head.inlineIntegration = flag; }
-void SetEvaluationFlag(ModelInstanceData* data, int flag) { Data(data)->head.evaluationInProgress = flag; }
-int ModelEventFlag(ModelInstanceData* data) { return Data(data)->head.eventHandled; }
-double ModelStartTime() { return linearTemplate.head.initialTime; }
 void SetJacobianOutputs(ModelInstanceData*, double*, double*, double*, double*, int, int, int,
                         void*, void*, void*, int) {}
-const BlockProfile* BlockProfiles(ModelInstanceData*, int* count) {
-  *count = 0;
-  return nullptr;
-}
-void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
-void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 
 void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
   const double x0[3] = {1.0, -2.0, 0.5};
@@ -200,5 +165,3 @@ void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int
                                 double*, double*, double*, double*, int*, char**,
                                 ModelInstanceData*, int) {}
 void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
-void ModelNoOpHook(ModelInstanceData*) {}
-int KavNLInitHook() { return 0; }
