@@ -7,5 +7,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup-debian.sh"
 build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target Zentrice zentrice_run
+cmake --build "$build" -j "$(nproc)" --target Zentrice zentrice_run >&2
 "$build/tools/zentrice_run" --unit "$build/Zentrice.so" "$@"
