@@ -783,8 +783,10 @@ Step Iteration::UpdateFactors() {
 // sign. fvec is unscaled here.
 Step Iteration::SignSearch() {
   if (Tracing()) RuntimeMessage("Line search to find interval with sign change");
+  // A step that is not a number (from non-finite residuals) would never reach the end of
+  // the search: it starts with the smallest step instead.
   const double minStep = Nominal(0) * SearchMinStep;
-  if (std::fabs(v.wa1[0]) < minStep) v.wa1[0] = minStep;
+  if (!(std::fabs(v.wa1[0]) >= minStep)) v.wa1[0] = minStep;
   v.wa3[0] = v.x[0];
   v.wa4[0] = v.fvec[0];
   v.x[0] += v.wa1[0];

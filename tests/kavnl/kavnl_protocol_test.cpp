@@ -371,6 +371,23 @@ TEST(SignChangeSearch, StepsAlternateAndGrow) {
   EXPECT_DOUBLE_EQ(s.a.fvec[0], base * base + 1.0);
 }
 
+// Guards: a search that starts from a step that is not a number (the steps of a Jacobian
+// that was NaN) must still end; it starts with the smallest step and finds the bracket.
+TEST(SignChangeSearch, NotANumberStepStillEnds) {
+  TestSystem system = Square();
+  int jacobians = 0;
+  system.jacobian = [&jacobians](const double* x, double* J) {
+    J[0] = jacobians++ == 0 ? std::nan("") : 2.0 * x[0];
+  };
+  SolverArrays a(1);
+  a.x[0] = 1.0;
+  SolveOptions o;
+  o.flags = KavNLQuietFlag;
+  ASSERT_GT(SolveLoop(system, a, o, 20000), 0) << "the search never ends";
+  EXPECT_EQ(a.info, KavNLInfoConverged);
+  EXPECT_NEAR(std::fabs(a.x[0]), std::sqrt(2.0), 1e-9);
+}
+
 struct ScalarCase {
   const char* guards;
   double (*f)(double);
