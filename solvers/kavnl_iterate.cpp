@@ -847,7 +847,10 @@ Step Iteration::ScanPoint() {
   const bool wanted = norm < ScanNormGrowth * s.fnorm || k.nfev < ScanMinPoints ||
                       (n == 1 && norm < ScanScalarNormGrowth * s.fnorm);
   for (int j = 0; j < n; ++j) v.wa1[j] *= ScanGrowth;
-  const bool goOn = wanted && KavNLEnorm(n, v.wa1) < ScanMaxStep;
+  // A step of zero length (no step made yet) never reaches the limit: that scan ends after
+  // its minimum number of points.
+  const double length = KavNLEnorm(n, v.wa1);
+  const bool goOn = wanted && length < ScanMaxStep && (length > 0.0 || k.nfev < ScanMinPoints);
   KavNLScanRow(alpha, norm, n, v.wa2, !goOn);
 
   for (int j = 0; j < n; ++j) {

@@ -416,4 +416,32 @@ TEST(Interrupt, StopFromTheCommandLoopScans) {
   std::remove(path);
 }
 
+// Guards: an interruption at the first call of a system's first solve scans along a step of
+// zero length; the scan must still end.
+TEST(Interrupt, ScanWithoutAStepEnds) {
+  char path[] = "/tmp/kavnl_commandsXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "s\n", 2), 2);
+  close(fd);
+  ASSERT_NE(std::freopen(path, "r", stdin), nullptr);
+  SimulatorRecordGet()->interactiveMode = 1;
+
+  SolverArrays a(2);
+  a.x = {1.0, 0.5};
+  SolveOptions o;
+  o.flags = KavNLQuietFlag;
+  o.startStatus = -11;
+  LogCapture log;
+  InterruptHandler(SIGINT);
+  InterruptHandler(SIGINT);
+  const int calls = SolveLoop(Circle(), a, o, 10000);
+  SimulatorRecordGet()->interactiveMode = 0;
+  InterruptHandlerRemove();
+  std::remove(path);
+  ASSERT_GT(calls, 0) << "the scan never ends";
+  EXPECT_EQ(a.info, KavNLInfoNoProgress);
+  EXPECT_EQ(a.x, (std::vector<double>{1.0, 0.5}));
+}
+
 }  // namespace
