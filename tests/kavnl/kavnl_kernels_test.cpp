@@ -260,6 +260,25 @@ TEST(NumericJacobian, ForwardAndCentralDifferences) {
   }
 }
 
+// Guards the difference step with nominal values: max(nominal, |x|) times sqrt(eps).
+TEST(NumericJacobian, StepFollowsTheNominalValues) {
+  double x[] = {1.0, 2.0}, fvec[] = {0.0, 0.0}, fjac[4] = {}, base[2], fdReal[3] = {};
+  int fdInt[2] = {}, iflag = 0;
+  const double nominal[] = {10.0, 0.5};
+  auto call = [&] {
+    KavNLNumericJacobian(&iflag, 2, x, fvec, fjac, 2, nominal, base, fdReal, fdInt, false, false,
+                         nullptr, false);
+  };
+  call();
+  ASSERT_EQ(iflag, 1);
+  EXPECT_EQ(x[0], 1.0 + 10.0 * 0x1p-26);
+  EXPECT_EQ(x[1], 2.0);
+  call();
+  ASSERT_EQ(iflag, 1);
+  EXPECT_EQ(x[0], 1.0);
+  EXPECT_EQ(x[1], 2.0 + 2.0 * 0x1p-26);
+}
+
 // Guards the failure path: a failed forward point is taken backwards; a column failing on
 // both sides ends with iflag 2 and the base residuals restored.
 TEST(NumericJacobian, FailedPoints) {

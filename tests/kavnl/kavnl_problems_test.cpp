@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -118,6 +119,42 @@ INSTANTIATE_TEST_SUITE_P(Table, StandardProblems, testing::ValuesIn(ProblemCases
                            return std::string(ProblemName(info.param.problem)) +
                                   std::to_string(info.param.n);
                          });
+
+// Guards the limits that depend on the mode, on Wood's function from 100 x0: mode 3 stops at
+// the evaluation limit of mode 1, 100 (n + 1), not at the doubled one of mode 2; a slow mode 2
+// solve switches to central differences (2n points per Jacobian instead of n).
+TEST(StandardProblemLimits, EvaluationLimitAndCentralDifferences) {
+  const int n = 4;
+  auto solve = [n](int mode, int* longestDifferenceRun) {
+    const TestSystem system = ProblemSystem(Problem::Wood, n);
+    SolverArrays a(n);
+    ProblemStart(Problem::Wood, n, a.x.data());
+    for (double& x : a.x) x *= 100.0;
+    SolveOptions o;
+    o.mode = mode;
+    o.flags = KavNLQuietFlag;
+    a.status = -11;
+    Evaluate(system, a, -11);
+    int run = 0;
+    *longestDifferenceRun = 0;
+    for (int calls = 0; calls < 100000; ++calls) {
+      CallSolver(a, o);
+      run = a.status == 3 ? run + 1 : 0;
+      *longestDifferenceRun = std::max(*longestDifferenceRun, run);
+      if (a.status == 0) break;
+      Evaluate(system, a, a.status);
+    }
+    EXPECT_EQ(a.status, 0);
+    return a;
+  };
+  int longest = 0;
+  const SolverArrays mode3 = solve(3, &longest);
+  EXPECT_EQ(mode3.info, KavNLInfoTooManyEvaluations);
+  EXPECT_EQ(mode3.nres[0], 100 * (n + 1));
+  const SolverArrays mode2 = solve(2, &longest);
+  EXPECT_GT(mode2.nres[0], 100 * (n + 1));
+  EXPECT_EQ(longest, 2 * n);
+}
 
 // Guards the table itself: an analytic Jacobian that disagrees with its residuals would let
 // the analytic runs pass for the wrong reason.

@@ -165,6 +165,22 @@ TEST(StepLimit, TwoStepsCountDown) {
   EXPECT_NE(s.a.x[0], newton[0]);  // the second step was made
 }
 
+// Guards the fullStep argument: a Newton step longer than the initial step bound is taken
+// whole with fullStep, and cut to the bound (100 in scaled units) without it.
+TEST(FullStep, TakesTheNewtonStepBeyondTheStepBound) {
+  TestSystem line;
+  line.n = 1;
+  line.residuals = [](const double* x, double* f) { f[0] = x[0] - 1000.0; };
+  line.jacobian = [](const double*, double* J) { J[0] = 1.0; };
+  const double start[] = {0.0};
+  for (int fullStep : {0, 1}) {
+    Session s(line, start, 1);
+    s.options.fullStep = fullStep;
+    ASSERT_EQ(s.Start(-11), 4);
+    EXPECT_DOUBLE_EQ(s.a.x[0], fullStep ? 1000.0 : 100.0) << fullStep;
+  }
+}
+
 struct RestartCase {
   const char* guards;
   int status;
@@ -326,6 +342,20 @@ TEST(SingularJacobian, PerturbationAndBisection) {
   EXPECT_DOUBLE_EQ(s.a.x[0], 0.5e-5);
   ASSERT_EQ(s.Answer(true), 88);
   EXPECT_DOUBLE_EQ(s.a.x[0], 0.25e-5);
+}
+
+// Guards the diagnostics of a singular Jacobian: the zero row and the singular matrix are
+// named before the perturbation starts.
+TEST(SingularJacobian, DiagnosticsNameTheZeroRow) {
+  const double start[] = {0.0, 0.0};
+  Session s(SingularStart(), start, 1);
+  s.options.flags = KavNLDiagnosticsFlag;
+  LogCapture log;
+  ASSERT_EQ(s.Start(-11), 1);
+  const int row = log.Find("Row 1 of Jacobian is zero");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(log.Find("Row 2 of Jacobian is zero"), -1);
+  EXPECT_GT(log.Find("Singular Jacobian matrix"), row);
 }
 
 // Guards: a zero row whose residual is zero explains the singularity: no perturbation.
@@ -513,18 +543,22 @@ struct BadInputCase {
   int lworkShort;  // elements missing from the work array
   bool zeroNominal;
   int expectedInfo;
+  const char* reason;  // the reason line of the failure report
 };
 
 constexpr BadInputCase BadInputCases[] = {
-    {"a work array one element short gives info -1", 1, 1, false, -1},
-    {"an unknown mode gives info 0", 4, 0, false, 0},
-    {"a nominal value that is not positive gives info 0", 1, 0, true, 0},
+    {"a work array one element short gives info -1", 1, 1, false, -1, "   Argument INFO = -1"},
+    {"an unknown mode gives info 0", 4, 0, false, 0,
+     "   Improper input parameters (wrong initialization)"},
+    {"a nominal value that is not positive gives info 0", 1, 0, true, 0,
+     "   Improper input parameters (wrong initialization)"},
 };
 
 class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 // Guards: bad arguments end the solve at once (status 0, so the caller's loop ends), mark it
-// failed and leave the arrays alone.
+// failed, leave the arrays alone and report the reason; a work array that is too short is not
+// read for the report.
 TEST_P(BadInput, EndsTheSolve) {
   const BadInputCase& c = GetParam();
   SCOPED_TRACE(c.guards);
@@ -535,14 +569,18 @@ TEST_P(BadInput, EndsTheSolve) {
   SolveOptions o;
   o.mode = c.mode;
   o.nominal = c.zeroNominal ? nominal : nullptr;
-  o.flags = KavNLQuietFlag;
   a.status = -11;
   Circle().residuals(a.x.data(), a.fvec.data());
+  LogCapture log;
   CallSolver(a, o);
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.info, c.expectedInfo);
   EXPECT_EQ(a.failed, 1);
   EXPECT_EQ(a.x[0], 1.0);
+  EXPECT_GE(log.Find(c.reason), 0);
+  if (c.lworkShort > 0) {
+    EXPECT_EQ(log.CountPrefix("Jacobian has inverse norm"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadInput, testing::ValuesIn(BadInputCases));
