@@ -48,7 +48,9 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
   if (FreshStartCode(*status))
     for (long j = 0; j < m; ++j) diag[j] = nominal != nullptr ? nominal[j] : 1.0;
 
-  if (mode < 1 || mode > 3) {
+  // Without unknowns nothing can be iterated, whatever the status says (the iteration reads
+  // the first unknown).
+  if (mode < 1 || mode > 3 || n < 1) {
     *info = KavNLInfoImproperInput;
     *status = 0;
     return 0;

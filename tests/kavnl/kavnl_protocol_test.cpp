@@ -585,6 +585,26 @@ TEST_P(BadInput, EndsTheSolve) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadInput, testing::ValuesIn(BadInputCases));
 
+// Guards: a system without unknowns ends at once with info 0, even when the status asks to
+// go on with a step (which would read the first unknown and the work array beyond its end).
+TEST(BadInput, NoUnknownsEndAtOnceWhateverTheStatus) {
+  for (int status : {-11, 2, 4}) {
+    SCOPED_TRACE(status);
+    double x[1] = {1.0}, fvec[1] = {0.0}, fjac[1] = {0.0};
+    std::vector<double> work(KavNLWorkLength(0));
+    std::vector<int> istate(KavNLStateLength(0));
+    int nres[1] = {0}, njac[1] = {0};
+    int in = status, info = 10, failed = 0;
+    KavNLSolve(&in, 1, 0, x, fvec, fjac, 1e-10, 1e-10, &info, work.data(),
+               static_cast<int>(work.size()), istate.data(), KavNLQuietFlag, 0, 1, 0.0, nres, njac,
+               1, nullptr, nullptr, &failed, nullptr);
+    EXPECT_EQ(in, 0);
+    EXPECT_EQ(info, KavNLInfoImproperInput);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(x[0], 1.0);
+  }
+}
+
 // Guards: mode 3 takes the caller's first Jacobian and computes every later one by
 // finite differences.
 TEST(Mode3, LaterJacobiansByFiniteDifferences) {
