@@ -424,6 +424,13 @@ TEST_F(WaterSimple, ViscosityChoosesTheFitByDensity) {
   EXPECT_TRUE(Near(DynamicViscosity_rhoT(mid, T),
                    0.5 * (Viscosity::mu1_dT(d1, T) + Viscosity::mu2_dT(d2, T)), 1e-14));
   EXPECT_EQ(DynamicViscosity_rhoT(322, 700), Viscosity::mu2_dT(322, 700));
+  // The critical temperature itself takes the test against the critical density, although
+  // 330 and 300 kg/m3 lie between the saturated densities there.
+  const double Tc = 647.096;
+  ASSERT_GT(Density::d1sat_T(Tc), 330);
+  ASSERT_LT(Density::d2sat_T(Tc), 300);
+  EXPECT_EQ(DynamicViscosity_rhoT(330, Tc), Viscosity::mu1_dT(330, Tc));
+  EXPECT_EQ(DynamicViscosity_rhoT(300, Tc), Viscosity::mu2_dT(300, Tc));
   EXPECT_EQ(DynamicViscosity_rhoT(std::nextafter(322.0, 1e3), 700),
             Viscosity::mu1_dT(std::nextafter(322.0, 1e3), 700));
   EXPECT_EQ(Viscosity::mu1_dT(1, T), Viscosity::mu1_dT(1000, T)) << "density not used";
