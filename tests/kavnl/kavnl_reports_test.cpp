@@ -378,18 +378,36 @@ TEST(ScanDump, AfterAFailedScalarSolveWithABracket) {
   EXPECT_GE(static_cast<int>(lines.size()) - 3 - amat, 21);
 }
 
+// The interactive command loop with "s" (stop) as its input, for the time of a test.
+class StopCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    const int fd = mkstemp(path_);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "s\n", 2), 2);
+    close(fd);
+    ASSERT_NE(std::freopen(path_, "r", stdin), nullptr);
+    SimulatorRecordGet()->interactiveMode = 1;
+  }
+  void TearDown() override {
+    SimulatorRecordGet()->interactiveMode = 0;
+    InterruptHandlerRemove();
+    std::remove(path_);
+  }
+  // CTRL-C twice: the next poll enters the command loop.
+  static void PressCtrlCTwice() {
+    InterruptHandler(SIGINT);
+    InterruptHandler(SIGINT);
+  }
+
+ private:
+  char path_[32] = "/tmp/kavnl_commandsXXXXXX";
+};
+
 // Guards the stop from the interactive command loop: after CTRL-C twice and the command "s"
 // the solve stops with info 4 and scans at once, without the row of the starting point and
 // with the flags clear.
-TEST(Interrupt, StopFromTheCommandLoopScans) {
-  char path[] = "/tmp/kavnl_commandsXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "s\n", 2), 2);
-  close(fd);
-  ASSERT_NE(std::freopen(path, "r", stdin), nullptr);
-  SimulatorRecordGet()->interactiveMode = 1;
-
+TEST_F(StopCommand, StopFromTheCommandLoopScans) {
   SolverArrays a(2);
   a.x = {1.0, 0.5};
   SolveOptions o;
@@ -399,8 +417,7 @@ TEST(Interrupt, StopFromTheCommandLoopScans) {
   Evaluate(Circle(), a, -11);
   CallSolver(a, o);
   ASSERT_EQ(a.status, 4);
-  InterruptHandler(SIGINT);
-  InterruptHandler(SIGINT);
+  PressCtrlCTwice();
   Evaluate(Circle(), a, 4);
   CallSolver(a, o);
   EXPECT_EQ(a.status, 5);
@@ -415,36 +432,19 @@ TEST(Interrupt, StopFromTheCommandLoopScans) {
   // The first row is the first scan point (alpha > 0), not the starting point.
   EXPECT_EQ(log.Lines()[amat + 1].text.rfind("{ 0,", 0), std::string::npos);
   EXPECT_EQ(log.Lines()[amat + 1].text.rfind("{ -", 0), std::string::npos);
-
-  SimulatorRecordGet()->interactiveMode = 0;
-  InterruptHandlerRemove();
-  std::remove(path);
 }
 
 // Guards: an interruption at the first call of a system's first solve scans along a step of
 // zero length; the scan must still end.
-TEST(Interrupt, ScanWithoutAStepEnds) {
-  char path[] = "/tmp/kavnl_commandsXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "s\n", 2), 2);
-  close(fd);
-  ASSERT_NE(std::freopen(path, "r", stdin), nullptr);
-  SimulatorRecordGet()->interactiveMode = 1;
-
+TEST_F(StopCommand, ScanWithoutAStepEnds) {
   SolverArrays a(2);
   a.x = {1.0, 0.5};
   SolveOptions o;
   o.flags = KavNLQuietFlag;
   o.startStatus = -11;
   LogCapture log;
-  InterruptHandler(SIGINT);
-  InterruptHandler(SIGINT);
-  const int calls = SolveLoop(Circle(), a, o, 10000);
-  SimulatorRecordGet()->interactiveMode = 0;
-  InterruptHandlerRemove();
-  std::remove(path);
-  ASSERT_GT(calls, 0) << "the scan never ends";
+  PressCtrlCTwice();
+  ASSERT_GT(SolveLoop(Circle(), a, o, 10000), 0) << "the scan never ends";
   EXPECT_EQ(a.info, KavNLInfoNoProgress);
   EXPECT_EQ(a.x, (std::vector<double>{1.0, 0.5}));
 }
