@@ -579,7 +579,7 @@ class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 // Guards: bad arguments end the solve at once (status 0, so the caller's loop ends), mark it
 // failed, leave the arrays alone and report the reason; a work array that is too short is not
-// read for the report.
+// read for the report; with the diagnostics flag no scan follows (no step was ever made).
 TEST_P(BadInput, EndsTheSolve) {
   const BadInputCase& c = GetParam();
   SCOPED_TRACE(c.guards);
@@ -590,6 +590,7 @@ TEST_P(BadInput, EndsTheSolve) {
   SolveOptions o;
   o.mode = c.mode;
   o.nominal = c.zeroNominal ? nominal : nullptr;
+  o.flags = KavNLDiagnosticsFlag;
   a.status = -11;
   Circle().residuals(a.x.data(), a.fvec.data());
   LogCapture log;
@@ -610,6 +611,7 @@ TEST_P(BadInput, EndsTheSolve) {
   if (c.lworkShort > 0) {
     EXPECT_EQ(log.CountPrefix("Jacobian has inverse norm"), 0);
   }
+  EXPECT_EQ(log.Find("Amat={"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadInput, testing::ValuesIn(BadInputCases));
