@@ -402,12 +402,19 @@ FluidPropertiesPh SideRecord(const SideFits& f, double p, double h) {
 
 FluidPropertiesPh SideDerivative(const SideFits& f, double p, double h, double p_der,
                                  double h_der) {
-  return FluidPropertiesPh{
-      f.dTph(p, h) * p_der + f.dTh(p, h) * h_der,    f.ddph(p, h) * p_der + f.ddhp(p, h) * h_der,
-      f.duph(p, h) * p_der + f.duhp(p, h) * h_der,   f.dsph(p, h) * p_der + f.dsh(p, h) * h_der,
-      f.dcpph(p, h) * p_der + f.dcph(p, h) * h_der,  f.d2dhp(p, h) * p_der + f.d2dhh(p, h) * h_der,
-      f.d2dpp(p, h) * p_der + f.d2dhp(p, h) * h_der, f.d2upp(p, h) * p_der + f.d2uhp(p, h) * h_der,
-      f.d2uhp(p, h) * p_der + f.d2uhh(p, h) * h_der, 0.0};
+  // The mixed second derivatives serve two fields each; every correlation is evaluated once.
+  const double d2dhp = f.d2dhp(p, h);
+  const double d2uhp = f.d2uhp(p, h);
+  return FluidPropertiesPh{f.dTph(p, h) * p_der + f.dTh(p, h) * h_der,
+                           f.ddph(p, h) * p_der + f.ddhp(p, h) * h_der,
+                           f.duph(p, h) * p_der + f.duhp(p, h) * h_der,
+                           f.dsph(p, h) * p_der + f.dsh(p, h) * h_der,
+                           f.dcpph(p, h) * p_der + f.dcph(p, h) * h_der,
+                           d2dhp * p_der + f.d2dhh(p, h) * h_der,
+                           f.d2dpp(p, h) * p_der + d2dhp * h_der,
+                           f.d2upp(p, h) * p_der + d2uhp * h_der,
+                           d2uhp * p_der + f.d2uhh(p, h) * h_der,
+                           0.0};
 }
 
 // The region assert of both entry points.
