@@ -2,6 +2,7 @@
 // instantiation, and parameter checks that fail the initialisation with their report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "model/model_guid.h"
 
 using importer::Allocator;
+using importer::Auxiliary;
 using importer::Importer;
+using importer::Parameter;
+using importer::State;
 using importer::Unit;
 
 namespace {
@@ -19,9 +23,6 @@ constexpr const char* InitialisationHint =
     "Unless otherwise indicated by error messages, possible errors are (non-exhaustive):\nThe "
     "model references external data that is not present on the target machine, at least not "
     "with the same location.\n";
-
-constexpr fmi2ValueReference Parameter(unsigned i) { return (1u << 24) | i; }
-constexpr fmi2ValueReference State(unsigned i) { return (2u << 24) | i; }
 
 class ModelUnit : public ::testing::Test {
  protected:
@@ -35,6 +36,9 @@ class ModelUnit : public ::testing::Test {
   void TearDown() override {
     if (c != nullptr) fmi.fmi2FreeInstance(c);
     EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Set(fmi2ValueReference vr, double value) {
+    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &value), fmi2OK) << importer.LogText();
   }
   double Get(fmi2ValueReference vr) {
     double v = -1;
@@ -133,6 +137,43 @@ TEST_F(ModelUnit, ZeroMotorSpeedFailsInitialisation) {
       {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
       {fmi2Error, InitialisationHint}};
   EXPECT_EQ(InitialisationLog(), expected) << log;
+  EXPECT_TRUE(Terminated());
+}
+
+// Guards the start values of the initial call: they replace what the importer set before
+// the initialisation, also for the discrete variables whose start values the initial
+// equations read as pre values ("ClapetDP0_1.tferme" 0, "ClapetDP0_3.tferme" 1,
+// "CmdPompes.STPO1.POPompe1.TEX1.trans" 1e60, "ReguNiveau1.STVanneTOR1.Pre1.uL.signal" 0).
+TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
+  const struct {
+    unsigned w;
+    double start;
+  } cases[] = {{1037, 0.0}, {1075, 1.0}, {1858, 1e60}, {1572, 0.0}, {2244, 0.0}, {10, 538486.0}};
+  for (const auto& k : cases) Set(Auxiliary(k.w), 5.0);
+  EnterInitialisation();
+  for (const auto& k : cases) EXPECT_EQ(Get(Auxiliary(k.w)), k.start) << "W[" << k.w << "]";
+}
+
+// Guards the discrete update at both ends of every pass through the driver: a discrete
+// variable that never equals its pre value (NaN) keeps the event iteration of the end of the
+// initialisation going to its limit; the final, verbose pass names the variable once from
+// each end, and the initialisation fails.
+TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
+  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  EnterInitialisation();
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
+  std::vector<std::string> texts;
+  for (const importer::LogRecord& r : importer.Log())
+    if (!r.message.empty()) texts.push_back(r.message);
+  const std::vector<std::string> expected = {
+      "fmi2ExitInitializationMode...",
+      "On the final iteration for restart conditions we get:",
+      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "ERROR: Finding consistent restart conditions failed at time:  0",
+      "fmi2Terminate"};
+  EXPECT_EQ(texts, expected) << importer.LogText();
   EXPECT_TRUE(Terminated());
 }
 
