@@ -177,4 +177,31 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
   EXPECT_TRUE(Terminated());
 }
 
+// Guards the initial-equation section through the unit: the tank level starts from its
+// parameter, and the lowest level switch (threshold 1.0, reporting its "<" relation, pulse
+// value 0.1) reports a level below its threshold, with both event indicators of its "<"
+// relation at the level minus the threshold.
+TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
+  const struct {
+    double level;
+    double below;  // ReguNiveau1.STCapteurNiveauMin4: state of "<" and its output
+    double output;
+  } cases[] = {{0.5, 1.0, 0.1}, {3.11, 0.0, 0.0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.level);
+    Set(Parameter(1011), k.level);
+    EnterInitialisation();
+    EXPECT_EQ(Get(State(45)), k.level);
+    EXPECT_EQ(Get(Auxiliary(1702)), k.level);  // the switch's signal
+    EXPECT_EQ(Get(Auxiliary(1690)), k.below);
+    EXPECT_EQ(Get(Auxiliary(1698)), k.output);
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+    double z[108] = {};  // two per relation
+    ASSERT_EQ(fmi.fmi2GetEventIndicators(c, z, 108), fmi2OK) << importer.LogText();
+    EXPECT_NEAR(z[2], k.level - 1.0, 1e-9);
+    EXPECT_EQ(z[3], z[2]);
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
+}
+
 }  // namespace
