@@ -99,23 +99,37 @@ TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
 }
 
 // Guards the failed parameter checks: initialisation fails with the check's texts, its error
-// report and fmi2Error, and the instance is terminated.
+// report and fmi2Error, and the instance is terminated; a reset brings it back.
 TEST_F(ModelUnit, ParameterChecksFailInitialisation) {
-  const fmi2ValueReference vr = Parameter(1);
-  const double zero = 0.0;
-  ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &zero), fmi2OK);
-  EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
-  EXPECT_TRUE(importer.Logged("VolumeA1.V > 0", fmi2Error)) << importer.LogText();
-  EXPECT_TRUE(importer.Logged("Volume non-positive", fmi2Error)) << importer.LogText();
-  // The condition, the time-stamped report, then the driver's failure texts.
-  const std::vector<std::pair<fmi2Status, std::string>> expected = {
-      {fmi2Error, "VolumeA1.V > 0"},
-      {fmi2Error, "The following error was detected at time: 0"},
-      {fmi2Error, "Volume non-positive"},
-      {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
-      {fmi2Error, InitialisationHint}};
-  EXPECT_EQ(InitialisationLog(), expected) << importer.LogText();
-  EXPECT_TRUE(Terminated());
+  const struct {
+    unsigned dp;
+    double value;
+    const char* condition;
+    const char* message;
+  } cases[] = {
+      {1, 0.0, "VolumeA1.V > 0", "Volume non-positive"},
+      {990, -1.0, "VolumeA2.V > 0", "Volume non-positive"},
+      // maxval equal to minval 0.0
+      {848, 0.0, "ReguTemperature1.Limiteur2.maxval > ReguTemperature1.Limiteur2.minval",
+       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au "
+       "param\xc3\xa8tre minval"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.condition);
+    importer.ClearLog();
+    Set(Parameter(k.dp), k.value);
+    EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
+    // The condition, the time-stamped report, then the driver's failure texts.
+    const std::vector<std::pair<fmi2Status, std::string>> expected = {
+        {fmi2Error, k.condition},
+        {fmi2Error, "The following error was detected at time: 0"},
+        {fmi2Error, k.message},
+        {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+        {fmi2Error, InitialisationHint}};
+    EXPECT_EQ(InitialisationLog(), expected) << importer.LogText();
+    EXPECT_TRUE(Terminated());
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
 }
 
 // Guards the division-by-zero report of a derived parameter: operands and values, the
