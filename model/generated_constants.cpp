@@ -33,7 +33,7 @@ void ModelDimensionsExtended(int* nx, int* o2, int* nu, int* ny, int* nw, int* n
   Put(nExtra1, 0), Put(nExtra2, 0);
 }
 
-// Dimensions of the model's data record, for tools that inspect it; nothing in the unit reads
+// Dimensions of the model's data record, generated with the model; nothing in the unit reads
 // them. Outputs: relations, 35, 0, 0, the when-clause flag block, the leading double area,
 // 2027, the number of algebraic systems, the discrete variables, the history block.
 void ModelDataDimensions(int* nrel, int* o2, int* o3, int* o4, int* nwhen, int* nleading,
