@@ -3,12 +3,11 @@
 // the runtime's error report, and gets its own locale back.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdio>
 #include <string>
 
 #include "importer/harness.h"
 #include "model/model_guid.h"
+#include "source_services/decimal_comma.h"
 
 using importer::Parameter;
 
@@ -20,14 +19,7 @@ constexpr fmi2ValueReference kSpeed = Parameter(21);    // the denominator's ope
 // Guards every formatted number of a run against the importer's process locale: the value
 // logged by fmi2SetReal, the time of the error report and the operand values of the
 // division-by-zero message.
-TEST(UnitLocale, DecimalCommaProcessGetsDecimalPoints) {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-      std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (tools/setup-debian.sh installs it)";
-  char probe[16];
-  std::snprintf(probe, sizeof probe, "%g", 0.5);
-  ASSERT_STREQ(probe, "0,5") << "the test locale does not use a decimal comma";
-
+TEST_F(DecimalComma, LoadedUnitWritesDecimalPoints) {
   {
     importer::Unit unit(importer::UnitPath());
     ASSERT_TRUE(unit.Loaded()) << unit.Error();
@@ -50,9 +42,7 @@ TEST(UnitLocale, DecimalCommaProcessGetsDecimalPoints) {
     fmi.fmi2FreeInstance(c);
   }
 
-  std::snprintf(probe, sizeof probe, "%g", 0.5);
-  EXPECT_STREQ(probe, "0,5") << "the unit changed the importer's locale";
-  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(ProcessFormatted(0.5), "0,5") << "the unit changed the importer's locale";
 }
 
 }  // namespace
