@@ -388,6 +388,20 @@ TEST(If97Transport, Values) {
   // Liquid water at 25 degC conducts about 0.607 W/(m K), steam at 100 degC and 1 bar 0.025.
   EXPECT_NEAR(cond_industrial_dT(997.047, 298.15), 0.607, 0.01);
   EXPECT_NEAR(cond_industrial_dT(0.5903, 373.15), 0.0251, 0.001);
+  // The conductivity evaluated separately from the industrial equation's coefficients, on both
+  // branches of S (T/647.25 K below 1, equal to 1 and above it) and in liquid and vapour: a
+  // slip in any of its twenty constants moves one of these by far more than 1e-10.
+  const struct {
+    double rho, T, lambda;
+  } conductivity[] = {
+      {997.047, 298.15, 0.6075178126132095}, {958.35, 373.15, 0.6777597281238671},
+      {0.5903, 373.15, 0.024782851761247563}, {1.0, 873.15, 0.08007799082114854},
+      {322.0, 647.25, 0.8357090450848828},   {322.0, 700.0, 0.2752527096477994},
+      {50.0, 700.0, 0.07471313022820389},
+  };
+  for (const auto& c : conductivity)
+    EXPECT_LT(RelativeError(cond_industrial_dT(c.rho, c.T), c.lambda), 1e-10)
+        << c.rho << " " << c.T;
 }
 
 // Guards each directional derivative of the transport properties against central difference
