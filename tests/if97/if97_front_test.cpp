@@ -493,6 +493,13 @@ TEST(If97Transport, DerivativesMatchDifferenceQuotients) {
     EXPECT_EQ(cond_industrial_dT_derf(d, T, 0, 0), 0);
   }
   EXPECT_EQ(visc_dT_derf(0.004, 500, 1, 0), 0);
+  // At T/647.25 K = 1 exactly the temperature derivative combines S = 1/deltaTREL (the branch
+  // from 1 up) with the slope -1 of |TREL - 1| (the branch below). It equals the derivative of
+  // that combination (evaluated separately by extrapolated difference quotients), which is
+  // neither one-sided slope of the conductivity (-0.275 and 0.163 at 322 kg/m3).
+  EXPECT_LT(RelativeError(cond_industrial_dT_derf(322, 647.25, 0, 1), 0.27296888088558974), 1e-7);
+  EXPECT_LT(RelativeError(cond_industrial_dT_derf(100, 647.25, 0, 1), -0.0024186759189706586),
+            1e-7);
   const std::vector<std::string> log = ModelErrorLog([] {
     cond_industrial_dT_derf(0.004854575724778614, 500, 1, 0);
   });
