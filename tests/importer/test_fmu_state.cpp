@@ -281,7 +281,8 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
   Allocator::Get().Reset();
 }
 
-// Guards model exchange: states, time and the state machine come back.
+// Guards model exchange: states, time and the state machine come back (the time shown by the
+// warning about a state later than the instance).
 TEST_F(FmuState, ModelExchangeRestore) {
   const auto& f = linear.fmi();
   fmi2Component c = Start(f, importer::LinearGUID, fmi2ModelExchange);
@@ -295,10 +296,22 @@ TEST_F(FmuState, ModelExchangeRestore) {
   const double x[3] = {7, 8, 9};
   ASSERT_EQ(f.fmi2SetTime(c, 3.0), fmi2OK);
   ASSERT_EQ(f.fmi2SetContinuousStates(c, x, 3), fmi2OK);
+  fmi2FMUstate later = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &later), fmi2OK);
   ASSERT_EQ(f.fmi2EnterEventMode(c), fmi2OK);
+  const std::string laterText =
+      "fmi2SetFMUstate: Time in FMU state later than current. The behaviour for this is not well "
+      "tested.";
+  importer.ClearLog();
   ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  EXPECT_FALSE(importer.Logged(laterText)) << importer.LogText();
   EXPECT_EQ(Values(f, c, refs), saved);
   EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "back in continuous-time mode";
+  // The time came back to 0: the state saved at t = 3 is now later than the instance.
+  ASSERT_EQ(f.fmi2SetFMUstate(c, later), fmi2OK);
+  EXPECT_TRUE(importer.Logged(laterText, fmi2Warning)) << importer.LogText();
+  EXPECT_EQ(Values(f, c, refs), std::vector<double>(x, x + 3));
+  f.fmi2FreeFMUstate(c, &later);
   EXPECT_EQ(f.fmi2SetFMUstate(c, nullptr), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2SetFMUstate: FMUstate == NULL", fmi2Warning));
   f.fmi2FreeFMUstate(c, &s);
@@ -323,8 +336,9 @@ TEST_F(FmuState, SerializationIsNotOffered) {
   f.fmi2FreeInstance(c);
 }
 
-// Guards the directional derivative: the seed e_j gives column j of A, the knowns keep their
-// values, and an empty product returns fmi2OK without touching anything.
+// Guards the directional derivative: the seed e_j gives column j of A, the knowns and the
+// unknowns keep their values, a zero seed gives zero, and an empty product returns fmi2OK
+// without touching anything.
 TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
   const auto& f = linear.fmi();
   fmi2Component c = Start(f, importer::LinearGUID, fmi2ModelExchange);
@@ -334,6 +348,7 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
   const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2)};
   const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2)};
   const std::vector<double> before = Values(f, c, knowns);
+  const std::vector<double> derivativesBefore = Values(f, c, unknowns);
   std::vector<fmi2ValueReference> aRefs;
   for (unsigned k = 0; k < 9; ++k) aRefs.push_back(Parameter(k));
   const std::vector<double> a = Values(f, c, aRefs);
@@ -347,6 +362,12 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(column[i], a[i * 3 + j], 1e-6) << i << "," << j;
   }
   EXPECT_EQ(Values(f, c, knowns), before);
+  EXPECT_EQ(Values(f, c, unknowns), derivativesBefore);
+  double zero[3] = {-1, -1, -1};
+  const double noSeed[3] = {0, 0, 0};
+  ASSERT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 3, knowns.data(), 3, noSeed, zero),
+            fmi2OK);
+  EXPECT_EQ(std::vector<double>(zero, zero + 3), std::vector<double>(3, 0.0)) << "a zero seed";
   double untouched[3] = {5, 5, 5};
   const double seed[3] = {1, 1, 1};
   EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 0, knowns.data(), 3, seed, untouched),
