@@ -281,6 +281,45 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
   Allocator::Get().Reset();
 }
 
+// Guards a save that runs out of memory, at its record, inside the copy and in its integrator
+// part: "memory allocation failed" at Error, fmi2Error, no handle, the instance terminated.
+TEST_F(FmuState, SaveOutOfMemoryTerminates) {
+  const auto& f = standin.fmi();
+  long allocationsOfASave = 0;
+  {
+    fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
+    const long before = Allocator::Get().Allocations();
+    fmi2FMUstate s = nullptr;
+    ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+    allocationsOfASave = Allocator::Get().Allocations() - before;
+    f.fmi2FreeFMUstate(c, &s);
+    f.fmi2FreeInstance(c);
+  }
+  ASSERT_GT(allocationsOfASave, 3);
+  for (long n : {1L, 2L, allocationsOfASave}) {
+    SCOPED_TRACE(n);
+    fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
+    double t = 0;
+    Steps(c, t, 1, 0.1);
+    importer.ClearLog();
+    Allocator::Get().FailAt(n);
+    fmi2FMUstate s = nullptr;
+    EXPECT_EQ(f.fmi2GetFMUstate(c, &s), fmi2Error);
+    Allocator::Get().FailAt(0);
+    EXPECT_TRUE(importer.Logged("memory allocation failed", fmi2Error)) << importer.LogText();
+    if (n == allocationsOfASave) {
+      EXPECT_TRUE(importer.Logged("fmi2GetFMUstate failed", fmi2Error)) << importer.LogText();
+    } else {
+      EXPECT_EQ(s, nullptr);
+    }
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2Terminate(c), fmi2Warning) << "terminated by the failed save";
+    EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
+    f.fmi2FreeFMUstate(c, &s);
+    f.fmi2FreeInstance(c);
+  }
+}
+
 // Guards model exchange: states, time and the state machine come back (the time shown by the
 // warning about a state later than the instance).
 TEST_F(FmuState, ModelExchangeRestore) {
