@@ -212,9 +212,7 @@ TEST_F(FmuState, RestoreOfAStateWithoutIntegrator) {
 // Guards a model without states: the integrator gives it one dummy state that stays 0, and a
 // copy saved before that (one state less) is refilled and restored without overrunning it.
 TEST_F(FmuState, StatelessModelAndItsDummyState) {
-  std::string path = importer::LinearUnitPath();
-  path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
-  Unit stateless(path.c_str());
+  Unit stateless(importer::LinearVariantPath("ZentriceStateless").c_str());
   ASSERT_TRUE(stateless.Loaded()) << stateless.Error();
   const auto& f = stateless.fmi();
   fmi2Component c = f.fmi2Instantiate("s", fmi2CoSimulation, importer::LinearGUID, "",
@@ -415,6 +413,114 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
             fmi2OK);
   EXPECT_EQ(untouched[0], 5.0);
   f.fmi2FreeInstance(c);
+}
+
+// Brings a model-exchange instance of a linear unit into continuous-time mode.
+fmi2Component ContinuousTime(const importer::Functions& f, Importer& importer) {
+  fmi2Component c = f.fmi2Instantiate("d", fmi2ModelExchange, importer::LinearGUID, "",
+                                      importer.Callbacks(), 0, fmi2True);
+  if (c == nullptr) return nullptr;
+  fmi2EventInfo info{};
+  EXPECT_EQ(f.fmi2SetupExperiment(c, fmi2False, 0, 0, 0, 0), fmi2OK);
+  EXPECT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2NewDiscreteStates(c, &info), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2EnterContinuousTimeMode(c), fmi2OK) << importer.LogText();
+  return c;
+}
+
+// The linear stand-in's matrices as declared: A row-major, B, C.
+constexpr double kA[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
+constexpr double kB[3] = {1.0, 0.0, 0.5};
+constexpr double kC[3] = {1.0, 2.0, 3.0};
+
+// Guards the state-restoring option of full state access: the unperturbed point comes back
+// through the saved state, the seeds give the columns of A and B, the instance is as before
+// (values and mode), and the state copy is made once and reused.
+TEST_F(FmuState, DirectionalDerivativeWithFullStateAccess) {
+  Unit full(importer::LinearVariantPath("ZentriceLinearFullAccess").c_str());
+  ASSERT_TRUE(full.Loaded()) << full.Error();
+  const auto& f = full.fmi();
+  fmi2Component c = ContinuousTime(f, importer);
+  ASSERT_NE(c, nullptr);
+  const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2)};
+  const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2), importer::Input(0)};
+  const std::vector<double> before = Values(f, c, knowns);
+  const std::vector<double> derivativesBefore = Values(f, c, unknowns);
+  long allocations = 0;
+  for (int j = 0; j < 4; ++j) {
+    double seed[4] = {0, 0, 0, 0};
+    seed[j] = 1;
+    double column[3] = {-1, -1, -1};
+    if (j == 1) allocations = Allocator::Get().Allocations();
+    ASSERT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 3, knowns.data(), 4, seed, column),
+              fmi2OK)
+        << importer.LogText();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(column[i], j < 3 ? kA[i * 3 + j] : kB[i], 1e-6) << i << "," << j;
+  }
+  EXPECT_EQ(Allocator::Get().Allocations(), allocations) << "the saved state is reused";
+  EXPECT_EQ(Values(f, c, knowns), before);
+  EXPECT_EQ(Values(f, c, unknowns), derivativesBefore);
+  EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "still in continuous-time mode";
+  f.fmi2FreeInstance(c);
+}
+
+// Guards the analytic path: the model's matrices times the seed, exactly; knowns with a zero
+// seed are not checked; a changed parameter rebuilds the matrices; a known or an unknown of
+// another kind is refused by position and terminates the instance.
+TEST_F(FmuState, AnalyticDirectionalDerivative) {
+  Unit analytic(importer::LinearVariantPath("ZentriceLinearAnalytic").c_str());
+  ASSERT_TRUE(analytic.Loaded()) << analytic.Error();
+  const auto& f = analytic.fmi();
+  fmi2Component c = ContinuousTime(f, importer);
+  ASSERT_NE(c, nullptr);
+  const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2),
+                                                    importer::Output(0)};
+  const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2), importer::Input(0),
+                                                  Parameter(0)};
+  auto product = [&](int j) {
+    double seed[5] = {0, 0, 0, 0, 0};
+    seed[j] = 1;
+    std::vector<double> result(4, -1);
+    EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 4, knowns.data(), 5, seed,
+                                             result.data()),
+              fmi2OK)
+        << importer.LogText();
+    return result;
+  };
+  for (int j = 0; j < 3; ++j)
+    EXPECT_EQ(product(j), (std::vector<double>{kA[j], kA[3 + j], kA[6 + j], kC[j]})) << j;
+  EXPECT_EQ(product(3), (std::vector<double>{kB[0], kB[1], kB[2], 0.0}));
+  const fmi2ValueReference a00 = Parameter(0);
+  const double changed = -4;
+  ASSERT_EQ(f.fmi2SetReal(c, &a00, 1, &changed), fmi2OK);
+  EXPECT_EQ(product(0)[0], -4.0) << "the matrices are rebuilt after a change";
+
+  struct Case {
+    int position;
+    bool known;
+    const char* text;
+  };
+  for (const Case& k : {Case{4, true, "fmi2GetDirectionalDerivative: v_ref[4] refers neither to "
+                                      "state nor input"},
+                        Case{1, false, "fmi2GetDirectionalDerivative: z_ref[1] refers neither to "
+                                       "state derivative nor output"}}) {
+    SCOPED_TRACE(k.text);
+    if (c == nullptr) c = ContinuousTime(f, importer);
+    ASSERT_NE(c, nullptr);
+    std::vector<fmi2ValueReference> z = unknowns, v = knowns;
+    double seed[5] = {1, 0, 0, 0, 0};
+    if (k.known) seed[k.position] = 1; else z[k.position] = Parameter(1);
+    double result[4];
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, z.data(), 4, v.data(), 5, seed, result), fmi2Error);
+    EXPECT_TRUE(importer.Logged(k.text, fmi2Error)) << importer.LogText();
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2Terminate(c), fmi2Warning) << "terminated";
+    f.fmi2FreeInstance(c);
+    c = nullptr;
+  }
 }
 
 }  // namespace

@@ -156,17 +156,12 @@ TEST_F(Lifecycle, BadInput) {
   EXPECT_EQ(fmi.fmi2SetDebugLogging(nullptr, 1, 0, nullptr), fmi2Error);
 }
 
-// The linear stand-in built without states and with a list of external libraries.
-std::string StatelessUnitPath() {
-  std::string path = importer::LinearUnitPath();
-  return path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
-}
-
 // Guards every failure path of instantiation, with and without external libraries: each
 // allocation failing in turn yields NULL, "Instantiation failed" where a record exists, and no
 // block left behind; and every library handle is given back, so that the unit unloads.
 TEST_F(Lifecycle, EachAllocationFailingInTurn) {
-  const std::string stateless = StatelessUnitPath();
+  // The linear stand-in built without states and with a list of external libraries.
+  const std::string stateless = importer::LinearVariantPath("ZentriceStateless");
   {
     Unit withLibraries(stateless.c_str());
     ASSERT_TRUE(withLibraries.Loaded()) << withLibraries.Error();
