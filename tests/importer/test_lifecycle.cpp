@@ -156,6 +156,47 @@ TEST_F(Lifecycle, BadInput) {
   EXPECT_EQ(fmi.fmi2SetDebugLogging(nullptr, 1, 0, nullptr), fmi2Error);
 }
 
+// Guards a NULL component at every entry point that takes one: fmi2Error, no crash.
+TEST_F(Lifecycle, NullComponentEverywhere) {
+  const fmi2Component n = nullptr;
+  const fmi2ValueReference vr = 0;
+  double r = 0;
+  int i = 0;
+  fmi2String s = nullptr;
+  fmi2Status st = fmi2OK;
+  fmi2FMUstate state = nullptr;
+  fmi2EventInfo info{};
+  size_t size = 0;
+  const std::vector<fmi2Status> statuses = {
+      fmi.fmi2SetDebugLogging(n, 1, 0, nullptr), fmi.fmi2SetupExperiment(n, 0, 0, 0, 0, 0),
+      fmi.fmi2EnterInitializationMode(n), fmi.fmi2ExitInitializationMode(n),
+      fmi.fmi2Terminate(n), fmi.fmi2Reset(n), fmi.fmi2GetReal(n, &vr, 1, &r),
+      fmi.fmi2GetInteger(n, &vr, 1, &i), fmi.fmi2GetBoolean(n, &vr, 1, &i),
+      fmi.fmi2GetString(n, &vr, 1, &s), fmi.fmi2SetReal(n, &vr, 1, &r),
+      fmi.fmi2SetInteger(n, &vr, 1, &i), fmi.fmi2SetBoolean(n, &vr, 1, &i),
+      fmi.fmi2SetString(n, &vr, 1, &s), fmi.fmi2GetFMUstate(n, &state),
+      fmi.fmi2SetFMUstate(n, state), fmi.fmi2FreeFMUstate(n, &state),
+      fmi.fmi2SerializedFMUstateSize(n, state, &size),
+      fmi.fmi2SerializeFMUstate(n, state, nullptr, 0),
+      fmi.fmi2DeSerializeFMUstate(n, nullptr, 0, &state),
+      fmi.fmi2GetDirectionalDerivative(n, &vr, 1, &vr, 1, &r, &r), fmi.fmi2EnterEventMode(n),
+      fmi.fmi2NewDiscreteStates(n, &info), fmi.fmi2EnterContinuousTimeMode(n),
+      fmi.fmi2CompletedIntegratorStep(n, 0, &i, &i), fmi.fmi2SetTime(n, 0),
+      fmi.fmi2SetContinuousStates(n, &r, 1), fmi.fmi2GetDerivatives(n, &r, 1),
+      fmi.fmi2GetEventIndicators(n, &r, 1), fmi.fmi2GetContinuousStates(n, &r, 1),
+      fmi.fmi2GetNominalsOfContinuousStates(n, &r, 1),
+      fmi.fmi2SetRealInputDerivatives(n, &vr, 1, &i, &r),
+      fmi.fmi2GetRealOutputDerivatives(n, &vr, 1, &i, &r), fmi.fmi2DoStep(n, 0, 0.1, 1),
+      fmi.fmi2CancelStep(n), fmi.fmi2GetStatus(n, fmi2DoStepStatus, &st),
+      fmi.fmi2GetRealStatus(n, fmi2LastSuccessfulTime, &r),
+      fmi.fmi2GetIntegerStatus(n, fmi2DoStepStatus, &i),
+      fmi.fmi2GetBooleanStatus(n, fmi2Terminated, &i),
+      fmi.fmi2GetStringStatus(n, fmi2PendingStatus, &s)};
+  ASSERT_EQ(statuses.size(), 40u);
+  for (size_t k = 0; k < statuses.size(); ++k) EXPECT_EQ(statuses[k], fmi2Error) << "entry " << k;
+  EXPECT_TRUE(importer.Log().empty());
+}
+
 // Guards every failure path of instantiation, with and without external libraries: each
 // allocation failing in turn yields NULL, "Instantiation failed" where a record exists, and no
 // block left behind; and every library handle is given back, so that the unit unloads.
