@@ -319,7 +319,7 @@ TEST_F(FmuState, SaveOutOfMemoryTerminates) {
 }
 
 // Guards model exchange: states, time and the state machine come back (the time shown by the
-// warning about a state later than the instance).
+// warning about a state later than the instance), also after termination.
 TEST_F(FmuState, ModelExchangeRestore) {
   const auto& f = linear.fmi();
   fmi2Component c = Start(f, importer::LinearGUID, fmi2ModelExchange);
@@ -351,6 +351,15 @@ TEST_F(FmuState, ModelExchangeRestore) {
   f.fmi2FreeFMUstate(c, &later);
   EXPECT_EQ(f.fmi2SetFMUstate(c, nullptr), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2SetFMUstate: FMUstate == NULL", fmi2Warning));
+  // After termination the saved state brings back a running instance with its derivatives.
+  const std::vector<fmi2ValueReference> derivatives = {Derivative(0), Derivative(1), Derivative(2)};
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  const std::vector<double> savedDerivatives = Values(f, c, derivatives);
+  ASSERT_EQ(f.fmi2Terminate(c), fmi2OK);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Values(f, c, refs), saved);
+  EXPECT_EQ(Values(f, c, derivatives), savedDerivatives);
+  EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "back in continuous-time mode";
   f.fmi2FreeFMUstate(c, &s);
   f.fmi2FreeInstance(c);
 }
