@@ -477,7 +477,7 @@ TEST_F(FmuState, DirectionalDerivativeWithFullStateAccess) {
 
 // Guards the analytic path: the model's matrices times the seed, exactly; knowns with a zero
 // seed are not checked; a changed parameter rebuilds the matrices; a known or an unknown of
-// another kind is refused by position and terminates the instance.
+// another kind, or beyond its array, is refused by position and terminates the instance.
 TEST_F(FmuState, AnalyticDirectionalDerivative) {
   Unit analytic(importer::LinearVariantPath("ZentriceLinearAnalytic").c_str());
   ASSERT_TRUE(analytic.Loaded()) << analytic.Error();
@@ -506,21 +506,32 @@ TEST_F(FmuState, AnalyticDirectionalDerivative) {
   ASSERT_EQ(f.fmi2SetReal(c, &a00, 1, &changed), fmi2OK);
   EXPECT_EQ(product(0)[0], -4.0) << "the matrices are rebuilt after a change";
 
+  // A reference of another kind, or one beyond its array, at a position with a nonzero seed.
   struct Case {
     int position;
     bool known;
+    fmi2ValueReference ref;
     const char* text;
   };
-  for (const Case& k : {Case{4, true, "fmi2GetDirectionalDerivative: v_ref[4] refers neither to "
-                                      "state nor input"},
-                        Case{1, false, "fmi2GetDirectionalDerivative: z_ref[1] refers neither to "
-                                       "state derivative nor output"}}) {
-    SCOPED_TRACE(k.text);
+  const char* const vText = "fmi2GetDirectionalDerivative: v_ref[4] refers neither to state nor input";
+  const char* const zText =
+      "fmi2GetDirectionalDerivative: z_ref[1] refers neither to state derivative nor output";
+  for (const Case& k : {Case{4, true, Parameter(0), vText}, Case{4, true, State(3), vText},
+                        Case{4, true, importer::Input(1), vText},
+                        Case{1, false, Parameter(1), zText},
+                        Case{1, false, Derivative(3), zText},
+                        Case{1, false, importer::Output(1), zText}}) {
+    SCOPED_TRACE(k.ref);
     if (c == nullptr) c = ContinuousTime(f, importer);
     ASSERT_NE(c, nullptr);
     std::vector<fmi2ValueReference> z = unknowns, v = knowns;
     double seed[5] = {1, 0, 0, 0, 0};
-    if (k.known) seed[k.position] = 1; else z[k.position] = Parameter(1);
+    if (k.known) {
+      seed[k.position] = 1;
+      v[k.position] = k.ref;
+    } else {
+      z[k.position] = k.ref;
+    }
     double result[4];
     importer.ClearLog();
     EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, z.data(), 4, v.data(), 5, seed, result), fmi2Error);
