@@ -149,6 +149,26 @@ TEST_F(CoSimulation, RefusedSteps) {
   EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 2 * TwoPow50, 0, fmi2True), fmi2Warning);
 }
 
+// Guards a zero step: one event update at the current time (two model passes), its result
+// returned, no closing message and no change of time; a model that ends the run in that
+// update makes the zero step return fmi2Discard.
+TEST_F(CoSimulation, ZeroStepIsAnEventUpdate) {
+  const fmi2ValueReference calls = importer::ValueRef(0, 6, 4);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK);
+  const double before = Get(calls);
+  importer.ClearLog();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0.5, 0, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Get(calls), before + 2) << importer.LogText();
+  EXPECT_FALSE(importer.Logged("fmi2DoStep", fmi2OK));
+  EXPECT_EQ(Time(), 0.5);
+  Set(kFailCode, -999);
+  Set(kFailDemand, 5);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0.5, 0, fmi2True), fmi2Discard) << importer.LogText();
+  EXPECT_TRUE(importer.Logged("fmiDoStep: simulation terminated by model", fmi2Discard));
+  EXPECT_EQ(Time(), 0.5);
+}
+
 // Guards a second fmi2EnterInitializationMode of a running instance: refused, and the time
 // of the instance stays where the steps left it.
 TEST_F(CoSimulation, RefusedInitialisationKeepsTheTime) {
