@@ -89,6 +89,26 @@ TEST_F(CoSimulation, DecayReachesOneOverE) {
   EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
 }
 
+// Guards a failing terminal section: reported with fmi2Error, and the clean-up still runs to
+// the end (the statistics report, state terminated).
+TEST_F(CoSimulation, FailingTerminalSection) {
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK);
+  Set(kFailCode, 3);
+  Set(kFailDemand, 7);
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Error);
+  EXPECT_TRUE(importer.Logged("fmi2Terminate: calling terminal section of dsblock_ failed, QiErr = 3",
+                              fmi2Error))
+      << importer.LogText();
+  const auto log = importer.Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const importer::LogRecord& r) {
+    return r.message.rfind("Sundials CVode Statistics\n", 0) == 0;
+  }));
+  EXPECT_TRUE(importer.Logged("fmi2Terminate completed", fmi2OK));
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Warning);
+}
+
 // Guards a state event found by root finding and a time event inside one step: both are
 // handled, and the step still ends at its end point.
 TEST_F(CoSimulation, StateAndTimeEventsInsideAStep) {
@@ -266,11 +286,12 @@ TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
   struct Case {
     double code, demand;
     const char* where;
+    const char* flag;  // CVODE's failure, as the unit reports it
   };
-  const Case cases[] = {{2, 2, "right-hand side, terminating"},
-                        {1, 2, "right-hand side, recoverable"},
-                        {2, 4, "root function"},
-                        {2, 8, "Jacobian"}};
+  const Case cases[] = {{2, 2, "right-hand side, terminating", "CV_FIRST_RHSFUNC_ERR"},
+                        {1, 2, "right-hand side, recoverable", "CV_FIRST_RHSFUNC_ERR"},
+                        {2, 4, "root function", "CV_RTFUNC_FAIL"},
+                        {2, 8, "Jacobian", "CV_LSETUP_FAIL"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.where);
     Fresh();
@@ -281,6 +302,9 @@ TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
     importer.ClearLog();
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Error) << importer.LogText();
     EXPECT_TRUE(importer.Logged("fmi2DoStep: integration_step failed", fmi2Error))
+        << importer.LogText();
+    EXPECT_TRUE(importer.Logged(std::string("SUNDIALS_ERROR: CVode() failed with flag = ") + k.flag,
+                                fmi2Error))
         << importer.LogText();
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Warning);
     EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
