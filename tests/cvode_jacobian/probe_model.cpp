@@ -2,40 +2,14 @@
 // group, with every state seen by an evaluation inside a Jacobian (IUSER[3] set) recorded, and
 // the next probeFailures of those evaluations failing with a model error (QiErr 1), so that a
 // test sees the increments and the retries. Linked only into the Jacobian tests.
-#include <cstring>
 #include <vector>
 
-#include "model/model_interface.h"
-#include "source/context.h"
 #include "tests/cvode_jacobian/probe_model.h"
-
-struct ModelInstanceData {
-  ModelInstanceHeader head;
-  int32_t relationActive[1];
-  int32_t relationState[1];
-  double crossingAtLastStep[1];
-  double crossingHistory[4][1];
-  int32_t whenEdge[2];
-  double preValues[2];
-  double stepHistoryTimes[2];
-};
+#include "tests/standin_common/small_record.h"
 
 namespace {
-
 constexpr int nx = 2, np = 1;
-
-ModelInstanceData MakeTemplate() {
-  ModelInstanceData t{};
-  t.head.homotopyLambda = 1.0;
-  t.head.homotopyStep = 0.1;
-  t.stepHistoryTimes[0] = t.stepHistoryTimes[1] = -1e33;
-  return t;
-}
-ModelInstanceData standinTemplate = MakeTemplate();
-
 }  // namespace
-
-#include "tests/standin_common/standin_services.h"
 
 std::vector<ProbeEvaluation> probeEvaluations;
 int probeFailures = 0;
@@ -55,31 +29,6 @@ void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, in
   ModelDimensions(o1, o2, o3, o4, o5, o6, o7, o8, o9);
   Put(o10, 0); Put(o11, 0);
 }
-
-ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
-  ModelInstanceData* d = Data(data);
-  ModelDataAreas a{};
-  a.relationActive = d->relationActive;
-  a.relationState = d->relationState;
-  a.crossingAtLastStep = d->crossingAtLastStep;
-  for (int i = 0; i < 4; ++i) a.crossingHistory[i] = d->crossingHistory[i];
-  a.nWhenClauses = 1;
-  a.whenEdgePre = &d->whenEdge[0];
-  a.whenEdgeNext = &d->whenEdge[1];
-  a.nPreValues = 1;
-  a.preValues = &d->preValues[0];
-  a.preValuesSecond = &d->preValues[1];
-  a.stepHistoryTime = &d->stepHistoryTimes[0];
-  a.stepHistoryPreviousTime = &d->stepHistoryTimes[1];
-  return a;
-}
-
-void ModelInstanceDataReset(ModelInstanceData* data) {
-  ModelInstanceData* d = Data(data);
-  d->stepHistoryTimes[0] = d->stepHistoryTimes[1] = -1e33;
-}
-void SetJacobianOutputs(ModelInstanceData*, double*, double*, double*, double*, int, int, int,
-                        void*, void*, void*, int) {}
 
 void declare_(double* X, double* DP, double*, char**, int* QiErr) {
   X[0] = 1.0;
@@ -103,8 +52,3 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (Data(modelData)->head.modelStatus != 0) *QiErr = Data(modelData)->head.modelStatus;
 }
-
-void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int*, int*, double*,
-                                double*, double*, double*, double*, int*, char**,
-                                ModelInstanceData*, int) {}
-void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
