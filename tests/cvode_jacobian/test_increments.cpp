@@ -2,8 +2,8 @@
 // in one column group, every perturbed state recorded, scripted failures): the increment rule
 // with its sign and its minimum for a zero right-hand side, the sign-alternating retries of a
 // column whose evaluation fails, the end after five failures, and the fall-back from a failed
-// grouped evaluation. The unit's code is linked directly, so the Jacobian function can be
-// called as CVODE calls it.
+// grouped evaluation; and the tolerances those increments are scaled by. The unit's code is
+// linked directly, so the Jacobian function can be called as CVODE calls it.
 #include <gtest/gtest.h>
 
 #include <cvode/cvode.h>
@@ -150,6 +150,42 @@ TEST_F(Increments, FailedGroupFallsBackToColumns) {
   EXPECT_EQ(probeEvaluations[2].x0, 1.0);
   EXPECT_EQ(probeEvaluations[2].x1, -2.0 + inc[1]);
   ExpectIdentityTimesMinusOne();
+}
+
+}  // namespace
+
+namespace {
+
+// Guards the tolerances CVODE is set up with: the relative tolerance from fmi2SetupExperiment
+// whether or not it was marked as defined, 1e-5 for zero or a negative one, and every absolute
+// tolerance equal to it (nominals 1), as CVODE's error weights 1/(rtol·|y| + atol) show.
+TEST(Tolerances, FromTheExperiment) {
+  struct Case {
+    fmi2Boolean defined;
+    double tolerance, rtol;
+  };
+  for (const Case& k : {Case{fmi2True, 1e-6, 1e-6}, Case{fmi2False, 1e-7, 1e-7},
+                        Case{fmi2True, 0, 1e-5}, Case{fmi2True, -1, 1e-5}}) {
+    SCOPED_TRACE(k.tolerance);
+    auto* instance = static_cast<FmuInstance*>(
+        fmi2Instantiate("tol", fmi2CoSimulation, ModelGUID, "", &callbacks, fmi2False, fmi2False));
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(fmi2SetupExperiment(instance, k.defined, k.tolerance, 0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(fmi2EnterInitializationMode(instance), fmi2OK);
+    ASSERT_EQ(fmi2ExitInitializationMode(instance), fmi2OK);
+    ASSERT_EQ(fmi2DoStep(instance, 0, 0.1, fmi2True), fmi2OK);
+    CoSimIntegrator* in = instance->integrator;
+    N_Vector w = N_VNew_Serial(2, in->context);
+    ASSERT_EQ(CVodeGetErrWeights(in->cvodeMem, w), CV_SUCCESS);
+    // The weights belong to CVODE's own last step, a little beyond the states at the target.
+    for (int j = 0; j < 2; ++j) {
+      const double expected = 1 / (k.rtol * std::fabs(instance->X[j]) + k.rtol);
+      EXPECT_NEAR(NV_Ith_S(w, j), expected, 0.05 * expected) << j;
+    }
+    N_VDestroy_Serial(w);
+    fmi2Terminate(instance);
+    fmi2FreeInstance(instance);
+  }
 }
 
 }  // namespace
