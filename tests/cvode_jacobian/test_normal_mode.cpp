@@ -1,7 +1,8 @@
 // The normal-mode emulation over CVODE's one-step mode, against CVODE's own normal mode on two
 // instances of the stand-in model (x' = -x, a root where x crosses 0.5): the same flags, states
 // and internal steps at every target, a root beyond a target reported by a later call, the step
-// limit of one call with CVODE's own report, and the step hook ending a call like a root. The
+// limit of one call with CVODE's own report, the step hook ending a call like a root, and the
+// model's step-event request answered by an event update inside a communication step. The
 // unit's code is linked directly, so both solvers can be driven side by side.
 #include <gtest/gtest.h>
 
@@ -196,6 +197,25 @@ TEST_F(NormalMode, HookComesAfterTheRootCheck) {
   }
   EXPECT_LE(k, 150) << "the hook was asked in the step with the root";
   EXPECT_LT(0.01 * k, std::log(2.0));
+}
+
+}  // namespace
+
+namespace {
+
+// Guards the step-event request through the communication step: a request that the model left
+// in IUSER[6] ends the CVODE call after the first internal step, an event update there clears
+// it and CVODE restarts (its one step is counted), and the step still ends at its end point.
+TEST_F(NormalMode, StepEventRequestInsideACommunicationStep) {
+  emulated->IUSER[6] = 1;
+  ASSERT_EQ(fmi2DoStep(emulated, 0, 0.5, fmi2True), fmi2OK);
+  EXPECT_EQ(emulated->IUSER[6], 0) << "the event update answered the request";
+  EXPECT_EQ(emulated->integrator->statistics.internalSteps, 1) << "one restart, after one step";
+  EXPECT_EQ(emulated->time, 0.5);
+  EXPECT_NEAR(emulated->X[0], std::exp(-0.5), 1e-3);
+
+  ASSERT_EQ(fmi2DoStep(reference, 0, 0.5, fmi2True), fmi2OK);
+  EXPECT_EQ(reference->integrator->statistics.internalSteps, 0) << "no request, no restart";
 }
 
 }  // namespace

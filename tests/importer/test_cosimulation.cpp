@@ -39,6 +39,13 @@ class CoSimulation : public ::testing::Test {
     fmi.fmi2FreeInstance(c);
     EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
   }
+  // A new instance in place of the current one, for the next case of a table.
+  void Fresh() {
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, StandinGUID, "", importer.Callbacks(),
+                            fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+  }
   void Set(fmi2ValueReference vr, double v) { ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &v), fmi2OK); }
   double Get(fmi2ValueReference vr) {
     double v = std::numeric_limits<double>::quiet_NaN();
@@ -80,6 +87,26 @@ TEST_F(CoSimulation, DecayReachesOneOverE) {
   EXPECT_EQ(importer.Log()[2].message.rfind("Rejected count\n", 0), 0u);
   EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
+}
+
+// Guards a failing terminal section: reported with fmi2Error, and the clean-up still runs to
+// the end (the statistics report, state terminated).
+TEST_F(CoSimulation, FailingTerminalSection) {
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK);
+  Set(kFailCode, 3);
+  Set(kFailDemand, 7);
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Error);
+  EXPECT_TRUE(importer.Logged("fmi2Terminate: calling terminal section of dsblock_ failed, QiErr = 3",
+                              fmi2Error))
+      << importer.LogText();
+  const auto log = importer.Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const importer::LogRecord& r) {
+    return r.message.rfind("Sundials CVode Statistics\n", 0) == 0;
+  }));
+  EXPECT_TRUE(importer.Logged("fmi2Terminate completed", fmi2OK));
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2Warning);
 }
 
 // Guards a state event found by root finding and a time event inside one step: both are
@@ -140,6 +167,26 @@ TEST_F(CoSimulation, RefusedSteps) {
   // A point within (|t| + 1)·2^-50 of the time is accepted, one just beyond it is not.
   EXPECT_EQ(fmi.fmi2DoStep(c, pastStop, 0, fmi2True), fmi2OK);
   EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 2 * TwoPow50, 0, fmi2True), fmi2Warning);
+}
+
+// Guards a zero step: one event update at the current time (two model passes), its result
+// returned, no closing message and no change of time; a model that ends the run in that
+// update makes the zero step return fmi2Discard.
+TEST_F(CoSimulation, ZeroStepIsAnEventUpdate) {
+  const fmi2ValueReference calls = importer::ValueRef(0, 6, 4);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2OK);
+  const double before = Get(calls);
+  importer.ClearLog();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0.5, 0, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Get(calls), before + 2) << importer.LogText();
+  EXPECT_FALSE(importer.Logged("fmi2DoStep", fmi2OK));
+  EXPECT_EQ(Time(), 0.5);
+  Set(kFailCode, -999);
+  Set(kFailDemand, 5);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0.5, 0, fmi2True), fmi2Discard) << importer.LogText();
+  EXPECT_TRUE(importer.Logged("fmiDoStep: simulation terminated by model", fmi2Discard));
+  EXPECT_EQ(Time(), 0.5);
 }
 
 // Guards a second fmi2EnterInitializationMode of a running instance: refused, and the time
@@ -239,17 +286,15 @@ TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
   struct Case {
     double code, demand;
     const char* where;
+    const char* flag;  // CVODE's failure, as the unit reports it
   };
-  const Case cases[] = {{2, 2, "right-hand side, terminating"},
-                        {1, 2, "right-hand side, recoverable"},
-                        {2, 4, "root function"},
-                        {2, 8, "Jacobian"}};
+  const Case cases[] = {{2, 2, "right-hand side, terminating", "CV_FIRST_RHSFUNC_ERR"},
+                        {1, 2, "right-hand side, recoverable", "CV_FIRST_RHSFUNC_ERR"},
+                        {2, 4, "root function", "CV_RTFUNC_FAIL"},
+                        {2, 8, "Jacobian", "CV_LSETUP_FAIL"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.where);
-    fmi.fmi2FreeInstance(c);
-    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, StandinGUID, "", importer.Callbacks(),
-                            fmi2False, fmi2True);
-    ASSERT_NE(c, nullptr);
+    Fresh();
     Initialize();
     // Set after the initialisation, so that the failure happens inside the integrator.
     Set(kFailDemand, k.demand);
@@ -258,8 +303,65 @@ TEST_F(CoSimulation, ModelFailureInsideTheIntegrator) {
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Error) << importer.LogText();
     EXPECT_TRUE(importer.Logged("fmi2DoStep: integration_step failed", fmi2Error))
         << importer.LogText();
+    EXPECT_TRUE(importer.Logged(std::string("SUNDIALS_ERROR: CVode() failed with flag = ") + k.flag,
+                                fmi2Error))
+        << importer.LogText();
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), fmi2Warning);
     EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
+  }
+}
+
+// Guards what the importer sees when the model fails or ends the run during a step, before
+// the integration (the update at the step's start) or at an event inside it (a time event at
+// 0.25, or the state event at ln 2 found by root finding): the texts with their levels, the
+// result, where the time stays, and whether the instance is still usable afterwards.
+TEST_F(CoSimulation, FailuresAndTerminationDuringAStep) {
+  const double none = 1e100, ln2 = std::log(2.0);
+  struct Case {
+    const char* where;
+    double code, demand, eventTime;
+    fmi2Status result;
+    const char* text;  // logged at textLevel
+    fmi2Status textLevel;
+    double time;       // the last successful time afterwards
+    bool terminated;   // later steps refused; otherwise the instance steps on
+  };
+  const Case cases[] = {
+      {"update at the start, QiErr 1", 1, 2, none, fmi2Discard,
+       "fmi2DoStep: dsblock_ failed, QiErr = 1", fmi2Error, 0, false},
+      {"update at the start, QiErr 2", 2, 2, none, fmi2Error,
+       "fmi2DoStep: dsblock_ failed, QiErr = 2", fmi2Error, 0, true},
+      {"event update at a time event", 2, 5, 0.25, fmi2Error,
+       "event updating: dsblock_ failed, QiErr = 2", fmi2Error, 0.25, true},
+      {"event update at a state event", 2, 5, none, fmi2Error,
+       "fmi2DoStep: integration_step failed", fmi2Error, ln2, true},
+      {"termination at a time event", -999, 5, 0.25, fmi2Discard,
+       "fmiDoStep: simulation terminated by model", fmi2Discard, 0.25, true},
+      {"termination at a state event", -999, 5, none, fmi2Discard,
+       "fmi2DoStep: simulation terminated by model", fmi2Discard, ln2, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.where);
+    Fresh();
+    Set(kEventTime, k.eventTime);
+    Set(kFailCode, k.code);
+    Set(kFailDemand, k.demand);
+    Initialize();
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 1.0, fmi2True), k.result) << importer.LogText();
+    EXPECT_TRUE(importer.Logged(k.text, k.textLevel)) << importer.LogText();
+    EXPECT_NEAR(Time(), k.time, 1e-6);
+    fmi2Boolean byModel = fmi2False;
+    EXPECT_EQ(fmi.fmi2GetBooleanStatus(c, fmi2Terminated, &byModel), fmi2OK);
+    EXPECT_EQ(byModel, k.code == -999 ? fmi2True : fmi2False);
+    if (k.terminated) {
+      EXPECT_EQ(fmi.fmi2DoStep(c, Time(), 0.1, fmi2True), fmi2Warning);
+      EXPECT_TRUE(importer.Logged("fmi2DoStep: model is terminated", fmi2Warning));
+    } else {
+      Set(kFailCode, 0);
+      EXPECT_EQ(fmi.fmi2DoStep(c, 0, 1.0, fmi2True), fmi2OK) << importer.LogText();
+      EXPECT_EQ(Time(), 1.0);
+    }
   }
 }
 
@@ -310,15 +412,30 @@ TEST_F(LinearCoSimulation, InputDerivativesLastOneStep) {
   order = 1;
   EXPECT_EQ(fmi.fmi2SetRealInputDerivatives(c, &kOutput, 1, &order, &slope), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2SetRealInputDerivatives: variable is not input"));
+
+  // An input set after its derivative becomes the base of the extrapolation.
+  order = 1;
+  ASSERT_EQ(fmi.fmi2SetRealInputDerivatives(c, &kInput, 1, &order, &slope), fmi2OK);
+  const double u = 1.0;
+  ASSERT_EQ(fmi.fmi2SetReal(c, &kInput, 1, &u), fmi2OK);
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0.5, 0.25, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_NEAR(Get(kInput), 1.5, 1e-12);
 }
 
 // Guards the output derivative: a backward difference over the last integration segment for
 // order 1, 0 for higher orders, refusals for order 0 and for a reference that is no output.
 TEST_F(LinearCoSimulation, OutputDerivatives) {
-  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1e-4, fmi2True), fmi2OK);
   const fmi2ValueReference refs[2] = {kOutput, kOutput};
   const fmi2Integer orders[2] = {1, 2};
   double values[2] = {-1, -1};
+  // Before the first step there is no interval to estimate over: 0, with a warning.
+  ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 1, orders, values), fmi2OK);
+  EXPECT_EQ(values[0], 0.0);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2GetRealOutputDerivatives: time interval for estimate is 0.000000, returning 0",
+      fmi2Warning))
+      << importer.LogText();
+  ASSERT_EQ(fmi.fmi2DoStep(c, 0, 1e-4, fmi2True), fmi2OK);
   ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 2, orders, values), fmi2Warning)
       << "nvr 2 exceeds the one output";
   ASSERT_EQ(fmi.fmi2GetRealOutputDerivatives(c, refs, 1, orders, values), fmi2OK) << importer.LogText();

@@ -21,17 +21,7 @@
 #include "source/context.h"
 #include "source/messages.h"
 
-struct ModelInstanceData {
-  ModelInstanceHeader head;
-  int32_t relationActive[1];
-  int32_t relationState[1];
-  double crossingAtLastStep[1];
-  double crossingHistory[4][1];
-  int32_t whenEdge[2];
-  double preValues[2];
-  double stepHistoryTimes[2];
-  double* jacobian[4];  // A, B, C, D handed over by the unit, or null
-};
+#include "tests/standin_common/small_record.h"
 
 namespace {
 
@@ -44,15 +34,6 @@ constexpr int nu = 1, ny = 1, np = 17;
 constexpr double A0[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
 constexpr double B0[3] = {1.0, 0.0, 0.5};
 constexpr double C0[3] = {1.0, 2.0, 3.0};
-
-ModelInstanceData MakeTemplate() {
-  ModelInstanceData t{};
-  t.head.homotopyLambda = 1.0;
-  t.head.homotopyStep = 0.1;
-  t.stepHistoryTimes[0] = t.stepHistoryTimes[1] = -1e33;
-  return t;
-}
-ModelInstanceData standinTemplate = MakeTemplate();
 
 void Emit(int mode) {
   static const std::string longText(5000, 'L');
@@ -73,8 +54,6 @@ void Emit(int mode) {
 }
 
 }  // namespace
-
-#include "tests/standin_common/standin_services.h"
 
 const char* const ModelGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
 #ifdef LINEAR_STATELESS
@@ -113,34 +92,6 @@ void ModelDimensionsAll(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, in
                         int* o8, int* o9, int* o10, int* o11) {
   Put(o1, nx); Put(o2, 0); Put(o3, nu); Put(o4, ny); Put(o5, 0); Put(o6, np);
   Put(o7, 0); Put(o8, 0); Put(o9, 0); Put(o10, 0); Put(o11, 0);
-}
-
-ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
-  ModelInstanceData* d = Data(data);
-  ModelDataAreas a{};
-  a.relationActive = d->relationActive;
-  a.relationState = d->relationState;
-  a.crossingAtLastStep = d->crossingAtLastStep;
-  for (int i = 0; i < 4; ++i) a.crossingHistory[i] = d->crossingHistory[i];
-  a.nWhenClauses = 1;
-  a.whenEdgePre = &d->whenEdge[0];
-  a.whenEdgeNext = &d->whenEdge[1];
-  a.nPreValues = 1;
-  a.preValues = &d->preValues[0];
-  a.preValuesSecond = &d->preValues[1];
-  a.stepHistoryTime = &d->stepHistoryTimes[0];
-  a.stepHistoryPreviousTime = &d->stepHistoryTimes[1];
-  return a;
-}
-
-void ModelInstanceDataReset(ModelInstanceData* data) {
-  ModelInstanceData* d = Data(data);
-  d->stepHistoryTimes[0] = d->stepHistoryTimes[1] = -1e33;
-}
-void SetJacobianOutputs(ModelInstanceData* data, double* A, double* B, double* C, double* D, int,
-                        int, int, void*, void*, void*, int) {
-  double** m = Data(data)->jacobian;
-  m[0] = A, m[1] = B, m[2] = C, m[3] = D;
 }
 
 void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
@@ -185,8 +136,3 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (Data(modelData)->head.modelStatus != 0) *QiErr = Data(modelData)->head.modelStatus;
 }
-
-void dsmodelHomotopyStartValues(double*, double*, double*, double*, double*, int*, int*, double*,
-                                double*, double*, double*, double*, int*, char**,
-                                ModelInstanceData*, int) {}
-void ModelPendingCopyHook(double*, double*, double*, double*, double*, ModelInstanceData*) {}
