@@ -26,6 +26,8 @@ constexpr fmi2ValueReference Chatter = Ref(0, 1, 6);
 constexpr fmi2ValueReference Homotopy = Ref(0, 1, 7);
 constexpr fmi2ValueReference HomotopyFailAt = Ref(0, 1, 8);
 constexpr fmi2ValueReference HomotopyFailures = Ref(0, 1, 9);
+constexpr fmi2ValueReference StepEvent = Ref(0, 1, 10);
+constexpr fmi2ValueReference Reinit = Ref(0, 1, 11);
 // State, derivative, auxiliaries.
 constexpr fmi2ValueReference State = Ref(0, 2, 0);
 constexpr fmi2ValueReference Derivative = Ref(2, 3, 0);
