@@ -86,6 +86,24 @@ TEST_F(ModelCall, ModelErrorInInitialisationIsTrapped) {
   EXPECT_TRUE(Terminated());
 }
 
+// Guards the error report of an instance that outlived a newer one: the runtime reads its
+// quiet bit and its time-event slots through the newest instance's work arrays, which must
+// not be read once that instance is freed.
+TEST_F(ModelCall, ErrorReportAfterTheNewestInstanceIsFreed) {
+  fmi2Component newer = Instantiate("newer");
+  ASSERT_NE(newer, nullptr);
+  fmi.fmi2FreeInstance(newer);
+  ToContinuousTime();
+  Set(FailDemand, 2);
+  Set(FailCode, ModelFailure);
+  log.ClearLog();
+  double dx = 0;
+  EXPECT_EQ(fmi.fmi2GetDerivatives(c, &dx, 1), fmi2Discard);
+  EXPECT_TRUE(log.Logged("The following error was detected at time: 0", fmi2Error))
+      << log.LogText();
+  EXPECT_TRUE(log.Logged("stand-in model failure", fmi2Error));
+}
+
 // Guards the global homotopy: its start on a failed initial call, the step control after a
 // failure (lambda 0.5 with step 0.1 goes back to 0.4 and resumes at 0.45 with step 0.05), and
 // the three ways it gives up, each with its text and the failure returned.
