@@ -392,6 +392,42 @@ TEST_F(ModelExchange, ModelTerminatesInEventUpdate) {
   EXPECT_EQ(Calls(), calls) << "neither the indicators nor the terminal section called the model";
 }
 
+// Guards the event update of co-simulation at a time event inside a step: the model's
+// termination is reported as such, any other failure with its QiErr and the instance
+// terminated.
+TEST_F(ModelExchange, EventUpdateOfCoSimulation) {
+  struct Case {
+    double code;
+    fmi2Status step;
+    const char* text;
+    fmi2Status textStatus;
+  };
+  const Case cases[] = {
+      {ModelTerminates, fmi2Discard, "event updating: simulation terminated by model", fmi2OK},
+      {ModelFailure, fmi2Error, "event updating: dsblock_ failed, QiErr = 1", fmi2Error},
+      {3, fmi2Error, "event updating: dsblock_ failed, QiErr = 3", fmi2Error},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, importer::StandinGUID, "", log.Callbacks(),
+                            fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+    Set(TimeEvent, 0.25);
+    Set(FailDemand, 5);
+    Set(FailCode, k.code);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    log.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), k.step) << log.LogText();
+    EXPECT_TRUE(log.Logged(k.text, k.textStatus)) << log.LogText();
+    if (k.step == fmi2Error) {
+      EXPECT_TRUE(Terminated());
+    }
+  }
+}
+
 // Guards fmi2Reset after termination: back to state 0 and a whole new run from the start.
 TEST_F(ModelExchange, ResetAfterTerminateRunsAgain) {
   ToContinuousTime();
