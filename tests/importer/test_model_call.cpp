@@ -49,6 +49,13 @@ TEST_F(ModelCall, ToggleForeverInEventModeFailsAfter25Passes) {
   EXPECT_TRUE(log.Logged(RestartFailedText, fmi2OK)) << log.LogText();
   EXPECT_TRUE(log.Logged("fmi2NewDiscreteStates: dsblock_ failed, QiErr = 1", fmi2Error));
   EXPECT_TRUE(Terminated());
+
+  // The verbose event messages switched on at pass 25 end with the next initial call.
+  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK);
+  log.ClearLog();
+  ToContinuousTime();
+  EXPECT_FALSE(log.Logged("Iterating to find consistent restart conditions.")) << log.LogText();
+  EXPECT_FALSE(log.Logged("      during event at Time :  0")) << log.LogText();
 }
 
 // Guards the same limit inside one call, when leaving initialisation iterates internally.
