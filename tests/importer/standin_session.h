@@ -38,6 +38,8 @@ constexpr fmi2ValueReference HomotopyPasses = Ref(0, 6, 5);
 constexpr fmi2ValueReference LambdaAfterFailure = Ref(0, 6, 7);
 constexpr fmi2ValueReference StepAfterFailure = Ref(0, 6, 8);
 constexpr fmi2ValueReference PreviousAfterFailure = Ref(0, 6, 9);
+constexpr fmi2ValueReference SolverTolerance = Ref(0, 6, 10);  // seen by the last initial call
+constexpr fmi2ValueReference SolverCounters = Ref(0, 6, 11);
 constexpr fmi2ValueReference Name = Ref(0, 8, 0);
 
 // The failure codes the stand-in scripts through FailCode.

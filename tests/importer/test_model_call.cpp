@@ -75,6 +75,17 @@ TEST_F(ModelCall, ToggleForeverWhenLeavingInitialisationFails) {
   EXPECT_TRUE(Terminated());
 }
 
+// Guards the process-wide words of the nonlinear solver: every initial call writes the
+// tolerance and clears the counter tables, whatever the calls before it left there.
+TEST_F(ModelCall, InitialCallsResetTheSolverWords) {
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
+  EXPECT_EQ(Get(SolverTolerance), 1e-4);
+  EXPECT_EQ(Get(SolverCounters), 0);
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK);
+  EXPECT_EQ(Get(SolverTolerance), 1e-4) << "written again after the first call changed it";
+  EXPECT_EQ(Get(SolverCounters), 0);
+}
+
 // Guards the error trap: a model error in the initialisation call ends the call with QiErr 1,
 // the runtime's report reaches the importer, and the instance is terminated.
 TEST_F(ModelCall, ModelErrorInInitialisationIsTrapped) {

@@ -18,7 +18,9 @@
 // Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
 //   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
 //   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
-//   step was last reduced, seen in that pass.
+//   step was last reduced, seen in that pass, 10 and 11 the nonlinear-solver tolerance and the
+//   sum of the first entries of the solver's counter tables seen by the last initial call
+//   (every call leaves 0.5 and 7 + 9 behind, for the next initial call to overwrite).
 // String 0: "stand-in".
 #include <cmath>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "model/model_interface.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "solvers/nonlinear_globals.h"
 
 struct ModelInstanceData {
   ModelInstanceHeader head;
@@ -45,7 +48,7 @@ struct ModelInstanceData {
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 10, np = 12, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 12, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -141,6 +144,13 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
   const int failDemand = static_cast<int>(DP[4]);
 
   W[4] += 1;
+  if (h.initialCall) {
+    W[10] = NonlinearTolerance;
+    W[11] = residualCounters[0] + jacobianCounters[0];
+  }
+  NonlinearTolerance = 0.5;
+  residualCounters[0] = 7;
+  jacobianCounters[0] = 9;
   if (DP[6] != 0) LevelMessage(MessageWarning, "stand-in call");
 
   // Homotopy: while it runs, each pass reports "step done" (or fails as scripted) until the
