@@ -141,6 +141,16 @@ bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
   return true;
 }
 
+// The input derivatives with their base and the previous outputs, between two integrator parts.
+void CopyHistory(CoSimIntegrator* to, const CoSimIntegrator* from, const FmuInstance* instance) {
+  to->inputDerivativesSet = from->inputDerivativesSet;
+  to->tInputBase = from->tInputBase;
+  std::memcpy(to->inputDerivatives, from->inputDerivatives, (instance->nu + 1) * sizeof(double));
+  std::memcpy(to->inputBase, from->inputBase, (instance->nu + 1) * sizeof(double));
+  std::memcpy(to->outputsPrev, from->outputsPrev, (instance->ny + 1) * sizeof(double));
+  to->tOutputsPrev = from->tOutputsPrev;
+}
+
 // The integrator part of a copy: the values of the solver's vectors, the input and output
 // history and the statistics. Returns false when an allocation failed (nothing is left then).
 bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
@@ -173,12 +183,7 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
   N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(out->vectorValues + v * nx, N_VGetArrayPointer(vectors[v]), nx * sizeof(double));
-  out->inputDerivativesSet = in->inputDerivativesSet;
-  out->tInputBase = in->tInputBase;
-  std::memcpy(out->inputDerivatives, in->inputDerivatives, (instance->nu + 1) * sizeof(double));
-  std::memcpy(out->inputBase, in->inputBase, (instance->nu + 1) * sizeof(double));
-  std::memcpy(out->outputsPrev, in->outputsPrev, (instance->ny + 1) * sizeof(double));
-  out->tOutputsPrev = in->tOutputsPrev;
+  CopyHistory(out, in, instance);
   out->statistics = in->statistics;
   out->initialStep = in->initialStep;
   return true;
@@ -223,12 +228,7 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * saved->vectorLength,
                 nx * sizeof(double));
-  in->inputDerivativesSet = saved->inputDerivativesSet;
-  in->tInputBase = saved->tInputBase;
-  std::memcpy(in->inputDerivatives, saved->inputDerivatives, (instance->nu + 1) * sizeof(double));
-  std::memcpy(in->inputBase, saved->inputBase, (instance->nu + 1) * sizeof(double));
-  std::memcpy(in->outputsPrev, saved->outputsPrev, (instance->ny + 1) * sizeof(double));
-  in->tOutputsPrev = saved->tOutputsPrev;
+  CopyHistory(in, saved, instance);
   in->statistics = s;
   return fmi2OK;
 }

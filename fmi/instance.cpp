@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -279,6 +280,15 @@ fmi2Status fmiResetInstance(FmuInstance* instance) {
 
 FmuInstance* AsInstance(fmi2Component c) { return static_cast<FmuInstance*>(c); }
 
+// The mode switches and the reset run under the process-wide lock of the model calls.
+template <class Body>
+fmi2Status LockedEntry(fmi2Component c, Body&& body) {
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return body(instance);
+  });
+}
+
 }  // namespace
 
 void fmiFreeModelInstance(FmuInstance* instance) {
@@ -378,76 +388,48 @@ void fmi2FreeInstance(fmi2Component c) {
 
 fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fmi2Real tolerance,
                                fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  const char* tag = "fmi2SetupExperiment";
-  instance->startTime = startTime;
-  instance->stopTimeDefined = stopTimeDefined;
-  instance->stopTime = stopTime;
-  if (toleranceDefined == 0 || instance->fmuType == FmuCoSimulation) {
-    instance->tolerance = tolerance;
-    instance->toleranceDefined = toleranceDefined;
-  } else {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
-                  "toleranceDefined to fmi2False",
-                  tag);
-    instance->tolerance = 0;
-    instance->toleranceDefined = 0;
-  }
-  instance->time = startTime;
-  instance->computedLevel = 0;
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s: startTime is set to %g", tag,
-                startTime);
-  return fmi2OK;
+  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+    const char* tag = "fmi2SetupExperiment";
+    instance->startTime = startTime;
+    instance->stopTimeDefined = stopTimeDefined;
+    instance->stopTime = stopTime;
+    if (toleranceDefined == 0 || instance->fmuType == FmuCoSimulation) {
+      instance->tolerance = tolerance;
+      instance->toleranceDefined = toleranceDefined;
+    } else {
+      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+                    "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
+                    "toleranceDefined to fmi2False",
+                    tag);
+      instance->tolerance = 0;
+      instance->toleranceDefined = 0;
+    }
+    instance->time = startTime;
+    instance->computedLevel = 0;
+    fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s: startTime is set to %g", tag,
+                  startTime);
+    return fmi2OK;
+  });
 }
 
 fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
+  return LockedEntry(c, [](FmuInstance* instance) {
     if (instance->fmuType == FmuCoSimulation)
       return fmiEnterInitializationModeCS(instance, instance->tolerance, instance->startTime,
                                           instance->stopTimeDefined, instance->stopTime);
     return fmiEnterInitializationModeME(instance, 0, 0.0);
-  } catch (...) {
-    return fmi2Error;
-  }
+  });
 }
 
 fmi2Status fmi2ExitInitializationMode(fmi2Component c) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
+  return LockedEntry(c, [](FmuInstance* instance) {
     return instance->fmuType == FmuCoSimulation ? fmiExitInitializationMode(instance)
                                                 : fmiExitInitializationModeME(instance);
-  } catch (...) {
-    return fmi2Error;
-  }
+  });
 }
 
-fmi2Status fmi2Terminate(fmi2Component c) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return fmiTerminateByKind(instance);
-  } catch (...) {
-    return fmi2Error;
-  }
-}
+fmi2Status fmi2Terminate(fmi2Component c) { return LockedEntry(c, fmiTerminateByKind); }
 
-fmi2Status fmi2Reset(fmi2Component c) {
-  FmuInstance* instance = AsInstance(c);
-  if (instance == nullptr) return fmi2Error;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return fmiResetInstance(instance);
-  } catch (...) {
-    return fmi2Error;
-  }
-}
+fmi2Status fmi2Reset(fmi2Component c) { return LockedEntry(c, fmiResetInstance); }
 
 }  // extern "C"

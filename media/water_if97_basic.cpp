@@ -26,42 +26,30 @@ constexpr const char* kF3L3 = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic
 double ClampPressure(double p) { return p > if97::ptriple ? p : if97::ptriple; }
 double ClampTemperature(double T) { return T > if97::Ttriple ? T : if97::Ttriple; }
 
+// The Gibbs record of either order from the dimensionless values; the second-order record names
+// the mixed second derivative gtaupi, the third-order one gpitau.
 template <typename Record>
-void CopySecondOrder(const if97::GibbsDimensionless& g, Record& r) {
+Record GibbsRecord(double p, double T, double pi, double tau, const if97::GibbsDimensionless& g) {
+  Record r;
+  r.p = p;
+  r.T = T;
+  r.R = if97::R;
+  r.pi = pi;
+  r.tau = tau;
   r.g = g.g;
   r.gpi = g.gpi;
   r.gpipi = g.gpipi;
   r.gtau = g.gtau;
   r.gtautau = g.gtautau;
-}
-
-GibbsDerivatives ToRecord(double p, double T, double pi, double tau,
-                          const if97::GibbsDimensionless& g) {
-  GibbsDerivatives r;
-  r.p = p;
-  r.T = T;
-  r.R = if97::R;
-  r.pi = pi;
-  r.tau = tau;
-  CopySecondOrder(g, r);
-  r.gtaupi = g.gpitau;
-  return r;
-}
-
-GibbsDerivatives3 ToRecord3(double p, double T, double pi, double tau,
-                            const if97::GibbsDimensionless& g) {
-  GibbsDerivatives3 r;
-  r.p = p;
-  r.T = T;
-  r.R = if97::R;
-  r.pi = pi;
-  r.tau = tau;
-  CopySecondOrder(g, r);
-  r.gpipipi = g.gpipipi;
-  r.gtautautau = g.gtautautau;
-  r.gpitau = g.gpitau;
-  r.gpitautau = g.gpitautau;
-  r.gpipitau = g.gpipitau;
+  if constexpr (std::is_same_v<Record, GibbsDerivatives3>) {
+    r.gpipipi = g.gpipipi;
+    r.gtautautau = g.gtautautau;
+    r.gpitau = g.gpitau;
+    r.gpitautau = g.gpitautau;
+    r.gpipitau = g.gpipitau;
+  } else {
+    r.gtaupi = g.gpitau;
+  }
   return r;
 }
 
@@ -224,21 +212,24 @@ GibbsDerivatives g1(double p, double T, const Frame* caller) {
   const Frame at{kG1, caller};
   const double pi = ClampPressure(p) / 16530000.0;
   const double tau = 1386.0 / ClampTemperature(T);
-  return ToRecord(p, T, pi, tau, if97::Region1(pi, tau, if97::kSecondOrder, at));
+  const if97::GibbsDimensionless g = if97::Region1(pi, tau, if97::kSecondOrder, at);
+  return GibbsRecord<GibbsDerivatives>(p, T, pi, tau, g);
 }
 
 GibbsDerivatives g2(double p, double T, const Frame* caller) {
   const Frame at{kG2, caller};
   const double pi = ClampPressure(p) / 1000000.0;
   const double tau = 540.0 / ClampTemperature(T);
-  return ToRecord(p, T, pi, tau, if97::Region2(pi, tau, if97::kSecondOrder, "g.pi", at));
+  const if97::GibbsDimensionless g = if97::Region2(pi, tau, if97::kSecondOrder, "g.pi", at);
+  return GibbsRecord<GibbsDerivatives>(p, T, pi, tau, g);
 }
 
 GibbsDerivatives g5(double p, double T, const Frame* caller) {
   const Frame at{kG5, caller};
   const double pi = ClampPressure(p) / 1000000.0;
   const double tau = 1000.0 / ClampTemperature(T);
-  return ToRecord(p, T, pi, tau, if97::Region5(pi, tau, if97::kSecondOrder, "g.pi", at));
+  const if97::GibbsDimensionless g = if97::Region5(pi, tau, if97::kSecondOrder, "g.pi", at);
+  return GibbsRecord<GibbsDerivatives>(p, T, pi, tau, g);
 }
 
 HelmholtzDerivatives f3(double d, double T, const Frame* caller) {
@@ -251,7 +242,8 @@ GibbsDerivatives3 g1L3(double p, double T, const Frame* caller) {
   CheckRegion12Range(at, p, T, "g1", " K)  is lower than 273.15 K!");
   const double pi = p / 16530000.0;
   const double tau = 1386.0 / T;
-  return ToRecord3(p, T, pi, tau, if97::Region1(pi, tau, if97::kThirdOrder, at));
+  const if97::GibbsDimensionless g = if97::Region1(pi, tau, if97::kThirdOrder, at);
+  return GibbsRecord<GibbsDerivatives3>(p, T, pi, tau, g);
 }
 
 GibbsDerivatives3 g2L3(double p, double T, const Frame* caller) {
@@ -263,7 +255,8 @@ GibbsDerivatives3 g2L3(double p, double T, const Frame* caller) {
                                << " K) is higher than the limit of 1073.15 K");
   const double pi = p / 1000000.0;
   const double tau = 540.0 / T;
-  return ToRecord3(p, T, pi, tau, if97::Region2(pi, tau, if97::kThirdOrder, "pi", at));
+  const if97::GibbsDimensionless g = if97::Region2(pi, tau, if97::kThirdOrder, "pi", at);
+  return GibbsRecord<GibbsDerivatives3>(p, T, pi, tau, g);
 }
 
 GibbsDerivatives3 g5L3(double p, double T, const Frame* caller) {
@@ -279,7 +272,8 @@ GibbsDerivatives3 g5L3(double p, double T, const Frame* caller) {
                                << " K) is higher than limit of 2273.15K in region 5");
   const double pi = p / 1000000.0;
   const double tau = Divide(at, 1000.0, "1000.0", T, "T");
-  return ToRecord3(p, T, pi, tau, if97::Region5(pi, tau, if97::kThirdOrder, "pi", at));
+  const if97::GibbsDimensionless g = if97::Region5(pi, tau, if97::kThirdOrder, "pi", at);
+  return GibbsRecord<GibbsDerivatives3>(p, T, pi, tau, g);
 }
 
 HelmholtzDerivatives3 f3L3(double d, double T, const Frame* caller) {

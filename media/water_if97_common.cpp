@@ -220,40 +220,7 @@ FluidPropertiesPh water_ph_r4(double p, double h, const Frame* caller) {
 PhaseBoundaryProperties3 gibbsToBoundaryProps3rd(const GibbsDerivatives3& g,
                                                  const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.Common.gibbsToBoundaryProps3rd", caller};
-  PhaseBoundaryProperties3 b;
-  b.d = Divide(at, g.p, "g.p", g.R * g.T * g.pi * g.gpi, "g.R*g.T*g.pi*g.gpi");
-  b.h = g.R * g.T * g.tau * g.gtau;
-  b.u = g.T * g.R * (g.tau * g.gtau - g.pi * g.gpi);
-  b.s = g.R * (g.tau * g.gtau - g.g);
-  b.cp = -g.R * g.tau * g.tau * g.gtautau;
-  const double a = g.gpi - g.tau * g.gpitau;
-  b.cv = g.R * (-g.tau * g.tau * g.gtautau + Divide(at, a * a, "(g.gpi-g.tau*g.gpitau)^2",
-                                                     g.gpipi, "g.gpipi"));
-  b.pt = -Divide(at, g.p / g.T * a, "g.p/g.T*(g.gpi-g.tau*g.gpitau)", g.gpipi * g.pi,
-                 "g.gpipi*g.pi");
-  b.pd = -Divide(at, g.R * g.T * g.gpi * g.gpi, "g.R*g.T*g.gpi^2", g.gpipi, "g.gpipi");
-  const double v = Divide(at, 1, "1", b.d, "d");
-  const double p2 = g.p * g.p;
-  b.vt = Divide(at, g.R, "g.R", g.p, "g.p") * (g.pi * g.gpi - g.tau * g.pi * g.gpitau);
-  b.vp = Divide(at, g.R * g.T, "g.R*g.T", p2, "g.p^2") * g.pi * g.pi * g.gpipi;
-  b.vtt = Divide(at, g.R * g.pi, "g.R*g.pi", g.p, "g.p") *
-          Divide(at, g.tau, "g.tau", g.T, "g.T") * g.tau * g.gpitautau;
-  b.vtp = Divide(at, g.R * g.pi * g.pi, "g.R*g.pi^2", p2, "g.p^2") *
-          (g.gpipi - g.tau * g.gpipitau);
-  b.vpp = Divide(at, g.R * g.T * g.pi * g.pi * g.pi, "g.R*g.T*g.pi^3", p2 * g.p, "g.p^3") *
-          g.gpipipi;
-  b.cpt = Divide(at, g.R * g.tau * g.tau, "g.R*g.tau^2", g.T, "g.T") *
-          (2 * g.gtautau + g.tau * g.gtautautau);
-  const double ivp3 = Divide(at, 1, "1", b.vp * b.vp * b.vp, "vp3");
-  b.ptt = -(b.vtt * b.vp * b.vp - 2 * b.vt * b.vtp * b.vp + b.vt * b.vt * b.vpp) * ivp3;
-  b.pdd = -b.vpp * ivp3 * (v * v) * (v * v) - 2 * v * b.pd;
-  b.ptd = Divide(at, (b.vtp * b.vp - b.vt * b.vpp) * ivp3, "(vtp*vp-vt*vpp)*ivp3", b.d * b.d,
-                 "d^2");
-  b.cvt = (b.vp * b.vp * b.vp * b.cpt + b.vp * b.vp * b.vt * b.vt +
-           3 * b.vp * b.vp * g.T * b.vt * b.vtt - 3 * b.vtp * b.vp * g.T * b.vt * b.vt +
-           g.T * b.vt * b.vt * b.vt * b.vpp) *
-          ivp3;
-  return b;
+  return if97::GibbsBoundary3(g, "g.p", "g.R*g.T*g.pi*g.gpi", at);
 }
 
 PhaseBoundaryProperties3 helmholtzToBoundaryProps3rd(const HelmholtzDerivatives3& f,
@@ -270,19 +237,7 @@ PhaseBoundaryProperties3 helmholtzToBoundaryProps3rd(const HelmholtzDerivatives3
                 Divide(at, a * a, "(f.delta*f.fdelta-f.delta*f.tau*f.fdeltatau)^2",
                        2 * f.delta * f.fdelta + f.delta * f.delta * f.fdeltadelta,
                        "2*f.delta*f.fdelta+f.delta*f.delta*f.fdeltadelta"));
-  b.cv = f.R * (-f.tau * f.tau * f.ftautau);
-  b.pt = f.R * f.d * f.delta * (f.fdelta - f.tau * f.fdeltatau);
-  b.pd = f.R * f.T * f.delta * (2 * f.fdelta + f.delta * f.fdeltadelta);
-  b.pdd = Divide(at, f.R * f.T * f.delta, "f.R*f.T*f.delta", f.d, "f.d") *
-          (2 * f.fdelta + 4 * f.delta * f.fdeltadelta +
-           f.delta * f.delta * f.fdeltadeltadelta);
-  b.ptt = Divide(at, f.R * f.d * f.delta * f.tau * f.tau, "f.R*f.d*f.delta*f.tau^2", f.T, "f.T") *
-          f.fdeltatautau;
-  b.ptd = f.R * f.delta *
-          (2 * f.fdelta + f.delta * f.fdeltadelta - 2 * f.tau * f.fdeltatau -
-           f.delta * f.tau * f.fdeltadeltatau);
-  b.cvt = Divide(at, f.R * f.tau * f.tau, "f.R*f.tau^2", f.T, "f.T") *
-          (2 * f.ftautau + f.tau * f.ftautautau);
+  if97::HelmholtzPressureDerivatives3(f, b, at);
   return b;
 }
 

@@ -331,4 +331,70 @@ int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, cons
 // two-phase when hl_p(p) <= h <= hv_p(p) at or below the critical pressure.
 int WaterPhRegion(double p, double h, int mode, SaturationEnthalpies& sat, const Frame& at);
 
+// ---------------------------------------------------------------------------------------------
+// Properties with first and second derivatives from the third-order records, shared by the
+// boundary records of the two-phase derivative and by the single-phase derivative.
+
+using ThermoSysPro::Properties::WaterSteam::Common::GibbsDerivatives3;
+using ThermoSysPro::Properties::WaterSteam::Common::HelmholtzDerivatives3;
+using ThermoSysPro::Properties::WaterSteam::Common::PhaseBoundaryProperties3;
+
+// Every field of the boundary record from a Gibbs record; the density's division is reported
+// with the texts given (its caller's names for p and R T pi gpi).
+inline PhaseBoundaryProperties3 GibbsBoundary3(const GibbsDerivatives3& g, const char* densityText,
+                                               const char* densityDivisorText, const Frame& at) {
+  PhaseBoundaryProperties3 b;
+  b.d = Divide(at, g.p, densityText, g.R * g.T * g.pi * g.gpi, densityDivisorText);
+  b.h = g.R * g.T * g.tau * g.gtau;
+  b.u = g.T * g.R * (g.tau * g.gtau - g.pi * g.gpi);
+  b.s = g.R * (g.tau * g.gtau - g.g);
+  b.cp = -g.R * g.tau * g.tau * g.gtautau;
+  const double a = g.gpi - g.tau * g.gpitau;
+  b.cv = g.R * (-g.tau * g.tau * g.gtautau + Divide(at, a * a, "(g.gpi-g.tau*g.gpitau)^2",
+                                                     g.gpipi, "g.gpipi"));
+  b.pt = -Divide(at, g.p / g.T * a, "g.p/g.T*(g.gpi-g.tau*g.gpitau)", g.gpipi * g.pi,
+                 "g.gpipi*g.pi");
+  b.pd = -Divide(at, g.R * g.T * g.gpi * g.gpi, "g.R*g.T*g.gpi^2", g.gpipi, "g.gpipi");
+  const double v = Divide(at, 1, "1", b.d, "d");
+  const double p2 = g.p * g.p;
+  b.vt = Divide(at, g.R, "g.R", g.p, "g.p") * (g.pi * g.gpi - g.tau * g.pi * g.gpitau);
+  b.vp = Divide(at, g.R * g.T, "g.R*g.T", p2, "g.p^2") * g.pi * g.pi * g.gpipi;
+  b.vtt = Divide(at, g.R * g.pi * g.tau, "g.R*g.pi*g.tau", g.p * g.T, "g.p*g.T") * g.tau *
+          g.gpitautau;
+  b.vtp = Divide(at, g.R * g.pi * g.pi, "g.R*g.pi^2", p2, "g.p^2") *
+          (g.gpipi - g.tau * g.gpipitau);
+  b.vpp = Divide(at, g.R * g.T * g.pi * g.pi * g.pi, "g.R*g.T*g.pi^3", p2 * g.p, "g.p^3") *
+          g.gpipipi;
+  b.cpt = Divide(at, g.R * g.tau * g.tau, "g.R*g.tau^2", g.T, "g.T") *
+          (2 * g.gtautau + g.tau * g.gtautautau);
+  const double ivp3 = Divide(at, 1, "1", b.vp * b.vp * b.vp, "vp3");
+  b.ptt = -(b.vtt * b.vp * b.vp - 2 * b.vt * b.vtp * b.vp + b.vt * b.vt * b.vpp) * ivp3;
+  b.pdd = -b.vpp * ivp3 * (v * v) * (v * v) - 2 * v * b.pd;
+  b.ptd = Divide(at, (b.vtp * b.vp - b.vt * b.vpp) * ivp3, "(vtp*vp-vt*vpp)*ivp3", b.d * b.d,
+                 "d^2");
+  b.cvt = (b.vp * b.vp * b.vp * b.cpt + b.vp * b.vp * b.vt * b.vt +
+           3 * b.vp * b.vp * g.T * b.vt * b.vtt - 3 * b.vtp * b.vp * g.T * b.vt * b.vt +
+           g.T * b.vt * b.vt * b.vt * b.vpp) *
+          ivp3;
+  return b;
+}
+
+// pt, pd, cv (signed), pdd, ptt, ptd and cvt of a Helmholtz record, into b.
+inline void HelmholtzPressureDerivatives3(const HelmholtzDerivatives3& f,
+                                          PhaseBoundaryProperties3& b, const Frame& at) {
+  b.cv = f.R * (-f.tau * f.tau * f.ftautau);
+  b.pt = f.R * f.d * f.delta * (f.fdelta - f.tau * f.fdeltatau);
+  b.pd = f.R * f.T * f.delta * (2 * f.fdelta + f.delta * f.fdeltadelta);
+  b.pdd = Divide(at, f.R * f.T * f.delta, "f.R*f.T*f.delta", f.d, "f.d") *
+          (2 * f.fdelta + 4 * f.delta * f.fdeltadelta +
+           f.delta * f.delta * f.fdeltadeltadelta);
+  b.ptt = Divide(at, f.R * f.d * f.delta * f.tau * f.tau, "f.R*f.d*f.delta*f.tau^2", f.T, "f.T") *
+          f.fdeltatautau;
+  b.ptd = f.R * f.delta *
+          (2 * f.fdelta + f.delta * f.fdeltadelta - 2 * f.tau * f.fdeltatau -
+           f.delta * f.tau * f.fdeltadeltatau);
+  b.cvt = Divide(at, f.R * f.tau * f.tau, "f.R*f.tau^2", f.T, "f.T") *
+          (2 * f.ftautau + f.tau * f.ftautautau);
+}
+
 }  // namespace if97

@@ -86,62 +86,51 @@ FluidPropertiesPh SinglePhase(const LocalDerivatives& s, const Chain& c, double 
 // Regions 1, 2 and 5: the Gibbs form in (T, p).
 FluidPropertiesPh GibbsRegion(const Common::GibbsDerivatives3& g, double p_der, double h_der,
                               const Frame& at) {
-  const double R = if97::R, p = g.p, T = g.T;
+  const Common::PhaseBoundaryProperties3 b = if97::GibbsBoundary3(g, "p", "R*T*g.pi*g.gpi", at);
+  const double T = g.T;
   LocalDerivatives s;
-  s.p = p;
+  s.p = g.p;
   s.T = T;
-  s.rho = Divide(at, p, "p", R * T * g.pi * g.gpi, "R*T*g.pi*g.gpi");
+  s.rho = b.d;
   s.rho2 = s.rho * s.rho;
   s.v = 1 / s.rho;
-  const double vt = R / p * (g.pi * g.gpi - g.tau * g.pi * g.gpitau);
-  const double vp = R * T / (p * p) * g.pi * g.pi * g.gpipi;
-  s.cp = -R * g.tau * g.tau * g.gtautau;
-  const double a = g.gpi - g.tau * g.gpitau;
-  s.cv = R * (-g.tau * g.tau * g.gtautau + Divide(at, a * a, "(g.gpi-g.tau*g.gpitau)^2", g.gpipi,
-                                                  "g.gpipi"));
-  const double vtt = R * g.pi * g.tau * g.tau * g.gpitautau / (p * T);
-  const double vtp = R * g.pi * g.pi / (p * p) * (g.gpipi - g.tau * g.gpipitau);
-  const double vpp = R * T * g.pi * g.pi * g.pi / (p * p * p) * g.gpipipi;
-  const double cpt = R * g.tau * g.tau / T * (2 * g.gtautau + g.tau * g.gtautautau);
-  s.pt = -Divide(at, p / T * a, "p/T*(g.gpi-g.tau*g.gpitau)", g.gpipi * g.pi, "g.gpipi*g.pi");
-  s.pd = -Divide(at, R * T * g.gpi * g.gpi, "R*T*g.gpi^2", g.gpipi, "g.gpipi");
-  const double ivp3 = Divide(at, 1, "1", vp * vp * vp, "vp3");
-  s.ptt = -(vtt * vp * vp - 2 * vt * vtp * vp + vt * vt * vpp) * ivp3;
-  s.pdd = -vpp * ivp3 / (s.rho2 * s.rho2) - 2 * s.v * s.pd;
-  s.ptd = (vtp * vp - vt * vpp) * ivp3 / s.rho2;
-  s.cvt = (vp * vp * vp * cpt + vp * vp * vt * vt + 3 * vp * vp * T * vt * vtt -
-           3 * vtp * vp * T * vt * vt + T * vt * vt * vt * vpp) *
-          ivp3;
+  s.cp = b.cp;
+  s.cv = b.cv;
+  s.pt = b.pt;
+  s.pd = b.pd;
+  s.ptt = b.ptt;
+  s.pdd = b.pdd;
+  s.ptd = b.ptd;
+  s.cvt = b.cvt;
   const Chain c = CommonChain(s, at);
   // cp(T, p): d(cp)/dp at constant h = -T vtt + cpt dT/dp, d(cp)/dh = cpt/cp.
   const double inverseCp = Divide(at, 1, "1", s.cp, "cp");
-  const double cp_p = -(T * vtt * s.cp + cpt * s.v - cpt * T * vt) * inverseCp;
-  const double cp_h = cpt * inverseCp;
+  const double cp_p = -(T * b.vtt * s.cp + b.cpt * s.v - b.cpt * T * b.vt) * inverseCp;
+  const double cp_h = b.cpt * inverseCp;
   return SinglePhase(s, c, cp_p, cp_h, p_der, h_der);
 }
 
 // Region 3: the Helmholtz form in (rho, T).
 FluidPropertiesPh HelmholtzRegion(const Common::HelmholtzDerivatives3& f, double p,
                                   double p_der, double h_der, const Frame& at) {
-  const double R = if97::R, T = f.T;
+  const double T = f.T;
   LocalDerivatives s;
   s.p = p;
   s.T = T;
   s.rho = f.d;
   s.rho2 = s.rho * s.rho;
   s.v = Divide(at, 1, "1", s.rho, "rho");
-  s.pd = R * T * f.delta * (2 * f.fdelta + f.delta * f.fdeltadelta);
-  s.pt = R * s.rho * f.delta * (f.fdelta - f.tau * f.fdeltatau);
-  s.cv = std::fabs(-R * f.tau * f.tau * f.ftautau);
+  Common::PhaseBoundaryProperties3 b;
+  if97::HelmholtzPressureDerivatives3(f, b, at);
+  s.pd = b.pd;
+  s.pt = b.pt;
+  s.cv = std::fabs(b.cv);
   s.cp = Divide(at, s.rho2 * s.pd * s.cv + T * s.pt * s.pt, "rho2*pd*cv+T*pt2", s.rho2 * s.pd,
                 "rho2*pd");
-  s.pdd = R * T * f.delta / s.rho *
-          (2 * f.fdelta + 4 * f.delta * f.fdeltadelta + f.delta * f.delta * f.fdeltadeltadelta);
-  s.ptt = R * s.rho * f.delta * f.tau * f.tau / T * f.fdeltatautau;
-  s.ptd = R * f.delta *
-          (2 * f.fdelta + f.delta * f.fdeltadelta - 2 * f.tau * f.fdeltatau -
-           f.delta * f.tau * f.fdeltadeltatau);
-  s.cvt = R * f.tau * f.tau / T * (2 * f.ftautau + f.tau * f.ftautautau);
+  s.pdd = b.pdd;
+  s.ptt = b.ptt;
+  s.ptd = b.ptd;
+  s.cvt = b.cvt;
   // cp(rho, T): its derivative by T at constant density and by rho at constant T.
   const double detPH_t = s.cvt * s.pd + s.cv * s.ptd + (s.pt + 2 * T * s.ptt) * s.pt / s.rho2;
   const double cpt = Divide(at, detPH_t - s.cp * s.ptd, "detPH_t-cp*ptd", s.pd, "pd");

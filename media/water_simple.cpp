@@ -402,12 +402,45 @@ FluidPropertiesPh SideRecord(const SideFits& f, double p, double h) {
 
 FluidPropertiesPh SideDerivative(const SideFits& f, double p, double h, double p_der,
                                  double h_der) {
-  return FluidPropertiesPh{
-      f.dTph(p, h) * p_der + f.dTh(p, h) * h_der,    f.ddph(p, h) * p_der + f.ddhp(p, h) * h_der,
-      f.duph(p, h) * p_der + f.duhp(p, h) * h_der,   f.dsph(p, h) * p_der + f.dsh(p, h) * h_der,
-      f.dcpph(p, h) * p_der + f.dcph(p, h) * h_der,  f.d2dhp(p, h) * p_der + f.d2dhh(p, h) * h_der,
-      f.d2dpp(p, h) * p_der + f.d2dhp(p, h) * h_der, f.d2upp(p, h) * p_der + f.d2uhp(p, h) * h_der,
-      f.d2uhp(p, h) * p_der + f.d2uhh(p, h) * h_der, 0.0};
+  // The mixed second derivatives serve two fields each; every correlation is evaluated once.
+  const double d2dhp = f.d2dhp(p, h);
+  const double d2uhp = f.d2uhp(p, h);
+  return FluidPropertiesPh{f.dTph(p, h) * p_der + f.dTh(p, h) * h_der,
+                           f.ddph(p, h) * p_der + f.ddhp(p, h) * h_der,
+                           f.duph(p, h) * p_der + f.duhp(p, h) * h_der,
+                           f.dsph(p, h) * p_der + f.dsh(p, h) * h_der,
+                           f.dcpph(p, h) * p_der + f.dcph(p, h) * h_der,
+                           d2dhp * p_der + f.d2dhh(p, h) * h_der,
+                           f.d2dpp(p, h) * p_der + d2dhp * h_der,
+                           f.d2upp(p, h) * p_der + d2uhp * h_der,
+                           d2uhp * p_der + f.d2uhh(p, h) * h_der,
+                           0.0};
+}
+
+// One saturated phase of the two-phase records: the side's fits at its saturation enthalpy.
+// The record needs T, d, u, s, cp and the p-derivatives of d and u; the derivative record
+// needs no T but the further p-derivatives.
+struct SaturatedPhase {
+  double T, d, u, s, cp, ddph, duph;
+  double dsph, dcpph, d2dpp, d2upp;
+};
+
+SaturatedPhase AtSaturation(const SideFits& f, double p, double hsat, bool derivatives) {
+  SaturatedPhase q{};
+  if (!derivatives) q.T = f.T(p, hsat);
+  q.d = f.d(p, hsat);
+  q.u = f.u(p, hsat);
+  q.s = f.s(p, hsat);
+  q.cp = f.cp(p, hsat);
+  q.ddph = f.ddph(p, hsat);
+  q.duph = f.duph(p, hsat);
+  if (derivatives) {
+    q.dsph = f.dsph(p, hsat);
+    q.dcpph = f.dcpph(p, hsat);
+    q.d2dpp = f.d2dpp(p, hsat);
+    q.d2upp = f.d2upp(p, hsat);
+  }
+  return q;
 }
 
 // The region assert of both entry points.
@@ -453,28 +486,17 @@ FluidPropertiesPh prop2_Ph_der(double p, double h, double p_der, double h_der) {
 
 FluidPropertiesPh prop4_Ph(double p, double h) {
   FunctionScope scope("ThermoSysPro.Properties.WaterSteamSimple.prop4_Ph");
-  using namespace Density;
-  using namespace Energy;
-  using namespace Entropy;
-  using namespace HeatCapacity;
-  using namespace Temperature;
-
   const double h1sat = Enthalpy::h1sat_P(p);
   const double h2sat = Enthalpy::h2sat_P(p);
-
-  const double T1 = T1_Ph(p, h1sat), d1sat = d1_Ph(p, h1sat), u1 = u1_Ph(p, h1sat);
-  const double s1 = s1_Ph(p, h1sat), cp1 = cp1_Ph(p, h1sat);
-  const double T2 = T2_Ph(p, h2sat), d2sat = d2_Ph(p, h2sat), u2 = u2_Ph(p, h2sat);
-  const double s2 = s2_Ph(p, h2sat), cp2 = cp2_Ph(p, h2sat);
+  const SaturatedPhase sat1 = AtSaturation(kLiquid, p, h1sat, false);
+  const SaturatedPhase sat2 = AtSaturation(kVapour, p, h2sat, false);
+  const double d1sat = sat1.d, d2sat = sat2.d;
 
   const double x = SafeDivide(h - h1sat, "h-h1sat", h2sat - h1sat, "h2sat-h1sat");
+  auto mix = [x](double liquid, double vapour) { return (1 - x) * liquid + x * vapour; };
 
-  const double T = (1 - x) * T1 + x * T2;
   const double v = SafeDivide(1 - x, "1-x", d1sat, "d1sat") + SafeDivide(x, "x", d2sat, "d2sat");
   const double d = SafeDivide(1, "1", v, "(1-x)/d1sat+x/d2sat");
-  const double u = (1 - x) * u1 + x * u2;
-  const double s = (1 - x) * s1 + x * s2;
-  const double cp = (1 - x) * cp1 + x * cp2;
 
   // Quality derivatives: dxh in h, dxp in p (the motion of the saturation enthalpies).
   const double dxh = SafeDivide(1, "1", h2sat - h1sat, "h2sat-h1sat");
@@ -483,19 +505,17 @@ FluidPropertiesPh prop4_Ph(double p, double h) {
   const double dxp = -SafeDivide(dh1satp + x * (dh2satp - dh1satp), "dh1satp+x*(dh2satp-dh1satp)",
                                  h2sat - h1sat, "h2sat-h1sat");
 
-  const double dd1ph = dd1ph_Ph(p, h1sat), du1ph = du1ph_Ph(p, h1sat);
-  const double dd2ph = dd2ph_Ph(p, h2sat), du2ph = du2ph_Ph(p, h2sat);
-
   const double invD1sq = SafeDivide(-1, "-1", d1sat * d1sat, "d1sat^2");
   const double invD2sq = SafeDivide(-1, "-1", d2sat * d2sat, "d2sat^2");
   const double ddhp =
       -d * d * (-SafeDivide(dxh, "dxh", d1sat, "d1sat") + SafeDivide(dxh, "dxh", d2sat, "d2sat"));
   const double ddph = -d * d *
-                      (-SafeDivide(dxp, "dxp", d1sat, "d1sat") + (1 - x) * invD1sq * dd1ph +
-                       SafeDivide(dxp, "dxp", d2sat, "d2sat") + x * invD2sq * dd2ph);
-  const double duph = -dxp * u1 + (1 - x) * du1ph + dxp * u2 + x * du2ph;
-  const double duhp = -dxh * u1 + dxh * u2;
-  return FluidPropertiesPh{T, d, u, s, cp, ddhp, ddph, duph, duhp, x};
+                      (-SafeDivide(dxp, "dxp", d1sat, "d1sat") + (1 - x) * invD1sq * sat1.ddph +
+                       SafeDivide(dxp, "dxp", d2sat, "d2sat") + x * invD2sq * sat2.ddph);
+  const double duph = -dxp * sat1.u + (1 - x) * sat1.duph + dxp * sat2.u + x * sat2.duph;
+  const double duhp = -dxh * sat1.u + dxh * sat2.u;
+  return FluidPropertiesPh{mix(sat1.T, sat2.T),   d, mix(sat1.u, sat2.u), mix(sat1.s, sat2.s),
+                           mix(sat1.cp, sat2.cp), ddhp, ddph, duph, duhp, x};
 }
 
 // Derivative of the two-phase record along (p_der, h_der). T is 0; each saturated phase moves
@@ -503,11 +523,6 @@ FluidPropertiesPh prop4_Ph(double p, double h) {
 // derivatives move with the saturation enthalpies in full.
 FluidPropertiesPh prop4_Ph_der(double p, double h, double p_der, double h_der) {
   FunctionScope scope("ThermoSysPro.Properties.WaterSteamSimple.prop4_Ph_der");
-  using namespace Density;
-  using namespace Energy;
-  using namespace Entropy;
-  using namespace HeatCapacity;
-
   const double h1sat = Enthalpy::h1sat_P(p);
   const double h2sat = Enthalpy::h2sat_P(p);
   const double dh1satp = Enthalpy::dh1satp_P(p);
@@ -533,21 +548,19 @@ FluidPropertiesPh prop4_Ph_der(double p, double h, double p_der, double h_der) {
   const double dxh_der = dxhp * p_der;
   const double dxp_der = dxpp * p_der + dxhp * h_der;
 
-  const double d1sat = d1_Ph(p, h1sat), u1 = u1_Ph(p, h1sat), s1 = s1_Ph(p, h1sat);
-  const double cp1 = cp1_Ph(p, h1sat);
-  const double dd1ph = dd1ph_Ph(p, h1sat), du1ph = du1ph_Ph(p, h1sat);
-  const double ds1ph = ds1ph_Ph(p, h1sat), dcp1ph = dcp1ph_Ph(p, h1sat);
-  const double d2d1pp = d2d1pp_Ph(p, h1sat), d2u1pp = d2u1pp_Ph(p, h1sat);
-  const double d2sat = d2_Ph(p, h2sat), u2 = u2_Ph(p, h2sat), s2 = s2_Ph(p, h2sat);
-  const double cp2 = cp2_Ph(p, h2sat);
-  const double dd2ph = dd2ph_Ph(p, h2sat), du2ph = du2ph_Ph(p, h2sat);
-  const double ds2ph = ds2ph_Ph(p, h2sat), dcp2ph = dcp2ph_Ph(p, h2sat);
-  const double d2d2pp = d2d2pp_Ph(p, h2sat), d2u2pp = d2u2pp_Ph(p, h2sat);
-
-  const double d1sat_der = dd1ph * p_der, u1_der = du1ph * p_der, s1_der = ds1ph * p_der;
-  const double cp1_der = dcp1ph * p_der, dd1ph_der = d2d1pp * p_der, du1ph_der = d2u1pp * p_der;
-  const double d2sat_der = dd2ph * p_der, u2_der = du2ph * p_der, s2_der = ds2ph * p_der;
-  const double cp2_der = dcp2ph * p_der, dd2ph_der = d2d2pp * p_der, du2ph_der = d2u2pp * p_der;
+  const SaturatedPhase sat1 = AtSaturation(kLiquid, p, h1sat, true);
+  const SaturatedPhase sat2 = AtSaturation(kVapour, p, h2sat, true);
+  const double d1sat = sat1.d, d2sat = sat2.d;
+  const double dd1ph = sat1.ddph, dd2ph = sat2.ddph;
+  // Along the seeds each saturated value moves with its p-derivative.
+  const double d1sat_der = dd1ph * p_der, d2sat_der = dd2ph * p_der;
+  const double dd1ph_der = sat1.d2dpp * p_der, dd2ph_der = sat2.d2dpp * p_der;
+  const double u1_der = sat1.duph * p_der, u2_der = sat2.duph * p_der;
+  const double du1ph_der = sat1.d2upp * p_der, du2ph_der = sat2.d2upp * p_der;
+  // The derivative of (1-x) a1 + x a2 along the seeds.
+  auto mix = [x, x_der](double a1, double a1_der, double a2, double a2_der) {
+    return -x_der * a1 + (1 - x) * a1_der + x_der * a2 + x * a2_der;
+  };
 
   const double d1sq = d1sat * d1sat;
   const double d2sq = d2sat * d2sat;
@@ -581,15 +594,16 @@ FluidPropertiesPh prop4_Ph_der(double p, double h, double p_der, double h_der) {
                        SafeDivide(x_der * dd2ph, "x_der*dd2ph", d2sq, "d2sat^2") + x * q2 * dd2ph -
                        SafeDivide(x * dd2ph_der, "x*dd2ph_der", d2sq, "d2sat^2");
 
+  const double u1 = sat1.u, u2 = sat2.u;
   return FluidPropertiesPh{0.0,  // T
                            d_der,
-                           -x_der * u1 + (1 - x) * u1_der + x_der * u2 + x * u2_der,
-                           -x_der * s1 + (1 - x) * s1_der + x_der * s2 + x * s2_der,
-                           -x_der * cp1 + (1 - x) * cp1_der + x_der * cp2 + x * cp2_der,
+                           mix(u1, u1_der, u2, u2_der),
+                           mix(sat1.s, sat1.dsph * p_der, sat2.s, sat2.dsph * p_der),
+                           mix(sat1.cp, sat1.dcpph * p_der, sat2.cp, sat2.dcpph * p_der),
                            -2 * d * d_der * A - d * d * A_der,
                            -2 * d * d_der * B - d * d * B_der,
-                           -dxp_der * u1 - dxp * u1_der - x_der * du1ph + (1 - x) * du1ph_der +
-                               dxp_der * u2 + dxp * u2_der + x_der * du2ph + x * du2ph_der,
+                           -dxp_der * u1 - dxp * u1_der - x_der * sat1.duph + (1 - x) * du1ph_der +
+                               dxp_der * u2 + dxp * u2_der + x_der * sat2.duph + x * du2ph_der,
                            -dxh_der * u1 - dxh * u1_der + dxh_der * u2 + dxh * u2_der,
                            x_der};
 }

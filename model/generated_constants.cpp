@@ -1,4 +1,5 @@
 // Constants generated with the model: identity, dimensions and the Jacobian column groups.
+#include "model/model_data.h"
 #include "model/model_interface.h"
 #include "model/model_guid.h"
 
@@ -12,6 +13,8 @@ const char* const ModelGUID = ZENTRICE_MODEL_GUID;
 const char* const externalLibraries[] = {nullptr};
 const int savedBooleanCount = 0;
 const unsigned int savedBooleanReferences[1] = {0};
+const int fullStateAccessConstant = 0;
+const int analyticJacobianAvailable = 0;
 
 void ModelDimensions(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7, int* o8,
                      int* o9) {
@@ -30,6 +33,18 @@ void ModelDimensionsExtended(int* nx, int* o2, int* nu, int* ny, int* nw, int* n
                              int* nExtra2) {
   ModelDimensionsAll(nx, o2, nu, ny, nw, np, nstr, o8, nrel1, nrel2, o11);
   Put(nExtra1, 0), Put(nExtra2, 0);
+}
+
+// Dimensions of the model's data record, generated with the model; nothing in the unit reads
+// them. Outputs: relations, 35, 0, 0, the when-clause flag block, the leading double area,
+// 2027, the number of algebraic systems, the discrete variables, the history block.
+void ModelDataDimensions(int* nrel, int* o2, int* o3, int* o4, int* nwhen, int* nleading,
+                         int* o7, int* nsystems, int* ndiscrete, int* nhistory) {
+  static_assert(ModelSystemCount == 10, "QNLmax");
+  Put(nrel, ModelRelationCount), Put(o2, 35), Put(o3, 0), Put(o4, 0);
+  Put(nwhen, ModelWhenClauseCount), Put(nleading, LeadingAreaEndMID - 4), Put(o7, 2027);
+  Put(nsystems, ModelSystemCount), Put(ndiscrete, ModelDiscreteCount);
+  Put(nhistory, ModelHistoryCount);
 }
 
 // Column groups of the difference-quotient Jacobian: the count, then per group its size and its

@@ -320,5 +320,9 @@ struct MixedSystemMemories {
 };
 MixedSystemMemories MixedSystemOf(ModelInstanceData* data, ModelSystem system);
 
+// Dimensions of the record (generated with the model; no caller in the unit).
+void ModelDataDimensions(int* nrel, int* o2, int* o3, int* o4, int* nwhen, int* nleading,
+                         int* o7, int* nsystems, int* ndiscrete, int* nhistory);
+
 // Process-wide section flag of the model function: 1 while the current section runs.
 extern int32_t SectionActive;

@@ -20,8 +20,8 @@ extern const int savedBooleanCount;
 extern const unsigned int savedBooleanReferences[];  // savedBooleanCount entries
 extern const int32_t jacGroupTable[];            // G, then per group: n, n columns (1-based)
 extern const int32_t jacRowTable[];              // G x nx, group-major
-constexpr int fullStateAccessConstant = 0;
-constexpr int analyticJacobianAvailable = 0;  // the model has no analytic Jacobian matrices
+extern const int fullStateAccessConstant;    // build constant copied into every instance
+extern const int analyticJacobianAvailable;  // the model fills analytic Jacobian matrices
 
 // Dimension functions; every output is an int written through a pointer (null pointers are skipped).
 void ModelDimensions(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7, int* o8,

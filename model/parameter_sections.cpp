@@ -165,7 +165,7 @@ constexpr Binding kBindings[] = {
     {403, 0}, {404, 0}, {690, 0}, {691, 0}, {1087, 0}, {1142, 0}, {1197, 0}, {1266, 0},
     {1296, 0}, {1345, 0}, {1390, 0}, {1441, 0}, {1472, 0}, {2281, 0}, {2338, 0},
     // opening command of VanneTOR2, stop signal
-    {1436, 801}, {974, 131}, {973, 131},
+    {1436, 801}, {974, 131},
     // temperature regulator
     {1499, 823}, {1500, 823}, {1503, 823}, {1501, 824}, {1502, 824}, {1504, 824},
     {1508, 828}, {1509, 825}, {1510, 826}, {1521, 826}, {1530, 826}, {1511, 827},
@@ -191,11 +191,26 @@ constexpr Binding kBindings[] = {
     {1756, 941}, {1936, 965}, {2061, 979}, {1586, 869},
 };
 
+// Auxiliary variables bound to another auxiliary variable, copied after the parameters.
+struct AuxiliaryBinding {
+  int w;
+  int from;
+};
+
+constexpr AuxiliaryBinding kAuxiliaryBindings[] = {
+    {8, 1},      // a medium mode bound to a first-call constant
+    {973, 974},  // the stop signal, through its connector
+};
+
 static_assert(AllOf(kBindings, [](Binding b) { return IsAuxiliary(b.w) && IsParameter(b.dp); }),
+              "binding out of range");
+static_assert(AllOf(kAuxiliaryBindings,
+                    [](AuxiliaryBinding b) { return IsAuxiliary(b.w) && IsAuxiliary(b.from); }),
               "binding out of range");
 
 void CopyBoundParameters(double* W, const double* DP) {
   for (const Binding& b : kBindings) W[b.w] = DP[b.dp];
+  for (const AuxiliaryBinding& b : kAuxiliaryBindings) W[b.w] = W[b.from];
 }
 
 // ---- Derived parameters ----

@@ -1,10 +1,11 @@
 // Start values of the auxiliary variables that have one, set by the start-value section of
 // the initial call and used for the step history during a re-initialisation. Stated: a value
-// of the model's published data (the section's own values and the start values of the
-// unknowns of the algebraic systems). Chosen: a value we supply for a variable whose start the
-// data do not give (the start temperature or density of a property record, a flow or torque
-// at rest, a discrete value that is off). Variables that the parameters-changed section
-// computes before this section (the boundary states) have no start value here.
+// of the model's published data (the section's own values, the start values of the unknowns
+// of the algebraic systems, and those of the discrete variables whose start values the
+// initial equations read as pre values). Chosen: a value we supply for a variable whose
+// start the data do not give (the start temperature or density of a property record, a flow
+// or torque at rest, a discrete value that is off). Variables that the parameters-changed
+// section computes before this section (the boundary states) have no start value here.
 #pragma once
 
 #include "model/model_data.h"
@@ -201,12 +202,17 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1027, 77780.84625390434, Stated},  // VolumeD1.Cs2.h
     {1030, 71791.60622569566, Stated},  // VolumeD1.Cs3.h
     {1035, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1036, 0.0, Stated},  // ClapetDP0_1.touvert
+    {1037, 0.0, Stated},  // ClapetDP0_1.tferme
     {1041, 547095.0154148956, Stated},  // ClapetDP0_1.C1.P
     {1042, 72077.35256495455, Stated},  // ClapetDP0_1.C1.h_vol
     {1054, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1055, 0.0, Stated},  // ClapetDP0_2.touvert
+    {1056, 0.0, Stated},  // ClapetDP0_2.tferme
     {1060, 547095.0154148956, Stated},  // ClapetDP0_2.C1.P
     {1061, 72077.35256495455, Stated},  // ClapetDP0_2.C1.h_vol
     {1073, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1074, 0.0, Stated},  // ClapetDP0_3.touvert
     {1075, 1.0, Stated},  // ClapetDP0_3.tferme
     {1079, 301517.66056181194, Stated},  // ClapetDP0_3.C1.P
     {1080, 72077.35256495455, Stated},  // ClapetDP0_3.C1.h_vol
@@ -256,22 +262,31 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1516, 0.600714973598904, Stated},  // ReguTemperature1.PIsat1.Limiteur1.u.signal
     {1526, 0.0, Chosen},  // Boolean or integrator output, off at the start
     {1559, 1e+60, Stated},
+    {1572, 0.0, Stated},  // ReguNiveau1.STVanneTOR1.Pre1.uL.signal
     {1574, 1e+60, Stated},
     {1595, 1e+60, Stated},
+    {1738, 0.0, Stated},  // CmdPompes.Pre1.uL.signal
     {1740, 1.0, Stated},  // CmdPompes.Pre2.uL.signal
+    {1742, 0.0, Stated},  // CmdPompes.Pre3.uL.signal
     {1744, 1.0, Stated},  // CmdPompes.Pre4.uL.signal
+    {1746, 0.0, Stated},  // CmdPompes.Pre5.uL.signal
+    {1748, 0.0, Stated},  // CmdPompes.Pre6.uL.signal
     {1789, 1e+60, Stated},
+    {1802, 0.0, Stated},  // CmdPompes.STPO1.Pre1.uL.signal
     {1807, 1e+60, Stated},
     {1858, 1e+60, Stated},
     {1914, 1e+60, Stated},
+    {1927, 0.0, Stated},  // CmdPompes.STPO2.Pre1.uL.signal
     {1932, 1e+60, Stated},
     {1983, 1e+60, Stated},
     {2039, 1e+60, Stated},
+    {2052, 0.0, Stated},  // CmdPompes.STPO3.Pre1.uL.signal
     {2057, 1e+60, Stated},
     {2108, 1e+60, Stated},
     {2155, 1e+60, Stated},
     {2189, 1e+60, Stated},
     {2223, 1e+60, Stated},
+    {2244, 0.0, Stated},  // CmdPompes.NormalSecours1.Pre1.uL.signal
     {2260, 288.15, Chosen},  // temperature of a property record
     {2261, 998.0, Chosen},  // density of a property record
     {2283, 100000.0, Stated},

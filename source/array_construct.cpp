@@ -272,6 +272,15 @@ A RecordSlice(const RealArray& a, int offset) {
   return res;
 }
 
+// An array of another family that shares a's sizes vector: new elements, each converted.
+template <class To, class From, class Convert>
+To Converted(const From& a, Convert convert) {
+  To res{a.ndims, a.dims, Family<To>::Alloc(CheckedCount(a.ndims, a.dims))};
+  const int n = Count(a);
+  for (int i = 0; i < n; ++i) res.data[i] = convert(a.data[i]);
+  return res;
+}
+
 void PrintElement(int index, double x) { MessageMatrixElement("", index, 1, x); }
 void PrintElement(int index, int x) { MessageMatrixElement("", index, 1, x); }
 void PrintElement(int, const char* s) { RuntimeMessage(s); }
@@ -375,18 +384,9 @@ IntegerArray IntegerArrayDuplicate(IntegerArray a) { return Duplicate(a); }
 StringArray StringArrayDuplicate(StringArray a) { return Duplicate(a); }
 
 RealArray RealFromInteger(IntegerArray a) {
-  RealArray res{a.ndims, a.dims, RealbufferAlloc(CheckedCount(a.ndims, a.dims))};
-  const int n = Count(a);
-  for (int i = 0; i < n; ++i) res.data[i] = a.data[i];
-  return res;
+  return Converted<RealArray>(a, [](int x) { return static_cast<double>(x); });
 }
-
-IntegerArray IntegerFromReal(RealArray a) {
-  IntegerArray res{a.ndims, a.dims, IntegerbufferAlloc(CheckedCount(a.ndims, a.dims))};
-  const int n = Count(a);
-  for (int i = 0; i < n; ++i) res.data[i] = FloorToInteger(a.data[i]);
-  return res;
-}
+IntegerArray IntegerFromReal(RealArray a) { return Converted<IntegerArray>(a, FloorToInteger); }
 
 RealArray RealVectorOf(int n, ...) { ARRAY_WITH_VA_LIST(n, VectorOfVa<RealArray>(n, args)); }
 IntegerArray IntegerVectorOf(int n, ...) {

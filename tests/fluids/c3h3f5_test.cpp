@@ -72,6 +72,34 @@ TEST_F(Refrigerant, TwoPhaseRegion) {
   EXPECT_TRUE(Near((m.d - a.d) / (m.x - a.x), (b.d - a.d) / (b.x - a.x), 1e-10));
 }
 
+// Guards the inclusive phase bounds: an enthalpy whose hcalc equals hsatL (hsatV) exactly is
+// two-phase with x = 0 (1) and T = Tsat, while the next enthalpy outside jumps to the
+// single-phase fits. Not every hsat is hit by some h/1000, so several pressures are tried.
+TEST_F(Refrigerant, PhaseBoundsBelongToTheTwoPhaseRegion) {
+  for (const double bound : {0.0, 1.0}) {
+    const double outward = bound == 0 ? -1e300 : 1e300;
+    int hits = 0;
+    for (double P : {1e5, 2e5, 3e5, 4e5, 5e5}) {
+      const FluidPropertiesPh a = C3H3F5_Ph(P, 3.0e5), b = C3H3F5_Ph(P, 3.6e5);
+      ASSERT_TRUE(a.x > 0 && b.x < 1) << P;
+      // x is linear in hcalc = h/1000 inside the region: the bound's enthalpy, to about an ulp.
+      const double estimate = 300e3 + 60e3 * (bound - a.x) / (b.x - a.x);
+      double h = estimate;
+      for (int k = 0; k < 32; ++k) h = std::nextafter(h, -outward);
+      for (int k = 0; k < 64; ++k, h = std::nextafter(h, outward)) {
+        const FluidPropertiesPh r = C3H3F5_Ph(P, h);
+        if (r.x != bound || r.T != a.T) continue;
+        const FluidPropertiesPh next = C3H3F5_Ph(P, std::nextafter(h, outward));
+        if (std::abs(next.d - r.d) < 1e-9 * r.d) continue;  // still inside
+        EXPECT_EQ(next.x, bound) << "single-phase beyond the bound at " << P;
+        ++hits;
+        break;
+      }
+    }
+    EXPECT_GT(hits, 0) << "no enthalpy on the bound x = " << bound;
+  }
+}
+
 // Guards the derivative, including the fields replaced by a saturation value (whose
 // derivative is then that of the saturation curve): away from phase bounds and switching
 // replacements it must match the difference quotient of the record.

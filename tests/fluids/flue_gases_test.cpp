@@ -226,6 +226,10 @@ TEST_F(FlueGas, ViscosityFailures) {
   EXPECT_THAT(ModelErrorReport([&] { gasMixtureViscosity_Unique2(three, three, two); }),
               AllOf(StartsWith("size(eta, 1) == size(yi, 1)\n"),
                     HasSubstr("\nDimension check of input to function failed\n")));
+  // The species table has five rows: a sixth mole fraction has no species data.
+  const RealArray six = Vector({0.5, 0.1, 0.1, 0.1, 0.1, 0.1});
+  EXPECT_THAT(ModelErrorReport([&] { gasMixtureViscosity_Unique2(six, six, six); }),
+              HasSubstr("Index out of bounds"));
   double out[3];
   EXPECT_THAT(ModelErrorReport([&] {
                 Modelica::Media::IdealGases::Common::MixtureGasNasa::massToMoleFractions_Unique3(

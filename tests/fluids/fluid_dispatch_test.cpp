@@ -77,6 +77,10 @@ TEST_F(FluidDispatch, WaterFailuresNameTheDispatch) {
       HasSubstr(std::string(water) + "ThermoSysPro.Properties.Fluid.DynamicViscosity_Ph\n"));
   EXPECT_THAT(ModelErrorReport([] { Fluid::Ph_derf(1e5, 1e5, 9, 1, 1, 0); }),
               HasSubstr("ThermoSysPro.Properties.Fluid.Ph:derf\n"));
+  // Fluid 7 takes its state from the IF97 front end, mode included.
+  EXPECT_THAT(
+      ModelErrorReport([] { Fluid::DynamicViscosity_Ph(1e5, 1e5, 7, 9, 0, 0, 0, 0); }),
+      HasSubstr(std::string(water) + "ThermoSysPro.Properties.Fluid.DynamicViscosity_Ph\n"));
 }
 
 // Fluids 2 and 7: the refrigerant (which has no modes) and the simplified model (whose mode

@@ -291,6 +291,27 @@ TEST(If97RegionEquations, ThirdDerivativesMatchDifferenceQuotients) {
   }
 }
 
+// Guards the comparisons of the third-order range checks: each limit itself is admitted, and
+// the limits that the second-order functions do not have are not checked (no upper temperature
+// in region 1, no lower one in region 5).
+TEST(If97RegionEquations, ThirdOrderChecksAdmitTheirLimits) {
+  const GibbsDerivatives3 admitted[] = {
+      g1L3(100000000.0, 300), g2L3(100000000.0, 900), g1L3(1e5, 273.15), g2L3(1e5, 273.15),
+      g2L3(1e5, 1073.15),     g5L3(10000000.0, 2273.15), g5L3(1e6, 300),  g1L3(1e5, 2000),
+      g1L3(std::nextafter(611.657, 1e3), 300),
+  };
+  for (const GibbsDerivatives3& g : admitted) {
+    EXPECT_TRUE(std::isfinite(g.g) && std::isfinite(g.gpipipi) && std::isfinite(g.gtautautau))
+        << g.p << " Pa, " << g.T << " K";
+  }
+  const HelmholtzDerivatives3 f = f3L3(-322, 647.096);
+  EXPECT_EQ(f.d, -322);
+  EXPECT_EQ(f.delta, 1.0);
+  // A negative density gives the derivatives of its absolute value.
+  EXPECT_EQ(f3L3(-400, 700).fdeltadeltadelta, f3L3(400, 700).fdeltadeltadelta);
+  EXPECT_EQ(f3L3(-400, 700).fdeltatautau, f3L3(400, 700).fdeltatautau);
+}
+
 // Guards the limits of the saturation line and the slope of psat.
 TEST(If97SaturationLine, LimitsAndSlope) {
   EXPECT_LT(RelativeError(psat(273.16), 611.657), 1e-8);
@@ -317,6 +338,19 @@ TEST(If97BackwardEquations, SubregionChoiceOfRegion2) {
   const double at = tph2(4e6, h);
   EXPECT_NE(below, at);
   EXPECT_LT(std::fabs(below - at), 0.1);  // both close to the true temperature
+
+  // A pressure equal to the 2b/2c boundary pressure of its enthalpy is taken from 2c: it
+  // continues the values above the boundary, not those below it.
+  const double hb = 2.9e6, hs = hb * 0.001;
+  const double piBC = if97::kB2bc[0] + if97::kB2bc[1] * hs + if97::kB2bc[2] * hs * hs;
+  double pb = piBC * 1e6;
+  while (pb * 1e-6 < piBC) pb = std::nextafter(pb, 1e9);
+  while (pb * 1e-6 > piBC) pb = std::nextafter(pb, 0);
+  ASSERT_EQ(pb * 1e-6, piBC);
+  const double onBoundary = tph2(pb, hb);
+  const double above = tph2(pb * (1 + 1e-12), hb), under = tph2(pb * (1 - 1e-12), hb);
+  EXPECT_LT(std::fabs(onBoundary - above), 1e-6);
+  EXPECT_GT(std::fabs(onBoundary - under), 1e-4);
 }
 
 // Guards the saturation enthalpy shortcut of hl_p and hv_p: it equals the h field of the full

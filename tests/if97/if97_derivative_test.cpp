@@ -155,8 +155,8 @@ constexpr double kSinglePhaseTolerance[kFields] = {1e-9, 2e-9, 1e-9, 1e-9, 1e-8,
 // regions 1 and 2 Water_Ph itself takes T from the backward equation, whose slope is not that
 // of the region equation: at the cooling-water state its slope along h differs from 1/cp by
 // 1.5e-4 and so does every field's, and along p, where dT/dp is small, the fields differ by up
-// to 1e-2. That belongs to the backward equations; the region-4 test below compares with
-// Water_Ph itself.
+// to 1e-2 of their own size. That belongs to the backward equations; the next test and the
+// region-4 test compare with Water_Ph itself.
 TEST(If97WaterPhDer, SinglePhaseFieldsMatchTheExactInverse) {
   for (const SinglePhaseState& s : kSinglePhase) {
     ASSERT_FALSE(TwoPhase(s.p, s.h)) << s.what;
@@ -185,6 +185,42 @@ TEST(If97WaterPhDer, SinglePhaseFieldsMatchTheExactInverse) {
           << s.what << ": d" << kNames[k] << "/dh " << Field(dh, k) << " vs " << byH[k];
     }
   }
+}
+
+// Guards the single-phase fields against difference quotients of Water_Ph itself, which takes
+// T from the backward equations in regions 1 and 2 and from the iterations in regions 3 and 5.
+// The relative agreement (on the scale of ErrorAlongP and ErrorAlongH) is 1e-3 in regions 1 and
+// 2, where the backward equations' slopes differ from the region equations' by up to 4e-4 at
+// these states, and 1e-8 in regions 3 and 5, where the iterations end one Newton step past
+// their tolerance; the exact-inverse test above holds the fields to rounding.
+TEST(If97WaterPhDer, SinglePhaseFieldsMatchWaterPh) {
+  for (const SinglePhaseState& s : kSinglePhase) {
+    const FluidPropertiesPh dp = Water_Ph_der(s.p, s.h, 0, 1, 0);
+    const FluidPropertiesPh dh = Water_Ph_der(s.p, s.h, 0, 0, 1);
+    double byP[kFields], byH[kFields];
+    DifferenceQuotients([](double pp, double hh) { return Water_Ph(pp, hh, 0); }, s.p, s.h,
+                        1e-4, byP, byH);
+    const double tolerance = s.region == 1 || s.region == 2 ? 1e-3 : 1e-8;
+    for (int k = 0; k < kFields; ++k) {
+      EXPECT_LE(ErrorAlongP(Field(dp, k), byP[k], byH[k], s.p, s.h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dp " << Field(dp, k) << " vs " << byP[k];
+      EXPECT_LE(ErrorAlongH(Field(dh, k), byP[k], byH[k], s.p, s.h), tolerance)
+          << s.what << ": d" << kNames[k] << "/dh " << Field(dh, k) << " vs " << byH[k];
+    }
+  }
+}
+
+// Guards the phase test of the derivative: the saturation enthalpies themselves belong to the
+// two-phase branch (whose x moves with h), an enthalpy just outside them to regions 1 and 2, and
+// above the critical pressure every state is single-phase.
+TEST(If97WaterPhDer, PhaseTestIncludesTheSaturationEnthalpies) {
+  const double p = 1e6;
+  const double hl = BaseIF97::Regions::hl_p(p), hv = BaseIF97::Regions::hv_p(p);
+  EXPECT_DOUBLE_EQ(Water_Ph_der(p, hl, 0, 0, 1).x, 1 / (hv - hl));
+  EXPECT_DOUBLE_EQ(Water_Ph_der(p, hv, 0, 0, 1).x, 1 / (hv - hl));
+  EXPECT_EQ(Water_Ph_der(p, std::nextafter(hl, 0), 0, 0, 1).x, 0);
+  EXPECT_EQ(Water_Ph_der(p, std::nextafter(hv, 1e9), 0, 0, 1).x, 0);
+  EXPECT_EQ(Water_Ph_der(25e6, 2.0e6, 0, 0, 1).x, 0);
 }
 
 // States of the two-phase region. The tolerance covers the differences between the two-phase

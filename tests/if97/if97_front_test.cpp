@@ -183,6 +183,27 @@ TEST(If97WaterPh, DerivativeFieldsMatchDifferenceQuotients) {
   }
 }
 
+// Guards the limits of the Gibbs conversions: the temperature of the record is held to 200 K
+// to 6000 K and the pressure of the density and of vt and vp to at least 611.657 Pa, while u
+// takes the record's own temperature and duph, duhp and the energy derivatives of the
+// pressure-temperature record its own pressure.
+TEST(If97PropertyRecords, GibbsConversionLimits) {
+  const Common::GibbsDerivatives g = g1(500, 150);
+  const FluidPropertiesPh cold = Common::gibbsToProps_ph(g);
+  EXPECT_EQ(cold.T, 200);
+  EXPECT_DOUBLE_EQ(cold.d, 611.657 / (g.R * 200 * g.pi * g.gpi));
+  EXPECT_DOUBLE_EQ(cold.u, 150 * g.R * (g.tau * g.gtau - g.pi * g.gpi));
+  EXPECT_DOUBLE_EQ(cold.duph, -1 / cold.d + 500 / (cold.d * cold.d) * cold.ddph);
+  EXPECT_DOUBLE_EQ(cold.duhp, 1 + 500 / (cold.d * cold.d) * cold.ddhp);
+  EXPECT_EQ(Common::gibbsToProps_ph(g2(1e5, 7000)).T, 6000);
+  const Common::FluidPropertiesPT pt = Common::gibbsToProps_pT(g);
+  const double vt = g.R / 611.657 * (g.pi * g.gpi - g.tau * g.pi * g.gtaupi);
+  EXPECT_DOUBLE_EQ(pt.d, 611.657 / (g.R * 150 * g.pi * g.gpi));
+  EXPECT_DOUBLE_EQ(pt.duTp, pt.cp - 500 * vt);
+  // The boundary record takes the pressure as it is.
+  EXPECT_DOUBLE_EQ(Common::gibbsToBoundaryProps(g).d, 500 / (g.R * 150 * g.pi * g.gpi));
+}
+
 // Guards the vapour-fraction convention of Water_Ph and the two-phase record.
 TEST(If97WaterPh, VapourFractionConvention) {
   EXPECT_EQ(Water_Ph(2e5, 84e3, 0).x, 0);
@@ -208,6 +229,39 @@ TEST(If97WaterPh, VapourFractionConvention) {
   // The two-phase specific volume is linear in the quality.
   const double v0 = 1 / Water_Ph(p, hl, 0).d, v1 = 1 / Water_Ph(p, hv, 0).d;
   EXPECT_LT(RelativeError(1 / mid.d, 0.5 * (v0 + v1)), 1e-12);
+}
+
+// Guards the two-phase record at the limits of its use: the phase test at the critical pressure
+// itself, the phase test before the range test at and below the triple-point pressure, both
+// boundary-record branches next to 16.5292 MPa, and the forced region 4 above the critical
+// pressure, where both sides are the critical state (x = 1).
+TEST(If97WaterPh, TwoPhaseRecordAtItsLimits) {
+  const double hc = 2087546.84511715;
+  // At the critical pressure both fitted densities are the critical one, so the two sides
+  // coincide and the quality is 1 (region 3 would give 0 at h = hc).
+  const FluidPropertiesPh critical = Water_Ph(22064000.0, hc, 0);
+  EXPECT_EQ(critical.x, 1.0);
+  EXPECT_EQ(critical.d, 322);
+  for (double p : {611.657, 500.0}) {
+    const FluidPropertiesPh wet = Water_Ph(p, 1e6, 0);
+    EXPECT_GT(wet.x, 0) << p;
+    EXPECT_LT(wet.x, 1) << p;
+    EXPECT_EQ(wet.T, Basic::tsat(p)) << p;
+  }
+  // At 16.5292 MPa the sides come from the region-3 equation at the fitted saturated densities,
+  // just below it from the region-1 and region-2 equations at the saturation temperature.
+  const double p3 = 16529200.0, T3 = Basic::tsat(p3);
+  const double dl = Regions::rhol_p_R4b(p3);
+  const double hl3 = Common::helmholtzToBoundaryProps(f3(dl, T3)).h;
+  EXPECT_NEAR(Water_Ph(p3, hl3, 4).d, dl, 1e-12 * dl);
+  const double p1 = std::nextafter(p3, 0), T1 = Basic::tsat(p1);
+  const Common::PhaseBoundaryProperties liq1 = Common::gibbsToBoundaryProps(g1(p1, T1));
+  EXPECT_NEAR(Water_Ph(p1, liq1.h, 4).d, liq1.d, 1e-12 * liq1.d);
+  EXPECT_GT(std::fabs(liq1.d - dl), 1e-10 * dl);  // the two branches are told apart
+  const FluidPropertiesPh forced = Water_Ph(25e6, 1.9e6, 4);
+  EXPECT_EQ(forced.x, 1.0);
+  EXPECT_EQ(forced.d, 322);
+  EXPECT_EQ(forced.T, Basic::tsat(25e6));
 }
 
 // Between the region-5 and region-2 enthalpies of 1073.15 K at 12 MPa: a region-5 enthalpy at a
@@ -305,6 +359,10 @@ TEST(If97Inverses, Rules) {
   const double T = Inverses::tofph5(5e6, 4.5e6, 1e-7).T;
   const Common::GibbsDerivatives g = g5(5e6, T);
   EXPECT_LT(RelativeError(g.R * T * g.tau * g.gtau, 4.5e6), 1e-7);
+  // The lowest state of region 3 passes the non-strict range tests and converges.
+  const double d0 = Inverses::dofpt3(16529200.0, 623.15, 1e-6).d;
+  const Common::HelmholtzDerivatives f0 = f3(d0, 623.15);
+  EXPECT_LT(RelativeError(f0.d * f0.R * f0.T * f0.delta * f0.fdelta, 16529200.0), 1e-6);
   // The boundary densities are those of the region equations.
   EXPECT_LT(RelativeError(Inverses::dofp13(30e6), Regions::d1n(30e6, 623.15)), 1e-12);
   EXPECT_LT(RelativeError(Inverses::dofp23(30e6), Regions::d2n(30e6, Regions::boundary23ofp(30e6))),
@@ -349,6 +407,15 @@ TEST(If97FrontFailures, ReportTheirTexts) {
        "BaseIF97.dofpt3: function called outside of region 3! T too high\np = 2e+07 Pa, T = "
        "700 K",
        {inverses + "dofpt3"}},
+      {"region 5 iteration without a tolerance it can meet", [] { Water_Ph(5e6, 0, 5); },
+       "error <> 1", "error in inverse function tofph5: iteration failed",
+       {inverses + "tofph5", wAJ + "Water_Ph"}},
+      {"region 3 iteration without a tolerance it can meet", [] { Water_Ph(25e6, 0, 3); },
+       "error <> 1", "error in inverse function dtofph3: iteration failed",
+       {inverses + "dtofph3", wAJ + "Water_Ph"}},
+      {"region 3 density iteration with a negative tolerance",
+       [] { Inverses::dofpt3(25e6, 650, -1); }, "error <> 1",
+       "error in inverse function dofpt3: iteration failed", {inverses + "dofpt3"}},
       {"two-phase record below -pc", [] { Water_Ph(-3e7, 1e6, 4); }, nullptr,
        "\nModel error - Modelica.Math.acos (p/22064000.0) = Modelica.Math.acos (-1.35968)\n",
        {regions + "rhol_p_R4b", "ThermoSysPro.Properties.WaterSteam.Common.water_ph_r4",
@@ -388,6 +455,20 @@ TEST(If97Transport, Values) {
   // Liquid water at 25 degC conducts about 0.607 W/(m K), steam at 100 degC and 1 bar 0.025.
   EXPECT_NEAR(cond_industrial_dT(997.047, 298.15), 0.607, 0.01);
   EXPECT_NEAR(cond_industrial_dT(0.5903, 373.15), 0.0251, 0.001);
+  // The conductivity evaluated separately from the industrial equation's coefficients, on both
+  // branches of S (T/647.25 K below 1, equal to 1 and above it) and in liquid and vapour: a
+  // slip in any of its twenty constants moves one of these by far more than 1e-10.
+  const struct {
+    double rho, T, lambda;
+  } conductivity[] = {
+      {997.047, 298.15, 0.6075178126132095}, {958.35, 373.15, 0.6777597281238671},
+      {0.5903, 373.15, 0.024782851761247563}, {1.0, 873.15, 0.08007799082114854},
+      {322.0, 647.25, 0.8357090450848828},   {322.0, 700.0, 0.2752527096477994},
+      {50.0, 700.0, 0.07471313022820389},
+  };
+  for (const auto& c : conductivity)
+    EXPECT_LT(RelativeError(cond_industrial_dT(c.rho, c.T), c.lambda), 1e-10)
+        << c.rho << " " << c.T;
 }
 
 // Guards each directional derivative of the transport properties against central difference
@@ -412,6 +493,13 @@ TEST(If97Transport, DerivativesMatchDifferenceQuotients) {
     EXPECT_EQ(cond_industrial_dT_derf(d, T, 0, 0), 0);
   }
   EXPECT_EQ(visc_dT_derf(0.004, 500, 1, 0), 0);
+  // At T/647.25 K = 1 exactly the temperature derivative combines S = 1/deltaTREL (the branch
+  // from 1 up) with the slope -1 of |TREL - 1| (the branch below). It equals the derivative of
+  // that combination (evaluated separately by extrapolated difference quotients), which is
+  // neither one-sided slope of the conductivity (-0.275 and 0.163 at 322 kg/m3).
+  EXPECT_LT(RelativeError(cond_industrial_dT_derf(322, 647.25, 0, 1), 0.27296888088558974), 1e-7);
+  EXPECT_LT(RelativeError(cond_industrial_dT_derf(100, 647.25, 0, 1), -0.0024186759189706586),
+            1e-7);
   const std::vector<std::string> log = ModelErrorLog([] {
     cond_industrial_dT_derf(0.004854575724778614, 500, 1, 0);
   });

@@ -11,6 +11,11 @@ namespace importer {
 const char* UnitPath() { return ZENTRICE_UNIT_PATH; }
 const char* StandinUnitPath() { return ZENTRICE_STANDIN_PATH; }
 const char* LinearUnitPath() { return ZENTRICE_LINEAR_PATH; }
+std::string LinearVariantPath(const char* unit) {
+  std::string path = ZENTRICE_LINEAR_PATH;
+  const std::string linear = "ZentriceLinear";
+  return path.replace(path.rfind(linear), linear.size(), unit);
+}
 const char* const StandinGUID = "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}";
 const char* const LinearGUID = "{0c9e3a51-7d2b-4e88-a1f6-2b5d8c4e7f90}";
 

@@ -33,6 +33,9 @@ namespace importer {
 const char* UnitPath();         // Zentrice.so, the real unit
 const char* StandinUnitPath();  // ZentriceStandin.so, the FMI layer over the stand-in model
 const char* LinearUnitPath();   // ZentriceLinear.so, over the linear stand-in (x' = A·x + B·u)
+// A variant of the linear stand-in's unit built beside it ("ZentriceStateless",
+// "ZentriceLinearFullAccess", "ZentriceLinearAnalytic").
+std::string LinearVariantPath(const char* unit);
 
 // The stand-in models' GUIDs.
 extern const char* const StandinGUID;

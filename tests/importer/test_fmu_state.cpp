@@ -212,9 +212,7 @@ TEST_F(FmuState, RestoreOfAStateWithoutIntegrator) {
 // Guards a model without states: the integrator gives it one dummy state that stays 0, and a
 // copy saved before that (one state less) is refilled and restored without overrunning it.
 TEST_F(FmuState, StatelessModelAndItsDummyState) {
-  std::string path = importer::LinearUnitPath();
-  path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
-  Unit stateless(path.c_str());
+  Unit stateless(importer::LinearVariantPath("ZentriceStateless").c_str());
   ASSERT_TRUE(stateless.Loaded()) << stateless.Error();
   const auto& f = stateless.fmi();
   fmi2Component c = f.fmi2Instantiate("s", fmi2CoSimulation, importer::LinearGUID, "",
@@ -281,7 +279,47 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
   Allocator::Get().Reset();
 }
 
-// Guards model exchange: states, time and the state machine come back.
+// Guards a save that runs out of memory, at its record, inside the copy and in its integrator
+// part: "memory allocation failed" at Error, fmi2Error, no handle, the instance terminated.
+TEST_F(FmuState, SaveOutOfMemoryTerminates) {
+  const auto& f = standin.fmi();
+  long allocationsOfASave = 0;
+  {
+    fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
+    const long before = Allocator::Get().Allocations();
+    fmi2FMUstate s = nullptr;
+    ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+    allocationsOfASave = Allocator::Get().Allocations() - before;
+    f.fmi2FreeFMUstate(c, &s);
+    f.fmi2FreeInstance(c);
+  }
+  ASSERT_GT(allocationsOfASave, 3);
+  for (long n : {1L, 2L, allocationsOfASave}) {
+    SCOPED_TRACE(n);
+    fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
+    double t = 0;
+    Steps(c, t, 1, 0.1);
+    importer.ClearLog();
+    Allocator::Get().FailAt(n);
+    fmi2FMUstate s = nullptr;
+    EXPECT_EQ(f.fmi2GetFMUstate(c, &s), fmi2Error);
+    Allocator::Get().FailAt(0);
+    EXPECT_TRUE(importer.Logged("memory allocation failed", fmi2Error)) << importer.LogText();
+    if (n == allocationsOfASave) {
+      EXPECT_TRUE(importer.Logged("fmi2GetFMUstate failed", fmi2Error)) << importer.LogText();
+    } else {
+      EXPECT_EQ(s, nullptr);
+    }
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2Terminate(c), fmi2Warning) << "terminated by the failed save";
+    EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
+    f.fmi2FreeFMUstate(c, &s);
+    f.fmi2FreeInstance(c);
+  }
+}
+
+// Guards model exchange: states, time and the state machine come back (the time shown by the
+// warning about a state later than the instance), also after termination.
 TEST_F(FmuState, ModelExchangeRestore) {
   const auto& f = linear.fmi();
   fmi2Component c = Start(f, importer::LinearGUID, fmi2ModelExchange);
@@ -295,12 +333,33 @@ TEST_F(FmuState, ModelExchangeRestore) {
   const double x[3] = {7, 8, 9};
   ASSERT_EQ(f.fmi2SetTime(c, 3.0), fmi2OK);
   ASSERT_EQ(f.fmi2SetContinuousStates(c, x, 3), fmi2OK);
+  fmi2FMUstate later = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &later), fmi2OK);
   ASSERT_EQ(f.fmi2EnterEventMode(c), fmi2OK);
+  const std::string laterText =
+      "fmi2SetFMUstate: Time in FMU state later than current. The behaviour for this is not well "
+      "tested.";
+  importer.ClearLog();
   ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  EXPECT_FALSE(importer.Logged(laterText)) << importer.LogText();
   EXPECT_EQ(Values(f, c, refs), saved);
   EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "back in continuous-time mode";
+  // The time came back to 0: the state saved at t = 3 is now later than the instance.
+  ASSERT_EQ(f.fmi2SetFMUstate(c, later), fmi2OK);
+  EXPECT_TRUE(importer.Logged(laterText, fmi2Warning)) << importer.LogText();
+  EXPECT_EQ(Values(f, c, refs), std::vector<double>(x, x + 3));
+  f.fmi2FreeFMUstate(c, &later);
   EXPECT_EQ(f.fmi2SetFMUstate(c, nullptr), fmi2Warning);
   EXPECT_TRUE(importer.Logged("fmi2SetFMUstate: FMUstate == NULL", fmi2Warning));
+  // After termination the saved state brings back a running instance with its derivatives.
+  const std::vector<fmi2ValueReference> derivatives = {Derivative(0), Derivative(1), Derivative(2)};
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+  const std::vector<double> savedDerivatives = Values(f, c, derivatives);
+  ASSERT_EQ(f.fmi2Terminate(c), fmi2OK);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Values(f, c, refs), saved);
+  EXPECT_EQ(Values(f, c, derivatives), savedDerivatives);
+  EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "back in continuous-time mode";
   f.fmi2FreeFMUstate(c, &s);
   f.fmi2FreeInstance(c);
 }
@@ -323,8 +382,9 @@ TEST_F(FmuState, SerializationIsNotOffered) {
   f.fmi2FreeInstance(c);
 }
 
-// Guards the directional derivative: the seed e_j gives column j of A, the knowns keep their
-// values, and an empty product returns fmi2OK without touching anything.
+// Guards the directional derivative: the seed e_j gives column j of A, the knowns and the
+// unknowns keep their values, a zero seed gives zero, and an empty product returns fmi2OK
+// without touching anything.
 TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
   const auto& f = linear.fmi();
   fmi2Component c = Start(f, importer::LinearGUID, fmi2ModelExchange);
@@ -334,6 +394,7 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
   const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2)};
   const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2)};
   const std::vector<double> before = Values(f, c, knowns);
+  const std::vector<double> derivativesBefore = Values(f, c, unknowns);
   std::vector<fmi2ValueReference> aRefs;
   for (unsigned k = 0; k < 9; ++k) aRefs.push_back(Parameter(k));
   const std::vector<double> a = Values(f, c, aRefs);
@@ -347,6 +408,12 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(column[i], a[i * 3 + j], 1e-6) << i << "," << j;
   }
   EXPECT_EQ(Values(f, c, knowns), before);
+  EXPECT_EQ(Values(f, c, unknowns), derivativesBefore);
+  double zero[3] = {-1, -1, -1};
+  const double noSeed[3] = {0, 0, 0};
+  ASSERT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 3, knowns.data(), 3, noSeed, zero),
+            fmi2OK);
+  EXPECT_EQ(std::vector<double>(zero, zero + 3), std::vector<double>(3, 0.0)) << "a zero seed";
   double untouched[3] = {5, 5, 5};
   const double seed[3] = {1, 1, 1};
   EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 0, knowns.data(), 3, seed, untouched),
@@ -355,6 +422,125 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
             fmi2OK);
   EXPECT_EQ(untouched[0], 5.0);
   f.fmi2FreeInstance(c);
+}
+
+// Brings a model-exchange instance of a linear unit into continuous-time mode.
+fmi2Component ContinuousTime(const importer::Functions& f, Importer& importer) {
+  fmi2Component c = f.fmi2Instantiate("d", fmi2ModelExchange, importer::LinearGUID, "",
+                                      importer.Callbacks(), 0, fmi2True);
+  if (c == nullptr) return nullptr;
+  fmi2EventInfo info{};
+  EXPECT_EQ(f.fmi2SetupExperiment(c, fmi2False, 0, 0, 0, 0), fmi2OK);
+  EXPECT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2NewDiscreteStates(c, &info), fmi2OK) << importer.LogText();
+  EXPECT_EQ(f.fmi2EnterContinuousTimeMode(c), fmi2OK) << importer.LogText();
+  return c;
+}
+
+// The linear stand-in's matrices as declared: A row-major, B, C.
+constexpr double kA[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
+constexpr double kB[3] = {1.0, 0.0, 0.5};
+constexpr double kC[3] = {1.0, 2.0, 3.0};
+
+// Guards the state-restoring option of full state access: the unperturbed point comes back
+// through the saved state, the seeds give the columns of A and B, the instance is as before
+// (values and mode), and the state copy is made once and reused.
+TEST_F(FmuState, DirectionalDerivativeWithFullStateAccess) {
+  Unit full(importer::LinearVariantPath("ZentriceLinearFullAccess").c_str());
+  ASSERT_TRUE(full.Loaded()) << full.Error();
+  const auto& f = full.fmi();
+  fmi2Component c = ContinuousTime(f, importer);
+  ASSERT_NE(c, nullptr);
+  const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2)};
+  const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2), importer::Input(0)};
+  const std::vector<double> before = Values(f, c, knowns);
+  const std::vector<double> derivativesBefore = Values(f, c, unknowns);
+  long allocations = 0;
+  for (int j = 0; j < 4; ++j) {
+    double seed[4] = {0, 0, 0, 0};
+    seed[j] = 1;
+    double column[3] = {-1, -1, -1};
+    if (j == 1) allocations = Allocator::Get().Allocations();
+    ASSERT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 3, knowns.data(), 4, seed, column),
+              fmi2OK)
+        << importer.LogText();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(column[i], j < 3 ? kA[i * 3 + j] : kB[i], 1e-6) << i << "," << j;
+  }
+  EXPECT_EQ(Allocator::Get().Allocations(), allocations) << "the saved state is reused";
+  EXPECT_EQ(Values(f, c, knowns), before);
+  EXPECT_EQ(Values(f, c, unknowns), derivativesBefore);
+  EXPECT_EQ(f.fmi2EnterEventMode(c), fmi2OK) << "still in continuous-time mode";
+  f.fmi2FreeInstance(c);
+}
+
+// Guards the analytic path: the model's matrices times the seed, exactly; knowns with a zero
+// seed are not checked; a changed parameter rebuilds the matrices; a known or an unknown of
+// another kind, or beyond its array, is refused by position and terminates the instance.
+TEST_F(FmuState, AnalyticDirectionalDerivative) {
+  Unit analytic(importer::LinearVariantPath("ZentriceLinearAnalytic").c_str());
+  ASSERT_TRUE(analytic.Loaded()) << analytic.Error();
+  const auto& f = analytic.fmi();
+  fmi2Component c = ContinuousTime(f, importer);
+  ASSERT_NE(c, nullptr);
+  const std::vector<fmi2ValueReference> unknowns = {Derivative(0), Derivative(1), Derivative(2),
+                                                    importer::Output(0)};
+  const std::vector<fmi2ValueReference> knowns = {State(0), State(1), State(2), importer::Input(0),
+                                                  Parameter(0)};
+  auto product = [&](int j) {
+    double seed[5] = {0, 0, 0, 0, 0};
+    seed[j] = 1;
+    std::vector<double> result(4, -1);
+    EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 4, knowns.data(), 5, seed,
+                                             result.data()),
+              fmi2OK)
+        << importer.LogText();
+    return result;
+  };
+  for (int j = 0; j < 3; ++j)
+    EXPECT_EQ(product(j), (std::vector<double>{kA[j], kA[3 + j], kA[6 + j], kC[j]})) << j;
+  EXPECT_EQ(product(3), (std::vector<double>{kB[0], kB[1], kB[2], 0.0}));
+  const fmi2ValueReference a00 = Parameter(0);
+  const double changed = -4;
+  ASSERT_EQ(f.fmi2SetReal(c, &a00, 1, &changed), fmi2OK);
+  EXPECT_EQ(product(0)[0], -4.0) << "the matrices are rebuilt after a change";
+
+  // A reference of another kind, or one beyond its array, at a position with a nonzero seed.
+  struct Case {
+    int position;
+    bool known;
+    fmi2ValueReference ref;
+    const char* text;
+  };
+  const char* const vText = "fmi2GetDirectionalDerivative: v_ref[4] refers neither to state nor input";
+  const char* const zText =
+      "fmi2GetDirectionalDerivative: z_ref[1] refers neither to state derivative nor output";
+  for (const Case& k : {Case{4, true, Parameter(0), vText}, Case{4, true, State(3), vText},
+                        Case{4, true, importer::Input(1), vText},
+                        Case{1, false, Parameter(1), zText},
+                        Case{1, false, Derivative(3), zText},
+                        Case{1, false, importer::Output(1), zText}}) {
+    SCOPED_TRACE(k.ref);
+    if (c == nullptr) c = ContinuousTime(f, importer);
+    ASSERT_NE(c, nullptr);
+    std::vector<fmi2ValueReference> z = unknowns, v = knowns;
+    double seed[5] = {1, 0, 0, 0, 0};
+    if (k.known) {
+      seed[k.position] = 1;
+      v[k.position] = k.ref;
+    } else {
+      z[k.position] = k.ref;
+    }
+    double result[4];
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, z.data(), 4, v.data(), 5, seed, result), fmi2Error);
+    EXPECT_TRUE(importer.Logged(k.text, fmi2Error)) << importer.LogText();
+    importer.ClearLog();
+    EXPECT_EQ(f.fmi2Terminate(c), fmi2Warning) << "terminated";
+    f.fmi2FreeInstance(c);
+    c = nullptr;
+  }
 }
 
 }  // namespace

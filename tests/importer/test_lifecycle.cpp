@@ -4,12 +4,14 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "importer/harness.h"
+#include "model/model_guid.h"
 
 using importer::Allocator;
 using importer::Importer;
@@ -154,17 +156,53 @@ TEST_F(Lifecycle, BadInput) {
   EXPECT_EQ(fmi.fmi2SetDebugLogging(nullptr, 1, 0, nullptr), fmi2Error);
 }
 
-// The linear stand-in built without states and with a list of external libraries.
-std::string StatelessUnitPath() {
-  std::string path = importer::LinearUnitPath();
-  return path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
+// Guards a NULL component at every entry point that takes one: fmi2Error, no crash.
+TEST_F(Lifecycle, NullComponentEverywhere) {
+  const fmi2Component n = nullptr;
+  const fmi2ValueReference vr = 0;
+  double r = 0;
+  int i = 0;
+  fmi2String s = nullptr;
+  fmi2Status st = fmi2OK;
+  fmi2FMUstate state = nullptr;
+  fmi2EventInfo info{};
+  size_t size = 0;
+  const std::vector<fmi2Status> statuses = {
+      fmi.fmi2SetDebugLogging(n, 1, 0, nullptr), fmi.fmi2SetupExperiment(n, 0, 0, 0, 0, 0),
+      fmi.fmi2EnterInitializationMode(n), fmi.fmi2ExitInitializationMode(n),
+      fmi.fmi2Terminate(n), fmi.fmi2Reset(n), fmi.fmi2GetReal(n, &vr, 1, &r),
+      fmi.fmi2GetInteger(n, &vr, 1, &i), fmi.fmi2GetBoolean(n, &vr, 1, &i),
+      fmi.fmi2GetString(n, &vr, 1, &s), fmi.fmi2SetReal(n, &vr, 1, &r),
+      fmi.fmi2SetInteger(n, &vr, 1, &i), fmi.fmi2SetBoolean(n, &vr, 1, &i),
+      fmi.fmi2SetString(n, &vr, 1, &s), fmi.fmi2GetFMUstate(n, &state),
+      fmi.fmi2SetFMUstate(n, state), fmi.fmi2FreeFMUstate(n, &state),
+      fmi.fmi2SerializedFMUstateSize(n, state, &size),
+      fmi.fmi2SerializeFMUstate(n, state, nullptr, 0),
+      fmi.fmi2DeSerializeFMUstate(n, nullptr, 0, &state),
+      fmi.fmi2GetDirectionalDerivative(n, &vr, 1, &vr, 1, &r, &r), fmi.fmi2EnterEventMode(n),
+      fmi.fmi2NewDiscreteStates(n, &info), fmi.fmi2EnterContinuousTimeMode(n),
+      fmi.fmi2CompletedIntegratorStep(n, 0, &i, &i), fmi.fmi2SetTime(n, 0),
+      fmi.fmi2SetContinuousStates(n, &r, 1), fmi.fmi2GetDerivatives(n, &r, 1),
+      fmi.fmi2GetEventIndicators(n, &r, 1), fmi.fmi2GetContinuousStates(n, &r, 1),
+      fmi.fmi2GetNominalsOfContinuousStates(n, &r, 1),
+      fmi.fmi2SetRealInputDerivatives(n, &vr, 1, &i, &r),
+      fmi.fmi2GetRealOutputDerivatives(n, &vr, 1, &i, &r), fmi.fmi2DoStep(n, 0, 0.1, 1),
+      fmi.fmi2CancelStep(n), fmi.fmi2GetStatus(n, fmi2DoStepStatus, &st),
+      fmi.fmi2GetRealStatus(n, fmi2LastSuccessfulTime, &r),
+      fmi.fmi2GetIntegerStatus(n, fmi2DoStepStatus, &i),
+      fmi.fmi2GetBooleanStatus(n, fmi2Terminated, &i),
+      fmi.fmi2GetStringStatus(n, fmi2PendingStatus, &s)};
+  ASSERT_EQ(statuses.size(), 40u);
+  for (size_t k = 0; k < statuses.size(); ++k) EXPECT_EQ(statuses[k], fmi2Error) << "entry " << k;
+  EXPECT_TRUE(importer.Log().empty());
 }
 
 // Guards every failure path of instantiation, with and without external libraries: each
 // allocation failing in turn yields NULL, "Instantiation failed" where a record exists, and no
 // block left behind; and every library handle is given back, so that the unit unloads.
 TEST_F(Lifecycle, EachAllocationFailingInTurn) {
-  const std::string stateless = StatelessUnitPath();
+  // The linear stand-in built without states and with a list of external libraries.
+  const std::string stateless = importer::LinearVariantPath("ZentriceStateless");
   {
     Unit withLibraries(stateless.c_str());
     ASSERT_TRUE(withLibraries.Loaded()) << withLibraries.Error();
@@ -235,43 +273,88 @@ TEST_F(Lifecycle, ResetAfterTermination) {
   }
 }
 
-// Guards that several instances live side by side, each with its own data.
+// Guards that several instances live side by side, each with its own values and model data,
+// each logging under its own name: a model-exchange and a co-simulation instance with
+// different k, used in turn, give what each gives alone; one outlives the other.
 TEST_F(Lifecycle, TwoInstancesAlive) {
+  Importer logB;
   fmi2Component a = Instantiate("a");
-  fmi2Component b = Instantiate("b", fmi2CoSimulation);
+  fmi2Component b = fmi.fmi2Instantiate("b", fmi2CoSimulation, StandinGUID, "", logB.Callbacks(),
+                                        fmi2False, fmi2True);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(fmi.fmi2SetupExperiment(a, 0, 0, 1.0, 0, 0), fmi2OK);
-  EXPECT_EQ(fmi.fmi2SetupExperiment(b, 0, 0, 2.0, 0, 0), fmi2OK);
+  ASSERT_NE(a, b);
+  const fmi2ValueReference k = (1u << 24) | 0, x = (2u << 24) | 0, dx = (2u << 28) | (3u << 24);
+  const double ka = 1, kb = 3;
+  ASSERT_EQ(fmi.fmi2SetReal(a, &k, 1, &ka), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetReal(b, &k, 1, &kb), fmi2OK);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(a, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  EXPECT_EQ(fmi.fmi2SetupExperiment(b, fmi2True, 1e-8, 0, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(a), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(b), fmi2OK) << logB.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(b), fmi2OK) << logB.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(a), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2DoStep(b, 0.0, 0.5, fmi2True), fmi2OK) << logB.LogText();
+  double va = 0, vb = 0;
+  ASSERT_EQ(fmi.fmi2GetReal(a, &dx, 1, &va), fmi2OK);
+  ASSERT_EQ(fmi.fmi2GetReal(b, &x, 1, &vb), fmi2OK);
+  EXPECT_EQ(va, -1.0) << "a keeps its k and its state while b steps";
+  EXPECT_NEAR(vb, std::exp(-1.5), 1e-6);
   fmi.fmi2FreeInstance(a);
+  ASSERT_EQ(fmi.fmi2DoStep(b, 0.5, 0.5, fmi2True), fmi2OK) << logB.LogText();
+  ASSERT_EQ(fmi.fmi2GetReal(b, &x, 1, &vb), fmi2OK);
+  EXPECT_NEAR(vb, std::exp(-3.0), 1e-6) << "b runs on after a is freed";
   EXPECT_EQ(fmi.fmi2Reset(b), fmi2OK);
   fmi.fmi2FreeInstance(b);
+  for (const auto& r : importer.Log()) EXPECT_EQ(r.instanceName, "a") << r.message;
+  for (const auto& r : logB.Log()) EXPECT_EQ(r.instanceName, "b") << r.message;
 }
 
 }  // namespace
 
-// Guards load, instantiate, use and free from several threads, then unload, repeated: clean
-// under the sanitizers (thread contexts freed at thread end, the slot at unload).
+// Guards load, instantiate, use and free from several threads, then unload, repeated, on the
+// stand-in and on the plant unit: each thread runs the model (its runtime context and buffers
+// are made on first use), saves and restores a state, terminates and frees. Clean under the
+// sanitizers: thread contexts freed at thread end, the slot at unload, no importer block left.
 TEST(LifecycleThreads, RepeatedLoadUseUnload) {
-  Allocator::Get().Reset();
-  for (int round = 0; round < 3; ++round) {
-    Unit unit(importer::StandinUnitPath());
-    ASSERT_TRUE(unit.Loaded()) << unit.Error();
-    Importer importer;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-      threads.emplace_back([&, t] {
-        for (int k = 0; k < 5; ++k) {
-          std::string name = "t" + std::to_string(t) + "." + std::to_string(k);
-          fmi2Component c = unit.fmi().fmi2Instantiate(name.c_str(), fmi2CoSimulation,
-                                                       StandinGUID, "", importer.Callbacks(), 0, 1);
-          ASSERT_NE(c, nullptr);
-          unit.fmi().fmi2SetupExperiment(c, 1, 1e-6, 0, 1, 1);
-          unit.fmi().fmi2Reset(c);
-          unit.fmi().fmi2FreeInstance(c);
-        }
-      });
-    for (auto& th : threads) th.join();
+  struct Case {
+    const char* path;
+    const char* guid;
+  };
+  for (const Case& k : {Case{importer::StandinUnitPath(), StandinGUID},
+                        Case{importer::UnitPath(), ZENTRICE_MODEL_GUID}}) {
+    SCOPED_TRACE(k.path);
+    Allocator::Get().Reset();
+    for (int round = 0; round < 3; ++round) {
+      Unit unit(k.path);
+      ASSERT_TRUE(unit.Loaded()) << unit.Error();
+      const importer::Functions& f = unit.fmi();
+      Importer importer;
+      std::vector<std::thread> threads;
+      for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+          for (int n = 0; n < 2; ++n) {
+            std::string name = "t" + std::to_string(t) + "." + std::to_string(n);
+            fmi2Component c = f.fmi2Instantiate(name.c_str(), fmi2CoSimulation, k.guid, "",
+                                                importer.Callbacks(), fmi2False, fmi2False);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(f.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0), fmi2OK);
+            EXPECT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK);
+            EXPECT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK);
+            EXPECT_EQ(f.fmi2DoStep(c, 0.0, 0.1, fmi2True), fmi2OK);
+            fmi2FMUstate s = nullptr;
+            EXPECT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+            EXPECT_EQ(f.fmi2DoStep(c, 0.1, 0.1, fmi2True), fmi2OK);
+            EXPECT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
+            EXPECT_EQ(f.fmi2FreeFMUstate(c, &s), fmi2OK);
+            EXPECT_EQ(f.fmi2Terminate(c), fmi2OK);
+            EXPECT_EQ(f.fmi2Reset(c), fmi2OK);
+            f.fmi2FreeInstance(c);
+          }
+        });
+      for (auto& th : threads) th.join();
+      EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << importer.LogText();
+      EXPECT_EQ(Allocator::Get().DoubleFrees() + Allocator::Get().UnknownFrees(), 0);
+    }
   }
-  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u);
 }

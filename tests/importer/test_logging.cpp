@@ -97,4 +97,35 @@ TEST_F(Logging, WithoutDebugLoggingOnlyWarningsArrive) {
   EXPECT_TRUE(importer.Log().empty()) << importer.LogText();
 }
 
+// Guards fmi2SetDebugLogging: it switches the delivery of OK texts on and off in every state,
+// while warnings always arrive.
+TEST_F(Logging, SetDebugLoggingSwitchesOkTexts) {
+  c = fmi.fmi2Instantiate("log", fmi2ModelExchange, LinearGUID, "", importer.Callbacks(),
+                          fmi2False, fmi2False);
+  ASSERT_NE(c, nullptr);
+  const std::string setup = "fmi2SetupExperiment: startTime is set to 0";
+  const std::string warning =
+      "fmi2SetupExperiment: tolerance control not supported for fmuType fmi2ModelExchange, "
+      "setting toleranceDefined to fmi2False";
+  for (bool terminated : {false, true}) {
+    SCOPED_TRACE(terminated ? "terminated" : "instantiated");
+    importer.ClearLog();
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0), fmi2OK);
+    EXPECT_FALSE(importer.Logged(setup)) << importer.LogText();
+    EXPECT_TRUE(importer.Logged(warning, fmi2Warning)) << importer.LogText();
+    EXPECT_EQ(fmi.fmi2SetDebugLogging(c, fmi2True, 0, nullptr), fmi2OK);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    EXPECT_TRUE(importer.Logged(setup, fmi2OK)) << importer.LogText();
+    const fmi2String categories[1] = {"logAll"};
+    EXPECT_EQ(fmi.fmi2SetDebugLogging(c, fmi2False, 1, categories), fmi2OK);
+    importer.ClearLog();
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    EXPECT_TRUE(importer.Log().empty()) << importer.LogText();
+    if (!terminated) {
+      ASSERT_LE(fmi.fmi2EnterInitializationMode(c), fmi2Warning) << importer.LogText();
+      ASSERT_EQ(fmi.fmi2Terminate(c), fmi2OK) << importer.LogText();
+    }
+  }
+}
+
 }  // namespace

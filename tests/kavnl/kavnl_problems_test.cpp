@@ -121,18 +121,19 @@ INSTANTIATE_TEST_SUITE_P(Table, StandardProblems, testing::ValuesIn(ProblemCases
                          });
 
 // Guards the limits that depend on the mode, on Wood's function from 100 x0: mode 3 stops at
-// the evaluation limit of mode 1, 100 (n + 1), not at the doubled one of mode 2; a slow mode 2
-// solve switches to central differences (2n points per Jacobian instead of n).
+// the evaluation limit of mode 1, 100 (n + 1), not at the doubled one of mode 2, and its
+// failure report names that limit; a slow mode 2 solve switches to central differences (2n
+// points per Jacobian instead of n).
 TEST(StandardProblemLimits, EvaluationLimitAndCentralDifferences) {
   const int n = 4;
-  auto solve = [n](int mode, int* longestDifferenceRun) {
+  auto solve = [n](int mode, int* longestDifferenceRun, int flags = KavNLQuietFlag) {
     const TestSystem system = ProblemSystem(Problem::Wood, n);
     SolverArrays a(n);
     ProblemStart(Problem::Wood, n, a.x.data());
     for (double& x : a.x) x *= 100.0;
     SolveOptions o;
     o.mode = mode;
-    o.flags = KavNLQuietFlag;
+    o.flags = flags;
     a.status = -11;
     Evaluate(system, a, -11);
     int run = 0;
@@ -148,9 +149,14 @@ TEST(StandardProblemLimits, EvaluationLimitAndCentralDifferences) {
     return a;
   };
   int longest = 0;
-  const SolverArrays mode3 = solve(3, &longest);
+  LogCapture log;
+  const SolverArrays mode3 = solve(3, &longest, 0);
   EXPECT_EQ(mode3.info, KavNLInfoTooManyEvaluations);
   EXPECT_EQ(mode3.nres[0], 100 * (n + 1));
+  const int reason = log.Find("   Number of calls to nonlinear solver KavNL has reached or exceeded");
+  ASSERT_GE(reason, 0);
+  ASSERT_GT(log.Lines().size(), static_cast<size_t>(reason) + 1);
+  EXPECT_EQ(log.Lines()[reason + 1].text, "   the maximum allowed number of function calls= 500");
   const SolverArrays mode2 = solve(2, &longest);
   EXPECT_GT(mode2.nres[0], 100 * (n + 1));
   EXPECT_EQ(longest, 2 * n);

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kavnl/kavnl_driver.h"
@@ -99,9 +100,12 @@ constexpr StartCase StartCases[] = {
     {"codes below -40 are fresh starts", 1, false, -41, false, 1, 10},
     {"an unhandled positive code (7) is a fresh start", 1, false, 7, false, 1, 10},
     {"an unhandled positive code (10) is a fresh start", 1, false, 10, false, 1, 10},
+    {"an unhandled positive code (20) is a fresh start", 1, false, 20, false, 1, 10},
     {"an unhandled positive code (87) is a fresh start", 1, false, 87, false, 1, 10},
     {"an unhandled positive code (100) is a fresh start", 1, false, 100, false, 1, 10},
+    {"an unhandled positive code (107) is a fresh start", 1, false, 107, false, 1, 10},
     {"an unlisted failure code (111) is a fresh start", 1, false, 111, false, 1, 10},
+    {"an unhandled positive code (187) is a fresh start", 1, false, 187, false, 1, 10},
     {"an unlisted failure code (189) is a fresh start", 1, false, 189, false, 1, 10},
     {"-10 in mode 1 asks for the Jacobian at x", 1, false, -10, true, 2, 10},
     {"-10 in mode 2 starts finite differences", 2, false, -10, true, 3, 10},
@@ -330,7 +334,8 @@ TEST(FailedEvaluation, UnlistedCodeStartsAfresh) {
 
 // Guards: a zero Jacobian row with a nonzero residual starts the perturbation on the first
 // unknown; a regular Jacobian with a larger residual bisects back (88); a failed bisection
-// point (188) is taken as the largest residual and bisects again.
+// point (188) is taken as the largest residual and bisects again; so is a perturbed point
+// whose residuals fail (101), without asking for a Jacobian there.
 TEST(SingularJacobian, PerturbationAndBisection) {
   const double start[] = {0.0, 0.0};
   Session s(SingularStart(), start, 1);
@@ -342,6 +347,15 @@ TEST(SingularJacobian, PerturbationAndBisection) {
   EXPECT_DOUBLE_EQ(s.a.x[0], 0.5e-5);
   ASSERT_EQ(s.Answer(true), 88);
   EXPECT_DOUBLE_EQ(s.a.x[0], 0.25e-5);
+
+  Session failing(SingularStart(), start, 1);
+  ASSERT_EQ(failing.Start(-11), 1);
+  ASSERT_EQ(failing.Answer(true), 88);
+  EXPECT_DOUBLE_EQ(failing.a.x[0], 0.5e-5);
+  // From there the solve goes on as after any bisection point and ends (this system has no
+  // root).
+  EXPECT_EQ(failing.AnswerUntil(0, 100000), 0);
+  EXPECT_EQ(failing.a.failed, 1);
 }
 
 // Guards the diagnostics of a singular Jacobian: the zero row and the singular matrix are
@@ -543,22 +557,29 @@ struct BadInputCase {
   int lworkShort;  // elements missing from the work array
   bool zeroNominal;
   int expectedInfo;
-  const char* reason;  // the reason line of the failure report
+  std::vector<std::string> reason;  // the reason lines of the failure report
 };
 
-constexpr BadInputCase BadInputCases[] = {
-    {"a work array one element short gives info -1", 1, 1, false, -1, "   Argument INFO = -1"},
-    {"an unknown mode gives info 0", 4, 0, false, 0,
-     "   Improper input parameters (wrong initialization)"},
-    {"a nominal value that is not positive gives info 0", 1, 0, true, 0,
-     "   Improper input parameters (wrong initialization)"},
+const std::vector<std::string> ImproperInputLines = {
+    "   Improper input parameters (wrong initialization)"};
+
+const BadInputCase BadInputCases[] = {
+    {"a work array one element short gives info -1",
+     1,
+     1,
+     false,
+     -1,
+     {"   Argument INFO = -1", "   of solver KavNL is wrong."}},
+    {"an unknown mode gives info 0", 4, 0, false, 0, ImproperInputLines},
+    {"mode 0 gives info 0", 0, 0, false, 0, ImproperInputLines},
+    {"a nominal value that is not positive gives info 0", 1, 0, true, 0, ImproperInputLines},
 };
 
 class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 // Guards: bad arguments end the solve at once (status 0, so the caller's loop ends), mark it
 // failed, leave the arrays alone and report the reason; a work array that is too short is not
-// read for the report.
+// read for the report; with the diagnostics flag no scan follows (no step was ever made).
 TEST_P(BadInput, EndsTheSolve) {
   const BadInputCase& c = GetParam();
   SCOPED_TRACE(c.guards);
@@ -569,6 +590,7 @@ TEST_P(BadInput, EndsTheSolve) {
   SolveOptions o;
   o.mode = c.mode;
   o.nominal = c.zeroNominal ? nominal : nullptr;
+  o.flags = KavNLDiagnosticsFlag;
   a.status = -11;
   Circle().residuals(a.x.data(), a.fvec.data());
   LogCapture log;
@@ -577,10 +599,19 @@ TEST_P(BadInput, EndsTheSolve) {
   EXPECT_EQ(a.info, c.expectedInfo);
   EXPECT_EQ(a.failed, 1);
   EXPECT_EQ(a.x[0], 1.0);
-  EXPECT_GE(log.Find(c.reason), 0);
+  // The report: the residue line of the caller's residuals, then the reason lines, then the
+  // counters (this call counted one residual and one Jacobian).
+  const int residue = log.Find("   Infinity-norm of residue = 2.75");
+  ASSERT_GE(residue, 0);
+  EXPECT_GE(log.Find("ERROR: Failed to solve non-linear system using Newton solver."), 0);
+  const std::vector<std::string> texts = log.Texts();
+  ASSERT_GT(texts.size(), residue + c.reason.size() + 1);
+  for (size_t k = 0; k < c.reason.size(); ++k) EXPECT_EQ(texts[residue + 1 + k], c.reason[k]);
+  EXPECT_EQ(texts[residue + 1 + c.reason.size()], "   Accumulated number of residue       calc.: 1");
   if (c.lworkShort > 0) {
     EXPECT_EQ(log.CountPrefix("Jacobian has inverse norm"), 0);
   }
+  EXPECT_EQ(log.Find("Amat={"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadInput, testing::ValuesIn(BadInputCases));

@@ -249,6 +249,52 @@ TEST(FailureReport, Hints) {
   }
 }
 
+// Guards the failure report of a failed solve through the solver: the lines in order, at their
+// levels, with the time, the system number, the tag, the reason of the info code, the
+// accumulated counters and the last point with its residual.
+TEST(FailureReport, FailedSolve) {
+  const char* const names[] = {"jump.x"};
+  SolveOptions o;
+  o.names = names;
+  o.tag = "Tag: jump";
+  o.time = 2.5;
+  o.sysno = 2;
+  SolverArrays a(1);
+  const auto lines = Solve(Jump(), {2.0}, o, &a);
+  ASSERT_EQ(a.info, KavNLInfoNoProgress);
+  EXPECT_EQ(a.failed, 1);
+  auto g = [](double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%G", v);
+    return std::string(text);
+  };
+  const std::vector<std::pair<int, std::string>> tail = {
+      {1, "Solution to systems of equations not found at time = 2.5"},
+      {1, "   Nonlinear system of equations number = 2"},
+      {1, "Tag: jump"},
+      {1, "   Infinity-norm of residue = " + g(std::fabs(a.fvec[0]))},
+      {1, "   Iteration is not making good progress."},
+      {1, "   Accumulated number of residue       calc.: " + std::to_string(a.nres[1])},
+      {1, "   Accumulated number of symbolic Jacobian calc.: " + std::to_string(a.njac[1])},
+      {1, "   Last values of solution vector:"},
+      {0, "jump.x = " + g(a.x[0])},
+      {1, "   Last values of residual vector:"},
+      {0, "{ " + g(a.fvec[0]) + " }"},
+      {1, " "},
+  };
+  ASSERT_GT(lines.size(), tail.size());
+  EXPECT_EQ(lines[0].text, "ERROR: Failed to solve non-linear system using Newton solver.");
+  EXPECT_EQ(lines[0].level, 1);
+  const size_t first = lines.size() - tail.size();
+  EXPECT_EQ(lines[first - 1].text,
+            "To get more information: Turn on Simulation/Setup/Debug/Nonlinear solver "
+            "diagnostics/Details");
+  for (size_t i = 0; i < tail.size(); ++i) {
+    EXPECT_EQ(lines[first + i].level, tail[i].first) << i;
+    EXPECT_EQ(lines[first + i].text, tail[i].second) << i;
+  }
+}
+
 // Guards the names of unknowns: a name longer than 140 characters is cut and marked.
 TEST(FailureReport, LongNamesAreCut) {
   const std::string longName(141, 'v');

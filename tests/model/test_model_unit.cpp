@@ -2,6 +2,7 @@
 // instantiation, and parameter checks that fail the initialisation with their report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "model/model_guid.h"
 
 using importer::Allocator;
+using importer::Auxiliary;
 using importer::Importer;
+using importer::Parameter;
+using importer::State;
 using importer::Unit;
 
 namespace {
@@ -19,9 +23,6 @@ constexpr const char* InitialisationHint =
     "Unless otherwise indicated by error messages, possible errors are (non-exhaustive):\nThe "
     "model references external data that is not present on the target machine, at least not "
     "with the same location.\n";
-
-constexpr fmi2ValueReference Parameter(unsigned i) { return (1u << 24) | i; }
-constexpr fmi2ValueReference State(unsigned i) { return (2u << 24) | i; }
 
 class ModelUnit : public ::testing::Test {
  protected:
@@ -35,6 +36,9 @@ class ModelUnit : public ::testing::Test {
   void TearDown() override {
     if (c != nullptr) fmi.fmi2FreeInstance(c);
     EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Set(fmi2ValueReference vr, double value) {
+    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &value), fmi2OK) << importer.LogText();
   }
   double Get(fmi2ValueReference vr) {
     double v = -1;
@@ -95,23 +99,37 @@ TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
 }
 
 // Guards the failed parameter checks: initialisation fails with the check's texts, its error
-// report and fmi2Error, and the instance is terminated.
+// report and fmi2Error, and the instance is terminated; a reset brings it back.
 TEST_F(ModelUnit, ParameterChecksFailInitialisation) {
-  const fmi2ValueReference vr = Parameter(1);
-  const double zero = 0.0;
-  ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &zero), fmi2OK);
-  EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
-  EXPECT_TRUE(importer.Logged("VolumeA1.V > 0", fmi2Error)) << importer.LogText();
-  EXPECT_TRUE(importer.Logged("Volume non-positive", fmi2Error)) << importer.LogText();
-  // The condition, the time-stamped report, then the driver's failure texts.
-  const std::vector<std::pair<fmi2Status, std::string>> expected = {
-      {fmi2Error, "VolumeA1.V > 0"},
-      {fmi2Error, "The following error was detected at time: 0"},
-      {fmi2Error, "Volume non-positive"},
-      {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
-      {fmi2Error, InitialisationHint}};
-  EXPECT_EQ(InitialisationLog(), expected) << importer.LogText();
-  EXPECT_TRUE(Terminated());
+  const struct {
+    unsigned dp;
+    double value;
+    const char* condition;
+    const char* message;
+  } cases[] = {
+      {1, 0.0, "VolumeA1.V > 0", "Volume non-positive"},
+      {990, -1.0, "VolumeA2.V > 0", "Volume non-positive"},
+      // maxval equal to minval 0.0
+      {848, 0.0, "ReguTemperature1.Limiteur2.maxval > ReguTemperature1.Limiteur2.minval",
+       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au "
+       "param\xc3\xa8tre minval"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.condition);
+    importer.ClearLog();
+    Set(Parameter(k.dp), k.value);
+    EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
+    // The condition, the time-stamped report, then the driver's failure texts.
+    const std::vector<std::pair<fmi2Status, std::string>> expected = {
+        {fmi2Error, k.condition},
+        {fmi2Error, "The following error was detected at time: 0"},
+        {fmi2Error, k.message},
+        {fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+        {fmi2Error, InitialisationHint}};
+    EXPECT_EQ(InitialisationLog(), expected) << importer.LogText();
+    EXPECT_TRUE(Terminated());
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
 }
 
 // Guards the division-by-zero report of a derived parameter: operands and values, the
@@ -134,6 +152,70 @@ TEST_F(ModelUnit, ZeroMotorSpeedFailsInitialisation) {
       {fmi2Error, InitialisationHint}};
   EXPECT_EQ(InitialisationLog(), expected) << log;
   EXPECT_TRUE(Terminated());
+}
+
+// Guards the start values of the initial call: they replace what the importer set before
+// the initialisation, also for the discrete variables whose start values the initial
+// equations read as pre values ("ClapetDP0_1.tferme" 0, "ClapetDP0_3.tferme" 1,
+// "CmdPompes.STPO1.POPompe1.TEX1.trans" 1e60, "ReguNiveau1.STVanneTOR1.Pre1.uL.signal" 0).
+TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
+  const struct {
+    unsigned w;
+    double start;
+  } cases[] = {{1037, 0.0}, {1075, 1.0}, {1858, 1e60}, {1572, 0.0}, {2244, 0.0}, {10, 538486.0}};
+  for (const auto& k : cases) Set(Auxiliary(k.w), 5.0);
+  EnterInitialisation();
+  for (const auto& k : cases) EXPECT_EQ(Get(Auxiliary(k.w)), k.start) << "W[" << k.w << "]";
+}
+
+// Guards the discrete update at both ends of every pass through the driver: a discrete
+// variable that never equals its pre value (NaN) keeps the event iteration of the end of the
+// initialisation going to its limit; the final, verbose pass names the variable once from
+// each end, and the initialisation fails.
+TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
+  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  EnterInitialisation();
+  importer.ClearLog();
+  EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
+  std::vector<std::string> texts;
+  for (const importer::LogRecord& r : importer.Log())
+    if (!r.message.empty()) texts.push_back(r.message);
+  const std::vector<std::string> expected = {
+      "fmi2ExitInitializationMode...",
+      "On the final iteration for restart conditions we get:",
+      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "ERROR: Finding consistent restart conditions failed at time:  0",
+      "fmi2Terminate"};
+  EXPECT_EQ(texts, expected) << importer.LogText();
+  EXPECT_TRUE(Terminated());
+}
+
+// Guards the initial-equation section through the unit: the tank level starts from its
+// parameter, and the lowest level switch (threshold 1.0, reporting its "<" relation, pulse
+// value 0.1) reports a level below its threshold, with both event indicators of its "<"
+// relation at the level minus the threshold.
+TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
+  const struct {
+    double level;
+    double below;  // ReguNiveau1.STCapteurNiveauMin4: state of "<" and its output
+    double output;
+  } cases[] = {{0.5, 1.0, 0.1}, {3.11, 0.0, 0.0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.level);
+    Set(Parameter(1011), k.level);
+    EnterInitialisation();
+    EXPECT_EQ(Get(State(45)), k.level);
+    EXPECT_EQ(Get(Auxiliary(1702)), k.level);  // the switch's signal
+    EXPECT_EQ(Get(Auxiliary(1690)), k.below);
+    EXPECT_EQ(Get(Auxiliary(1698)), k.output);
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+    double z[108] = {};  // two per relation
+    ASSERT_EQ(fmi.fmi2GetEventIndicators(c, z, 108), fmi2OK) << importer.LogText();
+    EXPECT_NEAR(z[2], k.level - 1.0, 1e-9);
+    EXPECT_EQ(z[3], z[2]);
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
 }
 
 }  // namespace

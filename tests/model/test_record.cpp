@@ -207,6 +207,9 @@ TEST(GeneratedConstants, DimensionsAndIdentity) {
   for (int i = 0; i < 13; ++i) EXPECT_EQ(o[i], extended[i]) << "output " << i + 1;
   ModelDimensions(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                   nullptr);  // null outputs are skipped
+  ModelDataDimensions(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], &o[8], &o[9]);
+  const int data[10] = {54, 35, 0, 0, 150, 24193, 2027, 10, 99, 126};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(o[i], data[i]) << "record output " << i + 1;
 
   const std::string guid = ModelGUID;
   ASSERT_EQ(guid.size(), 38u);

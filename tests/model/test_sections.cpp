@@ -283,6 +283,8 @@ TEST(ParametersChanged, DerivedValues) {
   }
   ModelCall call;
   call.PrepareInitialCall(2);
+  call.W[8] = 7.0;  // bound to the first-call constant W[1], 0
+  call.DP[131] = 3.0;
   ASSERT_TRUE(call.Pass());
   EXPECT_DOUBLE_EQ(call.W[1048], 2.591951930353724);   // Moteur1.Km
   EXPECT_DOUBLE_EQ(call.W[1118], 1.886005258961121);   // PompeCentrifugeDyn1.c
@@ -293,7 +295,9 @@ TEST(ParametersChanged, DerivedValues) {
   EXPECT_DOUBLE_EQ(call.W[48], 0.005 * 1.0 / 0.2);     // PerteDP1.khi
   EXPECT_DOUBLE_EQ(call.W[46], 0.7853981633974483 * 0.2 * 0.2);
   EXPECT_EQ(call.W[1510], call.DP[826]);
-  EXPECT_EQ(call.W[973], call.DP[131]);
+  EXPECT_EQ(call.W[974], 3.0);
+  EXPECT_EQ(call.W[973], 3.0);
+  EXPECT_EQ(call.W[8], 0.0);
   EXPECT_EQ(call.W[478], 249.0);
   EXPECT_DOUBLE_EQ(call.W[437], 198.8);
   EXPECT_EQ(call.W[1505], 1.0);  // both open flags are 1

@@ -40,6 +40,43 @@ TEST_F(Context, RealBufferLimit) {
   EXPECT_NE(messages[2].second.find("Out of memory for reals"), std::string::npos);
 }
 
+// Guards the persistent areas: their own limits and condition texts, and positions that no
+// reset of the thread's marks moves back.
+TEST_F(Context, PersistentAreas) {
+  struct Case {
+    char* (*alloc)(int);
+    int size;
+    const char* condition;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](int n) { return reinterpret_cast<char*>(RealbufferNonAlloc(n)); }, RealbufferNonSize,
+       "currentMarkNon.place.Realbuffer<EndRealbufferNon", "Out of memory for reals"},
+      {[](int n) { return reinterpret_cast<char*>(IntegerbufferNonAlloc(n)); },
+       IntegerbufferNonSize, "currentMarkNon.place.Integerbuffer<EndIntegerbufferNon",
+       "Out of memory for integers"},
+      {[](int n) { return reinterpret_cast<char*>(SizebufferNonAlloc(n)); }, SizebufferNonSize,
+       "currentMarkNon.place.Sizebuffer<EndSizebufferNon", "Out of memory for array dimensions"},
+      {[](int n) { return reinterpret_cast<char*>(StringbufferNonAlloc(n)); },
+       StringbufferNonSize, "currentMarkNon.place.Stringbuffer<EndStringbufferNon",
+       "Out of memory for strings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    messages.clear();
+    EXPECT_THROW(c.alloc(c.size), ModelError);
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages.front().second, c.condition);
+    EXPECT_NE(messages[2].second.find(c.message), std::string::npos) << messages[2].second;
+    char* first = c.alloc(1);
+    char* next = c.alloc(0);
+    EXPECT_GT(next, first);
+    RuntimeSectionReset();
+    MarkResetAll();
+    EXPECT_EQ(c.alloc(0), next) << "marks do not move the persistent positions";
+  }
+}
+
 // Guards the other buffers' limits and texts, and that a negative count never wraps a pointer.
 TEST_F(Context, TypedBufferLimitsAndNegativeCounts) {
   struct Case {

@@ -12,23 +12,9 @@
 #include "source/clocale.h"
 #include "source/context.h"
 #include "source/strings.h"
+#include "source_services/decimal_comma.h"
 
 namespace {
-
-// Sets a decimal-comma locale for the whole process for the test, and the "C" locale again
-// at its end.
-class DecimalComma : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-      GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (tools/setup-debian.sh installs it)";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%g", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the test locale does not use a decimal comma";
-  }
-  void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
 
 // Guards every formatting and scanning path against the process locale, and that the process
 // locale is back in place after each wrapper call.
@@ -65,8 +51,7 @@ TEST_F(DecimalComma, NumbersIgnoreTheProcessLocale) {
   EXPECT_STREQ(StringOfReal(0.5, 0, 1, 6), "0.5");
   RuntimeSectionReset();
 
-  std::snprintf(buffer, sizeof buffer, "%g", 0.5);
-  EXPECT_STREQ(buffer, "0,5") << "a wrapper left the C locale in place";
+  EXPECT_EQ(ProcessFormatted(0.5), "0,5") << "a wrapper left the C locale in place";
 }
 
 // Guards the terminating cut of the bounded formatter: 7 characters and a NUL in 8 bytes, the

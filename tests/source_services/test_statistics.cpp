@@ -244,6 +244,42 @@ TEST_F(Simulator, EarlyTerminationAndRealTimeStart) {
   }
 }
 
+const ProfileRecord profiles[] = {
+    {4, 0.03, 0.01, 0.08, "Block A"},
+    {0, 0, 0, 0, "never called"},
+    {2, 0.05, 0.02, 0.06, "Second block with a long name"},
+};
+const ProfileRecord* Profiles(int* count) {
+  *count = 3;
+  return profiles;
+}
+
+// Guards the profiling lines of the report: the overhead is the smallest minimum time of the
+// called blocks, subtracted from every figure; blocks without calls are left out, names cut
+// at 16 characters, and the block keeps its own index.
+TEST_F(Simulator, ProfilingLines) {
+  record()->gridType = 4;
+  record()->profileRecords = &Profiles;
+  Report(StatisticsTerminated);
+  const std::string expected =
+      "\nProfiling information for the blocks.\n"
+      "Estimated overhead per call    10000.00[us] total        0.060[s]\n"
+      "the estimated overhead has been subtracted below.\n"
+      "Name of block   , Block, Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n"
+      "Block A         :     0,        0.040,    10000.00 (       0.00 to    20000.00),        4\n"
+      "Second block wit:     2,        0.040,    20000.00 (   10000.00 to    40000.00),        2\n";
+  ASSERT_GE(logged.size(), expected.size());
+  EXPECT_EQ(logged.substr(logged.size() - expected.size()), expected);
+
+  logged.clear();
+  record()->profileRecords = [](int* count) -> const ProfileRecord* {
+    *count = 1;
+    return &profiles[1];  // no block called: no profiling lines
+  };
+  Report(StatisticsTerminated);
+  EXPECT_EQ(logged.find("Profiling"), std::string::npos);
+}
+
 // Guards the dominance table: only states with counts, columns as wide as their largest
 // value, the file with its literal "10%" header, and a file that cannot be written.
 TEST_F(Simulator, DiagnosticsSummaryAndItsFile) {

@@ -66,6 +66,8 @@ ModelInstanceData standinTemplate = MakeTemplate();
 
 const char* const ModelGUID = "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}";
 const char* const externalLibraries[] = {nullptr};
+const int fullStateAccessConstant = 0;
+const int analyticJacobianAvailable = 0;
 const int32_t jacGroupTable[] = {1, 1, 1};
 const int32_t jacRowTable[] = {1};
 

@@ -11,7 +11,9 @@
 // this step; it then does one explicit Euler step at each event update).
 //
 // Built with LINEAR_STATELESS the same model has no states (y = 0) and names external
-// libraries, for the paths of a model without states and of the library list.
+// libraries, for the paths of a model without states and of the library list. Built with
+// LINEAR_FULL_STATE_ACCESS its instances have full state access; built with LINEAR_ANALYTIC it
+// fills the analytic Jacobian matrices A, B, C and D handed over by the unit.
 #include <cstring>
 #include <string>
 
@@ -28,6 +30,7 @@ struct ModelInstanceData {
   int32_t whenEdge[2];
   double preValues[2];
   double stepHistoryTimes[2];
+  double* jacobian[4];  // A, B, C, D handed over by the unit, or null
 };
 
 namespace {
@@ -83,6 +86,16 @@ const char* const externalLibraries[] = {"./ZentriceStateless.so", "!!libm.so.6"
 #else
 const char* const externalLibraries[] = {nullptr};
 #endif
+#ifdef LINEAR_FULL_STATE_ACCESS
+const int fullStateAccessConstant = 1;
+#else
+const int fullStateAccessConstant = 0;
+#endif
+#ifdef LINEAR_ANALYTIC
+const int analyticJacobianAvailable = 1;
+#else
+const int analyticJacobianAvailable = 0;
+#endif
 #ifdef LINEAR_STATELESS
 const int32_t jacGroupTable[] = {0};
 const int32_t jacRowTable[] = {0};
@@ -124,8 +137,11 @@ void ModelInstanceDataReset(ModelInstanceData* data) {
   ModelInstanceData* d = Data(data);
   d->stepHistoryTimes[0] = d->stepHistoryTimes[1] = -1e33;
 }
-void SetJacobianOutputs(ModelInstanceData*, double*, double*, double*, double*, int, int, int,
-                        void*, void*, void*, int) {}
+void SetJacobianOutputs(ModelInstanceData* data, double* A, double* B, double* C, double* D, int,
+                        int, int, void*, void*, void*, int) {
+  double** m = Data(data)->jacobian;
+  m[0] = A, m[1] = B, m[2] = C, m[3] = D;
+}
 
 void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
   const double x0[3] = {1.0, -2.0, 0.5};
@@ -157,6 +173,15 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
   }
   Y[0] = 0;
   for (int j = 0; j < nx; ++j) Y[0] += DP[12 + j] * X[j];
+  double** m = Data(modelData)->jacobian;
+  if (*demand == 2 && m[0] != nullptr) {  // the matrices, column-major
+    for (int i = 0; i < nx; ++i) {
+      for (int j = 0; j < nx; ++j) m[0][j * nx + i] = DP[i * 3 + j];
+      m[1][i] = DP[9 + i];
+      m[2][i] = DP[12 + i];
+    }
+    m[3][0] = 0;
+  }
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (Data(modelData)->head.modelStatus != 0) *QiErr = Data(modelData)->head.modelStatus;
 }
