@@ -304,6 +304,8 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     instance->derivativeState = nullptr;
   }
   Release(cb, instance->instanceName);
+  // The runtime reads the newest instance's work arrays; they must not outlive it there.
+  if (runtimeGetIUSER() == instance->IUSER) runtimeSetUserArrays(nullptr, nullptr);
   Release(cb, instance->DUSER);
   Release(cb, instance->IUSER);
   instance->duserArg = nullptr;

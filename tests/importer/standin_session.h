@@ -26,6 +26,8 @@ constexpr fmi2ValueReference Chatter = Ref(0, 1, 6);
 constexpr fmi2ValueReference Homotopy = Ref(0, 1, 7);
 constexpr fmi2ValueReference HomotopyFailAt = Ref(0, 1, 8);
 constexpr fmi2ValueReference HomotopyFailures = Ref(0, 1, 9);
+constexpr fmi2ValueReference StepEvent = Ref(0, 1, 10);
+constexpr fmi2ValueReference Reinit = Ref(0, 1, 11);
 // State, derivative, auxiliaries.
 constexpr fmi2ValueReference State = Ref(0, 2, 0);
 constexpr fmi2ValueReference Derivative = Ref(2, 3, 0);
@@ -36,6 +38,8 @@ constexpr fmi2ValueReference HomotopyPasses = Ref(0, 6, 5);
 constexpr fmi2ValueReference LambdaAfterFailure = Ref(0, 6, 7);
 constexpr fmi2ValueReference StepAfterFailure = Ref(0, 6, 8);
 constexpr fmi2ValueReference PreviousAfterFailure = Ref(0, 6, 9);
+constexpr fmi2ValueReference SolverTolerance = Ref(0, 6, 10);  // seen by the last initial call
+constexpr fmi2ValueReference SolverCounters = Ref(0, 6, 11);
 constexpr fmi2ValueReference Name = Ref(0, 8, 0);
 
 // The failure codes the stand-in scripts through FailCode.

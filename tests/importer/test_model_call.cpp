@@ -49,6 +49,13 @@ TEST_F(ModelCall, ToggleForeverInEventModeFailsAfter25Passes) {
   EXPECT_TRUE(log.Logged(RestartFailedText, fmi2OK)) << log.LogText();
   EXPECT_TRUE(log.Logged("fmi2NewDiscreteStates: dsblock_ failed, QiErr = 1", fmi2Error));
   EXPECT_TRUE(Terminated());
+
+  // The verbose event messages switched on at pass 25 end with the next initial call.
+  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK);
+  log.ClearLog();
+  ToContinuousTime();
+  EXPECT_FALSE(log.Logged("Iterating to find consistent restart conditions.")) << log.LogText();
+  EXPECT_FALSE(log.Logged("      during event at Time :  0")) << log.LogText();
 }
 
 // Guards the same limit inside one call, when leaving initialisation iterates internally.
@@ -68,6 +75,17 @@ TEST_F(ModelCall, ToggleForeverWhenLeavingInitialisationFails) {
   EXPECT_TRUE(Terminated());
 }
 
+// Guards the process-wide words of the nonlinear solver: every initial call writes the
+// tolerance and clears the counter tables, whatever the calls before it left there.
+TEST_F(ModelCall, InitialCallsResetTheSolverWords) {
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
+  EXPECT_EQ(Get(SolverTolerance), 1e-4);
+  EXPECT_EQ(Get(SolverCounters), 0);
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK);
+  EXPECT_EQ(Get(SolverTolerance), 1e-4) << "written again after the first call changed it";
+  EXPECT_EQ(Get(SolverCounters), 0);
+}
+
 // Guards the error trap: a model error in the initialisation call ends the call with QiErr 1,
 // the runtime's report reaches the importer, and the instance is terminated.
 TEST_F(ModelCall, ModelErrorInInitialisationIsTrapped) {
@@ -84,6 +102,24 @@ TEST_F(ModelCall, ModelErrorInInitialisationIsTrapped) {
       "with the same location.\n",
       fmi2Error));
   EXPECT_TRUE(Terminated());
+}
+
+// Guards the error report of an instance that outlived a newer one: the runtime reads its
+// quiet bit and its time-event slots through the newest instance's work arrays, which must
+// not be read once that instance is freed.
+TEST_F(ModelCall, ErrorReportAfterTheNewestInstanceIsFreed) {
+  fmi2Component newer = Instantiate("newer");
+  ASSERT_NE(newer, nullptr);
+  fmi.fmi2FreeInstance(newer);
+  ToContinuousTime();
+  Set(FailDemand, 2);
+  Set(FailCode, ModelFailure);
+  log.ClearLog();
+  double dx = 0;
+  EXPECT_EQ(fmi.fmi2GetDerivatives(c, &dx, 1), fmi2Discard);
+  EXPECT_TRUE(log.Logged("The following error was detected at time: 0", fmi2Error))
+      << log.LogText();
+  EXPECT_TRUE(log.Logged("stand-in model failure", fmi2Error));
 }
 
 // Guards the global homotopy: its start on a failed initial call, the step control after a

@@ -1,7 +1,9 @@
 // Model exchange through the test importer with the stand-in model: a whole run with its
 // events, every misuse of the mode calls, and the model's failures in each call.
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "importer/standin_session.h"
@@ -292,6 +294,76 @@ TEST_F(ModelExchange, ModelFailuresInEachCall) {
   }
 }
 
+// Guards the step event asked for by the model: fmi2CompletedIntegratorStep reports it after
+// a call that handled no event, and the event that follows clears the request.
+TEST_F(ModelExchange, StepEventRequestedByTheModel) {
+  Set(StepEvent, 1);
+  ToContinuousTime();
+  fmi2Boolean enterEventMode = fmi2True, terminate = fmi2True;
+  ASSERT_EQ(fmi.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate), fmi2OK);
+  EXPECT_FALSE(enterEventMode) << "every call so far handled an event";
+  double dx = 0;
+  ASSERT_EQ(fmi.fmi2SetTime(c, 0.01), fmi2OK);
+  ASSERT_EQ(fmi.fmi2GetDerivatives(c, &dx, 1), fmi2OK);
+  ASSERT_EQ(fmi.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate), fmi2OK);
+  EXPECT_TRUE(enterEventMode);
+  EXPECT_FALSE(terminate);
+  HandleEvent();
+  ASSERT_EQ(fmi.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate), fmi2OK);
+  EXPECT_FALSE(enterEventMode) << "the event cleared the request";
+}
+
+// Guards the event information of a state re-initialised by the model: the pass that changed
+// the state reports it and asks for another; the converged pass reports no change.
+TEST_F(ModelExchange, ReinitialisedStateIsReported) {
+  Set(TimeEvent, 0.3);
+  Set(Reinit, 0.75);
+  ToContinuousTime();
+  ASSERT_EQ(fmi.fmi2SetTime(c, 0.3), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK);
+  fmi2EventInfo info = NewDiscreteStates();
+  EXPECT_TRUE(info.valuesOfContinuousStatesChanged);
+  EXPECT_TRUE(info.newDiscreteStatesNeeded);
+  info = NewDiscreteStates();
+  EXPECT_FALSE(info.valuesOfContinuousStatesChanged);
+  EXPECT_FALSE(info.newDiscreteStatesNeeded);
+  EXPECT_FALSE(info.nextEventTimeDefined) << "the time event is behind";
+  double x = 0;
+  ASSERT_EQ(fmi.fmi2GetContinuousStates(c, &x, 1), fmi2OK);
+  EXPECT_EQ(x, 0.75);
+}
+
+// Guards the model-exchange calls of a model without states: fmi2NewDiscreteStates is taken in
+// continuous-time mode and fmi2SetTime after a converged event iteration, which it ends.
+TEST(ModelExchangeWithoutStates, EventAndTimeCallsOutsideTheirModes) {
+  importer::Allocator::Get().Reset();
+  std::string path = importer::LinearUnitPath();
+  path.replace(path.rfind("ZentriceLinear"), std::strlen("ZentriceLinear"), "ZentriceStateless");
+  importer::Unit unit(path.c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  const importer::Functions& fmi = unit.fmi();
+  importer::Importer log;
+  fmi2Component c = fmi.fmi2Instantiate("stateless", fmi2ModelExchange, importer::LinearGUID, "",
+                                        log.Callbacks(), fmi2False, fmi2True);
+  ASSERT_NE(c, nullptr) << log.LogText();
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+  fmi2EventInfo info{};
+  ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
+  ASSERT_FALSE(info.newDiscreteStatesNeeded);
+  EXPECT_EQ(fmi.fmi2SetTime(c, 0.5), fmi2OK) << "accepted after convergence" << log.LogText();
+  EXPECT_TRUE(log.Logged("fmi2SetTime to 0.5", fmi2OK));
+  EXPECT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << "the time call entered continuous time";
+  ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  EXPECT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << "taken in continuous time";
+  EXPECT_FALSE(info.newDiscreteStatesNeeded);
+  EXPECT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << "and back to continuous time";
+  EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK) << log.LogText();
+  fmi.fmi2FreeInstance(c);
+  EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u);
+}
+
 // Guards the model's own termination in an event: fmi2OK with terminateSimulation, then no
 // further model call for indicators or the terminal section.
 TEST_F(ModelExchange, ModelTerminatesInEventUpdate) {
@@ -318,6 +390,42 @@ TEST_F(ModelExchange, ModelTerminatesInEventUpdate) {
   EXPECT_EQ(fmi.fmi2GetEventIndicators(c, z, 2), fmi2OK);
   EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK);
   EXPECT_EQ(Calls(), calls) << "neither the indicators nor the terminal section called the model";
+}
+
+// Guards the event update of co-simulation at a time event inside a step: the model's
+// termination is reported as such, any other failure with its QiErr and the instance
+// terminated.
+TEST_F(ModelExchange, EventUpdateOfCoSimulation) {
+  struct Case {
+    double code;
+    fmi2Status step;
+    const char* text;
+    fmi2Status textStatus;
+  };
+  const Case cases[] = {
+      {ModelTerminates, fmi2Discard, "event updating: simulation terminated by model", fmi2OK},
+      {ModelFailure, fmi2Error, "event updating: dsblock_ failed, QiErr = 1", fmi2Error},
+      {3, fmi2Error, "event updating: dsblock_ failed, QiErr = 3", fmi2Error},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("cs", fmi2CoSimulation, importer::StandinGUID, "", log.Callbacks(),
+                            fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr);
+    Set(TimeEvent, 0.25);
+    Set(FailDemand, 5);
+    Set(FailCode, k.code);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    log.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.5, fmi2True), k.step) << log.LogText();
+    EXPECT_TRUE(log.Logged(k.text, k.textStatus)) << log.LogText();
+    if (k.step == fmi2Error) {
+      EXPECT_TRUE(Terminated());
+    }
+  }
 }
 
 // Guards fmi2Reset after termination: back to state 0 and a whole new run from the start.

@@ -12,11 +12,15 @@
 //   runtime), 7 homotopy (non-zero: the model uses a homotopy operator, and its actual
 //   initialisation problem fails with QiErr 2 until a homotopy has been completed),
 //   8 homotopy parameter at or above which a homotopy pass fails with QiErr 2,
-//   9 how many homotopy passes fail that way.
+//   9 how many homotopy passes fail that way, 10 step-event request (non-zero: every call
+//   that handles no event asks for a step event through IUSER[6]), 11 re-initialisation
+//   (non-zero: the time event sets x to this value).
 // Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
 //   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
 //   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
-//   step was last reduced, seen in that pass.
+//   step was last reduced, seen in that pass, 10 and 11 the nonlinear-solver tolerance and the
+//   sum of the first entries of the solver's counter tables seen by the last initial call
+//   (every call leaves 0.5 and 7 + 9 behind, for the next initial call to overwrite).
 // String 0: "stand-in".
 #include <cmath>
 #include <cstring>
@@ -24,6 +28,7 @@
 #include "model/model_interface.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "solvers/nonlinear_globals.h"
 
 struct ModelInstanceData {
   ModelInstanceHeader head;
@@ -43,7 +48,7 @@ struct ModelInstanceData {
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 10, np = 10, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 12, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -123,7 +128,7 @@ void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
   static const char* const standinStrings[nstr] = {"stand-in"};
   X[0] = 1.0;
-  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0};
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < np; ++i) DP[i] = parameters[i];
   for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
   *QiErr = 0;
@@ -133,7 +138,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
                    double* DP, int* IP, int* LP, double* F, double* Y, double* W, double* Z,
                    double* DUSER, int* IUSER, char** strings, ModelInstanceData* modelData,
                    int* QiErr, int reserved) {
-  (void)XD; (void)U; (void)IP; (void)LP; (void)Y; (void)IUSER; (void)strings; (void)reserved;
+  (void)XD; (void)U; (void)IP; (void)LP; (void)Y; (void)strings; (void)reserved;
   ModelInstanceData* d = Data(modelData);
   ModelInstanceHeader& h = d->head;
   const double k = DP[0], threshold = DP[1], tEvent = DP[2];
@@ -141,6 +146,13 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
   const int failDemand = static_cast<int>(DP[4]);
 
   W[4] += 1;
+  if (h.initialCall) {
+    W[10] = NonlinearTolerance;
+    W[11] = residualCounters[0] + jacobianCounters[0];
+  }
+  NonlinearTolerance = 0.5;
+  residualCounters[0] = 7;
+  jacobianCounters[0] = 9;
   if (DP[6] != 0) LevelMessage(MessageWarning, "stand-in call");
 
   // Homotopy: while it runs, each pass reports "step done" (or fails as scripted) until the
@@ -204,6 +216,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     if (h.eventActive && *time >= tEvent && W[2] == 0) {
       W[2] = 1;
       h.iterateAgain = 1;
+      if (DP[11] != 0) X[0] = DP[11];
     }
     if (*time < tEvent && tEvent < DUSER[2]) DUSER[2] = tEvent;
   }
@@ -213,6 +226,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     h.iterateAgain = 1;
   }
   if (h.eventActive) d->preValues[0] = W[1];
+  if (DP[10] != 0 && !h.eventActive) IUSER[6] = 1;
 
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (h.modelStatus != 0) *QiErr = h.modelStatus;
