@@ -157,6 +157,35 @@ constexpr bool FilledByContinuation(int s) {
 
 bool Differ(double a, double b) { return !(a == b); }  // NaN differs from everything
 
+// The slots of one part of the update (first part or continuation), sorted once by the array
+// they copy from, so that a refresh is two straight copy loops.
+struct HistoryCopy {
+  int slot;
+  int index;
+};
+struct HistoryPart {
+  int nW = 0;
+  int nF = 0;
+  HistoryCopy fromW[ModelHistoryCount] = {};
+  HistoryCopy fromF[ModelHistoryCount] = {};
+};
+constexpr HistoryPart MakeHistoryPart(bool continuation) {
+  HistoryPart part{};
+  for (int s = 0; s < ModelHistoryCount; ++s) {
+    if (FilledByContinuation(s) != continuation) continue;
+    const VariableRef& slot = kHistory[s];
+    if (slot.array == ModelArray::W)
+      part.fromW[part.nW++] = {s, slot.index};
+    else
+      part.fromF[part.nF++] = {s, slot.index};
+  }
+  return part;
+}
+constexpr HistoryPart kHistoryParts[2] = {MakeHistoryPart(false), MakeHistoryPart(true)};
+static_assert(kHistoryParts[0].nW + kHistoryParts[0].nF + kHistoryParts[1].nW +
+                      kHistoryParts[1].nF == ModelHistoryCount,
+              "every history slot belongs to one part");
+
 // The refresh condition of the step history.
 bool HistoryRefresh(const ModelInstanceData* data, const int* IUSER, int mode,
                     int shiftHistory) {
@@ -178,15 +207,16 @@ void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const d
     for (int s = 0; s < ModelHistoryCount; ++s) a.stepHistoryPrevious[s] = a.stepHistory[s];
   }
   a.stepHistoryTime = t;
-  const bool startValues = h.initPhase == 1;
-  for (int s = 0; s < ModelHistoryCount; ++s) {
-    if (FilledByContinuation(s) != continuation) continue;
-    const VariableRef& slot = kHistory[s];
-    if (slot.array == ModelArray::W)
-      a.stepHistory[s] = startValues ? AuxiliaryStartValue(slot.index) : W[slot.index];
-    else
-      a.stepHistory[s] = startValues ? 0.0 : F[slot.index];
+  const HistoryPart& part = kHistoryParts[continuation ? 1 : 0];
+  double* const history = a.stepHistory;
+  if (h.initPhase == 1) {  // start values
+    for (int k = 0; k < part.nW; ++k)
+      history[part.fromW[k].slot] = AuxiliaryStartValue(part.fromW[k].index);
+    for (int k = 0; k < part.nF; ++k) history[part.fromF[k].slot] = 0.0;
+    return;
   }
+  for (int k = 0; k < part.nW; ++k) history[part.fromW[k].slot] = W[part.fromW[k].index];
+  for (int k = 0; k < part.nF; ++k) history[part.fromF[k].slot] = F[part.fromF[k].index];
 }
 
 }  // namespace
