@@ -390,8 +390,10 @@ double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelD
   return h.homotopyLambda * actual + (1 - h.homotopyLambda) * simplified;
 }
 
-void fmiModelCall(FmuInstance* instance, int demand) {
-  platform::ProcessLockGuard lock(platform::ProcessLock());
+namespace {
+
+// The model call of fmiModelCall; the caller holds the process-wide lock.
+void ModelCallLocked(FmuInstance* instance, int demand) {
   FmuInstance* const outer = fmiCurrentInstance;
   if (instance->modelData != nullptr) {
     fmiCurrentInstance = instance;
@@ -406,6 +408,13 @@ void fmiModelCall(FmuInstance* instance, int demand) {
              instance->Z, instance->duserArg, instance->iuserArg, instance->strings,
              &instance->lastQiErr);
   }
+}
+
+}  // namespace
+
+void fmiModelCall(FmuInstance* instance, int demand) {
+  platform::ProcessLockGuard lock(platform::ProcessLock());
+  ModelCallLocked(instance, demand);
 }
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
@@ -434,7 +443,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   }
   instance->lastQiErr = 0;
   CopyExtraArraysIn(data, instance->extra1, instance->extra2);
-  fmiModelCall(instance, demand);
+  ModelCallLocked(instance, demand);
   CopyExtraArraysOut(data, instance->extra1, instance->extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);
