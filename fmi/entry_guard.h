@@ -16,8 +16,10 @@ fmi2Status fmiGuardedEntry(fmi2Component component, Body&& body) {
   }
 }
 
-// Logs through the importer's logger under the instance's name, with the category "".
+// Logs through the importer's logger under the instance's name, with the category "". A message
+// that will not be delivered costs only the test: no call, no formatting.
 template <class... Args>
 void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
+  if (fmiLogFiltered(instance, status)) return;
   fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
 }

@@ -104,7 +104,11 @@ struct FmuInstance {
 extern FmuInstance* fmiSingleInstance;
 extern FmuInstance* fmiCurrentInstance;
 
-// Logging (fmi/logging.cpp).
+// Logging (fmi/logging.cpp). A message below fmi2Warning reaches the logger only while debug
+// logging is on.
+inline bool fmiLogFiltered(const FmuInstance* instance, fmi2Status status) {
+  return instance->loggingOn == 0 && status < fmi2Warning;
+}
 void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
                    const char* category, const char* format, ...)
     __attribute__((format(printf, 5, 6)));

@@ -15,10 +15,6 @@ namespace {
 constexpr size_t LogBufferSize = 4096;  // at most 4095 characters reach the logger
 constexpr int MaxInstanceNameLength = 1024;
 
-bool Filtered(const FmuInstance* instance, fmi2Status status) {
-  return instance->loggingOn == 0 && status < fmi2Warning;
-}
-
 void Deliver(FmuInstance* instance, const char* instanceName, fmi2Status status,
              const char* category, const char* text) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
@@ -36,7 +32,7 @@ FmuInstance* fmiCurrentInstance = nullptr;
 
 void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
                    const char* category, const char* format, ...) {
-  if (instance == nullptr || Filtered(instance, status)) return;
+  if (instance == nullptr || fmiLogFiltered(instance, status)) return;
   char buffer[LogBufferSize];
   size_t pending = static_cast<size_t>(instance->pendingEnd - instance->pendingText);
   if (instance->pendingEnd == nullptr || pending >= PendingTextSize) pending = 0;
@@ -55,7 +51,7 @@ void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status st
                   const char* category, const char* format, ...) {
   (void)instanceName;
   (void)category;
-  if (instance == nullptr || Filtered(instance, status)) return;
+  if (instance == nullptr || fmiLogFiltered(instance, status)) return;
   if (instance->pendingEnd == nullptr) instance->pendingEnd = instance->pendingText;
   int pending = static_cast<int>(instance->pendingEnd - instance->pendingText);
   int room = PendingTextSize - 1 - pending;
