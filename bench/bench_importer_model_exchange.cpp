@@ -1,8 +1,9 @@
 // The cost of model exchange through the loading path: one step of an importer's integration
 // loop (fmi2SetTime, fmi2SetContinuousStates, fmi2GetDerivatives, fmi2GetEventIndicators,
 // fmi2CompletedIntegratorStep, explicit Euler with events handled as they come) on the unit
-// and on the stand-in model (x' = -x), where the driver's own work dominates; and the calls
-// that evaluate nothing: fmi2GetReal and fmi2SetReal of a few references whose values are
+// and on the stand-in model (x' = -x), where the driver's own work dominates; the same step on
+// the linear stand-in sending runtime texts that are dropped; and the calls that evaluate
+// nothing: fmi2GetReal and fmi2SetReal of a few references whose values are
 // current, and the time and step bookkeeping alone.
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,26 @@ void BM_StandinIntegrationStep(benchmark::State& state) {
                   StandinIndicators, 1e-6);
 }
 BENCHMARK(BM_StandinIntegrationStep)->Unit(benchmark::kNanosecond);
+
+// The integration step on the linear stand-in while each model call sends a runtime text that
+// the logger never sees (debug logging off): none, a short one, one of 5000 characters.
+void BM_LinearStepWithDroppedText(benchmark::State& state) {
+  Session s(importer::LinearUnitPath(), importer::LinearGUID);
+  const fmi2ValueReference messageMode = Parameter(15);
+  const double mode = static_cast<double>(state.range(0));
+  if (s.c == nullptr || s.unit.fmi().fmi2SetReal(s.c, &messageMode, 1, &mode) != fmi2OK ||
+      !s.Start(3, 0)) {
+    state.SkipWithError("the instance did not start");
+    return;
+  }
+  for (auto _ : state) {
+    if (!s.Step(1e-6)) {
+      state.SkipWithError("the step failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_LinearStepWithDroppedText)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
 
 // fmi2GetReal of states, a parameter, a derivative and auxiliaries, all current, and
 // fmi2SetReal of two parameters to the values they have: nothing is evaluated.
