@@ -74,6 +74,9 @@ void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status st
 
 void ModelMessageSink(const char* text, int immediate, int level) {
   fmi2Status status = level == 0 ? fmi2OK : level == 1 ? fmi2Warning : fmi2Error;
+  // A text that no instance receives, or that the status filter drops, is not copied at all.
+  FmuInstance* target = fmiSingleInstance != nullptr ? fmiSingleInstance : fmiCurrentInstance;
+  if (target == nullptr || fmiLogFiltered(target, status)) return;
   char buffer[LogBufferSize];
   size_t out = 0;
   for (const char* p = text != nullptr ? text : ""; *p != '\0' && out < LogBufferSize - 1; ++p) {
@@ -84,8 +87,6 @@ void ModelMessageSink(const char* text, int immediate, int level) {
     buffer[out++] = *p;
   }
   buffer[out] = '\0';
-  FmuInstance* target = fmiSingleInstance != nullptr ? fmiSingleInstance : fmiCurrentInstance;
-  if (target == nullptr) return;
   if (immediate)
     fmiLogMessage(target, target->instanceName, status, "", "%s", buffer);
   else
