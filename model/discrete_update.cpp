@@ -2,6 +2,9 @@
 // asks the driver for another event iteration on a change, logs the changes on the driver's
 // verbose pass and stores the new pre values; then refreshes the step history and accepts
 // the when-clause edge flags.
+#include <cstddef>
+#include <utility>
+
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
 #include "model/start_values.h"
@@ -195,6 +198,19 @@ bool HistoryRefresh(const ModelInstanceData* data, const int* IUSER, int mode,
          (IUSER[4] == 0 && IUSER[3] == 0 && mode != 0);
 }
 
+// The copies of one part from one array, unrolled: a load and a store per slot.
+template <int Part, bool FromW, size_t... K>
+void CopyHistory(double* history, const double* from, std::index_sequence<K...>) {
+  constexpr const HistoryCopy* copies =
+      FromW ? kHistoryParts[Part].fromW : kHistoryParts[Part].fromF;
+  ((history[copies[K].slot] = from[copies[K].index]), ...);
+}
+template <int Part>
+void CopyHistoryPart(double* history, const double* W, const double* F) {
+  CopyHistory<Part, true>(history, W, std::make_index_sequence<kHistoryParts[Part].nW>{});
+  CopyHistory<Part, false>(history, F, std::make_index_sequence<kHistoryParts[Part].nF>{});
+}
+
 // Shifts the history to the previous copy for a newer time, stamps the time and stores the
 // current values of the slots that this part of the update owns.
 void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const double* F,
@@ -207,16 +223,18 @@ void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const d
     for (int s = 0; s < ModelHistoryCount; ++s) a.stepHistoryPrevious[s] = a.stepHistory[s];
   }
   a.stepHistoryTime = t;
-  const HistoryPart& part = kHistoryParts[continuation ? 1 : 0];
   double* const history = a.stepHistory;
   if (h.initPhase == 1) {  // start values
+    const HistoryPart& part = kHistoryParts[continuation ? 1 : 0];
     for (int k = 0; k < part.nW; ++k)
       history[part.fromW[k].slot] = AuxiliaryStartValue(part.fromW[k].index);
     for (int k = 0; k < part.nF; ++k) history[part.fromF[k].slot] = 0.0;
     return;
   }
-  for (int k = 0; k < part.nW; ++k) history[part.fromW[k].slot] = W[part.fromW[k].index];
-  for (int k = 0; k < part.nF; ++k) history[part.fromF[k].slot] = F[part.fromF[k].index];
+  if (continuation)
+    CopyHistoryPart<1>(history, W, F);
+  else
+    CopyHistoryPart<0>(history, W, F);
 }
 
 }  // namespace
