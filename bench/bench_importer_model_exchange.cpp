@@ -40,15 +40,19 @@ struct Session {
            f.fmi2GetDerivatives(c, dx.data(), dx.size()) == fmi2OK &&
            f.fmi2GetEventIndicators(c, z.data(), z.size()) == fmi2OK;
   }
-  bool Start(size_t nx, size_t ni) {
+  // Up to continuous-time mode; a failure ends the benchmark with an error.
+  bool Start(benchmark::State& state, size_t nx, size_t ni) {
     x.assign(nx, 0);
     dx.assign(nx, 0);
     z.assign(ni, 0);
     zNew.assign(ni, 0);
     const importer::Functions& f = unit.fmi();
-    return c != nullptr && f.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0) == fmi2OK &&
-           f.fmi2EnterInitializationMode(c) == fmi2OK &&
-           f.fmi2ExitInitializationMode(c) == fmi2OK && EventIteration();
+    if (c != nullptr && f.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0) == fmi2OK &&
+        f.fmi2EnterInitializationMode(c) == fmi2OK && f.fmi2ExitInitializationMode(c) == fmi2OK &&
+        EventIteration())
+      return true;
+    state.SkipWithError("the instance did not start");
+    return false;
   }
   // One explicit Euler step of size h; an event (a step event or a sign change of an
   // indicator) is handled at the end of the step.
@@ -85,10 +89,7 @@ constexpr size_t StandinStates = 1, StandinIndicators = 2;
 void IntegrationStep(benchmark::State& state, const char* path, const char* guid, size_t nx,
                      size_t ni, double h) {
   Session s(path, guid);
-  if (!s.Start(nx, ni)) {
-    state.SkipWithError("the instance did not start");
-    return;
-  }
+  if (!s.Start(state, nx, ni)) return;
   for (auto _ : state) {
     if (!s.Step(h)) {
       state.SkipWithError("the step failed");
@@ -116,11 +117,11 @@ void BM_LinearStepWithDroppedText(benchmark::State& state) {
   Session s(importer::LinearUnitPath(), importer::LinearGUID);
   const fmi2ValueReference messageMode = Parameter(15);
   const double mode = static_cast<double>(state.range(0));
-  if (s.c == nullptr || s.unit.fmi().fmi2SetReal(s.c, &messageMode, 1, &mode) != fmi2OK ||
-      !s.Start(3, 0)) {
-    state.SkipWithError("the instance did not start");
+  if (s.c == nullptr || s.unit.fmi().fmi2SetReal(s.c, &messageMode, 1, &mode) != fmi2OK) {
+    state.SkipWithError("the message mode cannot be set");
     return;
   }
+  if (!s.Start(state, 3, 0)) return;
   for (auto _ : state) {
     if (!s.Step(1e-6)) {
       state.SkipWithError("the step failed");
@@ -134,10 +135,7 @@ BENCHMARK(BM_LinearStepWithDroppedText)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark:
 // fmi2SetReal of two parameters to the values they have: nothing is evaluated.
 void BM_UnitCurrentValues(benchmark::State& state) {
   Session s(importer::UnitPath(), ZENTRICE_MODEL_GUID);
-  if (!s.Start(UnitStates, UnitIndicators)) {
-    state.SkipWithError("the instance did not start");
-    return;
-  }
+  if (!s.Start(state, UnitStates, UnitIndicators)) return;
   const importer::Functions& f = s.unit.fmi();
   const fmi2ValueReference get[6] = {State(0),      State(46),     Parameter(21),
                                      Derivative(3), Auxiliary(10), Auxiliary(2000)};
@@ -161,10 +159,7 @@ BENCHMARK(BM_UnitCurrentValues)->Unit(benchmark::kNanosecond);
 // fmi2SetTime and fmi2CompletedIntegratorStep alone: the bookkeeping of a step.
 void BM_UnitStepBookkeeping(benchmark::State& state) {
   Session s(importer::UnitPath(), ZENTRICE_MODEL_GUID);
-  if (!s.Start(UnitStates, UnitIndicators)) {
-    state.SkipWithError("the instance did not start");
-    return;
-  }
+  if (!s.Start(state, UnitStates, UnitIndicators)) return;
   const importer::Functions& f = s.unit.fmi();
   double t = 0;
   for (auto _ : state) {
