@@ -65,7 +65,7 @@ constexpr CategoryArray categoryArrays[16] = {
 
 // The element a numeric reference names, or nullptr when it names none: an unknown category,
 // an index outside its array, or a level field above the highest level.
-double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
+inline double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
   const CategoryArray& c = categoryArrays[CategoryOf(vr)];
   if (c.array == nullptr || LevelOf(vr) > HighestLevel) return nullptr;
   double* array = instance->*c.array;
