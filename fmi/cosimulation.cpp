@@ -122,6 +122,11 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
     return fmi2Warning;
   }
+  // Event mode entered through the model-exchange calls: the step could not set its times.
+  if (instance->state != StateContinuousTimeMode) {
+    Log(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
+    return fmi2Warning;
+  }
   const double t = instance->time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",

@@ -169,6 +169,29 @@ TEST_F(CoSimulation, RefusedSteps) {
   EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 2 * TwoPow50, 0, fmi2True), fmi2Warning);
 }
 
+// Guards a step asked for in event mode, which an importer reaches with the model-exchange
+// calls: refused with fmi2Warning and nothing changed (it used to loop for ever, its time
+// settings refused); back in continuous-time mode the step runs.
+TEST_F(CoSimulation, StepInEventModeIsRefused) {
+  Set(kEventTime, 0.05);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK);
+  for (double h : {0.0, 0.1}) {
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, h, fmi2True), fmi2Warning);
+    EXPECT_TRUE(importer.Logged("fmi2DoStep: not allowed in this state", fmi2Warning))
+        << importer.LogText();
+    EXPECT_EQ(Time(), 0.0);
+  }
+  fmi2EventInfo info{};
+  ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 0.1);
+  EXPECT_EQ(Get(kTimeEventSeen), 1.0);
+}
+
 // Guards a zero step: one event update at the current time (two model passes), its result
 // returned, no closing message and no change of time; a model that ends the run in that
 // update makes the zero step return fmi2Discard.
