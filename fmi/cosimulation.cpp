@@ -113,6 +113,10 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
+  if (instance->fmuType != FmuCoSimulation) {
+    Log(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
+    return fmi2Warning;
+  }
   if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
     Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
         tagDoStep);

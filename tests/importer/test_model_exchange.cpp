@@ -189,6 +189,12 @@ TEST_F(ModelExchange, MisuseIsRefusedAndLeavesTheState) {
       {"too many indicators", 6,
        [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 3); },
        "fmi2GetEventIndicators: argument ni = 3 is incorrect, should be 2"},
+      // A co-simulation step on a model-exchange instance used to end it with fmi2Error and
+      // no message (a zero step), or fail in the absent integrator.
+      {"zero co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0, 1); },
+       "fmi2DoStep: only allowed for fmuType fmi2CoSimulation"},
+      {"co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0.1, 1); },
+       "fmi2DoStep: only allowed for fmuType fmi2CoSimulation"},
       {"nominals of a wrong count", 0,
        [](auto& f, auto c) { return f.fmi2GetNominalsOfContinuousStates(c, out, 2); },
        "fmi2GetNominalsOfContinuousStates: argument nx = 2 is incorrect, should be 1"},
