@@ -192,6 +192,27 @@ TEST_F(CoSimulation, StepInEventModeIsRefused) {
   EXPECT_EQ(Get(kTimeEventSeen), 1.0);
 }
 
+// Guards the integrator's set-up when one of the importer's allocations fails: initialisation
+// is fatal and says why (the integrator's record and arrays used to fail without a message),
+// and freeing gives every block back.
+TEST_F(CoSimulation, FailedAllocationInTheIntegratorSetUpIsReported) {
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  bool failedOne = false;
+  for (long n = 1; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    Fresh();
+    importer.ClearLog();
+    Allocator::Get().FailAt(n);
+    const fmi2Status status = fmi.fmi2EnterInitializationMode(c);
+    Allocator::Get().FailAt(0);
+    if (status == fmi2OK) break;
+    failedOne = true;
+    EXPECT_EQ(status, fmi2Fatal);
+    EXPECT_TRUE(importer.Logged("memory allocation failed", fmi2Error)) << importer.LogText();
+  }
+  EXPECT_TRUE(failedOne);
+}
+
 // Guards a zero step: one event update at the current time (two model passes), its result
 // returned, no closing message and no change of time; a model that ends the run in that
 // update makes the zero step return fmi2Discard.
