@@ -298,6 +298,31 @@ TEST_F(ModelExchange, ModelFailuresInEachCall) {
   }
 }
 
+// Guards a model failure while leaving initialisation, for both kinds: fmi2Error with the
+// failure named (it used to come without any message when the model gave none) and the
+// instance terminated.
+TEST_F(ModelExchange, FailedExitOfInitialisationIsReported) {
+  struct Case {
+    fmi2Type kind;
+    const char* text;
+  };
+  for (const Case& k : {Case{fmi2ModelExchange, "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 3"},
+                        Case{fmi2CoSimulation, "fmiExitInitializationMode: dsblock_ failed, QiErr = 3"}}) {
+    SCOPED_TRACE(k.text);
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("exit", k.kind, importer::StandinGUID, "", log.Callbacks(), fmi2False,
+                            fmi2False);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+    Set(FailDemand, 0);
+    Set(FailCode, 3);
+    log.ClearLog();
+    EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error);
+    EXPECT_TRUE(log.Logged(k.text, fmi2Error)) << log.LogText();
+    EXPECT_TRUE(Terminated());
+  }
+}
+
 // Guards the model's own termination in an event: fmi2OK with terminateSimulation, then no
 // further model call for indicators or the terminal section.
 TEST_F(ModelExchange, ModelTerminatesInEventUpdate) {
