@@ -266,6 +266,9 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     if (!IntegratorSave(instance, copy)) {
       fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
       Log(instance, fmi2Error, "%s failed", tagGet);
+      // Without its integrator part the copy would restore a running instance that has none.
+      FreeCopy(instance, copy);
+      *handle = nullptr;
       return fmiErrorTerminate(instance);
     }
     return fmi2OK;
