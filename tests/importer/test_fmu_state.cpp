@@ -210,7 +210,9 @@ TEST_F(FmuState, RestoreOfAStateWithoutIntegrator) {
 }
 
 // Guards a model without states: the integrator gives it one dummy state that stays 0, and a
-// copy saved before that (one state less) is refilled and restored without overrunning it.
+// copy saved before that (one state less) is refilled and restored without overrunning it; a
+// copy saved after it is restored without overrunning the instance's arrays, which have no
+// spare element behind the dummy state (seen by the sanitizer build).
 TEST_F(FmuState, StatelessModelAndItsDummyState) {
   Unit stateless(importer::LinearVariantPath("ZentriceStateless").c_str());
   ASSERT_TRUE(stateless.Loaded()) << stateless.Error();
@@ -235,6 +237,10 @@ TEST_F(FmuState, StatelessModelAndItsDummyState) {
     ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
   }
   ASSERT_EQ(f.fmi2FreeFMUstate(c, &s), fmi2OK);
+  fmi2FMUstate later = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &later), fmi2OK);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, later), fmi2OK) << importer.LogText();
+  ASSERT_EQ(f.fmi2FreeFMUstate(c, &later), fmi2OK);
   f.fmi2FreeInstance(c);
 }
 
