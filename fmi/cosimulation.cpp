@@ -2,6 +2,7 @@
 // communication step with its checks, stop-time clipping and events, inline fixed-step
 // integration, input and output derivatives, and the status queries.
 #include <cmath>
+#include <cstring>
 
 #include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
@@ -278,6 +279,15 @@ fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char
   return fmi2Discard;
 }
 
+// The status kind as the importer passed it: C callers may pass any int, which is no valid
+// value of the enumeration, so it is read as its bytes, never as an enumerator.
+int KindValue(const fmi2StatusKind& kind) {
+  static_assert(sizeof(fmi2StatusKind) == sizeof(int), "the kind travels as an int");
+  int value = 0;
+  std::memcpy(&value, &kind, sizeof value);
+  return value;
+}
+
 fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
   fmiLogMessage(instance, instance->instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
                 tag, kind);
@@ -370,7 +380,8 @@ fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", kind);
+    const int k = KindValue(kind);
+    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
     *value = instance->time;
     return fmi2OK;
@@ -379,13 +390,14 @@ fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Rea
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return UnknownKind(instance, "fmi2GetIntegerStatus", kind);
+    return UnknownKind(instance, "fmi2GetIntegerStatus", KindValue(kind));
   });
 }
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
+    const int k = KindValue(kind);
+    if (k != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
     *value = instance->terminatedByModel;
     return fmi2OK;

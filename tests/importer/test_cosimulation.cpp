@@ -267,6 +267,11 @@ TEST_F(CoSimulation, StatusQueries) {
       {fmi.fmi2GetIntegerStatus(c, fmi2LastSuccessfulTime, &i), "fmi2GetIntegerStatus: fmiStatusKind 2 unknown"},
       {fmi.fmi2GetRealStatus(c, fmi2DoStepStatus, &r), "fmi2GetRealStatus: fmiStatusKind 0 unknown"},
       {fmi.fmi2GetBooleanStatus(c, fmi2LastSuccessfulTime, &b), "fmi2GetBooleanStatus: fmiStatusKind 2 unknown"},
+      // Kinds outside the enumeration, as a C importer may pass them: the unit used to load
+      // them as enumerators (undefined behaviour, stopped by the sanitizer build).
+      {fmi.fmi2GetRealStatus(c, static_cast<fmi2StatusKind>(-1), &r), "fmi2GetRealStatus: fmiStatusKind -1 unknown"},
+      {fmi.fmi2GetIntegerStatus(c, static_cast<fmi2StatusKind>(99), &i), "fmi2GetIntegerStatus: fmiStatusKind 99 unknown"},
+      {fmi.fmi2GetBooleanStatus(c, static_cast<fmi2StatusKind>(7), &b), "fmi2GetBooleanStatus: fmiStatusKind 7 unknown"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(k.status, fmi2Discard) << k.text;
