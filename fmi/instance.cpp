@@ -304,6 +304,10 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     instance->derivativeState = nullptr;
   }
   Release(cb, instance->instanceName);
+  // The runtime's process-wide work arrays must not go on naming this instance's.
+  if ((instance->DUSER != nullptr && runtimeGetDUSER() == instance->DUSER) ||
+      (instance->IUSER != nullptr && runtimeGetIUSER() == instance->IUSER))
+    runtimeSetUserArrays(nullptr, nullptr);
   Release(cb, instance->DUSER);
   Release(cb, instance->IUSER);
   instance->duserArg = nullptr;
