@@ -142,7 +142,8 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   }
   const double e = std::fabs(t - cp);
   const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
-  if (e > allowed && e >= (std::fabs(t) + 1) * TwoPow50) {
+  // Written so that a time that is not a number (set so by the importer) is a wrong point too.
+  if (!(e <= allowed || e < (std::fabs(t) + 1) * TwoPow50)) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
                   "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
     return fmi2Warning;
