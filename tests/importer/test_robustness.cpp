@@ -228,6 +228,7 @@ class Fuzzer {
           Check("fmi2SetRealInputDerivatives",
                 fmi_.fmi2SetRealInputDerivatives(c_, &input, 1, &order, &slope));
         DoStep(true);
+        if (Chance(20)) Jacobian();
         double d = 0;
         if (Chance(50))
           Check("fmi2GetRealOutputDerivatives",
@@ -241,7 +242,10 @@ class Fuzzer {
     for (int i = 0; i < 5 && info.newDiscreteStatesNeeded; ++i)
       Check("fmi2NewDiscreteStates", fmi_.fmi2NewDiscreteStates(c_, &info));
     Check("fmi2EnterContinuousTimeMode", fmi_.fmi2EnterContinuousTimeMode(c_));
+    fmi2FMUstate& saved = states_[Below(3)];
+    if (Chance(50)) Check("fmi2GetFMUstate", fmi_.fmi2GetFMUstate(c_, &saved));
     for (int i = 0; i < steps; ++i) {
+      if (Chance(30)) Jacobian();
       double x[BufferSize] = {}, dx[BufferSize] = {}, z[BufferSize] = {};
       const double t = CurrentTime() + 0.01;
       Check("fmi2GetContinuousStates", fmi_.fmi2GetContinuousStates(c_, x, 47));
@@ -254,6 +258,20 @@ class Fuzzer {
       Check("fmi2CompletedIntegratorStep",
             fmi_.fmi2CompletedIntegratorStep(c_, fmi2True, &enter, &terminate));
     }
+    if (Chance(50)) Check("fmi2SetFMUstate", fmi_.fmi2SetFMUstate(c_, saved));
+  }
+
+  // A directional derivative of the state derivatives and the output by states and the input.
+  void Jacobian() {
+    const fmi2ValueReference unknowns[4] = {importer::Derivative(0), importer::Derivative(1),
+                                            importer::Derivative(2), importer::Output(0)};
+    const fmi2ValueReference knowns[4] = {importer::State(0), importer::State(1),
+                                          importer::State(2), importer::Input(0)};
+    double seed[4], result[4];
+    for (double& v : seed) v = Pick<double>({0.0, 1.0, -2.0});
+    Check("fmi2GetDirectionalDerivative",
+          fmi_.fmi2GetDirectionalDerivative(c_, unknowns, 1 + Below(4), knowns, 1 + Below(4), seed,
+                                            result));
   }
 
   void OneCall() {
