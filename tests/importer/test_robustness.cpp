@@ -1,10 +1,10 @@
 // Random call sequences over the whole FMI surface, as a careless importer makes them: calls in
 // the wrong state, NULL arrays with nonzero counts, references outside every array, huge
 // counts, non-finite times and step sizes, negative tolerances, FMU states saved, restored and
-// freed twice, failing allocations, and reset, terminate or free at any point. Every call must
-// return a valid status, an error must come with a message, and after fmi2FreeInstance the
-// importer's allocator must have every block back, each freed once. The sequences are fixed by
-// their seed; a failure prints the calls that led to it.
+// freed twice, failing allocations, two instances taking turns, and reset, terminate or free at
+// any point. Every call must return a valid status, an error must come with a message, and
+// after fmi2FreeInstance the importer's allocator must have every block back, each freed once.
+// The sequences are fixed by their seed; a failure prints the calls that led to it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,8 +131,22 @@ class Fuzzer {
                               importer_.Callbacks(), fmi2False, Chance(50));
     ASSERT_NE(c_, nullptr) << importer_.LogText();
     trace_ += "fmi2Instantiate\n";
+    // Half the sequences have a second instance, of either kind, that takes turns with the first.
+    const bool two = Chance(50);
+    if (two) {
+      c2_ = fmi_.fmi2Instantiate("two", Chance(50) ? case_.kind : static_cast<fmi2Type>(1 - case_.kind),
+                                 case_.guid, "", importer_.Callbacks(), fmi2False, Chance(50));
+      ASSERT_NE(c2_, nullptr) << importer_.LogText();
+      for (fmi2FMUstate& st : states2_) st = nullptr;
+    }
     const int calls = 1 + static_cast<int>(Below(static_cast<uint32_t>(case_.longest)));
     for (int i = 0; i < calls && !fatal_; ++i) {
+      if (two && Chance(30)) {
+        std::swap(c_, c2_);
+        for (int k = 0; k < 3; ++k) std::swap(states_[k], states2_[k]);
+        strings_.clear();
+        trace_ += "(other instance)\n";
+      }
       Mark();
       const bool failAllocation = Chance(3);
       if (failAllocation) {
@@ -149,6 +163,12 @@ class Fuzzer {
       if (st != nullptr) Check("fmi2FreeFMUstate", fmi_.fmi2FreeFMUstate(c_, &st));
     fmi_.fmi2FreeInstance(c_);
     c_ = nullptr;
+    if (two) {
+      for (fmi2FMUstate& st : states2_)
+        if (st != nullptr) Check("fmi2FreeFMUstate", fmi_.fmi2FreeFMUstate(c2_, &st));
+      fmi_.fmi2FreeInstance(c2_);
+      c2_ = nullptr;
+    }
     EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked\n" << Where();
     EXPECT_EQ(Allocator::Get().DoubleFrees(), 0) << Where();
     EXPECT_EQ(Allocator::Get().UnknownFrees(), 0) << Where();
@@ -526,11 +546,13 @@ class Fuzzer {
   }
 
   const importer::Functions& fmi_;
-  const UnitCase case_;
+  const UnitCase& case_;
   std::mt19937 random_;
   Importer importer_;
   fmi2Component c_ = nullptr;
   fmi2FMUstate states_[3] = {};
+  fmi2Component c2_ = nullptr;
+  fmi2FMUstate states2_[3] = {};
   std::vector<fmi2String> strings_;
   fmi2ValueReference vr_[BufferSize] = {};
   double reals_[BufferSize] = {};
