@@ -2,6 +2,7 @@
 // communication step with its checks, stop-time clipping and events, inline fixed-step
 // integration, input and output derivatives, and the status queries.
 #include <cmath>
+#include <cstring>
 
 #include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
@@ -113,6 +114,10 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
+  if (instance->fmuType != FmuCoSimulation) {
+    Log(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
+    return fmi2Warning;
+  }
   if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
     Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
         tagDoStep);
@@ -120,6 +125,11 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   }
   if (instance->state == StateTerminated || instance->terminatedByModel) {
     Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
+    return fmi2Warning;
+  }
+  // Event mode entered through the model-exchange calls: the step could not set its times.
+  if (instance->state != StateContinuousTimeMode) {
+    Log(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
     return fmi2Warning;
   }
   const double t = instance->time;
@@ -132,7 +142,8 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   }
   const double e = std::fabs(t - cp);
   const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
-  if (e > allowed && e >= (std::fabs(t) + 1) * TwoPow50) {
+  // Written so that a time that is not a number (set so by the importer) is a wrong point too.
+  if (!(e <= allowed || e < (std::fabs(t) + 1) * TwoPow50)) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
                   "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
     return fmi2Warning;
@@ -269,6 +280,15 @@ fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char
   return fmi2Discard;
 }
 
+// The status kind as the importer passed it: C callers may pass any int, which is no valid
+// value of the enumeration, so it is read as its bytes, never as an enumerator.
+int KindValue(const fmi2StatusKind& kind) {
+  static_assert(sizeof(fmi2StatusKind) == sizeof(int), "the kind travels as an int");
+  int value = 0;
+  std::memcpy(&value, &kind, sizeof value);
+  return value;
+}
+
 fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
   fmiLogMessage(instance, instance->instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
                 tag, kind);
@@ -361,7 +381,8 @@ fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", kind);
+    const int k = KindValue(kind);
+    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
     *value = instance->time;
     return fmi2OK;
@@ -370,13 +391,14 @@ fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Rea
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return UnknownKind(instance, "fmi2GetIntegerStatus", kind);
+    return UnknownKind(instance, "fmi2GetIntegerStatus", KindValue(kind));
   });
 }
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    if (kind != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", kind);
+    const int k = KindValue(kind);
+    if (k != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
     *value = instance->terminatedByModel;
     return fmi2OK;

@@ -43,14 +43,15 @@ void Arrays(FmuInstance* r, ArrayRef out[ArrayCount]) {
   for (int i = 0; i < ArrayCount; ++i) out[i] = all[i];
 }
 
-// Copies the arrays over the smaller of the two counts and the spare element: a copy made
-// before the integrator gave a stateless model its dummy state has one state less.
+// Copies the arrays over the smaller of the two counts: a copy made before the integrator gave
+// a stateless model its dummy state has one state less, and an instance with that dummy state
+// has no spare element behind it (its arrays were made for no state).
 void CopyArrays(FmuInstance* to, FmuInstance* from) {
   ArrayRef target[ArrayCount], source[ArrayCount];
   Arrays(to, target);
   Arrays(from, source);
   for (int i = 0; i < ArrayCount; ++i) {
-    const uint64_t n = std::min(target[i].count, source[i].count) + 1;
+    const uint64_t n = std::min(target[i].count, source[i].count);
     std::memcpy(*target[i].array, *source[i].array, n * sizeof(double));
   }
 }
@@ -266,6 +267,9 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     if (!IntegratorSave(instance, copy)) {
       fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
       Log(instance, fmi2Error, "%s failed", tagGet);
+      // Without its integrator part the copy would restore a running instance that has none.
+      FreeCopy(instance, copy);
+      *handle = nullptr;
       return fmiErrorTerminate(instance);
     }
     return fmi2OK;

@@ -304,8 +304,10 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     instance->derivativeState = nullptr;
   }
   Release(cb, instance->instanceName);
-  // The runtime reads the newest instance's work arrays; they must not outlive it there.
-  if (runtimeGetIUSER() == instance->IUSER) runtimeSetUserArrays(nullptr, nullptr);
+  // The runtime's process-wide work arrays must not go on naming this instance's.
+  if ((instance->DUSER != nullptr && runtimeGetDUSER() == instance->DUSER) ||
+      (instance->IUSER != nullptr && runtimeGetIUSER() == instance->IUSER))
+    runtimeSetUserArrays(nullptr, nullptr);
   Release(cb, instance->DUSER);
   Release(cb, instance->IUSER);
   instance->duserArg = nullptr;

@@ -150,8 +150,16 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   const sunindextype nx = static_cast<sunindextype>(instance->nx);
   const double rtol = tolerance > 0 ? tolerance : DefaultRelativeTolerance;
 
+  // A set-up that fails makes initialisation fatal: each failure is reported, the SUNDIALS
+  // ones by their check, the importer's allocations here.
+  auto allocationFailed = [instance]() {
+    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+  };
   auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
-  if (in == nullptr) return 1;
+  if (in == nullptr) {
+    allocationFailed();
+    return 1;
+  }
   instance->integrator = in;
   void* mem = nullptr;
   auto fail = [&]() {
@@ -214,8 +222,10 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
   in->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
   in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));
-  if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr)
+  if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr) {
+    allocationFailed();
     return fail();
+  }
 
   in->inputDerivativesSet = 0;
   in->statistics = IntegratorStatistics{};

@@ -277,7 +277,7 @@ fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, in
     return fmi2Warning;
   }
   SetModelCallMode(instance->modelData, CallModeLeaveInit);
-  const int r = fmiCallDsblock(instance, DemandStart, nullptr, nullptr);
+  const int r = fmiCallDsblock(instance, DemandStart, tag, nullptr);  // a failure is reported
   if (r != 0) return fmiErrorTerminate(instance);
   SetModelCallMode(instance->modelData, CallModeIterate);
   instance->state = newState;

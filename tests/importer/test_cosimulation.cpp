@@ -169,6 +169,71 @@ TEST_F(CoSimulation, RefusedSteps) {
   EXPECT_EQ(fmi.fmi2DoStep(c, 1.0 + 2 * TwoPow50, 0, fmi2True), fmi2Warning);
 }
 
+// Guards a step asked for in event mode, which an importer reaches with the model-exchange
+// calls: refused with fmi2Warning and nothing changed (it used to loop for ever, its time
+// settings refused); back in continuous-time mode the step runs.
+TEST_F(CoSimulation, StepInEventModeIsRefused) {
+  Set(kEventTime, 0.05);
+  Initialize();
+  ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK);
+  for (double h : {0.0, 0.1}) {
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, h, fmi2True), fmi2Warning);
+    EXPECT_TRUE(importer.Logged("fmi2DoStep: not allowed in this state", fmi2Warning))
+        << importer.LogText();
+    EXPECT_EQ(Time(), 0.0);
+  }
+  fmi2EventInfo info{};
+  ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK);
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 0.1);
+  EXPECT_EQ(Get(kTimeEventSeen), 1.0);
+}
+
+// Guards a step from a time that is not a number (fmi2SetTime and fmi2SetupExperiment store
+// what they are given): refused as a wrong communication point, the instance usable again once
+// its time is set (it used to loop for ever, no point comparing as wrong against NaN).
+TEST_F(CoSimulation, StepFromATimeThatIsNotANumber) {
+  Initialize();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int viaSetup = 0; viaSetup < 2; ++viaSetup) {
+    if (viaSetup)
+      ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
+    else
+      ASSERT_EQ(fmi.fmi2SetTime(c, nan), fmi2OK);
+    importer.ClearLog();
+    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
+    EXPECT_TRUE(importer.Logged(
+        "fmi2DoStep: currentCommunicationPoint = 0.0000000000000000, expected nan", fmi2Warning))
+        << importer.LogText();
+    ASSERT_EQ(fmi.fmi2SetTime(c, 0), fmi2OK);
+  }
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+}
+
+// Guards the integrator's set-up when one of the importer's allocations fails: initialisation
+// is fatal and says why (the integrator's record and arrays used to fail without a message),
+// and freeing gives every block back.
+TEST_F(CoSimulation, FailedAllocationInTheIntegratorSetUpIsReported) {
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  bool failedOne = false;
+  for (long n = 1; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    Fresh();
+    importer.ClearLog();
+    Allocator::Get().FailAt(n);
+    const fmi2Status status = fmi.fmi2EnterInitializationMode(c);
+    Allocator::Get().FailAt(0);
+    if (status == fmi2OK) break;
+    failedOne = true;
+    EXPECT_EQ(status, fmi2Fatal);
+    EXPECT_TRUE(importer.Logged("memory allocation failed", fmi2Error)) << importer.LogText();
+  }
+  EXPECT_TRUE(failedOne);
+}
+
 // Guards a zero step: one event update at the current time (two model passes), its result
 // returned, no closing message and no change of time; a model that ends the run in that
 // update makes the zero step return fmi2Discard.
@@ -223,6 +288,11 @@ TEST_F(CoSimulation, StatusQueries) {
       {fmi.fmi2GetIntegerStatus(c, fmi2LastSuccessfulTime, &i), "fmi2GetIntegerStatus: fmiStatusKind 2 unknown"},
       {fmi.fmi2GetRealStatus(c, fmi2DoStepStatus, &r), "fmi2GetRealStatus: fmiStatusKind 0 unknown"},
       {fmi.fmi2GetBooleanStatus(c, fmi2LastSuccessfulTime, &b), "fmi2GetBooleanStatus: fmiStatusKind 2 unknown"},
+      // Kinds outside the enumeration, as a C importer may pass them: the unit used to load
+      // them as enumerators (undefined behaviour, stopped by the sanitizer build).
+      {fmi.fmi2GetRealStatus(c, static_cast<fmi2StatusKind>(-1), &r), "fmi2GetRealStatus: fmiStatusKind -1 unknown"},
+      {fmi.fmi2GetIntegerStatus(c, static_cast<fmi2StatusKind>(99), &i), "fmi2GetIntegerStatus: fmiStatusKind 99 unknown"},
+      {fmi.fmi2GetBooleanStatus(c, static_cast<fmi2StatusKind>(7), &b), "fmi2GetBooleanStatus: fmiStatusKind 7 unknown"},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(k.status, fmi2Discard) << k.text;

@@ -210,7 +210,9 @@ TEST_F(FmuState, RestoreOfAStateWithoutIntegrator) {
 }
 
 // Guards a model without states: the integrator gives it one dummy state that stays 0, and a
-// copy saved before that (one state less) is refilled and restored without overrunning it.
+// copy saved before that (one state less) is refilled and restored without overrunning it; a
+// copy saved after it is restored without overrunning the instance's arrays, which have no
+// spare element behind the dummy state (seen by the sanitizer build).
 TEST_F(FmuState, StatelessModelAndItsDummyState) {
   Unit stateless(importer::LinearVariantPath("ZentriceStateless").c_str());
   ASSERT_TRUE(stateless.Loaded()) << stateless.Error();
@@ -235,6 +237,10 @@ TEST_F(FmuState, StatelessModelAndItsDummyState) {
     ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK) << importer.LogText();
   }
   ASSERT_EQ(f.fmi2FreeFMUstate(c, &s), fmi2OK);
+  fmi2FMUstate later = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &later), fmi2OK);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, later), fmi2OK) << importer.LogText();
+  ASSERT_EQ(f.fmi2FreeFMUstate(c, &later), fmi2OK);
   f.fmi2FreeInstance(c);
 }
 
@@ -280,7 +286,9 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
 }
 
 // Guards a save that runs out of memory, at its record, inside the copy and in its integrator
-// part: "memory allocation failed" at Error, fmi2Error, no handle, the instance terminated.
+// part (also into a handle saved before the integrator existed): "memory allocation failed"
+// at Error, fmi2Error, no handle, the instance terminated. A copy whose integrator part
+// failed used to be handed out; restored, it left a stepping instance without integrator.
 TEST_F(FmuState, SaveOutOfMemoryTerminates) {
   const auto& f = standin.fmi();
   long allocationsOfASave = 0;
@@ -307,15 +315,34 @@ TEST_F(FmuState, SaveOutOfMemoryTerminates) {
     EXPECT_TRUE(importer.Logged("memory allocation failed", fmi2Error)) << importer.LogText();
     if (n == allocationsOfASave) {
       EXPECT_TRUE(importer.Logged("fmi2GetFMUstate failed", fmi2Error)) << importer.LogText();
-    } else {
-      EXPECT_EQ(s, nullptr);
     }
+    EXPECT_EQ(s, nullptr);
     importer.ClearLog();
     EXPECT_EQ(f.fmi2Terminate(c), fmi2Warning) << "terminated by the failed save";
     EXPECT_TRUE(importer.Logged("fmi2Terminate: already terminated, ignoring call", fmi2Warning));
     f.fmi2FreeFMUstate(c, &s);
     f.fmi2FreeInstance(c);
   }
+}
+
+// Guards the integrator part failing in a save into a handle saved before initialisation: the
+// handle is freed and cleared, not left holding a running state without its integrator part.
+TEST_F(FmuState, FailedSaveIntoAnOldHandle) {
+  const auto& f = standin.fmi();
+  fmi2Component c = f.fmi2Instantiate("s", fmi2CoSimulation, importer::StandinGUID, "",
+                                      importer.Callbacks(), 0, fmi2True);
+  ASSERT_NE(c, nullptr);
+  fmi2FMUstate s = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &s), fmi2OK);
+  ASSERT_EQ(f.fmi2EnterInitializationMode(c), fmi2OK);
+  ASSERT_EQ(f.fmi2ExitInitializationMode(c), fmi2OK);
+  Allocator::Get().FailAt(1);  // the integrator part of the copy
+  EXPECT_EQ(f.fmi2GetFMUstate(c, &s), fmi2Error);
+  Allocator::Get().FailAt(0);
+  EXPECT_TRUE(importer.Logged("fmi2GetFMUstate failed", fmi2Error)) << importer.LogText();
+  EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(f.fmi2SetFMUstate(c, s), fmi2Warning);
+  f.fmi2FreeInstance(c);
 }
 
 // Guards model exchange: states, time and the state machine come back (the time shown by the

@@ -310,6 +310,26 @@ TEST_F(Lifecycle, TwoInstancesAlive) {
   for (const auto& r : logB.Log()) EXPECT_EQ(r.instanceName, "b") << r.message;
 }
 
+// Guards a model error of an instance that outlives one made after it: the error report reads
+// the runtime's work arrays, which named the freed instance's (a read of freed memory, seen by
+// the sanitizer build); the failure is reported as ever.
+TEST_F(Lifecycle, ModelErrorAfterALaterInstanceIsFreed) {
+  fmi2Component a = Instantiate("a");
+  ASSERT_NE(a, nullptr);
+  fmi.fmi2FreeInstance(Instantiate("b"));
+  const fmi2ValueReference failCode = (1u << 24) | 3, failDemand = (1u << 24) | 4;
+  const fmi2ValueReference dx = (2u << 28) | (3u << 24);
+  const double code = 1, demand = -1;  // every demand
+  ASSERT_EQ(fmi.fmi2SetupExperiment(a, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(a), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2SetReal(a, &failDemand, 1, &demand), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetReal(a, &failCode, 1, &code), fmi2OK);
+  double v = 0;
+  EXPECT_EQ(fmi.fmi2GetReal(a, &dx, 1, &v), fmi2Discard);
+  EXPECT_TRUE(importer.Logged("stand-in model failure", fmi2Error)) << importer.LogText();
+  fmi.fmi2FreeInstance(a);
+}
+
 }  // namespace
 
 // Guards load, instantiate, use and free from several threads, then unload, repeated, on the

@@ -191,6 +191,12 @@ TEST_F(ModelExchange, MisuseIsRefusedAndLeavesTheState) {
       {"too many indicators", 6,
        [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 3); },
        "fmi2GetEventIndicators: argument ni = 3 is incorrect, should be 2"},
+      // A co-simulation step on a model-exchange instance used to end it with fmi2Error and
+      // no message (a zero step), or fail in the absent integrator.
+      {"zero co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0, 1); },
+       "fmi2DoStep: only allowed for fmuType fmi2CoSimulation"},
+      {"co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0.1, 1); },
+       "fmi2DoStep: only allowed for fmuType fmi2CoSimulation"},
       {"nominals of a wrong count", 0,
        [](auto& f, auto c) { return f.fmi2GetNominalsOfContinuousStates(c, out, 2); },
        "fmi2GetNominalsOfContinuousStates: argument nx = 2 is incorrect, should be 1"},
@@ -362,6 +368,31 @@ TEST(ModelExchangeWithoutStates, EventAndTimeCallsOutsideTheirModes) {
   EXPECT_EQ(fmi.fmi2Terminate(c), fmi2OK) << log.LogText();
   fmi.fmi2FreeInstance(c);
   EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u);
+}
+
+// Guards a model failure while leaving initialisation, for both kinds: fmi2Error with the
+// failure named (it used to come without any message when the model gave none) and the
+// instance terminated.
+TEST_F(ModelExchange, FailedExitOfInitialisationIsReported) {
+  struct Case {
+    fmi2Type kind;
+    const char* text;
+  };
+  for (const Case& k : {Case{fmi2ModelExchange, "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 3"},
+                        Case{fmi2CoSimulation, "fmiExitInitializationMode: dsblock_ failed, QiErr = 3"}}) {
+    SCOPED_TRACE(k.text);
+    fmi.fmi2FreeInstance(c);
+    c = fmi.fmi2Instantiate("exit", k.kind, importer::StandinGUID, "", log.Callbacks(), fmi2False,
+                            fmi2False);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+    Set(FailDemand, 0);
+    Set(FailCode, 3);
+    log.ClearLog();
+    EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error);
+    EXPECT_TRUE(log.Logged(k.text, fmi2Error)) << log.LogText();
+    EXPECT_TRUE(Terminated());
+  }
 }
 
 // Guards the model's own termination in an event: fmi2OK with terminateSimulation, then no

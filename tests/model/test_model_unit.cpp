@@ -186,6 +186,7 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
       "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
       "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
+      "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
   EXPECT_EQ(texts, expected) << importer.LogText();
   EXPECT_TRUE(Terminated());
