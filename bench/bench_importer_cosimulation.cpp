@@ -1,8 +1,13 @@
 // The cost of co-simulation through the loading path: a whole run of the unit (set-up of the
 // integrator, 100 communication steps of 0.1 s with CVODE and its grouped Jacobians, the
 // statistics and termination), one communication step of a running instance, and the same
-// step on the stand-in model (x' = -x), where the driver's own work dominates.
+// step on the stand-in model (x' = -x), where the driver's own work dominates. Then a master
+// that rolls back: 200 steps of 0.1 s with an FMU state saved and freed before every step,
+// beside the same run without saves and the 200 saves alone, each run with the right-hand-side
+// evaluations that CVODE's statistics report at its end (the counter f_evaluations).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "importer/harness.h"
 #include "model/model_guid.h"
@@ -81,6 +86,65 @@ void BM_StandinStep(benchmark::State& state) {
   CommunicationStep(state, importer::StandinUnitPath(), importer::StandinGUID);
 }
 BENCHMARK(BM_StandinStep)->Unit(benchmark::kMicrosecond);
+
+// What a master that rolls back adds to a run: steps, saves, or both.
+enum RollbackRun { StepsOnly = 0, StepsWithSaves = 1, SavesOnly = 2 };
+constexpr int RollbackSteps = 200;
+constexpr double RollbackStepSize = 0.1;
+
+// The count of "Number of f function evaluations" in the statistics that fmi2Terminate logs
+// with debug logging on; -1 when they are not there.
+long FunctionEvaluations(const importer::Importer& importer) {
+  const std::string label = "Number of f function evaluations";
+  for (const importer::LogRecord& r : importer.Log()) {
+    const size_t at = r.message.find(label);
+    if (r.message.rfind("Sundials CVode Statistics", 0) == 0 && at != std::string::npos)
+      return std::stol(r.message.substr(r.message.find(':', at) + 1));
+  }
+  return -1;
+}
+
+void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
+  importer::Unit unit(importer::UnitPath());
+  if (!unit.Loaded()) {
+    state.SkipWithError(unit.Error().c_str());
+    return;
+  }
+  const importer::Functions& f = unit.fmi();
+  importer::Importer importer;
+  long evaluations = -1;
+  for (auto _ : state) {
+    fmi2Component c = f.fmi2Instantiate("bench", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
+                                        importer.Callbacks(), fmi2False, fmi2False);
+    bool ok = c != nullptr && f.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0) == fmi2OK &&
+              f.fmi2EnterInitializationMode(c) == fmi2OK &&
+              f.fmi2ExitInitializationMode(c) == fmi2OK;
+    for (int k = 0; ok && k < RollbackSteps; ++k) {
+      if (run != StepsOnly) {
+        fmi2FMUstate s = nullptr;
+        ok = f.fmi2GetFMUstate(c, &s) == fmi2OK && f.fmi2FreeFMUstate(c, &s) == fmi2OK;
+      }
+      if (ok && run != SavesOnly)
+        ok = f.fmi2DoStep(c, RollbackStepSize * k, RollbackStepSize, fmi2True) == fmi2OK;
+    }
+    if (c != nullptr) {
+      importer.ClearLog();
+      f.fmi2SetDebugLogging(c, fmi2True, 0, nullptr);
+      f.fmi2Terminate(c);
+      evaluations = FunctionEvaluations(importer);
+      f.fmi2FreeInstance(c);
+    }
+    if (!ok) {
+      state.SkipWithError("the run failed");
+      return;
+    }
+    importer.ClearLog();
+  }
+  state.counters["f_evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps, StepsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps_with_saves, StepsWithSaves)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnitRollbackRun, saves, SavesOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
