@@ -178,14 +178,16 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
       return false;
     }
   }
-  // A save is a restart point: CVODE starts afresh here, as it will after a restore, so a
-  // restored instance steps on exactly as the saving one did.
-  IntegratorRestart(instance);
+  // A save only reads: CVODE steps on as if nothing had been saved. The internal steps since
+  // its last restart belong to the work saved; a restore restarts CVODE at the saved point.
   N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(out->vectorValues + v * nx, N_VGetArrayPointer(vectors[v]), nx * sizeof(double));
   CopyHistory(out, in, instance);
   out->statistics = in->statistics;
+  long steps = 0;
+  if (CVodeGetNumSteps(in->cvodeMem, &steps) == CV_SUCCESS)
+    out->statistics.internalSteps += static_cast<int32_t>(steps);
   out->initialStep = in->initialStep;
   return true;
 }
@@ -204,15 +206,16 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
     if (IntegratorSetup(instance, instance->tolerance) != 0) return fmiErrorTerminate(instance);
   }
   CoSimIntegrator* in = instance->integrator;
-  // The restart at the restored point (a failure is logged by the check and changes nothing
-  // here) also counts the internal steps taken since the last restart, so that they are
-  // rejected below. The initial step goes back to its setting at the save.
+  // The restart at the restored point also counts the internal steps taken since the last
+  // restart, so that they are rejected below. The initial step goes back to its setting at the
+  // save. A restart that fails (reported by its check) leaves no integrator to step on with:
+  // the restore completes and then ends the instance.
   if (in->initialStep != saved->initialStep) {
     int flag = CVodeSetInitStep(in->cvodeMem, saved->initialStep);
     if (CheckSundialsFlag(&flag, "CVodeSetInitStep", 1, instance) == 0)
       in->initialStep = saved->initialStep;
   }
-  IntegratorRestart(instance);
+  const bool restarted = IntegratorRestart(instance) == 0;
   IntegratorStatistics& s = saved->statistics;
   if (!recreated) {
     // The work done since the save is thrown away; a recreated solver has done none (the
@@ -231,7 +234,7 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
                 nx * sizeof(double));
   CopyHistory(in, saved, instance);
   in->statistics = s;
-  return fmi2OK;
+  return restarted ? fmi2OK : fmiErrorTerminate(instance);
 }
 
 fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {

@@ -173,6 +173,11 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   if (Null(in->y, "N_VMake_Serial", instance)) return fail();
   mem = CVodeCreate(CV_BDF, in->context);
   if (Null(mem, "CVodeCreate", instance)) return fail();
+  // First of all the error handler: every later failure of the set-up reaches the importer's
+  // logger, none the process's stderr.
+  if (Failed(CVodeSetErrHandlerFn(mem, &IntegratorErrorHandler, instance), "CVodeSetErrHandlerFn",
+             instance))
+    return fail();
   if (Failed(CVodeInit(mem, &cvodeRhsFn, instance->time, in->y), "CVodeInit", instance) ||
       Failed(CVodeSetUserData(mem, instance), "CVodeSetUserData", instance))
     return fail();
@@ -214,9 +219,6 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   in->ewt = N_VNew_Serial(nx, in->context);
   if (Null(in->ewt, "N_VNew_Serial", instance)) return fail();
   N_VConst(0.0, in->ewt);
-  if (Failed(CVodeSetErrHandlerFn(mem, &IntegratorErrorHandler, instance), "CVodeSetErrHandlerFn",
-             instance))
-    return fail();
 
   instance->IUSER[4] = 0;
   in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));

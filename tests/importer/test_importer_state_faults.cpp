@@ -1,0 +1,252 @@
+// FMU states and the instance's own runtime words through the real loading path, on the plant
+// unit and the stand-ins, as tables of call sequences with the status, the text and whether the
+// instance can go on: a save leaves CVODE alone, a restart or set-up that fails inside CVODE
+// reaches the importer's logger (and nothing its stderr), a state of another kind or size is
+// refused, a restore brings back whether a getter must evaluate, each instance's quiet bit
+// steers only its own messages, and a reset instance runs as a fresh one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "importer/harness.h"
+#include "model/model_guid.h"
+
+using importer::Allocator;
+using importer::Importer;
+using importer::Unit;
+
+namespace {
+
+// A unit under test: its path and GUID.
+struct Target {
+  const char* name;
+  std::string path;
+  const char* guid;
+};
+Target Plant() { return {"plant", importer::UnitPath(), ZENTRICE_MODEL_GUID}; }
+Target Standin() { return {"stand-in", importer::StandinUnitPath(), importer::StandinGUID}; }
+Target FaultyCvode() {
+  return {"faulty CVODE", importer::LinearVariantPath("ZentriceLinearFaultyCvode"),
+          importer::LinearGUID};
+}
+
+// One instance of a unit, driven to a running simulation and stepped; frees what it made.
+struct Session {
+  Session(const Unit& unit, const Target& target, fmi2Type kind, Importer& importer,
+          const char* name = "a")
+      : f(unit.fmi()), kind(kind), importer(importer) {
+    c = f.fmi2Instantiate(name, kind, target.guid, "", importer.Callbacks(), fmi2False, fmi2True);
+  }
+  ~Session() {
+    for (fmi2FMUstate& s : states)
+      if (s != nullptr) f.fmi2FreeFMUstate(c, &s);
+    if (c != nullptr) f.fmi2FreeInstance(c);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Initialisation, and for model exchange the event iteration up to continuous-time mode.
+  bool Start(double tolerance = 1e-6) {
+    if (c == nullptr ||
+        f.fmi2SetupExperiment(c, kind == fmi2CoSimulation, tolerance, 0, fmi2False, 0) != fmi2OK ||
+        f.fmi2EnterInitializationMode(c) != fmi2OK || f.fmi2ExitInitializationMode(c) != fmi2OK)
+      return false;
+    return kind == fmi2CoSimulation || ToContinuousTime();
+  }
+  bool ToContinuousTime() {
+    fmi2EventInfo info{};
+    info.newDiscreteStatesNeeded = fmi2True;
+    for (int i = 0; i < 30 && info.newDiscreteStatesNeeded; ++i)
+      if (f.fmi2NewDiscreteStates(c, &info) != fmi2OK) return false;
+    return f.fmi2EnterContinuousTimeMode(c) == fmi2OK;
+  }
+  // n communication steps of h (co-simulation), or n explicit Euler steps of h with the
+  // importer's event handling (model exchange).
+  fmi2Status Steps(int n, double h) {
+    for (int i = 0; i < n; ++i) {
+      fmi2Status r = kind == fmi2CoSimulation ? f.fmi2DoStep(c, t, h, fmi2True) : EulerStep(h);
+      if (r != fmi2OK) return r;
+      t += h;
+    }
+    return fmi2OK;
+  }
+  fmi2Status EulerStep(double h) {
+    std::vector<double> x(Count(f.fmi2GetContinuousStates)), dx(x.size());
+    fmi2Status r = f.fmi2GetContinuousStates(c, x.data(), x.size());
+    if (r == fmi2OK) r = f.fmi2GetDerivatives(c, dx.data(), dx.size());
+    for (size_t i = 0; i < x.size(); ++i) x[i] += h * dx[i];
+    if (r == fmi2OK) r = f.fmi2SetTime(c, t + h);
+    if (r == fmi2OK) r = f.fmi2SetContinuousStates(c, x.data(), x.size());
+    fmi2Boolean enter = fmi2False, terminate = fmi2False;
+    if (r == fmi2OK) r = f.fmi2CompletedIntegratorStep(c, fmi2True, &enter, &terminate);
+    if (r == fmi2OK && enter && (f.fmi2EnterEventMode(c) != fmi2OK || !ToContinuousTime()))
+      r = fmi2Error;
+    return r;
+  }
+  // The number of continuous states: the largest count the getter accepts.
+  size_t Count(fmi2Status (*get)(fmi2Component, fmi2Real[], size_t)) {
+    double buffer[64];
+    size_t n = 0;
+    while (n < 64 && get(c, buffer, n + 1) == fmi2OK) ++n;
+    importer.ClearLog();
+    return n;
+  }
+  // The instance goes on: a step or a derivative evaluation succeeds.
+  bool Usable() {
+    if (kind == fmi2CoSimulation) return f.fmi2DoStep(c, t, 0.01, fmi2True) == fmi2OK;
+    double dx[64];
+    return f.fmi2GetDerivatives(c, dx, 1) == fmi2OK;
+  }
+
+  const importer::Functions& f;
+  fmi2Type kind;
+  Importer& importer;
+  fmi2Component c = nullptr;
+  fmi2FMUstate states[2] = {};
+  double t = 0;
+};
+
+// The number after "<label>: " in the first message that begins with head; -1 when absent.
+long Statistic(const Importer& importer, const std::string& head, const std::string& label) {
+  for (const importer::LogRecord& r : importer.Log()) {
+    const size_t at = r.message.find(label);
+    if (r.message.rfind(head, 0) == 0 && at != std::string::npos)
+      return std::stol(r.message.substr(r.message.find(':', at) + 1));
+  }
+  return -1;
+}
+
+// What the process writes to its stderr between construction and Text().
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fileno(file_), 2);
+  }
+  ~StderrCapture() { Restore(); }
+  std::string Text() {
+    Restore();
+    std::string text;
+    std::rewind(file_);
+    for (int ch; (ch = std::fgetc(file_)) != EOF;) text += static_cast<char>(ch);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
+class StateFaults : public ::testing::Test {
+ protected:
+  void SetUp() override { Allocator::Get().Reset(); }
+  void TearDown() override {
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+    EXPECT_EQ(Allocator::Get().DoubleFrees(), 0);
+    Allocator::Get().Reset();
+  }
+  Importer importer;
+};
+
+// Guards the cost of a master that saves before every step: a save only copies, so the
+// right-hand side is evaluated exactly as often as without saves (the count of CVODE's
+// statistics at fmi2Terminate), on the plant and on the stand-in with its events.
+TEST_F(StateFaults, SavesLeaveTheIntegratorAlone) {
+  for (const Target& target : {Plant(), Standin()}) {
+    SCOPED_TRACE(target.name);
+    Unit unit(target.path.c_str());
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    long evaluations[2] = {-1, -1};
+    for (int saves = 0; saves < 2; ++saves) {
+      Session s(unit, target, fmi2CoSimulation, importer);
+      ASSERT_TRUE(s.Start()) << importer.LogText();
+      for (int k = 0; k < 200; ++k) {
+        if (saves) {
+          ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &s.states[0]), fmi2OK);
+          ASSERT_EQ(s.f.fmi2FreeFMUstate(s.c, &s.states[0]), fmi2OK);
+        }
+        ASSERT_EQ(s.Steps(1, 0.1), fmi2OK) << importer.LogText();
+      }
+      importer.ClearLog();
+      ASSERT_EQ(s.f.fmi2Terminate(s.c), fmi2OK);
+      evaluations[saves] =
+          Statistic(importer, "Sundials CVode Statistics", "Number of f function evaluations");
+    }
+    EXPECT_GT(evaluations[0], 0);
+    EXPECT_EQ(evaluations[1], evaluations[0]) << "with saves against without";
+  }
+}
+
+// Guards the failures inside CVODE that the unit passes on: each reaches the importer's logger
+// with CVODE's own text and the unit's check, nothing reaches the process's stderr, and the
+// call reports the failure (a set-up that fails makes initialisation fatal; a restart that fails
+// in a restore ends the instance instead of handing back one that cannot step).
+TEST_F(StateFaults, CvodeFailuresReachTheImporter) {
+  struct Row {
+    const char* name;
+    const char* fault;
+    std::function<fmi2Status(Session&)> before, call;  // the fault applies to the call
+    fmi2Status status;
+    std::vector<std::pair<const char*, fmi2Status>> texts;
+    bool usable;
+  };
+  auto none = [](Session&) { return fmi2OK; };
+  const Row rows[] = {
+      {"set-up", "tolerances",
+       [](Session& s) { return s.f.fmi2SetupExperiment(s.c, fmi2True, 1e-6, 0, fmi2False, 0); },
+       [](Session& s) { return s.f.fmi2EnterInitializationMode(s.c); },
+       fmi2Fatal,
+       {{"CVODE: CVodeSVtolerances failed with CV_ILL_INPUT:\n reltol < 0 illegal.", fmi2Warning},
+        {"SUNDIALS_ERROR: CVodeSVtolerances() failed with flag = CV_ILL_INPUT", fmi2Error}},
+       false},
+      {"restart in a restore", "restart",
+       [](Session& s) {
+         fmi2Status r = s.Start() ? s.Steps(2, 0.1) : fmi2Error;
+         if (r == fmi2OK) r = s.f.fmi2GetFMUstate(s.c, &s.states[0]);
+         return r == fmi2OK ? s.Steps(2, 0.1) : r;
+       },
+       [](Session& s) { return s.f.fmi2SetFMUstate(s.c, s.states[0]); },
+       fmi2Error,
+       {{"CVODE: CVodeReInit failed with CV_ILL_INPUT:\n y0 = NULL illegal.", fmi2Warning},
+        {"SUNDIALS_ERROR: CVodeReInit() failed with flag = CV_ILL_INPUT", fmi2Error}},
+       false},
+      {"no fault", "",
+       [](Session& s) { return s.Start() ? s.Steps(2, 0.1) : fmi2Error; },
+       none, fmi2OK, {}, true},
+  };
+  Unit unit(FaultyCvode().path.c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Session s(unit, FaultyCvode(), fmi2CoSimulation, importer);
+    ASSERT_NE(s.c, nullptr);
+    ASSERT_EQ(row.before(s), fmi2OK) << importer.LogText();
+    importer.ClearLog();
+    setenv("ZENTRICE_CVODE_FAULT", row.fault, 1);
+    StderrCapture stderrText;
+    const fmi2Status status = row.call(s);
+    unsetenv("ZENTRICE_CVODE_FAULT");
+    EXPECT_EQ(stderrText.Text(), "");
+    EXPECT_EQ(status, row.status) << importer.LogText();
+    for (const auto& [text, level] : row.texts)
+      EXPECT_TRUE(importer.Logged(text, level)) << text << "\n" << importer.LogText();
+    if (row.status != fmi2Fatal) {
+      EXPECT_EQ(s.Usable(), row.usable) << importer.LogText();
+    }
+  }
+}
+
+}  // namespace
