@@ -10,6 +10,7 @@
 
 #include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
+#include "fmi/fmu_state.h"
 #include "fmi/integrator.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -56,24 +57,40 @@ void CopyArrays(FmuInstance* to, FmuInstance* from) {
   }
 }
 
-// The words of the instance that decide what its next call does.
+// The words of the instance that decide what its next call does, and the work arrays.
 void CopyWords(FmuInstance* to, const FmuInstance* from) {
-  to->time = from->time;
-  to->computedLevel = from->computedLevel;
-  to->state = from->state;
-  to->inlineStepCount = from->inlineStepCount;
-  to->fullStateAccess = from->fullStateAccess;
-  to->inDirectionalDerivative = from->inDirectionalDerivative;
-  to->valuesChanged = from->valuesChanged;
-  to->newDiscreteStatesNeeded = from->newDiscreteStatesNeeded;
-  to->terminatedByModel = from->terminatedByModel;
-  to->lastQiErr = from->lastQiErr;
-  to->firstEventCall = from->firstEventCall;
-  to->stepEventSeen = from->stepEventSeen;
-  to->inputChangedInStep = from->inputChangedInStep;
-  to->jacobianDirty = from->jacobianDirty;
+  for (const InstanceMember& m : fmuInstanceMembers)
+    if (m.copy == StateCopy::Word)
+      std::memcpy(reinterpret_cast<char*>(to) + m.offset,
+                  reinterpret_cast<const char*>(from) + m.offset, m.size);
   std::memcpy(to->DUSER, from->DUSER, DuserCount * sizeof(double));
   std::memcpy(to->IUSER, from->IUSER, IuserCount * sizeof(int));
+}
+
+// The states of the model itself: the dummy state that the integrator gives a model without
+// states is not one (a copy made before it has none, one made after it has one).
+uint64_t ModelStates(const FmuInstance* r) {
+  int nx = 0;
+  ModelDimensions(&nx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return nx == 0 ? 0 : r->nx;
+}
+
+// A copy fits an instance of its own kind and counts.
+bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
+  for (const InstanceMember& m : fmuInstanceMembers) {
+    const bool checked = m.copy == StateCopy::Kind ||
+                         (m.copy == StateCopy::Dimension && m.offset != offsetof(FmuInstance, nx));
+    if (checked && std::memcmp(reinterpret_cast<const char*>(copy) + m.offset,
+                               reinterpret_cast<const char*>(instance) + m.offset, m.size) != 0)
+      return false;
+  }
+  return ModelStates(copy) == ModelStates(instance);
+}
+
+fmi2Status RefuseShape(FmuInstance* instance, const char* tag) {
+  Log(instance, fmi2Error,
+      "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
+  return fmi2Error;
 }
 
 void CopyStrings(FmuInstance* to, const FmuInstance* from, uint64_t n) {
@@ -253,6 +270,7 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
       return fmiErrorTerminate(instance);
     }
   }
+  if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, tagGet);
   if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
     fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
     FreeCopy(instance, copy);
@@ -287,6 +305,7 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
     Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
     return fmi2Warning;
   }
+  if (!SameShape(copy, instance)) return RefuseShape(instance, tagSet);
   CopyArrays(instance, copy);
   CopyStrings(instance, copy, std::min(instance->nstr, copy->nstr));
   if (copy->time > instance->time)
@@ -294,6 +313,7 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
         "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
         tagSet);
   CopyWords(instance, copy);
+  instance->jacobianDirty = 1;  // the matrices are not in the copy
   if (copy->modelData != nullptr && instance->modelData != nullptr) {
     std::memcpy(instance->modelData, copy->modelData, ModelInstanceDataSize());
     ModelHeader(instance->modelData)->DUSER = instance->DUSER;

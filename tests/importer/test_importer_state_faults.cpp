@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fmi/fmu_state.h"
 #include "importer/harness.h"
 #include "model/model_guid.h"
 
@@ -22,24 +23,32 @@ using importer::Unit;
 
 namespace {
 
-// A unit under test: its path and GUID.
+// A unit under test: its path, GUID and number of continuous states.
 struct Target {
   const char* name;
   std::string path;
   const char* guid;
+  size_t nx;
 };
-Target Plant() { return {"plant", importer::UnitPath(), ZENTRICE_MODEL_GUID}; }
-Target Standin() { return {"stand-in", importer::StandinUnitPath(), importer::StandinGUID}; }
+Target Plant() {
+  return {"plant", importer::UnitPath(), ZENTRICE_MODEL_GUID, ZENTRICE_MODEL_STATES};
+}
+Target Standin() { return {"stand-in", importer::StandinUnitPath(), importer::StandinGUID, 1}; }
+Target Linear() { return {"linear", importer::LinearUnitPath(), importer::LinearGUID, 3}; }
 Target FaultyCvode() {
   return {"faulty CVODE", importer::LinearVariantPath("ZentriceLinearFaultyCvode"),
-          importer::LinearGUID};
+          importer::LinearGUID, 3};
 }
+
+const char* KindName(fmi2Type kind) { return kind == fmi2ModelExchange ? "ME" : "CS"; }
+constexpr fmi2Type Kinds[] = {fmi2ModelExchange, fmi2CoSimulation};
+fmi2Type Other(fmi2Type kind) { return kind == fmi2ModelExchange ? fmi2CoSimulation : fmi2ModelExchange; }
 
 // One instance of a unit, driven to a running simulation and stepped; frees what it made.
 struct Session {
   Session(const Unit& unit, const Target& target, fmi2Type kind, Importer& importer,
           const char* name = "a")
-      : f(unit.fmi()), kind(kind), importer(importer) {
+      : f(unit.fmi()), kind(kind), importer(importer), nx(target.nx) {
     c = f.fmi2Instantiate(name, kind, target.guid, "", importer.Callbacks(), fmi2False, fmi2True);
   }
   ~Session() {
@@ -76,7 +85,7 @@ struct Session {
     return fmi2OK;
   }
   fmi2Status EulerStep(double h) {
-    std::vector<double> x(Count(f.fmi2GetContinuousStates)), dx(x.size());
+    std::vector<double> x(nx), dx(nx);
     fmi2Status r = f.fmi2GetContinuousStates(c, x.data(), x.size());
     if (r == fmi2OK) r = f.fmi2GetDerivatives(c, dx.data(), dx.size());
     for (size_t i = 0; i < x.size(); ++i) x[i] += h * dx[i];
@@ -88,24 +97,22 @@ struct Session {
       r = fmi2Error;
     return r;
   }
-  // The number of continuous states: the largest count the getter accepts.
-  size_t Count(fmi2Status (*get)(fmi2Component, fmi2Real[], size_t)) {
-    double buffer[64];
-    size_t n = 0;
-    while (n < 64 && get(c, buffer, n + 1) == fmi2OK) ++n;
-    importer.ClearLog();
-    return n;
+  double Get(fmi2ValueReference vr) {
+    double v = -12345;
+    EXPECT_EQ(f.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << importer.LogText();
+    return v;
   }
   // The instance goes on: a step or a derivative evaluation succeeds.
   bool Usable() {
     if (kind == fmi2CoSimulation) return f.fmi2DoStep(c, t, 0.01, fmi2True) == fmi2OK;
-    double dx[64];
-    return f.fmi2GetDerivatives(c, dx, 1) == fmi2OK;
+    std::vector<double> dx(nx);
+    return f.fmi2GetDerivatives(c, dx.data(), nx) == fmi2OK;
   }
 
   const importer::Functions& f;
   fmi2Type kind;
   Importer& importer;
+  size_t nx;
   fmi2Component c = nullptr;
   fmi2FMUstate states[2] = {};
   double t = 0;
@@ -247,6 +254,129 @@ TEST_F(StateFaults, CvodeFailuresReachTheImporter) {
       EXPECT_EQ(s.Usable(), row.usable) << importer.LogText();
     }
   }
+}
+
+// Guards the restore of a state that does not fit the instance: one of the other kind, one of a
+// unit with other dimensions, and a save into a handle of the other kind are refused with an
+// Error, the instance unchanged and still running; a state of another instance of the same kind
+// fits. A state of the other kind used to be restored with fmi2OK and ended the instance at its
+// next step.
+TEST_F(StateFaults, StatesOfAnotherKindOrSizeAreRefused) {
+  struct Row {
+    const char* name;
+    bool otherUnit, otherKind, saveInto;
+    fmi2Status status;
+  };
+  const Row rows[] = {
+      {"the other kind", false, true, false, fmi2Error},
+      {"other dimensions", true, false, false, fmi2Error},
+      {"saved into a state of the other kind", false, true, true, fmi2Error},
+      {"another instance of the same kind", false, false, false, fmi2OK},
+  };
+  const char* const text =
+      "FMUstate was saved from an instance of another kind or with other dimensions";
+  Unit standin(Standin().path.c_str()), linear(Linear().path.c_str());
+  ASSERT_TRUE(standin.Loaded() && linear.Loaded());
+  for (fmi2Type kind : Kinds)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(KindName(kind)) + ", " + row.name);
+      Session s(standin, Standin(), kind, importer);
+      Session from(row.otherUnit ? linear : standin, row.otherUnit ? Linear() : Standin(),
+                   row.otherKind ? Other(kind) : kind, importer, "b");
+      ASSERT_TRUE(s.Start() && from.Start()) << importer.LogText();
+      ASSERT_EQ(s.Steps(2, 0.1), fmi2OK) << importer.LogText();
+      ASSERT_EQ(from.Steps(2, 0.1), fmi2OK) << importer.LogText();
+      ASSERT_EQ(from.f.fmi2GetFMUstate(from.c, &from.states[0]), fmi2OK);
+      const double x = s.Get(importer::State(0));
+      importer.ClearLog();
+      const fmi2Status status = row.saveInto ? s.f.fmi2GetFMUstate(s.c, &from.states[0])
+                                             : s.f.fmi2SetFMUstate(s.c, from.states[0]);
+      EXPECT_EQ(status, row.status) << importer.LogText();
+      const std::string tag = row.saveInto ? "fmi2GetFMUstate: " : "fmi2SetFMUstate: ";
+      EXPECT_EQ(importer.Logged(tag + text, fmi2Error), row.status == fmi2Error) << importer.LogText();
+      if (row.status == fmi2Error) {
+        EXPECT_EQ(s.Get(importer::State(0)), x) << "unchanged";
+      }
+      EXPECT_TRUE(s.Usable()) << importer.LogText();
+    }
+}
+
+// Guards the computed level as part of a state: after a restore a getter evaluates the model
+// exactly when it would have right after the save (the stand-in counts its calls in an
+// auxiliary that a getter reads without evaluating, and that the restore brings back too).
+TEST_F(StateFaults, RestoreBringsBackWhetherAGetterEvaluates) {
+  const fmi2ValueReference calls = importer::ValueRef(0, 6, 4);
+  const fmi2ValueReference stateCopy = importer::Auxiliary(0);
+  const fmi2ValueReference k = importer::Parameter(0);
+  struct Row {
+    const char* name;
+    bool evaluatedAtSave;
+    double evaluations;  // by the getter after the restore
+  };
+  const Row rows[] = {{"saved after an evaluation", true, 0}, {"saved before one", false, 1}};
+  Unit unit(Standin().path.c_str());
+  ASSERT_TRUE(unit.Loaded());
+  for (fmi2Type kind : Kinds)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(KindName(kind)) + ", " + row.name);
+      Session s(unit, Standin(), kind, importer);
+      ASSERT_TRUE(s.Start()) << importer.LogText();
+      double value = 2;
+      auto change = [&]() {
+        value += 0.5;
+        EXPECT_EQ(s.f.fmi2SetReal(s.c, &k, 1, &value), fmi2OK) << importer.LogText();
+      };
+      auto evaluate = [&]() { s.Get(stateCopy); };
+      if (row.evaluatedAtSave) evaluate(); else change();
+      ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &s.states[0]), fmi2OK);
+      const double atSave = s.Get(calls);
+      if (row.evaluatedAtSave) change(); else evaluate();
+      ASSERT_EQ(s.f.fmi2SetFMUstate(s.c, s.states[0]), fmi2OK) << importer.LogText();
+      evaluate();
+      EXPECT_EQ(s.Get(calls) - atSave, row.evaluations);
+    }
+}
+
+// Guards the analytic directional derivative after a restore: its matrices are not part of the
+// state, so they are rebuilt at the restored parameters instead of being taken as current.
+TEST_F(StateFaults, RestoreRebuildsTheAnalyticMatrices) {
+  Unit unit(importer::LinearVariantPath("ZentriceLinearAnalytic").c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  Session s(unit, Linear(), fmi2ModelExchange, importer);
+  ASSERT_TRUE(s.Start()) << importer.LogText();
+  const fmi2ValueReference unknown = importer::Derivative(0), known = importer::State(0);
+  const double seed = 1;
+  auto a00 = [&]() {
+    double d = 0;
+    EXPECT_EQ(s.f.fmi2GetDirectionalDerivative(s.c, &unknown, 1, &known, 1, &seed, &d), fmi2OK)
+        << importer.LogText();
+    return d;
+  };
+  EXPECT_EQ(a00(), -1.0);
+  ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &s.states[0]), fmi2OK);
+  const fmi2ValueReference parameter = importer::Parameter(0);
+  const double changed = -4;
+  ASSERT_EQ(s.f.fmi2SetReal(s.c, &parameter, 1, &changed), fmi2OK);
+  EXPECT_EQ(a00(), -4.0);
+  ASSERT_EQ(s.f.fmi2SetFMUstate(s.c, s.states[0]), fmi2OK) << importer.LogText();
+  EXPECT_EQ(a00(), -1.0) << "the matrices of the restored parameters";
+}
+
+// Guards the table of what a state copy holds: it names every member of the instance record in
+// order, each once and none left out (a member added to the record leaves a gap wider than
+// padding), so that no member is copied or left behind without a decision.
+TEST(StateCopyTable, NamesEveryMemberOfTheRecord) {
+  size_t end = 0;
+  std::vector<std::string> names;
+  for (const InstanceMember& m : fmuInstanceMembers) {
+    SCOPED_TRACE(m.name);
+    EXPECT_GE(m.offset, end) << "out of order or overlapping";
+    EXPECT_LT(m.offset - end, m.alignment) << "a member before this one is missing";
+    end = m.offset + m.size;
+    for (const std::string& n : names) EXPECT_NE(n, m.name);
+    names.push_back(m.name);
+  }
+  EXPECT_LT(sizeof(FmuInstance) - end, alignof(FmuInstance)) << "a last member is missing";
 }
 
 }  // namespace
