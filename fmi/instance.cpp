@@ -129,7 +129,6 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
     ModelHeader(instance->modelData)->DUSER = instance->DUSER;
     ModelHeader(instance->modelData)->IUSER = instance->IUSER;
   }
-  runtimeSetUserArrays(instance->DUSER, instance->IUSER);
 
   int nx = 0, nu = 0, ny = 0, nw = 0, np = 0, nstr = 0, nrel = 0, nExtra1 = 0, nExtra2 = 0;
   ModelDimensionsExtended(&nx, nullptr, &nu, &ny, &nw, &np, &nstr, nullptr, &nrel, nullptr,

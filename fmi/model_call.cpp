@@ -392,9 +392,12 @@ double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelD
 
 namespace {
 
-// The model call of fmiModelCall; the caller holds the process-wide lock.
+// The model call of fmiModelCall; the caller holds the process-wide lock. The runtime reads the
+// work arrays of the instance being called (its quiet bit, the time scale of its samples), and
+// outside model calls those of the instance called last.
 void ModelCallLocked(FmuInstance* instance, int demand) {
   FmuInstance* const outer = fmiCurrentInstance;
+  runtimeSetUserArrays(instance->duserArg, instance->iuserArg);
   if (instance->modelData != nullptr) {
     fmiCurrentInstance = instance;
     dsblock_instance(&demand, &instance->computedLevel, &instance->time, instance->X, nullptr,
@@ -408,6 +411,7 @@ void ModelCallLocked(FmuInstance* instance, int demand) {
              instance->Z, instance->duserArg, instance->iuserArg, instance->strings,
              &instance->lastQiErr);
   }
+  if (outer != nullptr) runtimeSetUserArrays(outer->duserArg, outer->iuserArg);
 }
 
 }  // namespace

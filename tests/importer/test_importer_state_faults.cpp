@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,13 @@ long Statistic(const Importer& importer, const std::string& head, const std::str
       return std::stol(r.message.substr(r.message.find(':', at) + 1));
   }
   return -1;
+}
+
+// True when a message that begins with text was logged at the status.
+bool LoggedBeginning(const Importer& importer, const std::string& text, fmi2Status status) {
+  for (const importer::LogRecord& r : importer.Log())
+    if (r.status == status && r.message.rfind(text, 0) == 0) return true;
+  return false;
 }
 
 // What the process writes to its stderr between construction and Text().
@@ -360,6 +368,52 @@ TEST_F(StateFaults, RestoreRebuildsTheAnalyticMatrices) {
   EXPECT_EQ(a00(), -4.0);
   ASSERT_EQ(s.f.fmi2SetFMUstate(s.c, s.states[0]), fmi2OK) << importer.LogText();
   EXPECT_EQ(a00(), -1.0) << "the matrices of the restored parameters";
+}
+
+// Guards the runtime words of each instance: the quiet bit that the runtime's error report
+// obeys is that of the instance being called, whichever instance was made last or called
+// before, and whether or not that one was freed since. It used to be read from the instance
+// instantiated last (and lost once that one was freed), so one instance's setting silenced or
+// unsilenced another's failures.
+TEST_F(StateFaults, QuietBitIsThatOfTheCalledInstance) {
+  const fmi2ValueReference failCode = importer::Parameter(3), quiet = importer::Parameter(12);
+  const char* const report = "The following error was detected at time:";
+  struct Row {
+    const char* name;
+    bool quietA, quietB;  // a fails; b was made after it
+    bool callB, freeB;    // before a fails, b makes a model call; b is freed
+    bool reported;
+  };
+  const Row rows[] = {
+      {"quiet instance, made before a loud one", true, false, false, false, false},
+      {"quiet instance, the loud one called last", true, false, true, false, false},
+      {"quiet instance, the one made after it freed", true, false, false, true, false},
+      {"loud instance, a quiet one called last", false, true, true, false, true},
+      {"loud instance, a quiet one called and freed", false, true, true, true, true},
+  };
+  Unit unit(Standin().path.c_str());
+  ASSERT_TRUE(unit.Loaded());
+  auto set = [](Session& s, fmi2ValueReference vr, double v) {
+    EXPECT_EQ(s.f.fmi2SetReal(s.c, &vr, 1, &v), fmi2OK);
+  };
+  for (fmi2Type kind : Kinds)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(KindName(kind)) + ", " + row.name);
+      Session a(unit, Standin(), kind, importer, "a");
+      auto b = std::make_unique<Session>(unit, Standin(), kind, importer, "b");
+      ASSERT_TRUE(a.Start() && b->Start()) << importer.LogText();
+      set(a, quiet, row.quietA);
+      set(*b, quiet, row.quietB);
+      if (row.callB) b->Get(importer::Auxiliary(0));
+      if (row.freeB) b.reset();
+      set(a, failCode, 1);
+      importer.ClearLog();
+      double v = 0;
+      const fmi2ValueReference x = importer::Auxiliary(0);
+      EXPECT_NE(a.f.fmi2GetReal(a.c, &x, 1, &v), fmi2OK);
+      EXPECT_EQ(LoggedBeginning(importer, report, fmi2Error), row.reported) << importer.LogText();
+      EXPECT_EQ(importer.Logged("stand-in model failure", fmi2Error), row.reported);
+    }
 }
 
 // Guards the table of what a state copy holds: it names every member of the instance record in
