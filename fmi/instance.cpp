@@ -7,6 +7,7 @@
 #include "fmi/fmi_instance.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
+#include "source/context.h"
 #include "source/simulator.h"
 
 namespace {
@@ -97,6 +98,13 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   auto* instance = static_cast<FmuInstance*>(cb->allocateMemory(1, sizeof(FmuInstance)));
   if (instance == nullptr) return nullptr;
   instance->callbacks = cb;
+  // The runtime context of each thread lives in a thread-local slot; a unit loaded when none
+  // could be made tries again here, before anything else is allocated.
+  if (!RuntimeContextSlotCreate()) {
+    fmiLogMessage(instance, instanceName != nullptr ? instanceName : "", fmi2Fatal, "",
+                  "%s: no thread-local storage for the runtime context", tag);
+    return FailInstantiation(instance, instanceName);
+  }
 
   if (ModelInstanceDataSize() != 0) {
     instance->modelData =

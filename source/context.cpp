@@ -122,13 +122,13 @@ RuntimeContext* RuntimeContextGet() {
   if (cachedContext != nullptr) return cachedContext;
   void* p = platform::TlsGetValue();
   if (p == nullptr) {
-    RuntimeContextSlotCreate();  // normally done at load; static test programs arrive here
+    // Without a slot (normally made at load; static test programs arrive here) a record on the
+    // heap could never be freed at the thread's end, and without heap there is none: run on a
+    // record of the thread itself.
+    static thread_local RuntimeContext fallback;
+    if (!RuntimeContextSlotCreate()) return cachedContext = &fallback;
     p = std::calloc(1, sizeof(RuntimeContext));
-    if (p == nullptr) {
-      // No heap left for the record: run on a record of the thread that is never freed.
-      static thread_local RuntimeContext fallback;
-      return cachedContext = &fallback;
-    }
+    if (p == nullptr) return cachedContext = &fallback;
     platform::TlsSetValue(p);
   }
   return cachedContext = static_cast<RuntimeContext*>(p);

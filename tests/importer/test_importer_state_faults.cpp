@@ -5,10 +5,12 @@
 // refused, a restore brings back whether a getter must evaluate, each instance's quiet bit
 // steers only its own messages, and a reset instance runs as a fresh one.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -414,6 +416,52 @@ TEST_F(StateFaults, QuietBitIsThatOfTheCalledInstance) {
       EXPECT_EQ(LoggedBeginning(importer, report, fmi2Error), row.reported) << importer.LogText();
       EXPECT_EQ(importer.Logged("stand-in model failure", fmi2Error), row.reported);
     }
+}
+
+// Guards a unit loaded when the process has no thread-local slot left for the runtime
+// context: instantiation of either kind fails with a Fatal text and gives back every block,
+// and once a slot can be made again the unit instantiates and runs. The unit used to load and
+// run on contexts that it could never free.
+TEST_F(StateFaults, NoThreadLocalSlot) {
+  const std::string copy = ::testing::TempDir() + "/ZentriceWithoutSlot.so";
+  std::filesystem::copy_file(Plant().path, copy, std::filesystem::copy_options::overwrite_existing);
+  const Target plant{"plant, a fresh load", copy, ZENTRICE_MODEL_GUID, ZENTRICE_MODEL_STATES};
+  std::vector<pthread_key_t> keys;
+  for (pthread_key_t key; pthread_key_create(&key, nullptr) == 0;) keys.push_back(key);
+  {
+    Unit unit(copy.c_str());  // loaded with every slot taken
+    struct Outcome {
+      bool instantiated, textLogged, failureLogged;
+      size_t liveBlocks;
+    } outcomes[2];
+    for (int i = 0; i < 2; ++i) {
+      fmi2Component c = unit.Loaded() ? unit.fmi().fmi2Instantiate(
+                                            "a", Kinds[i], ZENTRICE_MODEL_GUID, "",
+                                            importer.Callbacks(), fmi2False, fmi2False)
+                                      : nullptr;
+      outcomes[i] = {c != nullptr,
+                     importer.Logged("fmi2Instantiate: no thread-local storage for the runtime "
+                                     "context",
+                                     fmi2Fatal),
+                     importer.Logged("Instantiation failed", fmi2Fatal),
+                     Allocator::Get().LiveBlocks()};
+      if (c != nullptr) unit.fmi().fmi2FreeInstance(c);
+      importer.ClearLog();
+    }
+    for (pthread_key_t key : keys) pthread_key_delete(key);
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(KindName(Kinds[i]));
+      EXPECT_FALSE(outcomes[i].instantiated);
+      EXPECT_TRUE(outcomes[i].textLogged);
+      EXPECT_TRUE(outcomes[i].failureLogged);
+      EXPECT_EQ(outcomes[i].liveBlocks, 0u);
+      Session s(unit, plant, Kinds[i], importer);
+      ASSERT_TRUE(s.Start()) << importer.LogText();
+      EXPECT_EQ(s.Steps(2, 0.1), fmi2OK) << importer.LogText();
+    }
+  }
+  std::filesystem::remove(copy);
 }
 
 // Guards the table of what a state copy holds: it names every member of the instance record in
