@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "fmi/fmu_state.h"
 #include "importer/harness.h"
+#include "model/model_data.h"
 #include "model/model_guid.h"
 
 using importer::Allocator;
@@ -462,6 +464,91 @@ TEST_F(StateFaults, NoThreadLocalSlot) {
     }
   }
   std::filesystem::remove(copy);
+}
+
+// The areas of the plant's model data that a reset clears, as byte ranges of the record.
+struct DataArea {
+  const char* name;
+  size_t offset, size;
+};
+std::vector<DataArea> ResetAreas() {
+  ModelInstanceData* const base = nullptr;
+  auto at = [base](const void* p) {
+    return static_cast<size_t>(static_cast<const char*>(p) - reinterpret_cast<const char*>(base));
+  };
+  auto mid = [&](const char* name, int first, int end) {
+    return DataArea{name, at(MIDPointer(base, first)), sizeof(double) * (end - first)};
+  };
+#define ZEN_NAMED_AREA(member) \
+  DataArea { #member, offsetof(ModelInstanceData, named.member), sizeof(ModelNamedAreas::member) }
+  return {mid("the double area after the leading words", HelperStoreFirstMID, LeadingAreaEndMID),
+          mid("the start-value area", StartValueAreaMID, StartValueAreaMID + StartValueAreaSize),
+          ZEN_NAMED_AREA(preValues),          ZEN_NAMED_AREA(preValuesSecond),
+          ZEN_NAMED_AREA(stepHistoryTime),    ZEN_NAMED_AREA(stepHistoryPreviousTime),
+          ZEN_NAMED_AREA(stepHistory),        ZEN_NAMED_AREA(stepHistoryPrevious),
+          ZEN_NAMED_AREA(whenEdgePre),        ZEN_NAMED_AREA(whenEdgeNext),
+          ZEN_NAMED_AREA(integerArea),        ZEN_NAMED_AREA(crossingAtLastStep),
+          ZEN_NAMED_AREA(crossingHistory),    ZEN_NAMED_AREA(relationValue),
+          ZEN_NAMED_AREA(relationHysteresis), ZEN_NAMED_AREA(relationOffset),
+          ZEN_NAMED_AREA(relationScale),      ZEN_NAMED_AREA(relationReserved),
+          ZEN_NAMED_AREA(relationActive),     ZEN_NAMED_AREA(relationState),
+          ZEN_NAMED_AREA(heatStepActive),     ZEN_NAMED_AREA(timeEventReached)};
+#undef ZEN_NAMED_AREA
+}
+
+// What a state copy holds of the instance's values (the copy is the unit's own record).
+const FmuInstance& Copy(fmi2FMUstate s) { return *static_cast<const FmuInstance*>(s); }
+bool SameArea(fmi2FMUstate a, fmi2FMUstate b, const DataArea& area) {
+  return std::memcmp(reinterpret_cast<const char*>(Copy(a).modelData) + area.offset,
+                     reinterpret_cast<const char*>(Copy(b).modelData) + area.offset, area.size) == 0;
+}
+
+// Guards the reset of the plant: after termination and fmi2Reset every area that the reset
+// clears equals that of a fresh instance, and a second run reproduces the first bit for bit
+// (states, auxiliaries, event indicators after each step), in model exchange and co-simulation.
+TEST_F(StateFaults, ResetInstanceRunsAsAFreshOne) {
+  Unit unit(Plant().path.c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  std::vector<fmi2ValueReference> auxiliaries;
+  for (int k = 0; k < ModelAuxiliaryCount; ++k)
+    auxiliaries.push_back(importer::Auxiliary(static_cast<unsigned>(k)));
+  for (fmi2Type kind : Kinds) {
+    SCOPED_TRACE(KindName(kind));
+    Session s(unit, Plant(), kind, importer);
+    ASSERT_NE(s.c, nullptr);
+    fmi2FMUstate fresh = nullptr, ran = nullptr, reset = nullptr;
+    ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &fresh), fmi2OK);
+    // One run: the values after each step, all auxiliaries evaluated.
+    auto run = [&]() {
+      std::vector<double> values;
+      s.t = 0;
+      EXPECT_TRUE(s.Start()) << importer.LogText();
+      std::vector<double> w(auxiliaries.size());
+      for (int step = 0; step < 10 && !::testing::Test::HasFailure(); ++step) {
+        EXPECT_EQ(s.Steps(1, kind == fmi2CoSimulation ? 0.1 : 1e-3), fmi2OK) << importer.LogText();
+        EXPECT_EQ(s.f.fmi2GetReal(s.c, auxiliaries.data(), w.size(), w.data()), fmi2OK);
+        EXPECT_EQ(s.f.fmi2GetFMUstate(s.c, &ran), fmi2OK);
+        const FmuInstance& r = Copy(ran);
+        values.insert(values.end(), r.X, r.X + r.nx);
+        values.insert(values.end(), r.W, r.W + r.nw);
+        values.insert(values.end(), r.Z, r.Z + r.ni);
+      }
+      return values;
+    };
+    const std::vector<double> first = run();
+    bool changed = false;
+    for (const DataArea& area : ResetAreas()) changed = changed || !SameArea(fresh, ran, area);
+    EXPECT_TRUE(changed) << "the run leaves its marks in the areas";
+    ASSERT_EQ(s.f.fmi2Terminate(s.c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(s.f.fmi2Reset(s.c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &reset), fmi2OK);
+    for (const DataArea& area : ResetAreas()) EXPECT_TRUE(SameArea(fresh, reset, area)) << area.name;
+    const std::vector<double> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(double)), 0)
+        << "the second run differs";
+    for (fmi2FMUstate* state : {&fresh, &ran, &reset}) s.f.fmi2FreeFMUstate(s.c, state);
+  }
 }
 
 // Guards the table of what a state copy holds: it names every member of the instance record in
