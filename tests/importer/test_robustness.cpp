@@ -1,8 +1,8 @@
 // Random call sequences over the whole FMI surface, as a careless importer makes them: calls in
 // the wrong state, NULL arrays with nonzero counts, references outside every array, huge
 // counts, non-finite times and step sizes, negative tolerances, FMU states saved, restored and
-// freed twice, failing allocations, two instances taking turns, and reset, terminate or free at
-// any point. Every call must return a valid status, an error must come with a message, and
+// freed twice, states of the other instance (of either kind) saved into and restored, failing
+// allocations, two instances taking turns, and reset, terminate or free at any point. Every call must return a valid status, an error must come with a message, and
 // after fmi2FreeInstance the importer's allocator must have every block back, each freed once.
 // The sequences are fixed by their seed; a failure prints the calls that led to it.
 #include <gtest/gtest.h>
@@ -344,13 +344,17 @@ class Fuzzer {
       case 10: case 11: case 12: case 13: GetValues(Below(4)); break;
       case 14: case 15: case 16: case 17: SetValues(Below(4)); break;
       case 18: {
-        fmi2FMUstate* handle = Chance(10) ? nullptr : &states_[Below(3)];
+        // At times into a handle of the other instance, which may be of the other kind.
+        fmi2FMUstate* handles = c2_ != nullptr && Chance(20) ? states2_ : states_;
+        fmi2FMUstate* handle = Chance(10) ? nullptr : &handles[Below(3)];
         Check("fmi2GetFMUstate", fmi_.fmi2GetFMUstate(c_, handle));
         break;
       }
-      case 19:
-        Check("fmi2SetFMUstate", fmi_.fmi2SetFMUstate(c_, states_[Below(3)]));
+      case 19: {
+        fmi2FMUstate* handles = c2_ != nullptr && Chance(20) ? states2_ : states_;
+        Check("fmi2SetFMUstate", fmi_.fmi2SetFMUstate(c_, handles[Below(3)]));
         break;
+      }
       case 20: {
         // A handle freed already is NULL in the importer's variable: freeing it again is a no-op.
         fmi2FMUstate* handle = Chance(10) ? nullptr : &states_[Below(3)];
