@@ -33,34 +33,6 @@ struct Session {
   fmi2Component c = nullptr;
 };
 
-void BM_UnitRun(benchmark::State& state) {
-  importer::Unit unit(importer::UnitPath());
-  if (!unit.Loaded()) {
-    state.SkipWithError(unit.Error().c_str());
-    return;
-  }
-  const importer::Functions& f = unit.fmi();
-  importer::Importer importer;
-  for (auto _ : state) {
-    fmi2Component c = f.fmi2Instantiate("bench", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
-                                        importer.Callbacks(), fmi2False, fmi2False);
-    bool ok = c != nullptr && f.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0) == fmi2OK &&
-              f.fmi2EnterInitializationMode(c) == fmi2OK &&
-              f.fmi2ExitInitializationMode(c) == fmi2OK;
-    for (int k = 0; ok && k < 100; ++k) ok = f.fmi2DoStep(c, 0.1 * k, 0.1, fmi2True) == fmi2OK;
-    if (c != nullptr) {
-      f.fmi2Terminate(c);
-      f.fmi2FreeInstance(c);
-    }
-    if (!ok) {
-      state.SkipWithError("the run failed");
-      return;
-    }
-    importer.ClearLog();
-  }
-}
-BENCHMARK(BM_UnitRun)->Unit(benchmark::kMillisecond);
-
 void CommunicationStep(benchmark::State& state, const char* path, const char* guid) {
   Session s(path, guid);
   if (!s.Start()) {
@@ -90,7 +62,7 @@ BENCHMARK(BM_StandinStep)->Unit(benchmark::kMicrosecond);
 // What a master that rolls back adds to a run: steps, saves, or both.
 enum RollbackRun { StepsOnly = 0, StepsWithSaves = 1, SavesOnly = 2 };
 constexpr int RollbackSteps = 200;
-constexpr double RollbackStepSize = 0.1;
+constexpr double StepSize = 0.1;
 
 // The count of "Number of f function evaluations" in the statistics that fmi2Terminate logs
 // with debug logging on; -1 when they are not there.
@@ -104,7 +76,9 @@ long FunctionEvaluations(const importer::Importer& importer) {
   return -1;
 }
 
-void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
+// Whole runs of the unit: instantiation, initialisation, communication steps of 0.1 s (with a
+// save before each, or the saves alone), termination with CVODE's statistics logged.
+void UnitRuns(benchmark::State& state, int steps, RollbackRun run) {
   importer::Unit unit(importer::UnitPath());
   if (!unit.Loaded()) {
     state.SkipWithError(unit.Error().c_str());
@@ -119,13 +93,13 @@ void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
     bool ok = c != nullptr && f.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0) == fmi2OK &&
               f.fmi2EnterInitializationMode(c) == fmi2OK &&
               f.fmi2ExitInitializationMode(c) == fmi2OK;
-    for (int k = 0; ok && k < RollbackSteps; ++k) {
+    for (int k = 0; ok && k < steps; ++k) {
       if (run != StepsOnly) {
         fmi2FMUstate s = nullptr;
         ok = f.fmi2GetFMUstate(c, &s) == fmi2OK && f.fmi2FreeFMUstate(c, &s) == fmi2OK;
       }
       if (ok && run != SavesOnly)
-        ok = f.fmi2DoStep(c, RollbackStepSize * k, RollbackStepSize, fmi2True) == fmi2OK;
+        ok = f.fmi2DoStep(c, StepSize * k, StepSize, fmi2True) == fmi2OK;
     }
     if (c != nullptr) {
       importer.ClearLog();
@@ -141,6 +115,13 @@ void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
     importer.ClearLog();
   }
   state.counters["f_evaluations"] = static_cast<double>(evaluations);
+}
+
+void BM_UnitRun(benchmark::State& state) { UnitRuns(state, 100, StepsOnly); }
+BENCHMARK(BM_UnitRun)->Unit(benchmark::kMillisecond);
+
+void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
+  UnitRuns(state, RollbackSteps, run);
 }
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps, StepsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps_with_saves, StepsWithSaves)->Unit(benchmark::kMillisecond);
