@@ -472,12 +472,9 @@ struct DataArea {
   size_t offset, size;
 };
 std::vector<DataArea> ResetAreas() {
-  ModelInstanceData* const base = nullptr;
-  auto at = [base](const void* p) {
-    return static_cast<size_t>(static_cast<const char*>(p) - reinterpret_cast<const char*>(base));
-  };
-  auto mid = [&](const char* name, int first, int end) {
-    return DataArea{name, at(MIDPointer(base, first)), sizeof(double) * (end - first)};
+  // MID[n] is the n-th double of the record.
+  auto mid = [](const char* name, int first, int end) {
+    return DataArea{name, sizeof(double) * first, sizeof(double) * (end - first)};
   };
 #define ZEN_NAMED_AREA(member) \
   DataArea { #member, offsetof(ModelInstanceData, named.member), sizeof(ModelNamedAreas::member) }
