@@ -271,8 +271,7 @@ TEST_F(StateFaults, CvodeFailuresReachTheImporter) {
 // Guards the restore of a state that does not fit the instance: one of the other kind, one of a
 // unit with other dimensions, and a save into a handle of the other kind are refused with an
 // Error, the instance unchanged and still running; a state of another instance of the same kind
-// fits. A state of the other kind used to be restored with fmi2OK and ended the instance at its
-// next step.
+// fits.
 TEST_F(StateFaults, StatesOfAnotherKindOrSizeAreRefused) {
   struct Row {
     const char* name;
@@ -376,9 +375,7 @@ TEST_F(StateFaults, RestoreRebuildsTheAnalyticMatrices) {
 
 // Guards the runtime words of each instance: the quiet bit that the runtime's error report
 // obeys is that of the instance being called, whichever instance was made last or called
-// before, and whether or not that one was freed since. It used to be read from the instance
-// instantiated last (and lost once that one was freed), so one instance's setting silenced or
-// unsilenced another's failures.
+// before, and whether or not that one was freed since.
 TEST_F(StateFaults, QuietBitIsThatOfTheCalledInstance) {
   const fmi2ValueReference failCode = importer::Parameter(3), quiet = importer::Parameter(12);
   const char* const report = "The following error was detected at time:";
@@ -422,8 +419,7 @@ TEST_F(StateFaults, QuietBitIsThatOfTheCalledInstance) {
 
 // Guards a unit loaded when the process has no thread-local slot left for the runtime
 // context: instantiation of either kind fails with a Fatal text and gives back every block,
-// and once a slot can be made again the unit instantiates and runs. The unit used to load and
-// run on contexts that it could never free.
+// and once a slot can be made again the unit instantiates and runs.
 TEST_F(StateFaults, NoThreadLocalSlot) {
   const std::string copy = ::testing::TempDir() + "/ZentriceWithoutSlot.so";
   std::filesystem::copy_file(Plant().path, copy, std::filesystem::copy_options::overwrite_existing);
