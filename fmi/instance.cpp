@@ -7,6 +7,7 @@
 #include "fmi/fmi_instance.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
+#include "source/context.h"
 #include "source/simulator.h"
 
 namespace {
@@ -339,6 +340,8 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     for (int i = 0, n = ExternalLibraryCount(); i < n; ++i) platform::FreeLibrary(instance->libraries[i]);
     Release(cb, instance->libraries);
   }
+  // No thread's runtime context may go on naming the freed model data as its current instance.
+  RuntimeContextForgetInstance(ModelHeader(instance->modelData));
   Release(cb, instance->modelData);
   Release(cb, instance->extra1);
   Release(cb, instance->extra2);
