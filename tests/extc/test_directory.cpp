@@ -15,7 +15,7 @@
 
 namespace {
 
-using Directory = ExtcTest;
+using DirectoryLayer = ExtcTest;
 
 void Touch(const std::string& path) { close(open(path.c_str(), O_CREAT | O_WRONLY, 0600)); }
 
@@ -29,7 +29,7 @@ std::vector<std::string> ReadAll(DirStream* stream) {
 // Guards the listing: exactly nNames entries besides "." and ".." are all listed (the first
 // entry of the search included); one entry more or fewer is an error, with the directory
 // closed before it is reported.
-TEST_F(Directory, ReadDirectory) {
+TEST_F(DirectoryLayer, ReadDirectory) {
   const std::set<std::string> files = {"a.txt", "b", "c.dat", "sub"};
   for (const std::string& f : files)
     if (f == "sub")
@@ -55,7 +55,7 @@ TEST_F(Directory, ReadDirectory) {
 }
 
 // Guards the errno codes of DirOpen.
-TEST_F(Directory, OpenFailures) {
+TEST_F(DirectoryLayer, OpenFailures) {
   const std::string file = dir.Write("plain", "x");
   const std::string missing = dir.Join("missing");
   struct Case {
@@ -73,7 +73,7 @@ TEST_F(Directory, OpenFailures) {
 // Guards the positions: 1 after opening, 2 for the first entry; a told position sought again
 // gives the same next entries; -1 ends, -2 fails with EINVAL, 0 rewinds; the end is null with
 // errno 0, again and again; a changed name pointer fails with EINVAL.
-TEST_F(Directory, Positions) {
+TEST_F(DirectoryLayer, Positions) {
   for (const char* f : {"a", "b", "c"}) Touch(dir.Join(f));
   DirStream* stream = DirOpen(dir.path().c_str());
   ASSERT_NE(stream, nullptr);
@@ -121,7 +121,7 @@ TEST_F(Directory, Positions) {
 
 // Guards the 16-bit position: a stream hands out 32,766 entries and then nothing more, and
 // the position never passes 32,767.
-TEST_F(Directory, SixteenBitPosition) {
+TEST_F(DirectoryLayer, SixteenBitPosition) {
   constexpr int handedOut = 32766;
   // With "." and "..", the directory holds exactly as many entries as a stream hands out.
   for (int i = 0; i < handedOut - 2; ++i) Touch(dir.Join(std::to_string(i)));

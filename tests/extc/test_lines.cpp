@@ -10,7 +10,7 @@
 
 namespace {
 
-using Lines = ExtcTest;
+using LineFunctions = ExtcTest;
 
 struct Read {
   int lineNumber;
@@ -31,7 +31,7 @@ const std::string B201(201, 'b');
 // Guards the line rules (line ends, a dropped '\r', the 200-character buffer and the re-read
 // of longer lines, which must leave the stream at the next line) and the by-number reads on
 // the cached stream, including the end-of-file answers.
-TEST_F(Lines, Table) {
+TEST_F(LineFunctions, Table) {
   const LinesCase cases[] = {
       {"empty file", "", {}, {{1, "", 1}}},
       {"last line without line end", "a\nb", {"a", "b"}, {{1, "a", 0}, {2, "b", 0}, {3, "", 1}}},
@@ -72,7 +72,7 @@ TEST_F(Lines, Table) {
 }
 
 // Guards the empty strings for lines that a file does not have.
-TEST_F(Lines, ReadFileBeyondItsLines) {
+TEST_F(LineFunctions, ReadFileBeyondItsLines) {
   const std::string file = dir.Write("short.txt", "only\n");
   const char* lines[3] = {nullptr, nullptr, nullptr};
   ModelicaInternal_readFile(file.c_str(), lines, 3);
@@ -85,7 +85,7 @@ TEST_F(Lines, ReadFileBeyondItsLines) {
 // Guards that reading on continues on the cached stream and that reading an earlier line
 // rewinds that same stream: a file replaced on disk meanwhile is not seen until the end of the
 // file drops the cached stream.
-TEST_F(Lines, ReadsContinueOnTheCachedStream) {
+TEST_F(LineFunctions, ReadsContinueOnTheCachedStream) {
   const std::string file = dir.Write("cached.txt", "one\ntwo\nthree\n");
   int endOfFile = -1;
   EXPECT_STREQ(ModelicaInternal_readLine(file.c_str(), 1, &endOfFile), "one");
@@ -106,7 +106,7 @@ TEST_F(Lines, ReadsContinueOnTheCachedStream) {
 // Guards the failures: a missing file ends the call with the open message; a line that does
 // not fit the string buffer ends it with the read message, the stream closed and the cache
 // entry dropped.
-TEST_F(Lines, Failures) {
+TEST_F(LineFunctions, Failures) {
   const std::string missing = dir.Join("missing.txt");
   EXPECT_EQ(ErrorOf([&] { ModelicaInternal_countLines(missing.c_str()); }),
             "Not possible to open file \"" + missing + "\" for reading:\nNo such file or directory\n");

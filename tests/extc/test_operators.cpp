@@ -8,7 +8,7 @@
 
 namespace {
 
-class Operators : public ExtcTest {
+class OperatorEntries : public ExtcTest {
  protected:
   void TearDown() override {
     DelayFreeAll();
@@ -48,7 +48,7 @@ class Operators : public ExtcTest {
 const char* const enumerationCondition = "toConvert >= 1 && toConvert <= maxEnumValue";
 
 // Guards the range 1 .. maxEnumValue and the condition text outside it.
-TEST_F(Operators, IntegerToEnumeration) {
+TEST_F(OperatorEntries, IntegerToEnumeration) {
   struct Case {
     int toConvert, maxEnumValue;
     bool inRange;
@@ -68,7 +68,7 @@ TEST_F(Operators, IntegerToEnumeration) {
 // Guards the initial profiles: empty vectors hold 0.0; one point holds its value over
 // [x + p, x + p + 1]; a first point of exactly 0.0 gets an extra point 1e-13 behind it when the
 // next one lies beyond, a first point of 1e-14 does not.
-TEST_F(Operators, ProfileInit) {
+TEST_F(OperatorEntries, ProfileInit) {
   std::vector<double> none;
   const int empty = SpatialProfileInit(100, 0.0, 0, Vector(none), Vector(none));
   EXPECT_EQ(ValueAt(empty, 0.5), 0.0);
@@ -95,7 +95,7 @@ TEST_F(Operators, ProfileInit) {
 }
 
 // Guards the shape checks of the initial vectors.
-TEST_F(Operators, ProfileInitShapes) {
+TEST_F(OperatorEntries, ProfileInitShapes) {
   std::vector<double> two = {0.0, 0.5};
   std::vector<double> three = {1.0, 2.0, 3.0};
   int size2[1] = {2};
@@ -112,7 +112,7 @@ TEST_F(Operators, ProfileInitShapes) {
 
 // Guards the evaluation: the inflow enters at the end the transport comes from, and a buffer
 // number that names no live profile ends the call.
-TEST_F(Operators, ProfileEval) {
+TEST_F(OperatorEntries, ProfileEval) {
   std::vector<double> none;
   const int buffer = SpatialProfileInit(100, 0.0, 0, Vector(none), Vector(none));
   SpatialProfileValues v = SpatialProfileEval(buffer, 5.0, 6.0, -0.2, 1, 1);

@@ -11,10 +11,10 @@
 
 namespace {
 
-using Queries = ExtcTest;
+using ExternalQueries = ExtcTest;
 
 // Guards the unset answer and the slash conversion, which only flag 1 asks for.
-TEST_F(Queries, Getenv) {
+TEST_F(ExternalQueries, Getenv) {
   unsetenv("ZENTRICE_EXTC_UNSET");
   ExternalGetenvResult unset = ExternalGetenv("ZENTRICE_EXTC_UNSET", 1);
   EXPECT_STREQ(unset.content, "");
@@ -33,7 +33,7 @@ TEST_F(Queries, Getenv) {
 }
 
 // Guards the function-name entry of the compiled getenv: a failure inside it names it.
-TEST_F(Queries, GetenvFailureNamesTheFunction) {
+TEST_F(ExternalQueries, GetenvFailureNamesTheFunction) {
   setenv("ZENTRICE_EXTC_LONG", std::string(SimpleStringbufferSize, 'v').c_str(), 1);
   EXPECT_EQ(ErrorOf([] { ExternalGetenv("ZENTRICE_EXTC_LONG", 0); }),
             "Not enough memory to allocate string for copying environment variable "
@@ -44,7 +44,7 @@ TEST_F(Queries, GetenvFailureNamesTheFunction) {
 }
 
 // Guards the byte rule of the hash.
-TEST(Hash, KnownValues) {
+TEST(StringHash, KnownValues) {
   EXPECT_EQ(HashString(""), 0xAAAAAAAAu);
   EXPECT_EQ(HashString("abc"), 0x25C7FF88u);
 }
