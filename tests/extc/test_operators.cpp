@@ -14,18 +14,6 @@ class OperatorEntries : public ExtcTest {
     DelayFreeAll();
     ExtcTest::TearDown();
   }
-  // The condition text that a failing assert reports first ("" when f returned).
-  template <typename F>
-  static std::string FailedCondition(F f) {
-    Recorded().clear();
-    try {
-      f();
-    } catch (const ModelError&) {
-      *InstanceStatus() = 0;
-      return Recorded().empty() ? "(nothing)" : Recorded().front().text;
-    }
-    return "";
-  }
   static RealArray Vector(std::vector<double>& values) {
     static int size[1];
     size[0] = static_cast<int>(values.size());
