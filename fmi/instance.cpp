@@ -346,6 +346,8 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     for (int i = 0, n = ExternalLibraryCount(); i < n; ++i) platform::FreeLibrary(instance->libraries[i]);
     Release(cb, instance->libraries);
   }
+  // No thread's runtime context may go on naming the freed model data as its current instance.
+  RuntimeContextForgetInstance(ModelHeader(instance->modelData));
   Release(cb, instance->modelData);
   Release(cb, instance->extra1);
   Release(cb, instance->extra2);

@@ -76,4 +76,23 @@ std::recursive_mutex& ProcessLock() {
   return lock;
 }
 
+void CriticalSectionCreate(CriticalSection& section) {
+  if (section.created) return;
+  section.created = pthread_mutex_init(&section.mutex, nullptr) == 0;
+}
+
+void CriticalSectionDelete(CriticalSection& section) {
+  if (!section.created) return;
+  section.created = false;
+  pthread_mutex_destroy(&section.mutex);
+}
+
+void CriticalSectionEnter(CriticalSection& section) {
+  if (section.created) pthread_mutex_lock(&section.mutex);
+}
+
+void CriticalSectionLeave(CriticalSection& section) {
+  if (section.created) pthread_mutex_unlock(&section.mutex);
+}
+
 }  // namespace platform

@@ -1,6 +1,9 @@
 // The unit's layer over the operating system: its own module path, loading external
-// libraries, the per-thread slot of the runtime context, and the process-wide lock.
+// libraries, the per-thread slot of the runtime context, the process-wide lock of model calls,
+// and the critical sections whose life their owner decides.
 #pragma once
+
+#include <pthread.h>
 
 #include <cstddef>
 #include <mutex>
@@ -31,5 +34,17 @@ void TlsSetValue(void* value);
 // from different threads; the runtime keeps process-wide words).
 std::recursive_mutex& ProcessLock();
 using ProcessLockGuard = std::lock_guard<std::recursive_mutex>;
+
+// A plain (not recursive) lock that its owner creates and deletes explicitly, at load and at
+// unload. Creating a created lock and deleting a deleted one do nothing; outside its life,
+// entering and leaving do nothing (no other code of the unit runs then).
+struct CriticalSection {
+  pthread_mutex_t mutex;
+  bool created;
+};
+void CriticalSectionCreate(CriticalSection& section);
+void CriticalSectionDelete(CriticalSection& section);
+void CriticalSectionEnter(CriticalSection& section);
+void CriticalSectionLeave(CriticalSection& section);
 
 }  // namespace platform

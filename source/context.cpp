@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "source/messages.h"
@@ -64,10 +65,34 @@ char* startstringmarkNon = simpleStringAreaNon;
 // The calling thread's record, once found: the hot path reads it without asking the slot.
 thread_local RuntimeContext* cachedContext = nullptr;
 
+// Every thread's record from the heap, so that an instance being freed can be taken out of
+// all of them. Taken when a thread's record is created or freed and when an instance is freed.
+std::mutex contextListLock;
+RuntimeContext* contextList = nullptr;
+
+void ContextListAdd(RuntimeContext* context) {
+  std::lock_guard<std::mutex> guard(contextListLock);
+  context->previousContext = nullptr;
+  context->nextContext = contextList;
+  if (contextList != nullptr) contextList->previousContext = context;
+  contextList = context;
+}
+
+void ContextListRemove(RuntimeContext* context) {
+  std::lock_guard<std::mutex> guard(contextListLock);
+  if (context->previousContext != nullptr)
+    context->previousContext->nextContext = context->nextContext;
+  else if (contextList == context)
+    contextList = context->nextContext;
+  if (context->nextContext != nullptr) context->nextContext->previousContext = context->previousContext;
+  context->previousContext = context->nextContext = nullptr;
+}
+
 void FreeContext(void* p) {
   auto* context = static_cast<RuntimeContext*>(p);
   if (context == nullptr) return;
   if (cachedContext == context) cachedContext = nullptr;
+  ContextListRemove(context);
   RuntimeBuffersFree(context);
   std::free(context);
 }
@@ -128,7 +153,8 @@ RuntimeContext* RuntimeContextGet() {
     static thread_local RuntimeContext fallback;
     if (!RuntimeContextSlotCreate()) return cachedContext = &fallback;
     p = std::calloc(1, sizeof(RuntimeContext));
-    if (p == nullptr) return cachedContext = &fallback;
+    if (p == nullptr) return cachedContext = &fallback;  // not in the list: it goes with its thread
+    ContextListAdd(static_cast<RuntimeContext*>(p));
     platform::TlsSetValue(p);
   }
   return cachedContext = static_cast<RuntimeContext*>(p);
@@ -136,6 +162,15 @@ RuntimeContext* RuntimeContextGet() {
 
 void RuntimeContextSetInstance(ModelInstanceHeader* data) {
   RuntimeContextGet()->instanceData = data;
+}
+
+void RuntimeContextForgetInstance(const ModelInstanceHeader* data) {
+  if (data == nullptr) return;
+  std::lock_guard<std::mutex> guard(contextListLock);
+  for (RuntimeContext* context = contextList; context != nullptr; context = context->nextContext)
+    if (context->instanceData == data) context->instanceData = nullptr;
+  if (cachedContext != nullptr && cachedContext->instanceData == data)
+    cachedContext->instanceData = nullptr;
 }
 
 void RuntimeBuffersInit() {

@@ -33,6 +33,9 @@ struct RuntimeContext {
   char* EndSizebuffer;
   char* EndStringbuffer;
   ModelInstanceHeader* instanceData;
+  // Links of the process-wide list of the threads' records.
+  RuntimeContext* previousContext;
+  RuntimeContext* nextContext;
 };
 
 // Sizes of the thread buffers and the persistent areas, in elements.
@@ -50,6 +53,8 @@ constexpr int SimpleStringbufferNonSize = 100000;
 // Context and its thread-local slot.
 RuntimeContext* RuntimeContextGet();
 void RuntimeContextSetInstance(ModelInstanceHeader* data);
+// An instance's data is about to be freed: no thread's record names it any longer.
+void RuntimeContextForgetInstance(const ModelInstanceHeader* data);
 bool RuntimeContextSlotCreate();   // process attach
 void RuntimeContextSlotRelease();  // process detach: frees the calling thread's context, then the slot
 void RuntimeContextFreeCurrent();  // frees the calling thread's buffers and record

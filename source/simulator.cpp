@@ -280,6 +280,8 @@ void DelayFreeAll() {
   freeTable(r->delays2, r->delayCount2);
 }
 
+bool DelayBufferExists(int number) { return ExistingBuffer(number) != nullptr; }
+
 void DelayEndInit() {
   SimulatorRecord* r = SimulatorRecordGet();
   r->delayInitCount = 0;

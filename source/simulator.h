@@ -177,3 +177,5 @@ void DelayStoreRead(double in0, double in1, double x, int leftEnd, int number, d
                     double* out1, int store);
 void DelayFreeAll();
 void DelayEndInit();
+// True when the number names a buffer that exists (created and not freed since).
+bool DelayBufferExists(int number);

@@ -1,5 +1,5 @@
-// A message sink that records every runtime text, and the fixture that installs it on a
-// thread whose buffers start at their base.
+// A message sink that records every runtime text, the fixture that installs it on a
+// thread whose buffers start at their base, and the texts of a call that ends the model call.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,6 +64,19 @@ std::string ModelErrorMessage(F f) {
       if (m[i].text.rfind("The following error was detected at time:", 0) == 0)
         return m[i + 1].text;
     return "(no report)";
+  }
+  return "";
+}
+
+// The condition text of the failed assert (sent before the report), or "" when f returned.
+template <typename F>
+std::string FailedCondition(F f) {
+  Recorded().clear();
+  try {
+    f();
+  } catch (const ModelError&) {
+    *InstanceStatus() = 0;
+    return Recorded().empty() ? "(nothing)" : Recorded().front().text;
   }
   return "";
 }

@@ -11,19 +11,6 @@ namespace {
 
 using Strings = RecordingTest;
 
-// The condition text of the failed assert (sent before the report), or "" when f returned.
-template <typename F>
-std::string FailedCondition(F f) {
-  Recorded().clear();
-  try {
-    f();
-  } catch (const ModelError&) {
-    *InstanceStatus() = 0;
-    return Recorded().empty() ? "(nothing)" : Recorded().front().text;
-  }
-  return "";
-}
-
 // Guards the strict end test of the simple-string buffer: 9,999 empty strings fit, the
 // 10,000th fails with the buffer's texts.
 TEST_F(Strings, BufferLimit) {
