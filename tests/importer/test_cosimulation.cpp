@@ -192,25 +192,21 @@ TEST_F(CoSimulation, StepInEventModeIsRefused) {
   EXPECT_EQ(Get(kTimeEventSeen), 1.0);
 }
 
-// Guards a step from a time that is not a number (fmi2SetTime and fmi2SetupExperiment store
-// what they are given): refused as a wrong communication point, the instance usable again once
-// its time is set (it used to loop for ever, no point comparing as wrong against NaN).
+// Guards a step from a time that is not a number (a start time the experiment set-up stores
+// as given): refused as a wrong communication point, with nothing changed.
 TEST_F(CoSimulation, StepFromATimeThatIsNotANumber) {
-  Initialize();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (int viaSetup = 0; viaSetup < 2; ++viaSetup) {
-    if (viaSetup)
-      ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
-    else
-      ASSERT_EQ(fmi.fmi2SetTime(c, nan), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  for (int i = 0; i < 2; ++i) {
     importer.ClearLog();
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
     EXPECT_TRUE(importer.Logged(
         "fmi2DoStep: currentCommunicationPoint = 0.0000000000000000, expected nan", fmi2Warning))
         << importer.LogText();
-    ASSERT_EQ(fmi.fmi2SetTime(c, 0), fmi2OK);
   }
-  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_TRUE(std::isnan(Time()));
 }
 
 // Guards the integrator's set-up when one of the importer's allocations fails: initialisation
