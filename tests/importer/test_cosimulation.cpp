@@ -170,8 +170,8 @@ TEST_F(CoSimulation, RefusedSteps) {
 }
 
 // Guards a step asked for in event mode, which an importer reaches with the model-exchange
-// calls: refused with fmi2Warning and nothing changed (it used to loop for ever, its time
-// settings refused); back in continuous-time mode the step runs.
+// calls: refused with fmi2Warning and nothing changed, the step returning at once; back in
+// continuous-time mode the step runs.
 TEST_F(CoSimulation, StepInEventModeIsRefused) {
   Set(kEventTime, 0.05);
   Initialize();
@@ -210,8 +210,8 @@ TEST_F(CoSimulation, StepFromATimeThatIsNotANumber) {
 }
 
 // Guards the integrator's set-up when one of the importer's allocations fails: initialisation
-// is fatal and says why (the integrator's record and arrays used to fail without a message),
-// and freeing gives every block back.
+// is fatal and says why ("memory allocation failed" for the integrator's record and arrays
+// too), and freeing gives every block back.
 TEST_F(CoSimulation, FailedAllocationInTheIntegratorSetUpIsReported) {
   ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
   bool failedOne = false;
@@ -284,8 +284,8 @@ TEST_F(CoSimulation, StatusQueries) {
       {fmi.fmi2GetIntegerStatus(c, fmi2LastSuccessfulTime, &i), "fmi2GetIntegerStatus: fmiStatusKind 2 unknown"},
       {fmi.fmi2GetRealStatus(c, fmi2DoStepStatus, &r), "fmi2GetRealStatus: fmiStatusKind 0 unknown"},
       {fmi.fmi2GetBooleanStatus(c, fmi2LastSuccessfulTime, &b), "fmi2GetBooleanStatus: fmiStatusKind 2 unknown"},
-      // Kinds outside the enumeration, as a C importer may pass them: the unit used to load
-      // them as enumerators (undefined behaviour, stopped by the sanitizer build).
+      // Kinds outside the enumeration, as a C importer may pass them: read as plain ints, which
+      // the sanitizer build checks.
       {fmi.fmi2GetRealStatus(c, static_cast<fmi2StatusKind>(-1), &r), "fmi2GetRealStatus: fmiStatusKind -1 unknown"},
       {fmi.fmi2GetIntegerStatus(c, static_cast<fmi2StatusKind>(99), &i), "fmi2GetIntegerStatus: fmiStatusKind 99 unknown"},
       {fmi.fmi2GetBooleanStatus(c, static_cast<fmi2StatusKind>(7), &b), "fmi2GetBooleanStatus: fmiStatusKind 7 unknown"},

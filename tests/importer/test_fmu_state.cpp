@@ -291,8 +291,8 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
 
 // Guards a save that runs out of memory, at its record, inside the copy and in its integrator
 // part (also into a handle saved before the integrator existed): "memory allocation failed"
-// at Error, fmi2Error, no handle, the instance terminated. A copy whose integrator part
-// failed used to be handed out; restored, it left a stepping instance without integrator.
+// at Error, fmi2Error, no handle, the instance terminated: no copy without its integrator
+// part is handed out.
 TEST_F(FmuState, SaveOutOfMemoryTerminates) {
   const auto& f = standin.fmi();
   long allocationsOfASave = 0;
