@@ -17,10 +17,9 @@ namespace {
 constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
 constexpr double InlineGridMargin = 0.1;            // a grid point within 0.1·h of the end is done
 constexpr double InlinePointTolerance = 1.5;        // accepted distance of the next point, in steps
-// Bounds of the loops of one communication step, chosen: far beyond any sound run, low
-// enough that a faulty step ends within seconds.
-constexpr double MaxInlineGridPoints = 1e7;  // fixed steps of inline integration in one step
-constexpr int MaxPassesWithoutProgress = 100;  // event passes in a row that leave the time
+// Fixed steps of inline integration in one communication step, chosen: far beyond any sound
+// run, few enough that a faulty step ends within seconds.
+constexpr double MaxInlineGridPoints = 1e7;
 constexpr int CategoryOutput = 4;
 constexpr int CategoryInput = 5;
 

@@ -31,7 +31,6 @@ constexpr int MaxNonlinIters = 3;
 constexpr int MaxErrTestFails = 15;
 constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
 constexpr double TwoPow51 = 4.440892098500626e-16;  // 2^-51: initial step after a too-close target
-constexpr int MaxPassesWithoutProgress = 100;  // chosen: CVODE calls in a row that leave the time
 
 
 bool Failed(int flag, const char* function, FmuInstance* instance) {

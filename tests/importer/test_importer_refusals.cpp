@@ -244,8 +244,8 @@ TEST(Refusals, Table) {
         Allocator::Get().Reset();
         Importer log;
         Instance r{fmi, log, kind,
-              fmi.fmi2Instantiate("refusals", kind, u.guid, "", log.Callbacks(), fmi2False,
-                                  fmi2True)};
+                   fmi.fmi2Instantiate("refusals", kind, u.guid, "", log.Callbacks(), fmi2False,
+                                       fmi2True)};
         ASSERT_NE(r.c, nullptr) << log.LogText();
         row.start(r, row.startValue);
         if (::testing::Test::HasFatalFailure()) return;
