@@ -17,6 +17,9 @@ namespace {
 constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
 constexpr double InlineGridMargin = 0.1;            // a grid point within 0.1·h of the end is done
 constexpr double InlinePointTolerance = 1.5;        // accepted distance of the next point, in steps
+// Fixed steps of inline integration in one communication step, chosen: far beyond any sound
+// run, few enough that a faulty step ends within seconds.
+constexpr double MaxInlineGridPoints = 1e7;
 constexpr int CategoryOutput = 4;
 constexpr int CategoryInput = 5;
 
@@ -40,7 +43,7 @@ fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, do
                                      int stopTimeDefined, double stopTime) {
   // Only an instance that can be initialised takes the start time: a refused second call must
   // not move the time of a running one.
-  if (instance->state == StateInstantiated) fmi2SetTime(instance, startTime);
+  if (instance->state == StateInstantiated) fmiSetTime(instance, startTime);
   fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
   if (r != fmi2OK) return r;
   instance->valuesChanged = 0;
@@ -66,11 +69,35 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
   return fmi2OK;
 }
 
+// Whether the step to tEnd can walk the grid k·h; an Error names a fixed step that is not
+// finite and positive, or one that would take too many grid points.
+bool InlineStepUsable(FmuInstance* instance, double tEnd) {
+  const double h = instance->DUSER[0];
+  if (!(std::isfinite(h) && h > 0)) {
+    fmiLog(instance, fmi2Error,
+           "%s: inline integration with fixed step %g: the step must be finite and positive",
+           tagDoStep, h);
+    return false;
+  }
+  // The grid points k > inlineStepCount with k·h < tEnd + 0.1·h.
+  const double steps = std::ceil((tEnd + InlineGridMargin * h) / h) - 1 -
+                       static_cast<double>(instance->inlineStepCount);
+  if (steps > MaxInlineGridPoints) {
+    fmiLog(instance, fmi2Error,
+           "%s: inline integration with fixed step %g: %g steps to t = %g, at most %g in one "
+           "communication step",
+           tagDoStep, h, steps, tEnd, MaxInlineGridPoints);
+    return false;
+  }
+  return true;
+}
+
 fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
   const double h = instance->DUSER[0];
   uint64_t k = instance->inlineStepCount + 1;
-  while (tEnd + InlineGridMargin * h > static_cast<double>(k) * h) {
-    fmi2Status r = fmi2SetTime(instance, static_cast<double>(k) * h);
+  const auto limit = static_cast<uint64_t>(MaxInlineGridPoints);
+  for (uint64_t n = 0; n <= limit && tEnd + InlineGridMargin * h > static_cast<double>(k) * h; ++n) {
+    fmi2Status r = fmiSetTime(instance, static_cast<double>(k) * h);
     if (r != fmi2OK) return r;
     r = fmiDoStep(instance);
     if (r != fmi2OK) return r;
@@ -82,9 +109,18 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
 
 fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
   bool endEventDone = false;
+  int passesWithoutProgress = 0;
+  double lastTime = instance->time;
   for (;;) {
     const double t = instance->time;
     if (tEnd <= t && !(tEnd == instance->DUSER[2] && !endEventDone)) break;
+    passesWithoutProgress = t > lastTime ? 0 : passesWithoutProgress + 1;
+    lastTime = t;
+    if (passesWithoutProgress > MaxPassesWithoutProgress) {
+      fmiLog(instance, fmi2Error, "%s: the time events do not advance the time beyond t = %.16g",
+             tagDoStep, t);
+      return fmiErrorTerminate(instance);
+    }
     double p = instance->DUSER[2];
     if (p > t) {
       p = std::fmin(p, tEnd);
@@ -98,11 +134,11 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
         instance->terminatedByModel = 1;
         return fmi2Discard;
       }
-      fmi2SetTime(instance, p);
+      fmiSetTime(instance, p);
       ExtrapolateInputs(instance, p);
       if (instance->IUSER[6] == 0) continue;
     } else {
-      fmi2SetTime(instance, p);
+      fmiSetTime(instance, p);
       if (instance->time == tEnd) endEventDone = true;
     }
     fmi2Status r = fmiDoStep(instance);
@@ -140,10 +176,25 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
                   tagDoStep, cp, H);
     return fmi2Warning;
   }
+  // A step below the resolution of the time would not move it; one that ends at the time
+  // that stands for "no time event" could never reach its end.
+  const double resolution = (std::fabs(t) + 1) * TwoPow50;
+  if (H > 0 && H < resolution) {
+    fmiLog(instance, fmi2Warning,
+           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tagDoStep, H,
+           t, resolution);
+    return fmi2Warning;
+  }
+  if (cp + H >= NoTimeEvent) {
+    fmiLog(instance, fmi2Warning,
+           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tagDoStep,
+           H, cp + H, NoTimeEvent);
+    return fmi2Warning;
+  }
   const double e = std::fabs(t - cp);
   const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
-  if (!(e <= allowed || e < (std::fabs(t) + 1) * TwoPow50)) {
+  if (!(e <= allowed || e < resolution)) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
                   "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
     return fmi2Warning;
@@ -164,6 +215,9 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
                   excess);
     tEnd = instance->stopTime;
   }
+
+  if (InlineIntegration(instance) && !InlineStepUsable(instance, tEnd))
+    return fmiErrorTerminate(instance);
 
   if (instance->valuesChanged) {
     fmi2Status r = fmiDoStep(instance);

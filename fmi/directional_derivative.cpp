@@ -188,14 +188,16 @@ fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueRefere
                                     size_t nUnknown, const fmi2ValueReference knowns[],
                                     size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
   fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
-  if (nUnknown == 0 || nKnown == 0) return fmi2OK;  // an empty product changes nothing
-  if (unknowns == nullptr || knowns == nullptr || seed == nullptr || result == nullptr)
+  if (nUnknown == 0) return fmi2OK;
+  const bool knownsMissing = nKnown > 0 && (knowns == nullptr || seed == nullptr);
+  if (unknowns == nullptr || result == nullptr || knownsMissing)
     return fmiRefuseNullArgument(instance, tag,
                                  unknowns == nullptr ? "vUnknown_ref"
+                                 : result == nullptr ? "dvUnknown"
                                  : knowns == nullptr ? "vKnown_ref"
-                                 : seed == nullptr   ? "dvKnown"
-                                                     : "dvUnknown");
+                                                     : "dvKnown");
   for (size_t i = 0; i < nUnknown; ++i) result[i] = 0;
+  if (nKnown == 0) return fmi2OK;  // the derivative with respect to nothing is 0
   fmi2Status s;
   if (analyticJacobianAvailable) {
     s = Analytic(instance, unknowns, nUnknown, knowns, nKnown, seed, result);

@@ -152,6 +152,9 @@ void fmiPrintBlockProfiling(FmuInstance* instance);
 // the block profiles, the reset of the model data and state 7.
 fmi2Status fmiTerminalSection(FmuInstance* instance);
 void fmiFinishTermination(FmuInstance* instance);
+// The time setting of fmi2SetTime by the instance state, also used inside the co-simulation
+// step (the importer's own call is for model exchange only).
+fmi2Status fmiSetTime(FmuInstance* instance, double t);
 fmi2Status fmiDerivatives(FmuInstance* instance, double* derivatives, size_t nx);
 fmi2Status fmiEventIndicators(FmuInstance* instance, double* indicators, size_t ni);
 

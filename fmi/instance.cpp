@@ -401,6 +401,12 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fm
                                fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
   return fmiGuardedEntry(c, [&](FmuInstance* instance) {
     const char* tag = "fmi2SetupExperiment";
+    // The experiment is set before initialisation: a later start time would move the time
+    // behind the integrator's back.
+    if (instance->state != StateInstantiated) {
+      fmiLog(instance, fmi2Warning, "%s: not allowed in this state", tag);
+      return fmi2Warning;
+    }
     instance->startTime = startTime;
     instance->stopTimeDefined = stopTimeDefined;
     instance->stopTime = stopTime;

@@ -235,18 +235,40 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   return 0;
 }
 
+// True when CVODE would have to estimate its first step towards a target closer than the
+// explicit initial step of a too-close target: at such distances (a subnormal one from t = 0)
+// its estimate breaks down into NaN steps instead of reporting the target as too close.
+bool TargetTooCloseForAStart(const CoSimIntegrator* in, double time, double tout) {
+  const double distance = std::fabs(tout - time);
+  const double x = std::fmax(std::fabs(tout), std::fabs(time));
+  if (in->initialStep != 0 || distance == 0 || !(distance < (x + 1) * TwoPow51)) return false;
+  long steps = 0;
+  return CVodeGetNumSteps(in->cvodeMem, &steps) == CV_SUCCESS && steps == 0;
+}
+
 int IntegratorStep(FmuInstance* instance, double tout) {
   CoSimIntegrator* in = instance->integrator;
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
   double tret = instance->time;
+  // Too-close targets and roots that leave the time where it was, in a row.
+  int passesWithoutProgress = 0;
   for (;;) {
+    if (++passesWithoutProgress > MaxPassesWithoutProgress) {
+      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+                    "Integration does not advance beyond t = %.16g", instance->time);
+      return 1;
+    }
     if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
       for (uint64_t i = 0; i < instance->ny; ++i) in->outputsPrev[i] = instance->Y[i];
       in->tOutputsPrev = instance->time;
     }
-    in->running = 1;
-    int flag = CVodeNormalWithHook(instance, tout, &tret);
-    in->running = 0;
+    const double before = instance->time;
+    int flag = CV_TOO_CLOSE;
+    if (!TargetTooCloseForAStart(in, instance->time, tout)) {
+      in->running = 1;
+      flag = CVodeNormalWithHook(instance, tout, &tret);
+      in->running = 0;
+    }
     if (in->freePending) {
       // The instance was terminated from inside a callback: free the integrator only now.
       Failed(flag, "CVode", instance);
@@ -278,8 +300,9 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       return 0;
     }
     if (flag == CV_ROOT_RETURN) {
+      if (tret > before) passesWithoutProgress = 0;
       in->inputDerivativesSet = 0;
-      fmi2SetTime(instance, tret);
+      fmiSetTime(instance, tret);
       int terminate = 0;
       if (fmiEventUpdate(instance, 0, &terminate) != fmi2OK) return 1;
       if (terminate) return 2;

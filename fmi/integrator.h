@@ -10,6 +10,10 @@
 
 #include "fmi/fmi_instance.h"
 
+// Passes of the stepping loops in a row that leave the time where it was (time events that do
+// not advance, too-close targets, roots at the same time) before the step fails; chosen, far
+// beyond any sound run.
+constexpr int MaxPassesWithoutProgress = 100;
 
 // Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
 // until the report turns them into seconds.

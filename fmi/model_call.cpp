@@ -22,7 +22,6 @@ namespace {
 constexpr int MaxEventIterations = 25;
 constexpr double EventEpsilonBase = 1e-10;       // scale of the relation hysteresis
 constexpr double InitialNonlinearTolerance = 1e-4;
-constexpr double NoTimeEvent = 1e100;            // DUSER[2] when no time event is pending
 constexpr double HistoryTimeUnset = -1e33;       // step-history times after an initial call
 constexpr int RelationClearPeriod = 11;          // relationActive is cleared before every 11th pass
 constexpr double InactiveIndicator = 0.1;        // indicators of relations not evaluated at an event

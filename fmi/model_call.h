@@ -15,6 +15,9 @@ constexpr int QiErrHomotopyStepDone = -996;
 constexpr int QiErrReservedFirst = -995;  // -995 .. -990 count as success
 constexpr int QiErrReservedLast = -990;
 
+// DUSER[2] while no time event is pending; no time reaches it.
+constexpr double NoTimeEvent = 1e100;
+
 // Demands of the model function.
 enum ModelDemand {
   DemandStart = 0,

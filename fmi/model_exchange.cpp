@@ -158,24 +158,18 @@ fmi2Status CompletedIntegratorStep(FmuInstance* instance, fmi2Boolean* enterEven
   return fmi2OK;
 }
 
+// The importer's fmi2SetTime: model exchange only (a co-simulation instance keeps its time
+// with its integrator), and only a finite time.
 fmi2Status SetTime(FmuInstance* instance, double t) {
-  if (instance->state == StateEventIterationConverged) {
-    if (instance->nx > 0) {
-      fmiLog(instance, fmi2Warning,
-          "%s: only allowed for discrete models when not in continuous time mode", SetTimeTag);
-      return fmi2Warning;
-    }
-    instance->state = StateContinuousTimeMode;
-  }
-  if (instance->state != StateInstantiated && instance->state != StateContinuousTimeMode) {
+  if (instance->fmuType != FmuModelExchange) {
     fmiLog(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
     return fmi2Warning;
   }
-  instance->time = t;
-  instance->computedLevel = 0;
-  instance->jacobianDirty = 1;
-  fmiLog(instance, fmi2OK, "%s to %g", SetTimeTag, t);
-  return fmi2OK;
+  if (!std::isfinite(t)) {
+    fmiLog(instance, fmi2Warning, "%s: invalid time = %g, ignoring call", SetTimeTag, t);
+    return fmi2Warning;
+  }
+  return fmiSetTime(instance, t);
 }
 
 fmi2Status SetContinuousStates(FmuInstance* instance, const double x[], size_t n) {
@@ -212,7 +206,29 @@ fmi2Status GetContinuousStates(FmuInstance* instance, double x[], size_t n) {
 
 }  // namespace
 
+fmi2Status fmiSetTime(FmuInstance* instance, double t) {
+  if (instance->state == StateEventIterationConverged) {
+    if (instance->nx > 0) {
+      fmiLog(instance, fmi2Warning,
+          "%s: only allowed for discrete models when not in continuous time mode", SetTimeTag);
+      return fmi2Warning;
+    }
+    instance->state = StateContinuousTimeMode;
+  }
+  if (instance->state != StateInstantiated && instance->state != StateContinuousTimeMode) {
+    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
+    return fmi2Warning;
+  }
+  instance->time = t;
+  instance->computedLevel = 0;
+  instance->jacobianDirty = 1;
+  fmiLog(instance, fmi2OK, "%s to %g", SetTimeTag, t);
+  return fmi2OK;
+}
+
 fmi2Status fmiTerminalSection(FmuInstance* instance) {
+  // A model that was never initialised has nothing to end.
+  if (instance->state == StateInstantiated) return fmi2OK;
   ModelInstanceData* data = instance->modelData;
   CopyExtraArraysIn(data, instance->extra1, instance->extra2);
   fmiModelCall(instance, DemandTerminal);

@@ -191,7 +191,7 @@ struct ModelOwnedObject {
 };
 
 struct ModelNamedAreas {
-  // Discrete variables (Part of the discrete update): pre values, the driver's second block.
+  // Discrete variables of the discrete update: pre values, the driver's second block.
   double preValues[ModelDiscreteCount];
   double preValuesSecond[ModelDiscreteCount];
   // Step history of the iteration variables and state derivatives.

@@ -160,8 +160,8 @@ TEST(If97WaterPh, TemperaturesOfTheBackwardChecks) {
 
 // Guards the derivative fields of every record against a difference quotient of the record's
 // own density and internal energy: ddph and ddhp are d(rho)/dp at constant h and d(rho)/dh at
-// constant p, duph and duhp the same for u. (As stated for region 3, the two density fields
-// were each other's; this shows which is which.)
+// constant p, duph and duhp the same for u; in region 3 too, where the two density fields are
+// easily taken for each other.
 TEST(If97WaterPh, DerivativeFieldsMatchDifferenceQuotients) {
   for (const State& s : kStates) {
     const FluidPropertiesPh pro = Water_Ph(s.p, s.h, 0);

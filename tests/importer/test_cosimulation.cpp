@@ -170,8 +170,8 @@ TEST_F(CoSimulation, RefusedSteps) {
 }
 
 // Guards a step asked for in event mode, which an importer reaches with the model-exchange
-// calls: refused with fmi2Warning and nothing changed (it used to loop for ever, its time
-// settings refused); back in continuous-time mode the step runs.
+// calls: refused with fmi2Warning and nothing changed, the step returning at once; back in
+// continuous-time mode the step runs.
 TEST_F(CoSimulation, StepInEventModeIsRefused) {
   Set(kEventTime, 0.05);
   Initialize();
@@ -192,30 +192,26 @@ TEST_F(CoSimulation, StepInEventModeIsRefused) {
   EXPECT_EQ(Get(kTimeEventSeen), 1.0);
 }
 
-// Guards a step from a time that is not a number (fmi2SetTime and fmi2SetupExperiment store
-// what they are given): refused as a wrong communication point, the instance usable again once
-// its time is set (it used to loop for ever, no point comparing as wrong against NaN).
+// Guards a step from a time that is not a number (a start time the experiment set-up stores
+// as given): refused as a wrong communication point, with nothing changed.
 TEST_F(CoSimulation, StepFromATimeThatIsNotANumber) {
-  Initialize();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (int viaSetup = 0; viaSetup < 2; ++viaSetup) {
-    if (viaSetup)
-      ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
-    else
-      ASSERT_EQ(fmi.fmi2SetTime(c, nan), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  for (int i = 0; i < 2; ++i) {
     importer.ClearLog();
     EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
     EXPECT_TRUE(importer.Logged(
         "fmi2DoStep: currentCommunicationPoint = 0.0000000000000000, expected nan", fmi2Warning))
         << importer.LogText();
-    ASSERT_EQ(fmi.fmi2SetTime(c, 0), fmi2OK);
   }
-  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_TRUE(std::isnan(Time()));
 }
 
 // Guards the integrator's set-up when one of the importer's allocations fails: initialisation
-// is fatal and says why (the integrator's record and arrays used to fail without a message),
-// and freeing gives every block back.
+// is fatal and says why ("memory allocation failed" for the integrator's record and arrays
+// too), and freeing gives every block back.
 TEST_F(CoSimulation, FailedAllocationInTheIntegratorSetUpIsReported) {
   ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
   bool failedOne = false;
@@ -288,8 +284,8 @@ TEST_F(CoSimulation, StatusQueries) {
       {fmi.fmi2GetIntegerStatus(c, fmi2LastSuccessfulTime, &i), "fmi2GetIntegerStatus: fmiStatusKind 2 unknown"},
       {fmi.fmi2GetRealStatus(c, fmi2DoStepStatus, &r), "fmi2GetRealStatus: fmiStatusKind 0 unknown"},
       {fmi.fmi2GetBooleanStatus(c, fmi2LastSuccessfulTime, &b), "fmi2GetBooleanStatus: fmiStatusKind 2 unknown"},
-      // Kinds outside the enumeration, as a C importer may pass them: the unit used to load
-      // them as enumerators (undefined behaviour, stopped by the sanitizer build).
+      // Kinds outside the enumeration, as a C importer may pass them: read as plain ints, which
+      // the sanitizer build checks.
       {fmi.fmi2GetRealStatus(c, static_cast<fmi2StatusKind>(-1), &r), "fmi2GetRealStatus: fmiStatusKind -1 unknown"},
       {fmi.fmi2GetIntegerStatus(c, static_cast<fmi2StatusKind>(99), &i), "fmi2GetIntegerStatus: fmiStatusKind 99 unknown"},
       {fmi.fmi2GetBooleanStatus(c, static_cast<fmi2StatusKind>(7), &b), "fmi2GetBooleanStatus: fmiStatusKind 7 unknown"},

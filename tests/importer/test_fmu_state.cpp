@@ -156,9 +156,10 @@ TEST_F(FmuState, RejectedWorkIsCounted) {
   f.fmi2FreeInstance(c);
 }
 
-// Guards the initial step as part of the saved state: a target too close to the time sets
-// CVODE's initial step explicitly, and a restore brings back the setting of the save, so the
-// restored instance steps on as it did after an earlier restore.
+// Guards the initial step as part of the saved state: a target too close to the time (a time
+// event one rounding step ahead) sets CVODE's initial step explicitly, and a restore brings
+// back the setting of the save, so the restored instance steps on as it did after an earlier
+// restore.
 TEST_F(FmuState, RestoreBringsBackTheInitialStep) {
   const auto& f = standin.fmi();
   fmi2Component c = Start(f, importer::StandinGUID, fmi2CoSimulation);
@@ -174,7 +175,10 @@ TEST_F(FmuState, RestoreBringsBackTheInitialStep) {
 
   ASSERT_EQ(f.fmi2SetFMUstate(c, s), fmi2OK);
   importer.ClearLog();
-  ASSERT_EQ(f.fmi2DoStep(c, t, std::nextafter(t, 2.0) - t, fmi2True), fmi2OK) << importer.LogText();
+  const fmi2ValueReference eventTime = Parameter(2);
+  const double justAhead = std::nextafter(t, 2.0);
+  ASSERT_EQ(f.fmi2SetReal(c, &eventTime, 1, &justAhead), fmi2OK);
+  ASSERT_EQ(f.fmi2DoStep(c, t, 0.1, fmi2True), fmi2OK) << importer.LogText();
   bool tooClose = false;
   for (const auto& r : importer.Log())
     tooClose = tooClose || r.message.rfind("Internal step too small at t = ", 0) == 0;
@@ -294,8 +298,8 @@ TEST_F(FmuState, EachAllocationFailingInTurn) {
 
 // Guards a save that runs out of memory, at its record, inside the copy and in its integrator
 // part (also into a handle saved before the integrator existed): "memory allocation failed"
-// at Error, fmi2Error, no handle, the instance terminated. A copy whose integrator part
-// failed used to be handed out; restored, it left a stepping instance without integrator.
+// at Error, fmi2Error, no handle, the instance terminated: no copy without its integrator
+// part is handed out.
 TEST_F(FmuState, SaveOutOfMemoryTerminates) {
   const auto& f = standin.fmi();
   long allocationsOfASave = 0;
@@ -452,9 +456,11 @@ TEST_F(FmuState, DirectionalDerivativeGivesTheColumnsOfA) {
   const double seed[3] = {1, 1, 1};
   EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 0, knowns.data(), 3, seed, untouched),
             fmi2OK);
+  EXPECT_EQ(untouched[0], 5.0) << "no unknown";
   EXPECT_EQ(f.fmi2GetDirectionalDerivative(c, unknowns.data(), 3, knowns.data(), 0, seed, untouched),
             fmi2OK);
-  EXPECT_EQ(untouched[0], 5.0);
+  EXPECT_EQ(std::vector<double>(untouched, untouched + 3), std::vector<double>(3, 0.0))
+      << "the derivative by no known";
   f.fmi2FreeInstance(c);
 }
 

@@ -103,25 +103,28 @@ TEST_F(Logging, SetDebugLoggingSwitchesOkTexts) {
   c = fmi.fmi2Instantiate("log", fmi2ModelExchange, LinearGUID, "", importer.Callbacks(),
                           fmi2False, fmi2False);
   ASSERT_NE(c, nullptr);
-  const std::string setup = "fmi2SetupExperiment: startTime is set to 0";
+  // A call of every state, with an OK text, and a warning when the count is wrong.
+  const std::string ok = "fmi2GetNominalsOfContinuousStates";
   const std::string warning =
-      "fmi2SetupExperiment: tolerance control not supported for fmuType fmi2ModelExchange, "
-      "setting toleranceDefined to fmi2False";
+      "fmi2GetNominalsOfContinuousStates: argument nx = 4 is incorrect, should be 3";
+  double nominals[4];
+  auto call = [&](size_t n) { return fmi.fmi2GetNominalsOfContinuousStates(c, nominals, n); };
   for (bool terminated : {false, true}) {
     SCOPED_TRACE(terminated ? "terminated" : "instantiated");
     importer.ClearLog();
-    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0), fmi2OK);
-    EXPECT_FALSE(importer.Logged(setup)) << importer.LogText();
+    ASSERT_EQ(call(4), fmi2Warning);
+    EXPECT_FALSE(importer.Logged(ok)) << importer.LogText();
     EXPECT_TRUE(importer.Logged(warning, fmi2Warning)) << importer.LogText();
     EXPECT_EQ(fmi.fmi2SetDebugLogging(c, fmi2True, 0, nullptr), fmi2OK);
-    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
-    EXPECT_TRUE(importer.Logged(setup, fmi2OK)) << importer.LogText();
+    ASSERT_EQ(call(3), fmi2OK);
+    EXPECT_TRUE(importer.Logged(ok, fmi2OK)) << importer.LogText();
     const fmi2String categories[1] = {"logAll"};
     EXPECT_EQ(fmi.fmi2SetDebugLogging(c, fmi2False, 1, categories), fmi2OK);
     importer.ClearLog();
-    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(call(3), fmi2OK);
     EXPECT_TRUE(importer.Log().empty()) << importer.LogText();
     if (!terminated) {
+      ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
       ASSERT_LE(fmi.fmi2EnterInitializationMode(c), fmi2Warning) << importer.LogText();
       ASSERT_EQ(fmi.fmi2Terminate(c), fmi2OK) << importer.LogText();
     }

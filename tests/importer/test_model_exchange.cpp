@@ -191,8 +191,7 @@ TEST_F(ModelExchange, MisuseIsRefusedAndLeavesTheState) {
       {"too many indicators", 6,
        [](auto& f, auto c) { return f.fmi2GetEventIndicators(c, out, 3); },
        "fmi2GetEventIndicators: argument ni = 3 is incorrect, should be 2"},
-      // A co-simulation step on a model-exchange instance used to end it with fmi2Error and
-      // no message (a zero step), or fail in the absent integrator.
+      // A co-simulation step on a model-exchange instance is refused, a zero step as well.
       {"zero co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0, 1); },
        "fmi2DoStep: only allowed for fmuType fmi2CoSimulation"},
       {"co-simulation step", 6, [](auto& f, auto c) { return f.fmi2DoStep(c, 0, 0.1, 1); },
@@ -371,8 +370,8 @@ TEST(ModelExchangeWithoutStates, EventAndTimeCallsOutsideTheirModes) {
 }
 
 // Guards a model failure while leaving initialisation, for both kinds: fmi2Error with the
-// failure named (it used to come without any message when the model gave none) and the
-// instance terminated.
+// failure named (also when the model gave no message of its own) and the instance
+// terminated.
 TEST_F(ModelExchange, FailedExitOfInitialisationIsReported) {
   struct Case {
     fmi2Type kind;

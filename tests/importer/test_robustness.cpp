@@ -66,16 +66,18 @@ class Fuzzer {
 
   double Value() {
     const double values[] = {0.0, 1.0, -1.0, 0.5, 2.0, 1e-3, 300.0, -999.0, 1e5, 1e300, -1e300,
-                             NaN, Inf, -Inf, 1e-300, 8.0};
+                             NaN, Inf, -Inf, 1e-300, 1e-310, 8.0};
     return Of(values);
   }
   double Time() {
     const double times[] = {0.0, 0.0, 1e-3, 0.5, 1.0, -1.0, NaN, Inf, -Inf, 1e300, 10.0};
     return Of(times);
   }
-  // References inside and outside the arrays, with every level and category field.
+  // References inside and outside the arrays, with every level and category field (16 and 17
+  // are the linear stand-in's fixed step of inline integration and its pending time event).
   fmi2ValueReference Reference() {
-    const unsigned indices[] = {0, 0, 1, 2, 3, 9, 46, 47, 107, 1032, 1033, 2363, 2364, 0xFFFFFF};
+    const unsigned indices[] = {0,  0,    1,    2,    3,    9,    16,      17,
+                                46, 47, 107, 1032, 1033, 2363, 2364, 0xFFFFFF};
     const unsigned level = Chance(90) ? Below(5) : Below(16);
     const unsigned category = Chance(80) ? 1 + Below(8) : Below(16);
     return importer::ValueRef(level, category, Of(indices));
@@ -214,9 +216,13 @@ class Fuzzer {
   void DoStep(bool sensible) {
     const double t = CurrentTime();
     double cp = t, h = Pick<double>({1e-3, 0.01, 0.1, 0.5});
+    // At times a size the unit refuses: below the resolution of the time, or ending at the
+    // time that stands for no time event.
+    if (Chance(10)) h = Pick<double>({1e-310, 1e-16, 1e100, 1e101});
     if (!sensible) {
       cp = Chance(60) ? t : Pick<double>({0.0, NaN, Inf, -1.0, t + 1e-3, 1e300});
-      h = Pick<double>({0.0, 1e-3, 0.1, 1.0, -1.0, NaN, Inf, -Inf, 1e-300, 1e6});
+      h = Pick<double>({0.0, 1e-3, 0.1, 1.0, -1.0, NaN, Inf, -Inf, 1e-300, 1e-310, 1e-16, 1e6,
+                        1e100, 1e101});
     }
     trace_ += "  (cp " + std::to_string(cp) + ", h " + std::to_string(h) + ")\n";
     Check("fmi2DoStep", fmi_.fmi2DoStep(c_, cp, h, Chance(50)));
@@ -233,6 +239,15 @@ class Fuzzer {
   void Drive() {
     if (Chance(50))
       Check("fmi2SetupExperiment", fmi_.fmi2SetupExperiment(c_, Chance(50), 1e-6, 0.0, Chance(30), 10.0));
+    if (std::string(case_.guid) == importer::LinearGUID) {
+      // The linear stand-ins' fixed step of inline integration, and a time event that stays
+      // pending, unusable ones among them.
+      const fmi2ValueReference step = importer::Parameter(16), event = importer::Parameter(17);
+      const double h = Pick<double>({0.01, 0.0, -1.0, NaN, 1e-300, Inf});
+      const double pending = Pick<double>({0.0, 0.0, 0.05, -1.0, NaN});
+      if (Chance(30)) Check("fmi2SetReal", fmi_.fmi2SetReal(c_, &step, 1, &h));
+      if (Chance(20)) Check("fmi2SetReal", fmi_.fmi2SetReal(c_, &event, 1, &pending));
+    }
     Check("fmi2EnterInitializationMode", fmi_.fmi2EnterInitializationMode(c_));
     Check("fmi2ExitInitializationMode", fmi_.fmi2ExitInitializationMode(c_));
     const int steps = 1 + static_cast<int>(Below(6));

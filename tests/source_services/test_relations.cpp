@@ -36,8 +36,8 @@ constexpr double eps = 1e-10;
 constexpr double epsLimit = 1e-4;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-// Guards every branch of the evaluator with the Part's own numbers: hysteresis values, the
-// side of the offset, when changes are signalled and which lines are written.
+// Guards every branch of the evaluator with worked numbers: hysteresis values, the side of
+// the offset, when changes are signalled and which lines are written.
 TEST_F(Relations, EvaluationTable) {
   // clang-format off
   const Case cases[] = {

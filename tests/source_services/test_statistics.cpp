@@ -439,8 +439,8 @@ TEST(LogFlags, CommandSyntax) {
   }
 }
 
-// Guards the ends of a run that the Part ends with exit(2): a quit command, the end of input
-// and the fifth press all write the failure status files and end only the model call.
+// Guards the ends of a run at the prompt: a quit command, the end of input and the fifth press
+// all write the failure status files and end only the model call, not the process.
 TEST_F(Prompt, QuitEndsTheRunNotTheProcess) {
   struct Case {
     const char* what;

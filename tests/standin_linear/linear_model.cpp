@@ -6,15 +6,18 @@
 // Parameters (DP): 0-8 A (row-major), 9-11 B, 12-14 C, 15 message mode (0 none; 1 a text with
 // '#'; 2 a text of 5000 characters; 3 a deferred text of 254 characters; 4 a deferred text of
 // 1 character; 5 a deferred text holding '%' conversions; 6 a warning; 7 a deferred text of
-// 254 characters followed by one of 1 character), 16 fixed step of inline integration (0: the
-// unit integrates with CVODE; > 0: the model asks at its initial call to advance itself with
-// this step; it then does one explicit Euler step at each event update).
+// 254 characters followed by one of 1 character), 16 fixed step of inline integration (+inf,
+// the default: the unit integrates with CVODE; any other value, 0, negative and NaN ones too:
+// the model asks at its initial call to advance itself with this step; it then does one
+// explicit Euler step at each event update), 17 a time event that every call reports as
+// pending (0: none; the faulty model whose time event stays at a time already reached).
 //
 // Built with LINEAR_STATELESS the same model has no states (y = 0) and names external
 // libraries, for the paths of a model without states and of the library list. Built with
 // LINEAR_FULL_STATE_ACCESS its instances have full state access; built with LINEAR_ANALYTIC it
 // fills the analytic Jacobian matrices A, B, C and D handed over by the unit.
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "model/model_interface.h"
@@ -30,7 +33,7 @@ constexpr int nx = 0;
 #else
 constexpr int nx = 3;
 #endif
-constexpr int nu = 1, ny = 1, np = 17;
+constexpr int nu = 1, ny = 1, np = 18;
 constexpr double A0[9] = {-1.0, 0.5, 0.0, 0.0, -2.0, 0.3, 0.2, 0.4, 0.0};
 constexpr double B0[3] = {1.0, 0.0, 0.5};
 constexpr double C0[3] = {1.0, 2.0, 3.0};
@@ -101,7 +104,8 @@ void declare_(double* X, double* DP, double* U, char**, int* QiErr) {
   for (int i = 0; i < 3; ++i) DP[9 + i] = B0[i];
   for (int i = 0; i < 3; ++i) DP[12 + i] = C0[i];
   DP[15] = 0;
-  DP[16] = 0;
+  DP[16] = std::numeric_limits<double>::infinity();
+  DP[17] = 0;
   U[0] = 0;
   *QiErr = 0;
 }
@@ -111,11 +115,13 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
                    int* IUSER, char**, ModelInstanceData* modelData, int* QiErr, int) {
   Emit(static_cast<int>(DP[15]));
   const double h = DP[16];
-  if (h > 0 && *demand == 0) {
+  const bool integratesItself = !(h > std::numeric_limits<double>::max());
+  if (integratesItself && *demand == 0) {
     IUSER[5] = 1;
     DUSER[0] = h;
   }
-  if (h > 0 && *demand == 5)  // inline integration: one explicit Euler step per event update
+  if (DP[17] != 0) DUSER[2] = DP[17];
+  if (integratesItself && *demand == 5)  // one explicit Euler step per event update
     for (int i = 0; i < nx; ++i) X[i] += h * F[i];
   for (int i = 0; i < nx; ++i) {
     double f = DP[9 + i] * U[0];
