@@ -36,6 +36,9 @@ constexpr int kPrecisionFloat = 1;
 constexpr int kPrecisionInt = 2;
 constexpr int kPrecisionByte = 5;
 
+// Whether the matrices of a file being read are stored transposed (binTrans).
+bool Transposed(const AmatGetFile* file) { return file->transposed != 0; }
+
 // Stored values converted while reading go through a buffer of this many.
 constexpr size_t kChunk = 20;
 
@@ -77,14 +80,14 @@ template <typename Stored, typename Target>
 int ReadBlock(AmatGetFile* file, amatrix* m, size_t count) {
   Target* data = static_cast<Target*>(m->data);
   size_t nrow = static_cast<size_t>(m->nrow), ncol = static_cast<size_t>(m->ncol);
-  if (std::is_same_v<Stored, Target> && !file->transposed) {
+  if (std::is_same_v<Stored, Target> && !Transposed(file)) {
     if (count > 0 && fread(data, sizeof(Target), count, file->fp) != count)
       return NumericReadFailed(file, m);
     return amatOk;
   }
   StoredElements<Stored> in{file->fp, count, {}};
   double x;
-  if (!file->transposed) {
+  if (!Transposed(file)) {
     for (size_t k = 0; k < count; ++k) {
       if (!in.Next(&x)) return NumericReadFailed(file, m);
       data[k] = Convert<Target>(x);
@@ -105,7 +108,7 @@ int ReadRows(AmatGetFile* file, amatrix* m, size_t count) {
   Target** rows = static_cast<Target**>(m->data);
   size_t nrow = static_cast<size_t>(m->nrow), ncol = static_cast<size_t>(m->ncol);
   double x;
-  if (!file->transposed) {
+  if (!Transposed(file)) {
     StoredElements<Stored> in{file->fp, count, {}};
     for (size_t j = 0; j < ncol; ++j)
       for (size_t i = 0; i < nrow; ++i) {
@@ -143,6 +146,7 @@ int ReadNumeric(AmatGetFile* file, amatrix* m) {
   if (!amatBlockBytes(m->nrow, m->ncol, 1, &count) ||
       !amatBlockBytes(m->nrow, m->ncol, sizeof(double), &bytes))
     return amatNumericStorageFailed(file, m);
+  if (count > 0 && m->data == nullptr) return amatFail(amatFailure, "%s", kAmatNullPointer);
   switch (m->type) {
     case integerMatrix: return ReadBlock<Stored, int32_t>(file, m, count);
     case realMatrix: return ReadBlock<Stored, float>(file, m, count);
@@ -207,38 +211,42 @@ bool NullArguments(const AmatPutFile* file, const char* name) {
   return file == nullptr || file->fp == nullptr || name == nullptr;
 }
 
+// Header, name and, when the matrix has elements, writeElements(out, nrow, ncol) of a numeric
+// matrix.
+template <typename WriteElements>
+int PutNumeric(AmatPutFile* file, const char* name, int nrow, int ncol, int typeCode,
+               WriteElements writeElements) {
+  if (NullArguments(file, name)) return amatFail(amatFailure, "%s", kAmatNullPointer);
+  BinOut out{file->fp};
+  if (PutHeader(file, &out, name, typeCode, nrow, ncol) && nrow > 0 && ncol > 0)
+    writeElements(&out, static_cast<size_t>(nrow), static_cast<size_t>(ncol));
+  return Finish(file, out, name, nrow, ncol);
+}
+
 template <typename T>
 int PutBlock(AmatPutFile* file, const char* name, int nrow, int ncol, const T* data,
              int typeCode) {
-  if (NullArguments(file, name)) return amatFail(amatFailure, "%s", kAmatNullPointer);
-  BinOut out{file->fp};
-  if (PutHeader(file, &out, name, typeCode, nrow, ncol) && nrow > 0 && ncol > 0) {
-    size_t r = static_cast<size_t>(nrow), c = static_cast<size_t>(ncol);
+  return PutNumeric(file, name, nrow, ncol, typeCode, [&](BinOut* out, size_t r, size_t c) {
     if (file->transposed != binTrans) {
-      out.Write(data, sizeof(T), r * c);
-    } else {
-      for (size_t i = 0; i < r; ++i)
-        for (size_t j = 0; j < c; ++j) out.Write(&data[i + j * r], sizeof(T), 1);
+      out->Write(data, sizeof(T), r * c);
+      return;
     }
-  }
-  return Finish(file, out, name, nrow, ncol);
+    for (size_t i = 0; i < r; ++i)
+      for (size_t j = 0; j < c; ++j) out->Write(&data[i + j * r], sizeof(T), 1);
+  });
 }
 
 template <typename T>
 int PutRows(AmatPutFile* file, const char* name, int nrow, int ncol, const T* const* rows,
             int typeCode) {
-  if (NullArguments(file, name)) return amatFail(amatFailure, "%s", kAmatNullPointer);
-  BinOut out{file->fp};
-  if (PutHeader(file, &out, name, typeCode, nrow, ncol) && nrow > 0 && ncol > 0) {
-    size_t r = static_cast<size_t>(nrow), c = static_cast<size_t>(ncol);
-    if (file->transposed != binTrans) {
-      for (size_t j = 0; j < c; ++j)
-        for (size_t i = 0; i < r; ++i) out.Write(&rows[i][j], sizeof(T), 1);
-    } else {
-      for (size_t i = 0; i < r; ++i) out.Write(rows[i], sizeof(T), c);
+  return PutNumeric(file, name, nrow, ncol, typeCode, [&](BinOut* out, size_t r, size_t c) {
+    if (file->transposed == binTrans) {
+      for (size_t i = 0; i < r; ++i) out->Write(rows[i], sizeof(T), c);
+      return;
     }
-  }
-  return Finish(file, out, name, nrow, ncol);
+    for (size_t j = 0; j < c; ++j)
+      for (size_t i = 0; i < r; ++i) out->Write(&rows[i][j], sizeof(T), 1);
+  });
 }
 
 size_t RowLength(const char* row) { return row != nullptr ? strlen(row) : 0; }
@@ -313,7 +321,7 @@ int amatGetHeaderBin(AmatGetFile* file, amatrix* header, char* nameBuffer, int n
                  : p == kPrecisionDouble    ? doubleMatrix
                  : p == kPrecisionFloat     ? realMatrix
                                             : integerMatrix;
-  bool trans = file->transposed == binTrans;
+  bool trans = Transposed(file);
   header->nrow = trans ? ncols : mrows;
   header->ncol = trans ? mrows : ncols;
   if (copy != nullptr) header->name = copy;
@@ -368,6 +376,7 @@ int amatGetCharBin(AmatGetFile* file, amatrix* header, int precision, int stripB
     return amatFail(amatFailure, kAmatCharStorage, amatText(m->name), m->nrow, m->ncol, path,
                     static_cast<long long>(m->nrow) * m->ncol);
   const size_t nrow = static_cast<size_t>(m->nrow), ncol = static_cast<size_t>(m->ncol);
+  if (nrow > 0 && m->data == nullptr) return amatFail(amatFailure, "%s", kAmatNullPointer);
   if (!amatFileHolds(file->fp, storedBytes))
     return amatFail(amatFailure, kAmatCharReadFailed, amatText(m->name), m->nrow, m->ncol, path,
                     kAmatEndOfFile);
@@ -401,7 +410,7 @@ int amatGetCharBin(AmatGetFile* file, amatrix* header, int precision, int stripB
   size_t longest = 0;
   for (size_t i = 0; i < nrow; ++i) {
     for (size_t k = 0; k < ncol; ++k)
-      row[k] = file->transposed == binTrans ? block[i * ncol + k] : block[i + k * nrow];
+      row[k] = Transposed(file) ? block[i * ncol + k] : block[i + k * nrow];
     size_t kept = ncol;
     while (kept > 0 && (stripBlanks != 0 ? CLocaleIsspace(row[kept - 1]) != 0 : row[kept - 1] == 0))
       --kept;

@@ -360,6 +360,7 @@ int amatGetNumText(AmatGetFile* file, amatrix* header) {
   size_t bytes = 0;
   if (!amatBlockBytes(m->nrow, m->ncol, sizeof(double), &bytes))
     return amatNumericStorageFailed(file, m);
+  if (bytes > 0 && m->data == nullptr) return amatFail(amatFailure, "%s", kAmatNullPointer);
   const size_t nrow = static_cast<size_t>(m->nrow), ncol = static_cast<size_t>(m->ncol);
   const int type = m->type;
   if (type != integerMatrix && type != realMatrix && type != doubleMatrix &&
@@ -407,6 +408,7 @@ int amatGetCharText(AmatGetFile* file, amatrix* header) {
   size_t left = amatBytesLeft(file->fp);
   if (left != SIZE_MAX && left + 1 < limit) limit = left + 1;
   const size_t nrow = static_cast<size_t>(m->nrow);
+  if (nrow > 0 && m->data == nullptr) return amatFail(amatFailure, "%s", kAmatNullPointer);
   char** rows = static_cast<char**>(m->data);
   for (size_t i = 0; i < nrow; ++i) rows[i] = nullptr;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,26 @@
 
 namespace matfiletest {
 
-// A fresh path in the test's temporary directory.
+// The files made by the tests of this process, removed when it ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) std::remove(p.c_str());
+  }
+};
+inline TempFiles tempFiles;
+
+// A path in the temporary directory, the same for the same name within one test.
 inline std::string TempPath(const std::string& name) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string test = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : test)
     if (c == '/') c = '_';
-  return ::testing::TempDir() + "zen_matfile_" + std::to_string(getpid()) + "_" + test + "_" +
-         name;
+  std::string path = ::testing::TempDir() + "zen_matfile_" + std::to_string(getpid()) + "_" +
+                     test + "_" + name;
+  if (std::find(tempFiles.paths.begin(), tempFiles.paths.end(), path) == tempFiles.paths.end())
+    tempFiles.paths.push_back(path);
+  return path;
 }
 
 // File contents built piece by piece, in the machine's byte order.
@@ -70,6 +83,13 @@ inline std::string ReadFile(const std::string& path) {
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
   std::fclose(f);
   return out;
+}
+
+// A message text with its '$' replaced by the path.
+inline std::string WithPath(std::string text, const std::string& path) {
+  size_t dollar = text.find('$');
+  if (dollar != std::string::npos) text.replace(dollar, 1, path);
+  return text;
 }
 
 // A file open for reading through the format layer.

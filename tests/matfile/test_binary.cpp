@@ -138,9 +138,7 @@ TEST(MatBinary, HeaderCases) {
     amatInitMatrix(&m);
     ASSERT_EQ(ReadNext(&in.file, &m, c.required), c.status) << amatMessage;
     if (c.status != 0) {
-      std::string expected = c.message;
-      size_t dollar = expected.find('$');
-      if (dollar != std::string::npos) expected.replace(dollar, 1, path);
+      std::string expected = WithPath(c.message, path);
       EXPECT_EQ(std::string(amatMessage).substr(0, expected.size()), expected);
       EXPECT_EQ(m.data, nullptr);
       continue;
@@ -312,10 +310,7 @@ TEST(MatBinary, MalformedInput) {
     ASSERT_EQ(ReadNext(&in.file, &m, c.required), c.status);
     amatAllocFailAt(0, &largest);
     EXPECT_LE(largest, c.file.s.size() + 1) << "allocated beyond the file's size";
-    std::string expected = c.message;
-    size_t dollar = expected.find('$');
-    if (dollar != std::string::npos) expected.replace(dollar, 1, path);
-    EXPECT_EQ(std::string(amatMessage), expected);
+    EXPECT_EQ(std::string(amatMessage), WithPath(c.message, path));
     EXPECT_EQ(m.data, nullptr);
     EXPECT_EQ(m.name, nullptr);
   }

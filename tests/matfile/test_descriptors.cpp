@@ -51,7 +51,7 @@ TEST(MatDescriptor, InitSetDelete) {
 }
 
 // Guards that the buffer holds "No message." until a failure and keeps the last failure text
-// through later successes.
+// through later successes (CTest runs each test in a process of its own).
 TEST(MatMessage, KeepsTheLastFailure) {
   EXPECT_STREQ(amatMessage, "No message.");
   std::string path = TempPath("ok.mat");
@@ -75,6 +75,18 @@ TEST(MatMessage, LongTextIsCutAndKeepsItsNewline) {
   EXPECT_EQ(message.substr(0, 401), s + "|");
 }
 
+// Reads the two matrices of the file and releases them; the first failure's status.
+int ReadBoth(const std::string& path, int format) {
+  GetFile in(path, format, binNormal);
+  for (int k = 0; k < 2; ++k) {
+    amatrix m;
+    int status = ReadNext(&in.file, &m, nullptr);
+    if (status != 0) return status;
+    amatDelMatrix(&m);
+  }
+  return 0;
+}
+
 // Guards every single allocation failure on reading and writing: the storage message and
 // status, nothing leaked (the sanitizer build checks), the caller's descriptor untouched.
 TEST(MatAllocation, EachFailingAllocation) {
@@ -95,31 +107,11 @@ TEST(MatAllocation, EachFailingAllocation) {
     int failure;
     std::vector<std::string> messages;  // one of these begins amatMessage
   } cases[] = {
-      {"binary reading",
-       [&] {
-         GetFile in(bin, 1, binNormal);
-         amatrix c, m;
-         int s = ReadNext(&in.file, &c, nullptr);
-         if (s != 0) return s;
-         amatDelMatrix(&c);
-         s = ReadNext(&in.file, &m, nullptr);
-         if (s == 0) amatDelMatrix(&m);
-         return s;
-       },
+      {"binary reading", [&] { return ReadBoth(bin, 1); },
        4,
        {"Error when reading matrix from file \"" + bin + "\",\nbecause it is not possible to allocate storage for\nthe matrix name (length = 3)\n:Cannot allocate memory\n",
         "Error when reading text matrix \"C(3,4)\" from file \"" + bin + "\",\nsince it is not possible to allocate storage for\n"}},
-      {"text reading",
-       [&] {
-         GetFile in(text, 0, 0);
-         amatrix c, m;
-         int s = ReadNext(&in.file, &c, nullptr);
-         if (s != 0) return s;
-         amatDelMatrix(&c);
-         s = ReadNext(&in.file, &m, nullptr);
-         if (s == 0) amatDelMatrix(&m);
-         return s;
-       },
+      {"text reading", [&] { return ReadBoth(text, 0); },
        4,
        {"Error when reading matrix from file \"" + text + "\",\nbecause it is not possible to allocate storage for\nthe matrix name (length = 2)\n:Cannot allocate memory\n",
         "Error when reading text matrix \"C(3,4)\" from file \"" + text + "\",\nsince it is not possible to allocate storage for\n"}},

@@ -23,12 +23,6 @@ int ReadText(const std::string& text, amatrix* m, const char* required = nullptr
   return ReadNext(&in.file, m, required, target);
 }
 
-std::string Message(std::string text, const std::string& path) {
-  size_t dollar = text.find('$');
-  if (dollar != std::string::npos) text.replace(dollar, 1, path);
-  return text;
-}
-
 // Guards the declaration syntax (name directly before '(', the comma directly after the row
 // count, the four type words) and that comments may stand anywhere between elements.
 TEST(MatText, DeclarationsAcceptedAndRefused) {
@@ -64,7 +58,7 @@ TEST(MatText, DeclarationsAcceptedAndRefused) {
     }
     std::string line = c.text;
     line = line.substr(0, line.find('\n') + 1);
-    std::string head = Message("Error scanning the following declaration on file \"$\":\n", TempPath("t.txt")) + line;
+    std::string head = WithPath("Error scanning the following declaration on file \"$\":\n", TempPath("t.txt")) + line;
     EXPECT_EQ(std::string(amatMessage).substr(0, head.size()), head);
     EXPECT_NE(std::string(amatMessage).find("\"int\", \"float\", \"double\" or \"char\""), std::string::npos);
     EXPECT_EQ(m.name, nullptr);
@@ -103,7 +97,7 @@ TEST(MatText, ReadingFailures) {
     amatrix m;
     amatInitMatrix(&m);
     EXPECT_EQ(ReadText(c.text, &m, c.required), c.status);
-    EXPECT_EQ(std::string(amatMessage), Message(c.message, TempPath("t.txt")));
+    EXPECT_EQ(std::string(amatMessage), WithPath(c.message, TempPath("t.txt")));
     EXPECT_EQ(m.data, nullptr);
   }
 }
