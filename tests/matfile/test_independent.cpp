@@ -1,0 +1,132 @@
+// Binary files against an independent MAT version 4 implementation (libmatio), both ways.
+// libmatio reads version 4 numeric matrices of every precision as doubles, so the stored
+// element types are checked from the header bytes themselves.
+#include <gtest/gtest.h>
+#include <matio.h>
+
+#include "matfile_files.h"
+
+namespace {
+
+using namespace matfiletest;
+
+struct Loaded {
+  std::string name;
+  int classType;
+  size_t nrow, ncol;
+  std::vector<double> values;  // column-major, numeric matrices
+  std::string bytes;           // column-major, character matrices
+};
+
+std::vector<Loaded> LoadWithMatio(const std::string& path) {
+  std::vector<Loaded> out;
+  mat_t* mat = Mat_Open(path.c_str(), MAT_ACC_RDONLY);
+  EXPECT_NE(mat, nullptr) << "libmatio cannot open " << path;
+  if (mat == nullptr) return out;
+  while (matvar_t* v = Mat_VarReadNext(mat)) {
+    Loaded l{v->name, v->class_type, v->dims[0], v->dims[1], {}, {}};
+    size_t n = l.nrow * l.ncol;
+    if (v->class_type == MAT_C_CHAR)
+      l.bytes.assign(static_cast<const char*>(v->data), n);
+    else if (v->class_type == MAT_C_DOUBLE)
+      l.values.assign(static_cast<const double*>(v->data), static_cast<const double*>(v->data) + n);
+    out.push_back(l);
+    Mat_VarFree(v);
+  }
+  Mat_Close(mat);
+  return out;
+}
+
+// The type codes of the headers of a file, in order.
+std::vector<int32_t> TypeCodes(const std::string& bytes) {
+  std::vector<int32_t> codes;
+  for (size_t at = 0; at + 20 <= bytes.size();) {
+    int32_t h[5];
+    std::memcpy(h, bytes.data() + at, sizeof h);
+    codes.push_back(h[0]);
+    size_t element = h[0] == 51 ? 1 : h[0] == 0 ? 8 : 4;
+    at += 20 + size_t(h[4]) + size_t(h[1]) * size_t(h[2]) * element;
+  }
+  return codes;
+}
+
+// Guards that our writers' files are standard version 4 files: libmatio loads each matrix with
+// its values and dimensions (binTrans matrices as stored, transposed), and the type codes are
+// those of 32-bit integers, floats, doubles and bytes.
+TEST(MatIndependent, OurFilesLoadWithMatio) {
+  const int32_t ints[] = {1, -4, 2, 5, 3, 6};
+  const float floats[] = {0.5f, -1.5f};
+  const double doubles[] = {1, 4, 2, 5, 3, 6};
+  const char* rows[] = {"ab", "abcd"};
+  for (int order : {binNormal, binTrans}) {
+    SCOPED_TRACE(order);
+    std::string path = TempPath("ours.mat");
+    PutFile out(path, 1, order);
+    ASSERT_EQ(amatPutIntBin(&out.file, "I", 2, 3, ints), 0);
+    ASSERT_EQ(amatPutFloatBin(&out.file, "F", 2, 1, floats), 0);
+    ASSERT_EQ(amatPutDoubleBin(&out.file, "D", 2, 3, doubles), 0);
+    ASSERT_EQ(amatPutCharBin(&out.file, "C", 2, 0, rows, ' '), 0);
+    std::string bytes = out.Close();
+    EXPECT_EQ(TypeCodes(bytes), (std::vector<int32_t>{20, 10, 0, 51}));
+
+    std::vector<Loaded> loaded = LoadWithMatio(path);
+    ASSERT_EQ(loaded.size(), 4u);
+    const bool t = order == binTrans;
+    const std::vector<double> i23 = t ? std::vector<double>{1, 2, 3, -4, 5, 6}
+                                      : std::vector<double>{1, -4, 2, 5, 3, 6};
+    const std::vector<double> d23 = t ? std::vector<double>{1, 2, 3, 4, 5, 6}
+                                      : std::vector<double>{1, 4, 2, 5, 3, 6};
+    struct Expect {
+      const char* name;
+      size_t nrow, ncol;
+      std::vector<double> values;
+    } numeric[] = {{"I", t ? 3u : 2u, t ? 2u : 3u, i23},
+                   {"F", t ? 1u : 2u, t ? 2u : 1u, {0.5, -1.5}},
+                   {"D", t ? 3u : 2u, t ? 2u : 3u, d23}};
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(loaded[k].name, numeric[k].name);
+      EXPECT_EQ(loaded[k].classType, MAT_C_DOUBLE);
+      EXPECT_EQ(loaded[k].nrow, numeric[k].nrow);
+      EXPECT_EQ(loaded[k].ncol, numeric[k].ncol);
+      EXPECT_EQ(loaded[k].values, numeric[k].values);
+    }
+    EXPECT_EQ(loaded[3].classType, MAT_C_CHAR);
+    EXPECT_EQ(loaded[3].nrow, t ? 4u : 2u);
+    EXPECT_EQ(loaded[3].ncol, t ? 2u : 4u);
+    EXPECT_EQ(loaded[3].bytes, t ? std::string("ab  abcd") : std::string("aabb\0c d", 8));
+  }
+}
+
+// Guards reading files that another writer made: libmatio's doubles and 32-bit integers come
+// back with their type codes, types and values.
+TEST(MatIndependent, MatioFilesReadBack) {
+  std::string path = TempPath("matio.mat");
+  mat_t* mat = Mat_CreateVer(path.c_str(), nullptr, MAT_FT_MAT4);
+  ASSERT_NE(mat, nullptr);
+  size_t dims[2] = {2, 3};
+  double d[] = {1.5, -2, 3, 4, 5e-300, 6};
+  int32_t i[] = {1, -2, 2147483647, 4, -2147483647 - 1, 6};
+  matvar_t* v = Mat_VarCreate("Dm", MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims, d, 0);
+  ASSERT_EQ(Mat_VarWrite(mat, v, MAT_COMPRESSION_NONE), 0);
+  Mat_VarFree(v);
+  v = Mat_VarCreate("Im", MAT_C_INT32, MAT_T_INT32, 2, dims, i, 0);
+  ASSERT_EQ(Mat_VarWrite(mat, v, MAT_COMPRESSION_NONE), 0);
+  Mat_VarFree(v);
+  Mat_Close(mat);
+  EXPECT_EQ(TypeCodes(ReadFile(path)), (std::vector<int32_t>{0, 20}));
+
+  GetFile in(path, 1, binNormal);
+  amatrix m;
+  ASSERT_EQ(ReadNext(&in.file, &m, nullptr), 0) << amatMessage;
+  EXPECT_STREQ(m.name, "Dm");
+  EXPECT_EQ(m.type, doubleMatrix);
+  EXPECT_EQ(Values(m), (Matrix{{1.5, 3, 5e-300}, {-2, 4, 6}}));
+  amatDelMatrix(&m);
+  ASSERT_EQ(ReadNext(&in.file, &m, "Im"), 0) << amatMessage;
+  EXPECT_EQ(m.type, integerMatrix);
+  EXPECT_EQ(Values(m), (Matrix{{1, 2147483647, -2147483648.0}, {-2, 4, 6}}));
+  amatDelMatrix(&m);
+  EXPECT_EQ(ReadNext(&in.file, &m, nullptr), 3);
+}
+
+}  // namespace
