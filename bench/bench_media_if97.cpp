@@ -56,12 +56,16 @@ void BM_tph2(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Basic::tph2(Wobble(1e5, k), 2.8e6));
 }
 
-// Water_Ph at a state of each region: arguments p (Pa) and h (J/kg).
+// Water_Ph at a state of each region: arguments p (Pa) and h (J/kg). The region-1 record is
+// listed next to the bare region-1 series at the same state (2 bar, 20 degC), its largest part:
+// what the record costs beyond it is the region test, the backward equation and the
+// conversion.
 void BM_Water_Ph(benchmark::State& state, double p, double h) {
   int k = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Water_Ph(Wobble(p, k), h, 0));
 }
 BENCHMARK_CAPTURE(BM_Water_Ph, region1_2bar_20C, 2e5, 84e3);
+BENCHMARK(BM_g1);
 BENCHMARK_CAPTURE(BM_Water_Ph, region2, 1e5, 2.8e6);
 BENCHMARK_CAPTURE(BM_Water_Ph, region3, 25e6, 1.8e6);
 BENCHMARK_CAPTURE(BM_Water_Ph, region4, 1e6, 2e6);
@@ -89,7 +93,6 @@ BENCHMARK(BM_SpecificEnthalpy_PT);
 BENCHMARK(BM_visc_dT);
 BENCHMARK(BM_cond_industrial_dT);
 
-BENCHMARK(BM_g1);
 BENCHMARK(BM_g2);
 BENCHMARK(BM_f3);
 BENCHMARK(BM_g1L3);

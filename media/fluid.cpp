@@ -29,6 +29,15 @@ constexpr const char* kWrongMassFractions = "Wrong mass fraction definition";
 constexpr double kRefrigerantLiquidViscosity = 0.0004;  // Pa s, x below 1
 constexpr double kRefrigerantVapourViscosity = 1e-05;   // Pa s
 
+// A pressure or enthalpy that is not a number ends the call before a medium sees it (the IF97
+// functions of fluid 1 make the same test themselves).
+constexpr const char* kFluidFunction = "Fluid property function ";
+void CheckNumbers(const char* name, double P, double h) {
+  const if97::Frame at{name, nullptr};
+  if97::CheckNumber(at, P, "P", "pressure", "Pa", kFluidFunction);
+  if97::CheckNumber(at, h, "h", "specific enthalpy", "J/kg", kFluidFunction);
+}
+
 }  // namespace
 
 // Water and steam, nearly every call, names the dispatch in a frame of the IF97 functions: they
@@ -40,6 +49,7 @@ FluidPropertiesPh Ph(double P, double h, int32_t mode, int32_t fluid) {
     const if97::Frame frame{kPh, nullptr};
     return IF97::Water_Ph(P, h, mode, &frame);
   }
+  CheckNumbers(kPh, P, h);
   FunctionScope scope(kPh);
   if (fluid == FluidC3H3F5) return C3H3F5::C3H3F5_Ph(P, h);
   if (fluid == FluidSimpleWaterSteam) return Simple::Water_Ph(P, h, mode);
@@ -53,6 +63,7 @@ FluidPropertiesPh Ph_derf(double P, double h, int32_t mode, int32_t fluid, doubl
     const if97::Frame frame{kPhDerf, nullptr};
     return IF97::Water_Ph_der(P, h, mode, P_der, h_der, &frame);
   }
+  CheckNumbers(kPhDerf, P, h);
   FunctionScope scope(kPhDerf);
   if (fluid == FluidC3H3F5) return C3H3F5::C3H3F5_Ph_der(P, h, P_der, h_der);
   if (fluid == FluidSimpleWaterSteam) return Simple::Water_Ph_der(P, h, mode, P_der, h_der);
@@ -67,6 +78,7 @@ double DynamicViscosity_Ph(double P, double h, int32_t fluid, int32_t mode, doub
     const FluidPropertiesPh pro = IF97::Water_Ph(P, h, mode, &frame);
     return IF97::DynamicViscosity_rhoT(pro.d, pro.T, &frame);
   }
+  CheckNumbers(kDynamicViscosityPh, P, h);
   FunctionScope scope(kDynamicViscosityPh);
   switch (fluid) {
     case FluidC3H3F5:

@@ -384,21 +384,17 @@ double h3ab_p(double p, const Frame* caller) {
 
 namespace {
 
-// One of Eqs. 2 to 5: reference * sum n (p/p* + a)^I (h/h* - b)^J. The releases' equations are
-// evaluated term by term with the checked real power, which fails for a zero base with a
-// non-positive exponent: pi + a = 0 fails at the first row (I = -12), eta - b = 0 at the first
-// row with J = 0. Those two cases are reported as the power would report them; otherwise the
-// integer powers are formed without a power function.
+// One of Eqs. 2 to 5: reference * sum n (p/p* + a)^I (h/h* - b)^J, the integer powers formed
+// without a power function. pi + a = 0 (a negative pressure) is a pole of the first row
+// (I = -12) and is reported as the checked power reports it; eta - b = 0 is no pole (no J is
+// negative): the rows with J = 0 contribute n (pi + a)^I, the others nothing.
 template <const auto& table>
 double Backward3(double p, double h, double pstar, double hstar, double a, const char* aText,
-                 double b, const char* bText, double reference, const Frame& at) {
+                 double b, double reference, const Frame& at) {
+  static_assert(if97::Extreme(table, &if97::Term::J, -1) >= 0, "no negative J");
   const double pi = p / pstar, eta = h / hstar;
   const double x = pi + a, y = eta - b;
   if (x == 0) if97::FailPower(at, aText, 0, "I[i]", table[0].I);
-  if (y == 0) {
-    for (const auto& row : table)
-      if (row.J <= 0) if97::FailPower(at, bText, 0, "J[i]", row.J);
-  }
   return if97::Series<table, if97::kF>(x, y).f * reference;
 }
 
@@ -406,26 +402,22 @@ double Backward3(double p, double h, double pstar, double hstar, double a, const
 
 double T3a_ph(double p, double h, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.T3a_ph", caller};
-  return Backward3<if97::kT3a>(p, h, 100e6, 2300e3, 0.24, "pi+0.24", 0.615, "eta-0.615", 760,
-                               at);
+  return Backward3<if97::kT3a>(p, h, 100e6, 2300e3, 0.24, "pi+0.24", 0.615, 760, at);
 }
 
 double T3b_ph(double p, double h, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.T3b_ph", caller};
-  return Backward3<if97::kT3b>(p, h, 100e6, 2800e3, 0.298, "pi+0.298", 0.72, "eta-0.72", 860,
-                               at);
+  return Backward3<if97::kT3b>(p, h, 100e6, 2800e3, 0.298, "pi+0.298", 0.72, 860, at);
 }
 
 double v3a_ph(double p, double h, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.v3a_ph", caller};
-  return Backward3<if97::kV3a>(p, h, 100e6, 2100e3, 0.128, "pi+0.128", 0.727, "eta-0.727",
-                               0.0028, at);
+  return Backward3<if97::kV3a>(p, h, 100e6, 2100e3, 0.128, "pi+0.128", 0.727, 0.0028, at);
 }
 
 double v3b_ph(double p, double h, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.v3b_ph", caller};
-  return Backward3<if97::kV3b>(p, h, 100e6, 2800e3, 0.0661, "pi+0.0661", 0.72, "eta-0.72",
-                               0.0088, at);
+  return Backward3<if97::kV3b>(p, h, 100e6, 2800e3, 0.0661, "pi+0.0661", 0.72, 0.0088, at);
 }
 
 }  // namespace ThermoSysPro::Properties::WaterSteam::BaseIF97::Basic

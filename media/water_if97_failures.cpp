@@ -87,6 +87,15 @@ void FailAssert(const Frame& at, const char* condition, const Message& message) 
   throw ModelError{1};  // not reached: the failed assert reports and throws
 }
 
+void FailNotANumber(const Frame& at, const char* prefix, const char* symbol, const char* quantity,
+                    const char* unit, double x) {
+  const char* name = std::strrchr(at.name, '.');
+  FailAssert(at, (Message() << symbol << " == " << symbol).text(),
+             Message() << prefix << (name != nullptr ? name + 1 : at.name) << " called with a "
+                       << quantity << " that is not a number\n"
+                       << symbol << " = " << x << " " << unit);
+}
+
 void FailError(const Frame& at, const char* message) {
   ChainOnStack chain(at);
   RuntimeError(message);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "media/water_if97.h"
@@ -83,6 +85,17 @@ inline double SqrtPower(const Frame& at, double x, const char* xText) {
 inline double Log(const Frame& at, double x, const char* xText) {
   if (!(x > 0)) FailDomain(at, xText, x, "Modelica.Math.log");
   return std::log(x);
+}
+
+// An input that is not a number: the assert "<x> == <x>" with the message "<prefix><name>
+// called with a <quantity> that is not a number\n<x> = nan <unit>", where <name> is the last
+// component of the name of `at` (Water_Ph, visc_dT:derf, Ph).
+constexpr const char* kIF97Function = "IF97 medium function ";
+[[noreturn]] void FailNotANumber(const Frame& at, const char* prefix, const char* symbol,
+                                 const char* quantity, const char* unit, double x);
+inline void CheckNumber(const Frame& at, double x, const char* symbol, const char* quantity,
+                        const char* unit, const char* prefix = kIF97Function) {
+  if (std::isnan(x)) FailNotANumber(at, prefix, symbol, quantity, unit, x);
 }
 
 // The pressure test of many functions here: p > 611.657 Pa, else the assert "IF97 medium
@@ -310,26 +323,67 @@ double Region3Delta(double d, double T);
 constexpr const char* kRegionPhName =
     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Regions.region_ph";
 
-// hl_p(p) and hv_p(p), each computed on first use.
+// hl_p(p) and hv_p(p), each computed on first use from one saturation temperature, and their
+// derivatives along p.
 class SaturationEnthalpies {
  public:
   explicit SaturationEnthalpies(double p) : p_(p) {}
   double Liquid(const Frame& at);
   double Vapour(const Frame& at);
+  double LiquidSlope(const Frame& at);
+  double VapourSlope(const Frame& at);
 
  private:
+  double Temperature(const Frame& at);
+
   double p_;
-  double liquid_ = 0, vapour_ = 0;
-  bool haveLiquid_ = false, haveVapour_ = false;
+  double T_ = 0, liquid_ = 0, vapour_ = 0;
+  bool haveT_ = false, haveLiquid_ = false, haveVapour_ = false;
 };
+
+// One side of the saturation line for hl_p and hv_p and for SaturationEnthalpies: the
+// saturation temperature of the boiling and dew curves at p (their limited pressure), the
+// enthalpy at that temperature and its derivative along p (0 where p is limited). `at` is the
+// frame of hl_p or hv_p.
+double SaturationCurveTemperature(double p, const Frame& at);
+double SaturationEnthalpyAt(double p, bool vapour, double T, const Frame& at);
+double SaturationEnthalpySlope(double p, bool vapour, double T, const Frame& at);
 
 // Steps after the forced mode and the saturation enthalpies: the phase hint, the range test and
 // the placement of the state. `at` is the frame of region_ph.
 int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, const Frame& at);
 
 // The phase test of the pressure-enthalpy front ends followed by the region determination:
-// two-phase when hl_p(p) <= h <= hv_p(p) at or below the critical pressure.
+// two-phase when hl_p(p) <= h <= hv_p(p) from the triple-point pressure up to the critical
+// pressure. A pressure or enthalpy that is not a number ends the call.
 int WaterPhRegion(double p, double h, int mode, SaturationEnthalpies& sat, const Frame& at);
+
+// Region 1 without the saturation enthalpy: a state that is certainly liquid water of region 1
+// by the test of WaterPhRegion (mode 0), decided from bounds alone. On each octave of pressure
+// [2^k Pa, 2^(k+1) Pa) from 1024 Pa up, `hl` lies below hl_p (which rises with p) and `hlower`
+// above hlowerofp1 (which rises with p too): an enthalpy between them is above the lower limit
+// of region 1 and below the boiling line, so the region test gives 1 and computes nothing
+// else. Any other state (NaN included) goes through the test itself.
+struct Region1Octave {
+  double hl, hlower;  // J/kg
+};
+constexpr int kRegion1FirstOctave = 10;
+constexpr Region1Octave kRegion1Octaves[] = {
+    // hl_p(2^k) rounded down and hlowerofp1(2^(k+1)) rounded up, each by a further 1 J/kg.
+    {30750, -39},      {75008, -37},     {123119, -32},    {175733, -24},  {233630, -7},
+    {297783, 26},      {369424, 93},     {450147, 226},    {542047, 493},  {647951, 1027},
+    {771840, 2092},    {919669, 4219},   {1101228, 8452},  {1335497, 16840},
+};
+
+inline bool SurelyRegion1(double p, double h) {
+  if (!(p < p23min)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &p, sizeof bits);  // sign and exponent: the octave of a positive p
+  const std::uint64_t octave = (bits >> 52) - (1023 + kRegion1FirstOctave);
+  if (octave >= std::size(kRegion1Octaves)) return false;
+  const Region1Octave& o = kRegion1Octaves[octave];
+  return h < o.hl && h > o.hlower;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Properties with first and second derivatives from the third-order records, shared by the

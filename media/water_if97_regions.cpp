@@ -60,14 +60,33 @@ constexpr NearCriticalFit kRhovFit{
      725.8761975803782, -0.0011151111658332337},
     true};
 
-double EvaluateFit(const NearCriticalFit& fit, double p, const Frame& at) {
-  if (fit.criticalDensityAbovePc && !(p < if97::pcrit)) return if97::dcrit;
+// x = arccos(p/pc) behind its domain test.
+double FitArgument(double p, const Frame& at) {
   const double r = p / 22064000.0;
   if (r < -1 || r > 1) if97::FailDomain(at, "p/22064000.0", r, "Modelica.Math.acos");
-  const double x = std::acos(r);
+  return std::acos(r);
+}
+
+double EvaluateFit(const NearCriticalFit& fit, double p, const Frame& at) {
+  if (fit.criticalDensityAbovePc && !(p < if97::pcrit)) return if97::dcrit;
+  const double x = FitArgument(p, at);
   double nested = fit.c[fit.count - 1];
   for (int k = fit.count - 2; k >= 0; --k) nested = fit.c[k] + x * nested;
   return fit.scale * (1 + x * nested);
+}
+
+// d/dp of an enthalpy fit below pc: S * P'(x) * dx/dp with dx/dp = -1/(pc sqrt(1 - (p/pc)^2)).
+double FitSlope(const NearCriticalFit& fit, double p, const Frame& at) {
+  const double x = FitArgument(p, at);
+  const double r = p / 22064000.0;
+  double nested = fit.c[fit.count - 1], slope = 0;  // N(x) and N'(x) of P(x) = 1 + x N(x)
+  for (int k = fit.count - 2; k >= 0; --k) {
+    slope = nested + x * slope;
+    nested = fit.c[k] + x * nested;
+  }
+  const double dxdp = -Divide(at, 1, "1", 22064000.0 * std::sqrt(1 - r * r),
+                              "22064000.0*sqrt(1-(p/22064000.0)^2)");
+  return fit.scale * (nested + x * slope) * dxdp;
 }
 
 enum class Side { Liquid, Vapour };
@@ -104,13 +123,13 @@ SaturationCurveProperties SaturationCurve(double p, Side side, const Frame& at) 
   return r;
 }
 
-// The h field of the boiling or dew curve, computed without the rest of the record. It is the
-// same arithmetic as in SaturationCurve. The only failure the record can have on its way there
-// is the division by p of vt at p = 0; that case is left to the record itself.
-double SaturationEnthalpy(double p, Side side, const Frame& at) {
+// The h field of the boiling or dew curve, computed without the rest of the record from the
+// curve's saturation temperature T = tsat(pl). It is the same arithmetic as in SaturationCurve.
+// The only failure the record can have on its way there is the division by p of vt at p = 0;
+// that case is left to the record itself.
+double SaturationEnthalpy(double p, Side side, double T, const Frame& at) {
   if (p == 0) return SaturationCurve(p, side, at).h;
   const double pl = p < kCurveLimit ? p : kCurveLimit;
-  const double T = tsat(pl, &at);
   if (T > if97::T23min) return side == Side::Liquid ? hl_p_R4b(pl, &at) : hv_p_R4b(pl, &at);
   const double Tc = T > if97::Ttriple ? T : if97::Ttriple;
   const double pc = p > if97::ptriple ? p : if97::ptriple;
@@ -122,6 +141,33 @@ double SaturationEnthalpy(double p, Side side, const Frame& at) {
   const Frame g2At{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.g2", &at};
   const double tau = 540.0 / Tc;
   return if97::R * T * tau * if97::Region2(pc / 1000000.0, tau, if97::kFb, "g.pi", g2At).gtau;
+}
+
+// The saturation temperature of the boiling and dew curves at p.
+double CurveTemperature(double p, const Frame& at) {
+  return tsat(p < kCurveLimit ? p : kCurveLimit, &at);
+}
+
+// d/dp of SaturationEnthalpy, T = tsat(pl) as there. Where the pressure is limited (at or
+// below the triple-point pressure, from the curves' limit up) the enthalpy does not move with
+// p. On the Gibbs branch h(p, tsat(p)) moves by (dh/dp)_T + cp / (dpsat/dT).
+double SaturationEnthalpySlope(double p, Side side, double T, const Frame& at) {
+  const NearCriticalFit& fit = side == Side::Liquid ? kHlFit : kHvFit;
+  if (T > if97::T23min) return p < kCurveLimit ? FitSlope(fit, p, at) : 0;
+  if (!(p > if97::ptriple)) return 0;
+  const double dTdp = Divide(at, 1, "1", dptofT(T, &at), "dptofT(T)");
+  const bool liquid = side == Side::Liquid;
+  const Frame gAt{liquid ? "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.g1"
+                         : "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.g2",
+                  &at};
+  const double Tc = T > if97::Ttriple ? T : if97::Ttriple;
+  const double pstar = liquid ? 16530000.0 : 1000000.0;
+  const double tau = (liquid ? 1386.0 : 540.0) / Tc;
+  const if97::GibbsDimensionless g =
+      liquid ? if97::Region1(p / pstar, tau, if97::kSecondOrder, gAt)
+             : if97::Region2(p / pstar, tau, if97::kSecondOrder, "g.pi", gAt);
+  const double cp = -if97::R * tau * tau * g.gtautau;
+  return if97::R * T * tau * g.gpitau / pstar + cp * dTdp;
 }
 
 // Region 1 and region 2 enthalpies on fixed isotherms, folded at compile time into series in
@@ -167,14 +213,12 @@ double hvl_p(double, const SaturationCurveProperties& bpro, const Frame*) { retu
 
 double hl_p(double p, const Frame* caller) {
   const Frame at{kHl, caller};
-  const Frame curve{kBoilingcurve, &at};
-  return SaturationEnthalpy(p, Side::Liquid, curve);
+  return if97::SaturationEnthalpyAt(p, false, if97::SaturationCurveTemperature(p, at), at);
 }
 
 double hv_p(double p, const Frame* caller) {
   const Frame at{kHv, caller};
-  const Frame curve{kDewcurve, &at};
-  return SaturationEnthalpy(p, Side::Vapour, curve);
+  return if97::SaturationEnthalpyAt(p, true, if97::SaturationCurveTemperature(p, at), at);
 }
 
 double hl_p_R4b(double p, const Frame* caller) {
@@ -294,9 +338,35 @@ namespace Regions = ThermoSysPro::Properties::WaterSteam::BaseIF97::Regions;
 namespace Isentropic = ThermoSysPro::Properties::WaterSteam::BaseIF97::Isentropic;
 using ThermoSysPro::Properties::WaterSteam::BaseIF97::Basic::tsat;
 
+double SaturationCurveTemperature(double p, const Frame& at) {
+  const Frame curve{Regions::kBoilingcurve, &at};
+  return Regions::CurveTemperature(p, curve);
+}
+
+double SaturationEnthalpyAt(double p, bool vapour, double T, const Frame& at) {
+  const Frame curve{vapour ? Regions::kDewcurve : Regions::kBoilingcurve, &at};
+  return Regions::SaturationEnthalpy(p, vapour ? Regions::Side::Vapour : Regions::Side::Liquid,
+                                     T, curve);
+}
+
+double SaturationEnthalpySlope(double p, bool vapour, double T, const Frame& at) {
+  const Frame curve{vapour ? Regions::kDewcurve : Regions::kBoilingcurve, &at};
+  return Regions::SaturationEnthalpySlope(
+      p, vapour ? Regions::Side::Vapour : Regions::Side::Liquid, T, curve);
+}
+
+double SaturationEnthalpies::Temperature(const Frame& at) {
+  if (!haveT_) {
+    T_ = SaturationCurveTemperature(p_, at);
+    haveT_ = true;
+  }
+  return T_;
+}
+
 double SaturationEnthalpies::Liquid(const Frame& at) {
   if (!haveLiquid_) {
-    liquid_ = Regions::hl_p(p_, &at);
+    const Frame hlAt{Regions::kHl, &at};
+    liquid_ = SaturationEnthalpyAt(p_, false, Temperature(hlAt), hlAt);
     haveLiquid_ = true;
   }
   return liquid_;
@@ -304,10 +374,21 @@ double SaturationEnthalpies::Liquid(const Frame& at) {
 
 double SaturationEnthalpies::Vapour(const Frame& at) {
   if (!haveVapour_) {
-    vapour_ = Regions::hv_p(p_, &at);
+    const Frame hvAt{Regions::kHv, &at};
+    vapour_ = SaturationEnthalpyAt(p_, true, Temperature(hvAt), hvAt);
     haveVapour_ = true;
   }
   return vapour_;
+}
+
+double SaturationEnthalpies::LiquidSlope(const Frame& at) {
+  const Frame hlAt{Regions::kHl, &at};
+  return SaturationEnthalpySlope(p_, false, Temperature(hlAt), hlAt);
+}
+
+double SaturationEnthalpies::VapourSlope(const Frame& at) {
+  const Frame hvAt{Regions::kHv, &at};
+  return SaturationEnthalpySlope(p_, true, Temperature(hvAt), hvAt);
 }
 
 int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, const Frame& at) {
@@ -322,8 +403,11 @@ int RegionPhSteps(double p, double h, int phase, SaturationEnthalpies& sat, cons
       if (phase == 1) return 1;
       return Isentropic::hofpT1(p, tsat(p, &at), &at) > h ? 1 : 4;
     }
-    if (h > Regions::hlowerofp5(p, &at))
-      return p < 1e7 && h < Regions::hupperofp5(p, &at) ? 5 : -2;
+    // Region 5 is admitted below 10 MPa only. From 10 MPa up an enthalpy above the region-5
+    // lower limit is region 2 up to the range test's region-2 upper limit (both limits belong
+    // to 1073.15 K, the region-2 one some 20 J/kg higher there).
+    if (p < 1e7 && h > Regions::hlowerofp5(p, &at))
+      return h < Regions::hupperofp5(p, &at) ? 5 : -2;
     if (phase == 1) return 2;
     return h > Isentropic::hofpT2(p, tsat(p, &at), &at) ? 2 : 4;
   }

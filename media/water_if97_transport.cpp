@@ -69,6 +69,8 @@ struct Viscosity {
 Viscosity EvaluateViscosity(double d, double T, double d_der, double T_der, bool derivative,
                             const Frame& at) {
   const bool aboveFloor = d > kDensityFloor;
+  if (!aboveFloor) if97::CheckNumber(at, d, "d", "density", "kg/m3");
+  if97::CheckNumber(at, T, "T", "temperature", "K");
   const double delta = (aboveFloor ? d : kDensityFloor) / kRhostar;
   const double tau = Divide(at, kTstar, "tstar", T, "T");
   const double P = kH[0] + (kH[1] + (kH[2] + kH[3] * tau) * tau) * tau;
@@ -119,6 +121,7 @@ struct Conductivity {
 Conductivity EvaluateConductivity(double d, double T, double d_der, double T_der, bool derivative,
                                   const Frame& at) {
   CheckDensity(at, d);
+  if97::CheckNumber(at, T, "T", "temperature", "K");
   const double TREL = Divide(at, T, "T", kTstar2, "Tstar2");
   const double rhoREL = Divide(at, d, "d", kRhostar2, "rhostar2");
   const double deltaTREL = std::fabs(TREL - 1) + kC[3];

@@ -17,6 +17,31 @@ constexpr double kRegion3Delp = 1e-7, kRegion3Delh = 1e-6;
 constexpr double kRegion3DelpPT = 1e-6;
 constexpr double kRegion5Reldh = 1e-7;
 
+// The range of validity of the release, from (p, T): 273.15 K to 1073.15 K up to 100 MPa,
+// above 1073.15 K to 2273.15 K up to 10 MPa.
+void CheckRangeOfValidity(const Frame& at, double p, double T) {
+  if97::CheckNumber(at, p, "p", "pressure", "Pa");
+  if97::CheckNumber(at, T, "T", "temperature", "K");
+  const char* const name = "IF97 medium function SpecificEnthalpy_PT: ";
+  if (!(T >= 273.15))
+    if97::FailAssert(at, "T >= 273.15",
+                     Message() << name << "the temperature (= " << T
+                               << " K) is lower than 273.15 K");
+  if (!(T <= 2273.15))
+    if97::FailAssert(at, "T <= 2273.15",
+                     Message() << name << "the input temperature (= " << T
+                               << " K) is higher than the limit of 2273.15 K");
+  if (!(p <= 100000000.0))
+    if97::FailAssert(at, "p <= 100000000.0",
+                     Message() << name << "the input pressure (= " << p
+                               << " Pa) is higher than 100 Mpa");
+  if (!(T <= 1073.15 || p <= 10000000.0))
+    if97::FailAssert(at, "T <= 1073.15 or p <= 10000000.0",
+                     Message() << name << "the input pressure (= " << p
+                               << " Pa) is higher than 10 Mpa above 1073.15 K (T = " << T
+                               << " K)");
+}
+
 }  // namespace
 
 }  // namespace ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ
@@ -24,9 +49,14 @@ constexpr double kRegion5Reldh = 1e-7;
 namespace if97 {
 
 int WaterPhRegion(double p, double h, int mode, SaturationEnthalpies& sat, const Frame& at) {
+  if (mode == 0 && SurelyRegion1(p, h)) return 1;
+  CheckNumber(at, p, "p", "pressure", "Pa");
+  CheckNumber(at, h, "h", "specific enthalpy", "J/kg");
   const bool supercritical = p > pcrit;
-  // An enthalpy equal to a saturation enthalpy counts as two-phase.
-  const int phase = sat.Liquid(at) > h || h > sat.Vapour(at) || supercritical ? 1 : 2;
+  // An enthalpy equal to a saturation enthalpy counts as two-phase; below the triple-point
+  // pressure there is no two-phase state, and the range test refuses the state.
+  const int phase =
+      sat.Liquid(at) > h || h > sat.Vapour(at) || supercritical || p < ptriple ? 1 : 2;
   const Frame regionAt{kRegionPhName, &at};
   return mode != 0 ? mode : RegionPhSteps(p, h, phase, sat, regionAt);
 }
@@ -102,6 +132,7 @@ FluidPropertiesPT Water_PT(double p, double T, int mode, const Frame* caller) {
 double SpecificEnthalpy_PT(double p, double T, int mode, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.SpecificEnthalpy_PT",
                  caller};
+  CheckRangeOfValidity(at, p, T);
   return Water_PT(p, T, mode, &at).h;
 }
 

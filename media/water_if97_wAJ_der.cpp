@@ -14,6 +14,17 @@ namespace Inverses = BaseIF97::Inverses;
 
 namespace {
 
+// The backward temperature of regions 1 and 2 as the region equations take it. Water_Ph
+// evaluates g1 and g2 at no less than the triple-point temperature, and so does the derivative;
+// the backward equations fall below 273.15 K at the lower enthalpy limit of region 1 (by up to
+// 22 mK) and above 1073.15 K, the top of the third-order region-2 equation, at its upper one
+// (by up to 7 mK), so that is the region-2 ceiling.
+constexpr double kRegion2Tmax = 1073.15;
+double LimitedBackwardTemperature(double T, double Tmax = HUGE_VAL) {
+  const double aboveTriple = T > if97::Ttriple ? T : if97::Ttriple;
+  return aboveTriple > Tmax ? Tmax : aboveTriple;
+}
+
 // A single-phase state and the derivatives of p(rho, T) and of the heat capacities that the
 // chain below needs, from either form of the region equations.
 struct LocalDerivatives {
@@ -161,10 +172,12 @@ SideAlongSaturation AlongSaturation(const Common::PhaseBoundaryProperties3& b, d
   return r;
 }
 
-// Region 4: the mixture of saturated liquid and vapour at the saturation temperature.
-FluidPropertiesPh TwoPhase(double p, double h, double p_der, double h_der, const Frame& at) {
-  const double h_liq = Regions::hl_p(p, &at);
-  const double h_vap = Regions::hv_p(p, &at);
+// Region 4: the mixture of saturated liquid and vapour at the saturation temperature. `sat`
+// holds the saturation enthalpies of the phase test.
+FluidPropertiesPh TwoPhase(double p, double h, double p_der, double h_der,
+                           if97::SaturationEnthalpies& sat, const Frame& at) {
+  const double h_liq = sat.Liquid(at);
+  const double h_vap = sat.Vapour(at);
   const double x = h_vap != h_liq ? Divide(at, h - h_liq, "h-h_liq", h_vap - h_liq, "h_vap-h_liq")
                                   : 1;
   Common::PhaseBoundaryProperties3 liq, vap;
@@ -228,7 +241,16 @@ FluidPropertiesPh TwoPhase(double p, double h, double p_der, double h_der, const
   const double duhp_t = (ddhp * dpT + p * ddhp_t) / rho2;
   const double duph_t = (ddph * dpT + p * ddph_t) / rho2;
   const double duph_d = ((-2 * ddph / rho + ddph_d) * p + 1) / rho2;
-  const double dx = h_vap != h_liq ? Divide(at, h_der, "h_der", h_vap - h_liq, "h_vap-h_liq") : 0;
+  // The quality moves with h and, through both saturation enthalpies, with p.
+  double dx = 0;
+  if (h_vap != h_liq) {
+    double dh = h_der;
+    if (p_der != 0) {
+      const double dh_liq = sat.LiquidSlope(at), dh_vap = sat.VapourSlope(at);
+      dh -= (dh_liq + x * (dh_vap - dh_liq)) * p_der;
+    }
+    dx = Divide(at, dh, "h_der-(dh_liq+x*(dh_vap-dh_liq))*p_der", h_vap - h_liq, "h_vap-h_liq");
+  }
 
   FluidPropertiesPh r = FluidPropertiesPhStart;
   const double ddhp_p = ddhp * ddph_d;  // also d(ddph)/dh
@@ -258,16 +280,20 @@ FluidPropertiesPh Water_Ph_der(double p, double h, int mode, double p_der, doubl
   if97::SaturationEnthalpies sat(p);
   const int region = if97::WaterPhRegion(p, h, mode, sat, at);
   switch (region) {
-    case 1:
-      return GibbsRegion(Basic::g1L3(p, Basic::tph1(p, h, &at), &at), p_der, h_der, at);
-    case 2:
-      return GibbsRegion(Basic::g2L3(p, Basic::tph2(p, h, &at), &at), p_der, h_der, at);
+    case 1: {
+      const double T = LimitedBackwardTemperature(Basic::tph1(p, h, &at));
+      return GibbsRegion(Basic::g1L3(p, T, &at), p_der, h_der, at);
+    }
+    case 2: {
+      const double T = LimitedBackwardTemperature(Basic::tph2(p, h, &at), kRegion2Tmax);
+      return GibbsRegion(Basic::g2L3(p, T, &at), p_der, h_der, at);
+    }
     case 3: {
       const Inverses::Dtofph3Result dT = Inverses::dtofph3(p, h, 1e-7, 1e-6, &at);
       return HelmholtzRegion(Basic::f3L3(dT.d, dT.T, &at), p, p_der, h_der, at);
     }
     case 4:
-      return TwoPhase(p, h, p_der, h_der, at);
+      return TwoPhase(p, h, p_der, h_der, sat, at);
     case 5:
       return GibbsRegion(Basic::g5L3(p, Inverses::tofph5(p, h, 1e-7, &at).T, &at), p_der, h_der,
                          at);

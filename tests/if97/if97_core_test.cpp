@@ -436,8 +436,6 @@ TEST(If97CoreFailures, ReportTheirTexts) {
        "\nModel error - division by zero: (647.096) / (T) = (647.096) / (0)\n", {basic + "f3"}},
       {"f3L3 at zero density", [] { f3L3(0, 700); }, nullptr,
        "\nModel error - Modelica.Math.log (del) = Modelica.Math.log (0)\n", {basic + "f3L3"}},
-      {"T3a_ph where eta equals its shift", [] { T3a_ph(50e6, 0.615 * 2300e3); }, nullptr,
-       "\nModel error - power: (eta-0.615) ^ (J[i]) = (0) ^ (0)\n", {basic + "T3a_ph"}},
       {"v3b_ph where pi equals minus its shift", [] { v3b_ph(-0.0661 * 100e6, 2000e3); },
        nullptr, "\nModel error - power: (pi+0.0661) ^ (I[i]) = (0) ^ (-12)\n",
        {basic + "v3b_ph"}},

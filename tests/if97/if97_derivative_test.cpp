@@ -242,8 +242,8 @@ const TwoPhaseState kTwoPhase[] = {
     {"region 4, high pressure", 18e6, 2e6, 1e-2, 0.25},
 };
 
-// Guards the fields of the two-phase derivative against difference quotients of Water_Ph. Two
-// fields are left out by definition (see TwoPhaseSimplifications): cp, and x along p.
+// Guards the fields of the two-phase derivative against difference quotients of Water_Ph. The
+// cp field is left out by definition (see TwoPhaseSimplifications).
 TEST(If97WaterPhDer, TwoPhaseFieldsMatchDifferenceQuotients) {
   for (const TwoPhaseState& s : kTwoPhase) {
     ASSERT_TRUE(TwoPhase(s.p, s.h)) << s.what;
@@ -252,7 +252,6 @@ TEST(If97WaterPhDer, TwoPhaseFieldsMatchDifferenceQuotients) {
     double byP[kFields], byH[kFields];
     DifferenceQuotients([](double pp, double hh) { return Water_Ph(pp, hh, 0); }, s.p, s.h, 1e-5,
                         byP, byH);
-    byP[9] = 0;
     for (int k = 0; k < kFields; ++k) {
       if (k == 4) continue;
       const double tolerance = k == 7 || k == 8 ? s.energyTolerance : s.tolerance;
@@ -288,30 +287,66 @@ TEST(If97WaterPhDer, LinearInTheSeeds) {
   EXPECT_EQ(Water_Ph_der(2e5, 84e3, 0, 1, 1).x, 0);
 }
 
-// Guards the two simplifications of the two-phase derivative, which are its definition and not
-// slips: the mixture's cp has the derivative 0 and the quality's derivative is taken along h
-// alone, at a state where Water_Ph's cp does move with h and its x with p. The other fields
-// with a fixed coefficient: T does not move with h, nor p ddhp/d^2 (duhp) with h.
+// Guards the simplification of the two-phase derivative that is its definition and not a
+// slip: the mixture's cp has the derivative 0, at a state where Water_Ph's cp does move with h.
+// The other fields with a fixed coefficient: T does not move with h, nor p ddhp/d^2 (duhp)
+// with h.
 TEST(If97WaterPhDer, TwoPhaseSimplifications) {
   const double p = 1e6, h = 2e6;
-  const double width = BaseIF97::Regions::hv_p(p) - BaseIF97::Regions::hl_p(p);
   const FluidPropertiesPh byP = Water_Ph_der(p, h, 0, 1, 0);
   const FluidPropertiesPh byH = Water_Ph_der(p, h, 0, 0, 1);
   EXPECT_EQ(byP.cp, 0);
   EXPECT_EQ(byH.cp, 0);
   EXPECT_NE(Water_Ph(p, h + 1e3, 0).cp, Water_Ph(p, h - 1e3, 0).cp);
-  EXPECT_EQ(byP.x, 0);
-  EXPECT_GT(std::fabs(Water_Ph(p + 1e3, h, 0).x - Water_Ph(p - 1e3, h, 0).x), 1e-5);
-  EXPECT_DOUBLE_EQ(byH.x, 1 / width);
   EXPECT_EQ(byH.T, 0);
   EXPECT_EQ(byH.duhp, 0);
 }
 
+// Guards the vapour fraction's derivative: along h 1/(hv - hl), along p the shift of both
+// saturation enthalpies, -(dhl/dp + x (dhv/dp - dhl/dp))/(hv - hl), against a central
+// difference quotient of Water_Ph's x on the region-1/2 branch of the saturation enthalpies
+// (down to 1 kPa, where dx/dp is largest). From 16.5292 MPa up the derivative's quality is
+// formed with the near-critical fits hl_p and hv_p, Water_Ph's with the region-3 enthalpies at
+// the fitted densities; there dx/dp follows the quotient of the former to 1e-6 and Water_Ph's
+// to the 1 % by which the two differ (as dx/dh does).
+TEST(If97WaterPhDer, VapourFractionAlongPressure) {
+  using BaseIF97::Regions::hl_p;
+  using BaseIF97::Regions::hv_p;
+  const double hl1k = hl_p(1e3), hv1k = hv_p(1e3);
+  const struct {
+    const char* what;
+    double p, h, tolerance;  // the last against Water_Ph
+  } states[] = {
+      {"1 kPa, x = 0.001", 1e3, hl1k + 0.001 * (hv1k - hl1k), 1e-6},
+      {"1 kPa, x = 0.999", 1e3, hl1k + 0.999 * (hv1k - hl1k), 1e-6},
+      {"1 MPa", 1e6, 2e6, 1e-6},
+      {"16 MPa", 16e6, 2e6, 1e-6},
+      {"18 MPa, the fits", 18e6, 2e6, 2e-2},
+      {"22 MPa, the fits", 22e6, 2.1e6, 2e-2},
+  };
+  for (const auto& s : states) {
+    ASSERT_TRUE(TwoPhase(s.p, s.h)) << s.what;
+    const double dxdp = Water_Ph_der(s.p, s.h, 0, 1, 0).x;
+    EXPECT_DOUBLE_EQ(Water_Ph_der(s.p, s.h, 0, 0, 1).x, 1 / (hv_p(s.p) - hl_p(s.p))) << s.what;
+    auto x = [&](double p) { return (s.h - hl_p(p)) / (hv_p(p) - hl_p(p)); };
+    EXPECT_LT(if97_test::RelativeError(dxdp, if97_test::Central(x, s.p, 1e-6)), 1e-6)
+        << s.what << ": " << dxdp;
+    auto xOfWaterPh = [&](double p) { return Water_Ph(p, s.h, 0).x; };
+    EXPECT_LT(if97_test::RelativeError(dxdp, if97_test::Central(xOfWaterPh, s.p, 1e-6)),
+              s.tolerance)
+        << s.what << ": " << dxdp;
+  }
+  // The size the quotient shows at 1 kPa and x = 0.001: -2.5e-5 per Pa.
+  EXPECT_NEAR(Water_Ph_der(1e3, states[0].h, 0, 1, 0).x, -2.5e-5, 0.1e-5);
+}
+
 // Guards what a region forced by mode does outside that region's range: the value function
 // evaluates the region's equations there, with the clamps of the property record (T at most
-// 6000 K, at least 200 K) and no test of its own, while the derivative's third-order equations
-// check their range and end the call with their texts. Inside its range a forced region gives
-// what the region determination gives.
+// 6000 K, at least 200 K) and no test of its own. The derivative takes the backward
+// temperature with the limits of its region equations (not below 273.16 K, in region 2 not
+// above 1073.15 K), so it too gives a result, the derivative at that limit; the pressure limit
+// of the third-order region-5 equation still ends a forced region 5 above 10 MPa. Inside its
+// range a forced region gives what the region determination gives.
 TEST(If97WaterPhDer, ForcedRegionOutsideItsRange) {
   const std::string basic = "ThermoSysPro.Properties.WaterSteam.BaseIF97.Basic.";
   const std::string wAJ = "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.";
@@ -319,24 +354,23 @@ TEST(If97WaterPhDer, ForcedRegionOutsideItsRange) {
   const FluidPropertiesPh vapour = Water_Ph(2e5, 84e3, 2);
   EXPECT_EQ(vapour.T, 6000);
   EXPECT_EQ(vapour.x, 1);
-  // Region 1 at a vapour state: the backward equation gives some -1e5 K.
+  const double cp2 = Common::gibbsToProps_ph(BaseIF97::Basic::g2(2e5, 1073.15)).cp;
+  EXPECT_DOUBLE_EQ(Water_Ph_der(2e5, 84e3, 2, 0, 1).T, 1 / cp2);
+  // Region 1 at a vapour state: the backward equation gives some -1e5 K; the record and the
+  // derivative both take the region equation at 273.16 K.
   const FluidPropertiesPh liquid = Water_Ph(1e5, 3e6, 1);
   EXPECT_EQ(liquid.T, 200);
   EXPECT_EQ(liquid.x, 0);
+  EXPECT_DOUBLE_EQ(Water_Ph_der(1e5, 3e6, 1, 0, 1).T, 1 / liquid.cp);
   const if97_test::FailureCase cases[] = {
-      {"region 2 forced at a liquid state",
-       [] { Water_Ph_der(2e5, 84e3, 2, 1, 0); },
-       "T <= 1073.15",
-       "IF97 medium function g2: the input temperature (= 2.53001e+21 K) is higher than the "
-       "limit of 1073.15 K",
-       {basic + "g2L3", wAJ + "Water_Ph_der"}},
-      {"region 1 forced at a vapour state",
-       [] { Water_Ph_der(1e5, 3e6, 1, 0, 1); },
-       "T >= 273.15",
-       "IF97 medium function g1: the temperature (= -102177 K)  is lower than 273.15 K!",
-       {basic + "g1L3", wAJ + "Water_Ph_der"}},
+      {"region 5 forced above 10 MPa",
+       [] { Water_Ph_der(12e6, 4.5e6, 5, 1, 0); },
+       "p <= 10000000.0",
+       "IF97 medium function g5: input pressure (= 1.2e+07 Pa) is higher than 10 Mpa in region 5",
+       {basic + "g5L3", wAJ + "Water_Ph_der"}},
   };
   if97_test::ExpectReports(cases);
+  EXPECT_GT(Water_Ph(12e6, 4.5e6, 5).T, 1073.15);
 
   for (int k = 0; k < kFields; ++k) {
     EXPECT_EQ(Field(Water_Ph(2e5, 84e3, 1), k), Field(Water_Ph(2e5, 84e3, 0), k)) << kNames[k];

@@ -1,12 +1,14 @@
 // The IF97 front end: region determination, inverse iterations, property records, the
 // pressure-enthalpy and pressure-temperature front ends and the transport properties.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "if97/if97_support.h"
 #include "media/water_if97.h"
+#include "media/water_if97_internal.h"
 
 namespace {
 
@@ -82,6 +84,63 @@ TEST(If97WaterPh, RecordsBelongToTheirState) {
   EXPECT_EQ(pro.x, 0);
   EXPECT_NEAR(pro.T, 293.15, 0.05);
   EXPECT_NEAR(pro.d, 998.2, 0.1);
+}
+
+// The record's ten fields compared as bits.
+bool SameBits(const FluidPropertiesPh& a, const FluidPropertiesPh& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Guards the region-1 shortcut of the front ends' region test. On each octave of pressure its
+// bounds lie below hl_p and above hlowerofp1 (sampled densely, ends included). On a grid over
+// region 1 and its neighbours, with enthalpies at and next to the saturated-liquid enthalpy,
+// the lower limit of region 1 and the shortcut's own bounds, Water_Ph and Water_Ph_der give
+// bit for bit what they give with the region of the full test forced by mode, and fail where
+// the full test finds no region: the region chosen and every result are those of the full
+// test.
+TEST(If97WaterPh, Region1ShortcutChangesNothing) {
+  for (std::size_t k = 0; k < std::size(if97::kRegion1Octaves); ++k) {
+    const if97::Region1Octave& o = if97::kRegion1Octaves[k];
+    const double low = std::ldexp(1.0, if97::kRegion1FirstOctave + static_cast<int>(k));
+    for (int j = 0; j <= 512; ++j) {
+      const double p = j < 512 ? low * (1 + j / 512.0) : std::nextafter(2 * low, 0);
+      EXPECT_LT(o.hl, Regions::hl_p(p)) << p;
+      EXPECT_GT(o.hlower, Regions::hlowerofp1(p)) << p;
+    }
+  }
+  std::vector<double> pressures;
+  for (int i = 0; i <= 120; ++i) pressures.push_back(700 * std::pow(20e6 / 700, i / 120.0));
+  for (int k = 10; k <= 24; ++k) {
+    pressures.push_back(std::ldexp(1.0, k));
+    pressures.push_back(std::nextafter(std::ldexp(1.0, k), 0));
+  }
+  pressures.push_back(16529200.0);
+  pressures.push_back(std::nextafter(16529200.0, 0));
+  for (const double p : pressures) {
+    std::vector<double> enthalpies;
+    for (int j = 0; j <= 60; ++j) enthalpies.push_back(-5e3 + j * 3e4);
+    const double hl = Regions::hl_p(p), hv = Regions::hv_p(p);
+    std::vector<double> limits = {hl, Regions::hlowerofp1(p)};
+    for (const if97::Region1Octave& o : if97::kRegion1Octaves) {
+      limits.push_back(o.hl);
+      limits.push_back(o.hlower);
+    }
+    for (const double limit : limits)
+      for (const double h : {std::nextafter(limit, -1e9), limit, std::nextafter(limit, 1e9)})
+        enthalpies.push_back(h);
+    for (const double h : enthalpies) {
+      const int phase = hl > h || h > hv || p > 22064000 || p < 611.657 ? 1 : 2;
+      const int region = Regions::region_ph(p, h, phase, 0);
+      if (region < 1) {
+        ModelErrorLog([&] { Water_Ph(p, h, 0); });
+        ModelErrorLog([&] { Water_Ph_der(p, h, 0, 1, 1); });
+        continue;
+      }
+      EXPECT_TRUE(SameBits(Water_Ph(p, h, 0), Water_Ph(p, h, region))) << p << " " << h;
+      EXPECT_TRUE(SameBits(Water_Ph_der(p, h, 0, 1, 1), Water_Ph_der(p, h, region, 1, 1)))
+          << p << " " << h;
+    }
+  }
 }
 
 // A state of the releases' verification tables (IAPWS-IF97 Tables 5, 15, 33 and 42, region 5
@@ -232,7 +291,7 @@ TEST(If97WaterPh, VapourFractionConvention) {
 }
 
 // Guards the two-phase record at the limits of its use: the phase test at the critical pressure
-// itself, the phase test before the range test at and below the triple-point pressure, both
+// itself, the phase test before the range test at the triple-point pressure, both
 // boundary-record branches next to 16.5292 MPa, and the forced region 4 above the critical
 // pressure, where both sides are the critical state (x = 1).
 TEST(If97WaterPh, TwoPhaseRecordAtItsLimits) {
@@ -242,12 +301,10 @@ TEST(If97WaterPh, TwoPhaseRecordAtItsLimits) {
   const FluidPropertiesPh critical = Water_Ph(22064000.0, hc, 0);
   EXPECT_EQ(critical.x, 1.0);
   EXPECT_EQ(critical.d, 322);
-  for (double p : {611.657, 500.0}) {
-    const FluidPropertiesPh wet = Water_Ph(p, 1e6, 0);
-    EXPECT_GT(wet.x, 0) << p;
-    EXPECT_LT(wet.x, 1) << p;
-    EXPECT_EQ(wet.T, Basic::tsat(p)) << p;
-  }
+  const FluidPropertiesPh wet = Water_Ph(611.657, 1e6, 0);
+  EXPECT_GT(wet.x, 0);
+  EXPECT_LT(wet.x, 1);
+  EXPECT_EQ(wet.T, Basic::tsat(611.657));
   // At 16.5292 MPa the sides come from the region-3 equation at the fitted saturated densities,
   // just below it from the region-1 and region-2 equations at the saturation temperature.
   const double p3 = 16529200.0, T3 = Basic::tsat(p3);
@@ -264,8 +321,8 @@ TEST(If97WaterPh, TwoPhaseRecordAtItsLimits) {
   EXPECT_EQ(forced.T, Basic::tsat(25e6));
 }
 
-// Between the region-5 and region-2 enthalpies of 1073.15 K at 12 MPa: a region-5 enthalpy at a
-// pressure where region 5 is not admitted.
+// Between the region-5 and region-2 enthalpies of 1073.15 K at 12 MPa: a region-2 state above
+// the lower enthalpy limit of region 5, at a pressure where region 5 is not admitted.
 const double kRegion5Window = 0.5 * (Regions::hlowerofp5(12e6) + Regions::hupperofp2(12e6));
 
 struct RegionCase {
@@ -293,7 +350,9 @@ TEST(If97RegionDetermination, PressureEnthalpyRules) {
       {p1, h2, 0, 0, 4},
       {p1, std::nextafter(h2, 1e9), 0, 0, 2},
       {p1, 2087546.84511715, 1, 0, 2},              // h = hc: not "low"
-      {12e6, kRegion5Window, 1, 0, -2},             // region-5 enthalpy above 10 MPa
+      {12e6, kRegion5Window, 1, 0, 2},              // region-5 enthalpy above 10 MPa
+      {12e6, Regions::hupperofp2(12e6), 1, 0, 2},
+      {9.9e6, Regions::hlowerofp5(9.9e6) + 1, 1, 0, 5},  // below 10 MPa: region 5
       {5e6, Regions::hupperofp5(5e6), 1, 0, -2},
       {5e6, 4.5e6, 1, 0, 5},
       {17e6, Regions::hupperofp2(17e6) + 1, 1, 0, -1},
@@ -385,7 +444,7 @@ TEST(If97FrontFailures, ReportTheirTexts) {
        "IF97 medium function hlowerofp1 called with too low pressure\np = 611.657 Pa <= 611.657 "
        "Pa (triple point pressure)",
        {regions + "hlowerofp1", regions + "region_ph", wAJ + "Water_Ph"}},
-      {"region 5 enthalpy above 10 MPa", [] { Water_Ph(12e6, kRegion5Window, 0); }, "false",
+      {"region 5 upper limit", [] { Water_Ph(5e6, Regions::hupperofp5(5e6), 0); }, "false",
        "Water_Ph: Incorrect region number (-2)", {wAJ + "Water_Ph"}},
       {"forced region 3 in the two-phase region", [] { Water_Ph(10e6, 2e6, 3); },
        "subregion <> 0",
