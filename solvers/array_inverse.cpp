@@ -33,8 +33,8 @@ RealArray RealInverse(RealArray A) {
   for (int i = 0; i < n; ++i) {
     double* row = res.data + static_cast<long>(i) * n;
     for (int j = 0; j < n; ++j) row[j] = i == j ? 1.0 : 0.0;
-    linsysSolveUnnamed(&inverseSystem, &inverseFlags, A.data, &n, &n, row, &noTime, &quiet,
-                       &quiet, work, iwork, &state, &failed);
+    linsysSolveUnnamed(&inverseSystem, &inverseFlags, A.data, &n, &n, row, &noTime, &quiet, &quiet,
+                       work, iwork, &state, &failed);
     if (failed != 0) {
       // A singular 1x1 matrix has the inverse 0, the minimum-norm solution.
       RuntimeAssert(n == 1, "IError==0", "Inverse failed");

@@ -91,7 +91,8 @@ std::vector<int> RowsAboveBound(const ProblemCase& c, double tol, const std::vec
   std::vector<int> rows;
   for (int i = 0; i < n; ++i) {
     double sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += std::fabs(J[static_cast<size_t>(j) * n + i]) * (std::fabs(x[j]) + 1.0);
+    for (int j = 0; j < n; ++j)
+      sum += std::fabs(J[static_cast<size_t>(j) * n + i]) * (std::fabs(x[j]) + 1.0);
     if (!(std::fabs(f[i]) <= 1.01 * std::sqrt(n) * tol * (1.0 + sum))) rows.push_back(i);
   }
   return rows;
@@ -173,8 +174,8 @@ Outcome SolveWithMinpack(const ProblemCase& c, int mode, double scale, double to
 
 std::string Describe(const ProblemCase& c, int mode, double scale, double tol) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s n=%d mode=%d from %g x0 tol=%g", ProblemName(c.problem),
-                c.n, mode, scale, tol);
+  std::snprintf(text, sizeof text, "%s n=%d mode=%d from %g x0 tol=%g", ProblemName(c.problem), c.n,
+                mode, scale, tol);
   return text;
 }
 
@@ -239,15 +240,17 @@ TEST(StandardProblemsReference, SolveWhatMinpackSolvesFromX0) {
         const Outcome reference = SolveWithMinpack(c, mode, 1.0, tol);
         kavnl[mode - 1] += ours.evaluations;
         minpack[mode - 1] += reference.evaluations;
-        const bool solved = reference.info == 1 && RowsAboveBound(c, tol, reference.x, reference.f).empty();
+        const bool solved =
+            reference.info == 1 && RowsAboveBound(c, tol, reference.x, reference.f).empty();
         if (mode == 1 && solved) {
           EXPECT_EQ(ours.info, KavNLInfoConverged);
         }
       }
     }
-    std::printf("tol %g, residual evaluations from x0: analytic %ld (hybrj1 %ld), "
-                "finite differences %ld (hybrd1 %ld)\n",
-                tol, kavnl[0], minpack[0], kavnl[1], minpack[1]);
+    std::printf(
+        "tol %g, residual evaluations from x0: analytic %ld (hybrj1 %ld), "
+        "finite differences %ld (hybrd1 %ld)\n",
+        tol, kavnl[0], minpack[0], kavnl[1], minpack[1]);
     EXPECT_LE(kavnl[0], minpack[0]) << "tol " << tol;
   }
 }
@@ -285,7 +288,8 @@ TEST(StandardProblemLimits, EvaluationLimitAndCentralDifferences) {
   const SolverArrays mode3 = solve(3, &longest, 0);
   EXPECT_EQ(mode3.info, KavNLInfoTooManyEvaluations);
   EXPECT_EQ(mode3.nres[0], 100 * (n + 1));
-  const int reason = log.Find("   Number of calls to nonlinear solver KavNL has reached or exceeded");
+  const int reason =
+      log.Find("   Number of calls to nonlinear solver KavNL has reached or exceeded");
   ASSERT_GE(reason, 0);
   ASSERT_GT(log.Lines().size(), static_cast<size_t>(reason) + 1);
   EXPECT_EQ(log.Lines()[reason + 1].text, "   the maximum allowed number of function calls= 500");
