@@ -1,5 +1,7 @@
-// Speed of one KavNL solve of a 101-unknown system with a dense analytic Jacobian (the
-// discrete integral equation), driven by reverse communication as the model code drives it.
+// Speed of one KavNL solve of a well-scaled 101-unknown system with a dense Jacobian (the
+// discrete integral equation, from 10 x0), driven by reverse communication as the model code
+// drives it: mode 1 with the analytic Jacobian, mode 2 with the solver's finite differences.
+// The counters give the residual evaluations and analytic Jacobians of one solve.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,25 +45,24 @@ void Jacobian(const double* x, double* fjac) {
   }
 }
 
-void BM_KavNL_DenseAnalytic101(benchmark::State& state) {
+void BM_KavNL_Dense101(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
   std::vector<double> x(N), fvec(N), fjac(static_cast<size_t>(N) * N), work(KavNLWorkLength(N));
   std::vector<int> istate(KavNLStateLength(N));
   int nres[1] = {0}, njac[1] = {0};
-  int calls = 0;
   for (auto _ : state) {
     const double h = 1.0 / (N + 1);
     for (int j = 0; j < N; ++j) x[j] = (j + 1) * h * ((j + 1) * h - 1.0) * 10.0;  // 10 x0
     std::fill(work.begin(), work.end(), 0.0);
     std::fill(istate.begin(), istate.end(), 0);
-    int status = -11, info = 0, failed = 0;
+    nres[0] = njac[0] = 0;
+    int status = mode == 1 ? -11 : -10, info = 0, failed = 0;
     Residuals(x.data(), fvec.data());
-    Jacobian(x.data(), fjac.data());
-    calls = 0;
+    if (mode == 1) Jacobian(x.data(), fjac.data());
     do {
-      KavNLSolve(&status, 1, N, x.data(), fvec.data(), fjac.data(), 1e-10, 1e-10, &info,
+      KavNLSolve(&status, mode, N, x.data(), fvec.data(), fjac.data(), 1e-10, 1e-10, &info,
                  work.data(), static_cast<int>(work.size()), istate.data(), 0, 0, 1, 0.0, nres,
                  njac, 1, nullptr, nullptr, &failed, nullptr);
-      ++calls;
       if (status != 0) {
         Residuals(x.data(), fvec.data());
         if (status == 2) Jacobian(x.data(), fjac.data());
@@ -70,9 +71,10 @@ void BM_KavNL_DenseAnalytic101(benchmark::State& state) {
     if (info != KavNLInfoConverged) state.SkipWithError("the solve did not converge");
     benchmark::DoNotOptimize(x.data());
   }
-  state.counters["calls"] = calls;
+  state.counters["residuals"] = nres[0];
+  state.counters["jacobians"] = njac[0];
 }
-BENCHMARK(BM_KavNL_DenseAnalytic101)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KavNL_Dense101)->ArgName("mode")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

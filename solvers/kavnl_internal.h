@@ -39,7 +39,7 @@ struct KavNLIntState {
   int iter;  // 1 at the start, +1 per accepted step
   int scratch4;
   int scratch5;
-  int unused6;
+  int scaling;  // KavNLScaling*: whether the row scaling belongs to the base point
   int scratch7;
   int ncfail;     // consecutive steps with ratio < 0.1
   int ncsuc;      // consecutive steps with ratio >= 0.1
@@ -71,6 +71,15 @@ constexpr int KavNLBitSlopePositive = 0x10;
 constexpr int KavNLBitAlternate = 0x40;  // bisection alternation in a tiny bracket
 // nBits for n > 1: a restart code of -31..-40 forbids asking for a new Jacobian.
 constexpr int KavNLNoNewJacobian = 1;
+
+// The scaling word. Converged means that the residuals meet the tolerance at the final point
+// in the row scaling of that point; a point reached by a step still has the scaling of an
+// earlier Jacobian, which may differ from its own by any factor.
+constexpr int KavNLScalingCurrent = 0;  // from the Jacobian at the base point
+constexpr int KavNLScalingOlder = 1;    // from the Jacobian at an earlier point
+// Any larger value: a Jacobian is being taken at a base point that met the tolerance in an
+// older scaling, to test it again in its own; the value is the status of the step that met
+// it (4, or 11..19 in a step-limited solve), which the iteration goes on with otherwise.
 
 // Why a solve ended. Each reason has its info code (KavNLInfoOf); the internal code 5 is
 // turned into 4 before the caller sees it.

@@ -12,6 +12,8 @@
 //       TrialStep      dogleg step, ask for the residuals at the trial point
 //       TrialEvaluated actual versus predicted reduction, step bound, convergence tests,
 //                      rank-one update of the factors, or back to BasePoint for a new Jacobian
+//   a point that meets the tolerance in the row scaling of an older Jacobian is tested again
+//   in its own (EndOrRecheck, then BasePoint and ProcessJacobian there)
 //   scalar equations: SignSearch and bisection inside a bracket of a sign change
 //   End, the scan along the search direction (Scan*), Finish.
 #include <algorithm>
@@ -121,6 +123,7 @@ struct Iteration {
   int n = p.n;
   bool failed = false;  // this call reports a failed evaluation
   KavNLExit exit = KavNLExit::Converged;
+  bool endAfterFactorisation = false;  // a recheck has confirmed the end of the solve
 
   bool Diagnostics() const { return (p.flags & KavNLDiagnosticsFlag) != 0; }
   bool Tracing() const {
@@ -168,6 +171,9 @@ struct Iteration {
   Step PerturbBisection();
   Step TrialStep();
   Step TrialEvaluated();
+  bool LimitReached(bool report, KavNLExit* why) const;
+  bool TestsEnd(bool report);
+  Step EndOrRecheck();
   Step UpdateFactors();
   Step SignSearch();
   Step SignSearchPoint();
@@ -177,6 +183,7 @@ struct Iteration {
   Step Finish();
 
   void RecordSign(double x, double f);
+  bool SlopeChanged();
 };
 
 void Iteration::RecordSign(double x, double f) {
@@ -331,6 +338,7 @@ Step Iteration::FreshStart() {
   k.iter = 1;
   k.ncsuc = k.ncfail = k.nslow1 = k.nslow2 = 0;
   k.firstJ = 1;
+  k.scaling = KavNLScalingCurrent;
   *info = KavNLInfoRunning;
   const int code = *status;
   if (code < -40 || code > -10) return Ask(NeedResiduals);
@@ -346,6 +354,7 @@ Step Iteration::BasePoint() {
 
   if (code >= -30 && code <= -20) {
     // Restart: Q (in fjac), R, diag and rowscale of the previous solve are still in place.
+    k.scaling = KavNLScalingOlder;
     Scale(v.fvec);
     s.fnorm = SafeNorm(n, v.fvec);
     for (int j = 0; j < n; ++j) {
@@ -396,20 +405,24 @@ Step Iteration::NumericJacobian() {
   return Stop(KavNLExit::JacobianFailed);
 }
 
+// n = 1: records the sign of the derivative in fjac; true when it differs from the one
+// recorded before and no bracket exists yet, which calls for the sign-change search.
+bool Iteration::SlopeChanged() {
+  const double d = v.fjac[0];
+  if ((k.nBits & KavNLBitSlopeKnown) == 0) {
+    if (d != 0.0) {
+      k.nBits |= KavNLBitSlopeKnown;
+      if (d > 0.0) k.nBits |= KavNLBitSlopePositive;
+    }
+    return false;
+  }
+  return !Bracket() && d != 0.0 && (d > 0.0) != ((k.nBits & KavNLBitSlopePositive) != 0);
+}
+
 // fjac holds the Jacobian at x, fvec the unscaled residuals there.
 Step Iteration::ProcessJacobian() {
-  // n = 1: a derivative whose sign differs from the recorded one calls for a bracket.
-  if (n == 1) {
-    const double d = v.fjac[0];
-    if ((k.nBits & KavNLBitSlopeKnown) == 0) {
-      if (d != 0.0) {
-        k.nBits |= KavNLBitSlopeKnown;
-        if (d > 0.0) k.nBits |= KavNLBitSlopePositive;
-      }
-    } else if (!Bracket() && d != 0.0 && (d > 0.0) != ((k.nBits & KavNLBitSlopePositive) != 0)) {
-      return Step::SignSearch;
-    }
-  }
+  const bool recheck = k.scaling > KavNLScalingOlder;
+  if (n == 1 && !recheck && SlopeChanged()) return Step::SignSearch;
 
   // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)).
   int zeroRows = 0;
@@ -439,9 +452,26 @@ Step Iteration::ProcessJacobian() {
   if (inconsistentZeroRow) zeroRows = n + 1;
   s.fnorm = SafeNorm(n, v.fvec);
 
+  // A recheck of the tests that ended the solve, now in the scaling of this point. When they
+  // end it again, the factorisation is still completed (a restart reuses it), and the last
+  // step, which the failure report and the scan read in wa1, waits in wa4 meanwhile.
+  if (recheck) {
+    *status = k.scaling;
+    k.scaling = KavNLScalingCurrent;
+    endAfterFactorisation = TestsEnd(false);
+    if (endAfterFactorisation) {
+      for (int j = 0; j < n; ++j) v.wa4[j] = v.wa1[j];
+    } else if (n == 1 && SlopeChanged()) {
+      Unscale(v.fvec);
+      return Step::SignSearch;
+    }
+  }
+  k.scaling = KavNLScalingCurrent;
+
   // QR factorisation with column pivoting: rdiag in wa1, column norms in wa2.
   KavNLQrFactor(n, n, v.fjac, v.ldfjac, v.ipvt != nullptr, v.ipvt, n, v.wa1, v.wa2, v.wa3, p.names,
                 v.x, p.flags);
+  if (endAfterFactorisation) return Step::UseFactorisation;
 
   // Singular Jacobian (not for the caller's first Jacobian of mode 3, still under its
   // start code): perturb the unknowns one at a time, unless zero rows with zero residuals
@@ -512,12 +542,18 @@ Step Iteration::UseFactorisation() {
     const double scale = 1.0 / (std::fabs(v.x[j]) + Nominal(j));
     v.diag[j] = k.nslow2 < SlowJacobiansForCentral ? scale : std::min(v.diag[j], scale);
   }
-  return Step::TrialStep;
+  if (!endAfterFactorisation) return Step::TrialStep;
+  if (KavNLInfoOf(exit) != KavNLInfoConverged)
+    for (int j = 0; j < n; ++j) v.wa1[j] = v.wa4[j];
+  return Step::End;
 }
 
 // Perturbation after a singular Jacobian: one unknown at a time, sweeps of growing size and
 // alternating sign (1e-5, -1e-5, 1e-4, -1e-4, 1e-3, -1e-3, 2e-3, ...).
 Step Iteration::Perturb() {
+  // Each perturbation costs a residual and a Jacobian: none is made once the evaluations have
+  // reached their limit. The solve ends at the point just evaluated.
+  if (k.nfev >= p.maxfev) return Stop(KavNLExit::TooManyEvaluations);
   if (k.pertIndex <= 0) {
     s.pertFrac = PerturbFirst;
     s.pertNorm = s.fnorm;
@@ -557,7 +593,11 @@ Step Iteration::PerturbBisection() {
     Scale(v.fvec);
     s.fnorm = SafeNorm(n, v.fvec);
   }
-  if (s.fnorm < s.pertNorm) return Step::UseFactorisation;
+  if (s.fnorm < s.pertNorm) {
+    // The factorisation and the row scaling are those of the perturbed point.
+    k.scaling = KavNLScalingOlder;
+    return Step::UseFactorisation;
+  }
 
   double& xk = v.x[k.pertIndex - 1];
   if (std::fabs(s.pertStep) >= std::max(1.0, std::fabs(xk)) * PerturbBisectLimit) {
@@ -703,6 +743,7 @@ Step Iteration::TrialEvaluated() {
     ++k.iter;
     s.fnorm = s.fnorm1;
     *info = KavNLInfoRunning;
+    k.scaling = KavNLScalingOlder;
   }
 
   // Progress of the iteration.
@@ -711,34 +752,7 @@ Step Iteration::TrialEvaluated() {
   if (k.jeval) ++k.nslow2;
   if (s.actred >= SlowJacobianReduction) k.nslow2 = 0;
 
-  // Tests for convergence and termination (a later reason overrides an earlier one).
-  if (s.pnorm <= p.ftol && s.fnorm <= p.ftol) return Stop(KavNLExit::Converged);
-  bool stop = false;
-  KavNLExit why = KavNLExit::Converged;
-  if (k.nfev >= p.maxfev) {
-    stop = true;
-    why = KavNLExit::TooManyEvaluations;
-  }
-  const double bound = StepBoundFactor * std::max(StepBoundFactor * s.delta, s.pnorm);
-  if (bound <= KavNLEpsilon) {
-    stop = true;
-    why = KavNLExit::StepBoundTooSmall;
-    if (Diagnostics()) RuntimeMessageValue("Cannot reach precision since step bound is", bound);
-  }
-  if (k.nslow2 == MaxSlowJacobians) {
-    stop = true;
-    why = KavNLExit::SlowJacobians;
-    if (Diagnostics()) RuntimeMessage("Too many Jacobian evaluations due to slow iterations");
-  }
-  if (k.nslow1 == MaxSlowIterations) {
-    stop = true;
-    why = KavNLExit::SlowIterations;
-    if (Diagnostics()) RuntimeMessage("Too many slow iterations with no progress");
-  }
-  if (stop) {
-    if (s.pnorm <= p.xtol && s.fnorm <= p.xtol) why = KavNLExit::Accepted;
-    return Stop(why);
-  }
+  if (TestsEnd(true)) return EndOrRecheck();
 
   // Three failed steps in a row: a new Jacobian at the base point.
   if (k.ncfail == FailuresForNewJacobian) {
@@ -747,6 +761,65 @@ Step Iteration::TrialEvaluated() {
     return Step::BasePoint;
   }
   return UpdateFactors();
+}
+
+// The limits of the iteration, in this order (a later reason overrides an earlier one); false
+// when none is reached. With report, the reasons are logged under the diagnostics flag.
+bool Iteration::LimitReached(bool report, KavNLExit* why) const {
+  bool reached = false;
+  const bool log = report && Diagnostics();
+  if (k.nfev >= p.maxfev) {
+    reached = true;
+    *why = KavNLExit::TooManyEvaluations;
+  }
+  const double bound = StepBoundFactor * std::max(StepBoundFactor * s.delta, s.pnorm);
+  if (bound <= KavNLEpsilon) {
+    reached = true;
+    *why = KavNLExit::StepBoundTooSmall;
+    if (log) RuntimeMessageValue("Cannot reach precision since step bound is", bound);
+  }
+  if (k.nslow2 == MaxSlowJacobians) {
+    reached = true;
+    *why = KavNLExit::SlowJacobians;
+    if (log) RuntimeMessage("Too many Jacobian evaluations due to slow iterations");
+  }
+  if (k.nslow1 == MaxSlowIterations) {
+    reached = true;
+    *why = KavNLExit::SlowIterations;
+    if (log) RuntimeMessage("Too many slow iterations with no progress");
+  }
+  return reached;
+}
+
+// Tests for convergence and termination; true, with the reason in exit, when the solve ends.
+bool Iteration::TestsEnd(bool report) {
+  if (s.pnorm <= p.ftol && s.fnorm <= p.ftol) {
+    exit = KavNLExit::Converged;
+    return true;
+  }
+  KavNLExit why = KavNLExit::Converged;
+  if (!LimitReached(report, &why)) return false;
+  exit = s.pnorm <= p.xtol && s.fnorm <= p.xtol ? KavNLExit::Accepted : why;
+  return true;
+}
+
+// The tests have ended the solve. A point that met its tolerance in the row scaling of an
+// older Jacobian is tested again in its own: at once when its unscaled residuals meet it (no
+// row scaling enlarges a residual), otherwise with a Jacobian there, unless the evaluations
+// have reached their limit.
+Step Iteration::EndOrRecheck() {
+  const bool claimed = exit == KavNLExit::Converged || exit == KavNLExit::Accepted;
+  if (!claimed || k.scaling != KavNLScalingOlder) return Step::End;
+  const double tol = exit == KavNLExit::Converged ? p.ftol : p.xtol;
+  for (int i = 0; i < n; ++i) v.wa2[i] = v.fvec[i] / v.rowscale[i];
+  if (SafeNorm(n, v.wa2) <= tol) return Step::End;
+  if (k.nfev >= p.maxfev) {
+    LimitReached(false, &exit);
+    return Step::End;
+  }
+  k.scaling = *status;
+  Unscale(v.fvec);
+  return Step::BasePoint;
 }
 
 // Broyden rank-one update of Q and R, then the next trial step.

@@ -1,5 +1,6 @@
 #include "solvers/linsys.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -341,15 +342,35 @@ void CheckFinite(const LinearSystem& s, const double* x, int* result) {
   }
 }
 
-// A minimum-norm solution must leave a small residual. Returns true when a solve with the
-// larger rank `examined` is due instead.
-bool CheckResidual(const LinearSystem& s, int examined, double* x, int* result) {
+// The magnitude that the residual of row j is formed from: |b_j| + sum_k |A_jk| (|x0_k| + m),
+// m the largest component of the correction about x0.
+double RowMagnitude(const LinearSystem& s, int j, double m) {
+  double sum = std::fabs(s.savedB[j]);
+  for (int k = 0; k < s.n; ++k) {
+    const double xk = s.x0 != nullptr ? std::fabs(s.x0[k]) + m : m;
+    sum += std::fabs(s.A[j + static_cast<long>(k) * s.lda]) * xk;
+  }
+  return sum;
+}
+
+// A minimum-norm solution must leave a small residual, relative to the magnitudes of its row
+// (the model's rows are in Pa and J/kg: rounding alone leaves residuals far above any
+// absolute bound in such units). *largest is the largest component of the solution at the
+// rank the tolerance gives, taken on the first pass: a retry with more columns, whose solution
+// of a numerically singular system may be huge, does not enlarge the bound. Returns true when
+// a solve with the larger rank `examined` is due instead.
+bool CheckResidual(const LinearSystem& s, int examined, double* x, double* largest, int* result) {
+  if (*largest < 0.0) {
+    *largest = 0.0;
+    for (int k = 0; k < s.n; ++k) *largest = std::max(*largest, std::fabs(x[k]));
+  }
   double* d = s.marks;
   Copy(s.n, s.savedB, d);
   if (s.x0 != nullptr) SubtractProduct(s, s.x0, d);
   SubtractProduct(s, x, d);
   for (int j = 0; j < s.n; ++j) {
-    if (std::fabs(d[j]) <= s.tol) continue;  // a NaN residual is not small either
+    // A NaN residual is not small either.
+    if (std::fabs(d[j]) <= s.tol * RowMagnitude(s, j, *largest)) continue;
     if (*s.rank < examined) return true;
     ReportComponent(residualText, j + 1, s.sysno, d[j]);
     if (!s.keepResult) *result = LinsysFailed;
@@ -385,6 +406,7 @@ void linsysFactorSolve(const int* flags, const double* A, const int* lda, const 
     if (!Finite(x[i])) ReportComponent(rhsNotFiniteText, i + 1, s.sysno, x[i]);
   }
   int pendingRank = -1;
+  double largest = -1.0;  // the largest component of the first minimum-norm solution
   for (;;) {
     int examined = -1;  // unknown when the stored factors are reused
     if (!HasUsableFactors(s, *state)) Factorise(s, state, pendingRank, &examined);
@@ -396,7 +418,7 @@ void linsysFactorSolve(const int* flags, const double* A, const int* lda, const 
       CheckFinite(s, x, result);
       return;
     }
-    if (!CheckResidual(s, examined, x, result)) return;
+    if (!CheckResidual(s, examined, x, &largest, result)) return;
     // Start again from the saved right-hand side with the larger rank.
     Copy(s.n, s.savedB, x);
     *state = LinsysNoFactors;

@@ -4,7 +4,14 @@
 // a rank decision) and the factors are kept in the caller's work arrays, so that further
 // right-hand sides with the same matrix are solved without a new factorisation. A singular or
 // ill-conditioned system gets the minimum-norm solution about a reference point, accepted only
-// when its residual is small. The solver never raises a model error: it reports and flags.
+// when its residual is small relative to the magnitudes of its row. The solver never raises a
+// model error: it reports and flags.
+//
+// The norm is minimised in the unknowns of the equilibrated system. With LinsysEquilibrate
+// (flags 3, as the model code and RealInverse pass) the columns may be scaled by the factors
+// C of dgeequ, and then the solution minimises |C^-1 (x - x0)|, not |x - x0|: the equations
+// x1 + 1000 x2 = 1001 and 2 x1 + 2000 x2 = 2002 give x = (500.5, 0.5005), whereas the
+// solution of least norm is (0.001, 1) (what flags 1 gives).
 #pragma once
 
 // Bits of the flags argument.
@@ -25,7 +32,7 @@ constexpr int LinsysRegular = 0;
 constexpr int LinsysSingularAccepted = 1;  // minimum-norm solution accepted
 constexpr int LinsysFailed = 2;            // singular or not finite, not accepted
 
-// Singularity and residual tolerance, and its loose variant (opts[0] != 0).
+// Singularity and relative residual tolerance, and its loose variant (opts[0] != 0).
 constexpr double LinsysTolerance = 2.220446049250313e-9;
 constexpr double LinsysLooseTolerance = 2.220446049250313e-5;
 

@@ -1,5 +1,6 @@
 #include "source/array_animation.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +39,10 @@ double ShapeTypeCode(const char* name) {
   for (const ShapeCode& entry : shapeCodes)
     if (std::strcmp(name, entry.name) == 0) return entry.code;
   // As atoi reads it: leading white space and a sign, digits up to the first other character.
-  // The value is cut to int without relying on atoi's undefined behaviour on overflow.
+  // Digits beyond the int range give its nearest end (where atoi's result is undefined).
   const long value = std::strtol(name, nullptr, 10);
-  return otherShapeBase + static_cast<double>(static_cast<int>(value));
+  const int code = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+  return otherShapeBase + static_cast<double>(code);
 }
 
 double PackMaterialCode(double a, double b, double c, double d) {

@@ -3,7 +3,8 @@
 #pragma once
 
 // Code of a shape kind ("box" 101 ... "tire"/"tyre" 112); any other name gives 200 plus the
-// integer that its leading characters spell (0 when there is none).
+// integer that its leading characters spell (0 when there is none, the nearest end of the int
+// range beyond it).
 double ShapeTypeCode(const char* name);
 
 // Three fractions and a fourth value packed into the seven decimal digits AABBCCD.

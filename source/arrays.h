@@ -336,8 +336,8 @@ IntegerArray IntegerArrayFromRealData(const double* p, int ndims, ...);
 // t[i] := a's element pointer i; t has room for a's element count.
 void StringArrayFlatten(const char** t, StringArray a);
 
-// Inverse of a square Real matrix; a singular 1x1 matrix gives 0.
-RealArray RealInverse(RealArray A);
+// The inverse of a Real matrix, RealInverse, solves through the linear-system solver and so
+// lives beside it: solvers/array_inverse.h.
 
 // Boolean arrays: 0 is false, any other value true; results are 0 or 1.
 IntegerArray BooleanNot(IntegerArray a);

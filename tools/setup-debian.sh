@@ -2,7 +2,9 @@
 # Installs the Debian packages the unit and its tests are built from (only those missing).
 set -euo pipefail
 packages=(build-essential cmake libsundials-dev liblapack-dev libblas-dev uthash-dev
-          googletest libgtest-dev libbenchmark-dev locales libmatio-dev)
+          googletest libgtest-dev libbenchmark-dev locales)
+packages+=(libcminpack-dev)  # MINPACK, the reference of the nonlinear solver's tests
+packages+=(libmatio-dev)     # the reference reader and writer of the matrix-file tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,6 +1,7 @@
 // Shape codes, packed material codes and the smooth splice with its derivatives.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -8,7 +9,9 @@
 
 namespace {
 
-// Guards the shape table (whole, case-sensitive names) and the numeric fallback.
+// Guards the shape table (whole, case-sensitive names) and the numeric fallback, whose digits
+// beyond the int range give its nearest end (they once wrapped: "99999999999999999999" gave
+// 199).
 TEST(Animation, ShapeTypeCode) {
   struct Case {
     const char* name;
@@ -17,7 +20,10 @@ TEST(Animation, ShapeTypeCode) {
   const Case cases[] = {{"box", 101},   {"gearwheel", 108}, {"pipecylinder", 110},
                         {"tire", 112},  {"tyre", 112},      {"Cylinder", 200},
                         {"12abc", 212}, {"  5", 205},       {"-3", 197},
-                        {"boxes", 200}, {"", 200}};
+                        {"boxes", 200}, {"", 200},
+                        {"99999999999999999999", 200.0 + INT_MAX},
+                        {"3000000000", 200.0 + INT_MAX},
+                        {"-99999999999999999999", 200.0 + INT_MIN}};
   for (const Case& c : cases) EXPECT_EQ(ShapeTypeCode(c.name), c.code) << '"' << c.name << '"';
   EXPECT_EQ(ShapeTypeCode(nullptr), 200);  // read as a name without digits, never dereferenced
 }

@@ -1,6 +1,6 @@
 // Layout helpers: element counts, reversed dimension order, sub-array views, records over the
 // caller's storage, the String twins of transpose and symmetric, the Boolean operations, the
-// edge detection of vector when clauses and the matrix inverse.
+// edge detection of vector when clauses.
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -146,44 +146,6 @@ TEST_F(Layout, ArrayWhenEdges) {
                              &event);
             }),
             (Failure{"IntegerMatchingSizes(cond,eval)", "Internal error in array when."}));
-}
-
-// Guards the inverse: rows in row-major order, work storage returned before the result comes
-// back, a singular 1x1 matrix giving 0 and a singular larger one failing.
-TEST_F(Layout, Inverse) {
-  RealArray inv = RealInverse(Real({2, 2}, {4, 7, 2, 6}));
-  const Reals expected{0.6, -0.7, -0.2, 0.4};
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(inv.data[i], expected[i], 1e-15) << i;
-
-  RealArray a = Real({3, 3}, {2, 0, 1, 1e-8, 3, 0, 0, 1, 1e6});
-  const Mark before = RuntimeContextGet()->currentMark;
-  RealArray b = RealInverse(a);
-  const Mark after = RuntimeContextGet()->currentMark;
-  EXPECT_EQ(after.place[RealBuf] - before.place[RealBuf], static_cast<long>(9 * sizeof(double)));
-  EXPECT_EQ(after.place[IntegerBuf], before.place[IntegerBuf]);
-  RealArray product = RealMatrixMultiplyNew(a, b);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(product.data[i * 3 + j], i == j ? 1 : 0, 1e-12);
-
-  EXPECT_EQ(Values(RealInverse(Real({1, 1}, {0}))), (Reals{0}));
-  EXPECT_EQ(Values(RealInverse(Real({1, 1}, {4}))), (Reals{0.25}));
-  EXPECT_EQ(Sizes(RealInverse(RealMatrixAlloc(0, 0))), (Ints{0, 0}));
-  EXPECT_EQ(FailureOf([] {
-              RealInverse(Real({2, 2}, {1, 1, 1, 1}));
-            }),
-            (Failure{"IError==0", "Inverse failed"}));
-  EXPECT_EQ(FailureOf([] {
-              RealInverse(Real({2, 2}, {1, 1, 1, 1 + 1e-13}));
-            }),
-            (Failure{"IError==0", "Inverse failed"}));
-  EXPECT_EQ(FailureOf([] {
-              RealInverse(Real({2, 2}, {1, 0, 0, std::nan("")}));
-            }),
-            (Failure{"IError==0", "Inverse failed"}));
-  EXPECT_EQ(FailureOf([] { RealInverse(RealMatrixAlloc(2, 3)); }),
-            (Failure{"A.dims[0]==A.dims[1]", "Can only invert square matrices"}));
-  EXPECT_EQ(FailureOf([] { RealInverse(RealVectorAlloc(4)); }),
-            (Failure{"A.ndims==2", "Can only invert matrices"}));
 }
 
 }  // namespace

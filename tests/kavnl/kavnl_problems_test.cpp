@@ -1,12 +1,16 @@
 // The standard test problems for hybrid methods, solved through reverse communication from
-// x0, 10 x0 and 100 x0 with analytic and with finite-difference Jacobians: each run must end
-// at a root (and at the known one where the root is unique) or fail with the right code.
+// x0, 10 x0 and 100 x0, at a tight tolerance and at the model's, with analytic and with
+// finite-difference Jacobians: each run must end at a root (and at the known one where the
+// root is unique) or fail with the right code, within the evaluation limit. MINPACK's hybrj1
+// and hybrd1 solve the same table as an independent reference.
 #include "kavnl/kavnl_problems.h"
 
+#include <cminpack.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,51 +22,57 @@ constexpr double AnyRoot = std::numeric_limits<double>::quiet_NaN();
 struct ProblemCase {
   Problem problem;
   int n;
-  // Expected info for mode 1 (analytic) from x0, 10 x0, 100 x0, then mode 2 likewise.
-  int info[2][3];
+  // Expected info from x0, 10 x0, 100 x0 with analytic Jacobians, a blank, then the same with
+  // finite differences; at every tolerance of the table.
+  const char* info;
   // First component of the known solution where the root is unique, else AnyRoot, and the
-  // absolute accuracy it must be reached with.
+  // absolute accuracy it must be reached with at the tight tolerance.
   double solution;
   double accuracy;
 };
 
 const ProblemCase ProblemCases[] = {
-    {Problem::Rosenbrock, 2, {{1, 1, 1}, {1, 1, 1}}, 1.0, 1e-9},
+    {Problem::Rosenbrock, 2, "111 111", 1.0, 1e-9},
     // The root is singular: the convergence is linear and stops near sqrt(eps) of it.
-    {Problem::PowellSingular, 4, {{1, 1, 1}, {1, 1, 1}}, 0.0, 1e-8},
-    {Problem::PowellBadlyScaled, 2, {{1, 1, 1}, {1, 1, 1}}, 1.098159329699759e-5, 1e-14},
+    {Problem::PowellSingular, 4, "111 111", 0.0, 1e-8},
+    {Problem::PowellBadlyScaled, 2, "111 111", 1.098159329699759e-5, 1e-14},
     // From 100 x0 the iteration stalls: the evaluation limit (analytic), no progress (FD).
-    {Problem::Wood, 4, {{1, 1, 2}, {1, 1, 4}}, AnyRoot, 0.0},
-    {Problem::HelicalValley, 3, {{1, 1, 1}, {1, 1, 1}}, 1.0, 1e-9},
-    {Problem::Watson, 6, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
-    {Problem::Watson, 9, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
-    {Problem::Chebyquad, 5, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
-    {Problem::Chebyquad, 6, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
-    {Problem::Chebyquad, 7, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
+    {Problem::Wood, 4, "112 114", AnyRoot, 0.0},
+    {Problem::HelicalValley, 3, "111 111", 1.0, 1e-9},
+    {Problem::Watson, 6, "111 111", AnyRoot, 0.0},
+    {Problem::Watson, 9, "111 111", AnyRoot, 0.0},
+    {Problem::Chebyquad, 5, "111 111", AnyRoot, 0.0},
+    {Problem::Chebyquad, 6, "111 111", AnyRoot, 0.0},
+    {Problem::Chebyquad, 7, "111 111", AnyRoot, 0.0},
     // Chebyquad has no solution for n = 8.
-    {Problem::Chebyquad, 8, {{4, 4, 4}, {4, 4, 4}}, AnyRoot, 0.0},
-    {Problem::Chebyquad, 9, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
-    {Problem::BrownAlmostLinear, 10, {{1, 1, 1}, {1, 1, 1}}, AnyRoot, 0.0},
+    {Problem::Chebyquad, 8, "444 444", AnyRoot, 0.0},
+    {Problem::Chebyquad, 9, "111 111", AnyRoot, 0.0},
+    {Problem::BrownAlmostLinear, 10, "111 111", AnyRoot, 0.0},
     // From far away the product equation pulls the iteration to a stationary point.
-    {Problem::BrownAlmostLinear, 30, {{1, 4, 4}, {1, 2, 2}}, AnyRoot, 0.0},
+    {Problem::BrownAlmostLinear, 30, "144 122", AnyRoot, 0.0},
     // With finite differences the last Jacobian row vanishes in rounding at x0: the
-    // perturbation strategy runs through all its sweeps before the evaluation limit ends it.
-    {Problem::BrownAlmostLinear, 40, {{1, 4, 4}, {2, 2, 2}}, AnyRoot, 0.0},
-    {Problem::DiscreteBoundaryValue, 10, {{1, 1, 1}, {1, 1, 1}}, -0.04316498251, 1e-9},
-    {Problem::DiscreteIntegralEquation,
-     1,
-     {{1, 1, 1}, {1, 1, 1}},
-     -0.1528138835626,
-     1e-9},  // x + (x + 1.5)^3 / 16 = 0
-    {Problem::DiscreteIntegralEquation, 10, {{1, 1, 1}, {1, 1, 1}}, -0.04316498251, 1e-9},
-    {Problem::Trigonometric, 10, {{1, 4, 4}, {1, 4, 4}}, AnyRoot, 0.0},
-    {Problem::VariablyDimensioned, 10, {{1, 1, 1}, {1, 1, 1}}, 1.0, 1e-9},
-    {Problem::BroydenTridiagonal, 10, {{1, 1, 1}, {1, 1, 1}}, -0.5707221320, 1e-9},
-    {Problem::BroydenBanded, 10, {{1, 1, 1}, {1, 1, 1}}, -0.4283028635, 1e-9},
+    // perturbation after a singular Jacobian runs until the evaluation limit ends it.
+    {Problem::BrownAlmostLinear, 40, "144 222", AnyRoot, 0.0},
+    {Problem::DiscreteBoundaryValue, 10, "111 111", -0.04316498251, 1e-9},
+    // x + (x + 1.5)^3 / 16 = 0
+    {Problem::DiscreteIntegralEquation, 1, "111 111", -0.1528138835626, 1e-9},
+    {Problem::DiscreteIntegralEquation, 10, "111 111", -0.04316498251, 1e-9},
+    {Problem::Trigonometric, 10, "144 144", AnyRoot, 0.0},
+    {Problem::VariablyDimensioned, 10, "111 111", 1.0, 1e-9},
+    {Problem::BroydenTridiagonal, 10, "111 111", -0.5707221320, 1e-9},
+    {Problem::BroydenBanded, 10, "111 111", -0.4283028635, 1e-9},
 };
 
 constexpr double Scales[] = {1.0, 10.0, 100.0};
-constexpr double Tolerance = 1e-10;
+constexpr double TightTolerance = 1e-10;
+constexpr double ModelTolerance = 1e-4;
+constexpr double Tolerances[] = {TightTolerance, ModelTolerance};
+
+int ExpectedInfo(const ProblemCase& c, int mode, int scale) {
+  return c.info[(mode - 1) * 4 + scale] - '0';
+}
+
+int EvaluationLimit(int mode, int n) { return (mode == 2 ? 200 : 100) * (n + 1); }
 
 double MaxAbs(const std::vector<double>& v) {
   double m = 0.0;
@@ -70,44 +80,141 @@ double MaxAbs(const std::vector<double>& v) {
   return m;
 }
 
+// The rows of F(x) that exceed the convergence bound at x: row i may not exceed
+// sqrt(n) tol (1 + sum_j |J_ij| (|x_j| + 1)), the tolerance in the row scaling of x itself
+// (1% beyond it for the difference quotients that the solver's scaling comes from).
+std::vector<int> RowsAboveBound(const ProblemCase& c, double tol, const std::vector<double>& x,
+                                const std::vector<double>& f) {
+  const int n = c.n;
+  std::vector<double> J(static_cast<size_t>(n) * n);
+  ProblemJacobian(c.problem, n, x.data(), J.data());
+  std::vector<int> rows;
+  for (int i = 0; i < n; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j)
+      sum += std::fabs(J[static_cast<size_t>(j) * n + i]) * (std::fabs(x[j]) + 1.0);
+    if (!(std::fabs(f[i]) <= 1.01 * std::sqrt(n) * tol * (1.0 + sum))) rows.push_back(i);
+  }
+  return rows;
+}
+
+struct Outcome {
+  int info = 0;
+  int evaluations = 0;  // residuals, those that come with an analytic Jacobian included
+  int jacobians = 0;    // analytic Jacobians
+  int failed = 0;
+  std::vector<double> x, fvec, f;  // solution, the solver's residuals there, F(x)
+};
+
+Outcome SolveWithKavNL(const ProblemCase& c, int mode, double scale, double tol) {
+  const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+  SolverArrays a(c.n);
+  ProblemStart(c.problem, c.n, a.x.data());
+  for (double& x : a.x) x *= scale;
+  SolveOptions o;
+  o.mode = mode;
+  o.tol1 = o.tol2 = tol;
+  o.startStatus = mode == 1 ? -11 : -10;
+  o.flags = KavNLQuietFlag;
+  Outcome run;
+  EXPECT_GT(SolveLoop(system, a, o), 0) << "the solve did not end";
+  run.info = a.info;
+  run.evaluations = a.nres[0];
+  run.jacobians = a.njac[0];
+  run.failed = a.failed;
+  run.x = a.x;
+  run.fvec = a.fvec;
+  run.f.resize(c.n);
+  system.residuals(a.x.data(), run.f.data());
+  return run;
+}
+
+// MINPACK, counting the residual evaluations: hybrj1 with the analytic Jacobian (mode 1),
+// hybrd1 with forward differences (mode 2).
+Outcome SolveWithMinpack(const ProblemCase& c, int mode, double scale, double tol) {
+  struct Context {
+    Problem problem;
+    int evaluations;
+  } context{c.problem, 0};
+  const int n = c.n;
+  Outcome run;
+  run.x.resize(n);
+  ProblemStart(c.problem, n, run.x.data());
+  for (double& x : run.x) x *= scale;
+  std::vector<double> fvec(n), fjac(static_cast<size_t>(n) * n), wa(n * (3 * n + 13) / 2);
+  const int lwa = static_cast<int>(wa.size());
+  if (mode == 1) {
+    run.info = hybrj1(
+        [](void* p, int n, const double* x, double* f, double* J, int, int iflag) {
+          auto* ctx = static_cast<Context*>(p);
+          if (iflag == 1) {
+            ++ctx->evaluations;
+            ProblemResiduals(ctx->problem, n, x, f);
+          } else if (iflag == 2) {
+            ProblemJacobian(ctx->problem, n, x, J);
+          }
+          return 0;
+        },
+        &context, n, run.x.data(), fvec.data(), fjac.data(), n, tol, wa.data(), lwa);
+  } else {
+    run.info = hybrd1(
+        [](void* p, int n, const double* x, double* f, int) {
+          auto* ctx = static_cast<Context*>(p);
+          ++ctx->evaluations;
+          ProblemResiduals(ctx->problem, n, x, f);
+          return 0;
+        },
+        &context, n, run.x.data(), fvec.data(), tol, wa.data(), lwa);
+  }
+  run.evaluations = context.evaluations;
+  run.f.resize(n);
+  ProblemResiduals(c.problem, n, run.x.data(), run.f.data());
+  return run;
+}
+
+std::string Describe(const ProblemCase& c, int mode, double scale, double tol) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s n=%d mode=%d from %g x0 tol=%g", ProblemName(c.problem), c.n,
+                mode, scale, tol);
+  return text;
+}
+
 class StandardProblems : public testing::TestWithParam<ProblemCase> {};
 
-// Guards the iteration as a whole: trust region, scaling, update, termination tests.
+// Guards the iteration as a whole: trust region, scaling, update, termination tests; no run
+// reported as converged away from a root (a convergence test passed in the row scaling of an
+// older Jacobian), and no run beyond the evaluation limit (the perturbation after a singular
+// Jacobian once ran on for four times the limit).
 TEST_P(StandardProblems, ReachTheSolutionOrFailWithTheRightCode) {
   const ProblemCase& c = GetParam();
-  for (int mode = 1; mode <= 2; ++mode) {
-    for (int s = 0; s < 3; ++s) {
-      SCOPED_TRACE(std::string(ProblemName(c.problem)) + " n=" + std::to_string(c.n) +
-                   " mode=" + std::to_string(mode) + " scale=" + std::to_string(Scales[s]));
-      const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
-      SolverArrays a(c.n);
-      ProblemStart(c.problem, c.n, a.x.data());
-      for (double& x : a.x) x *= Scales[s];
-      SolveOptions o;
-      o.mode = mode;
-      o.tol1 = o.tol2 = Tolerance;
-      o.startStatus = mode == 1 ? -11 : -10;
-      o.flags = KavNLQuietFlag;
-      ASSERT_GT(SolveLoop(system, a, o), 0) << "the solve did not end";
-      const int expected = c.info[mode - 1][s];
-      EXPECT_EQ(a.info, expected);
+  for (double tol : Tolerances) {
+    for (int mode = 1; mode <= 2; ++mode) {
+      for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(Describe(c, mode, Scales[s], tol));
+        const Outcome run = SolveWithKavNL(c, mode, Scales[s], tol);
+        const int expected = ExpectedInfo(c, mode, s);
+        EXPECT_EQ(run.info, expected);
 
-      // At the end fvec holds the unscaled residuals of x.
-      std::vector<double> f(c.n);
-      system.residuals(a.x.data(), f.data());
-      for (int i = 0; i < c.n; ++i) EXPECT_NEAR(a.fvec[i], f[i], 1e-12 * (1.0 + std::fabs(f[i])));
+        // At the end fvec holds the unscaled residuals of x.
+        for (int i = 0; i < c.n; ++i)
+          EXPECT_NEAR(run.fvec[i], run.f[i], 1e-12 * (1.0 + std::fabs(run.f[i])));
 
-      if (expected == KavNLInfoConverged) {
-        EXPECT_EQ(a.failed, 0);
-        EXPECT_LT(MaxAbs(f), 1e-8);
-        if (!std::isnan(c.solution)) {
-          EXPECT_NEAR(a.x[0], c.solution, c.accuracy);
-        }
-      } else {
-        EXPECT_EQ(a.failed, 1);
-        EXPECT_GT(MaxAbs(f), 1e-6);  // not a root missed by the tests
-        if (expected == KavNLInfoTooManyEvaluations) {
-          EXPECT_GE(a.nres[0], (mode == 2 ? 200 : 100) * (c.n + 1));
+        // A difference Jacobian may carry the count past the limit before the next test.
+        EXPECT_LE(run.evaluations - run.jacobians, EvaluationLimit(mode, c.n) + c.n);
+
+        if (run.info == KavNLInfoConverged) {
+          EXPECT_EQ(run.failed, 0);
+          EXPECT_EQ(RowsAboveBound(c, tol, run.x, run.f), std::vector<int>{})
+              << "max|F| = " << MaxAbs(run.f);
+          if (tol == TightTolerance && !std::isnan(c.solution)) {
+            EXPECT_NEAR(run.x[0], c.solution, c.accuracy);
+          }
+        } else {
+          EXPECT_EQ(run.failed, 1);
+          EXPECT_GT(MaxAbs(run.f), 1e-6);  // not a root missed by the tests
+          if (run.info == KavNLInfoTooManyEvaluations) {
+            EXPECT_GE(run.evaluations, EvaluationLimit(mode, c.n));
+          }
         }
       }
     }
@@ -119,6 +226,34 @@ INSTANTIATE_TEST_SUITE_P(Table, StandardProblems, testing::ValuesIn(ProblemCases
                            return std::string(ProblemName(info.param.problem)) +
                                   std::to_string(info.param.n);
                          });
+
+// Guards the solver against the reference from x0: with analytic Jacobians it solves every
+// problem that hybrj1 solves, with no more residual evaluations over the table. The totals of
+// both modes are printed beside MINPACK's.
+TEST(StandardProblemsReference, SolveWhatMinpackSolvesFromX0) {
+  for (double tol : Tolerances) {
+    long kavnl[2] = {0, 0}, minpack[2] = {0, 0};
+    for (const ProblemCase& c : ProblemCases) {
+      for (int mode = 1; mode <= 2; ++mode) {
+        SCOPED_TRACE(Describe(c, mode, 1.0, tol));
+        const Outcome ours = SolveWithKavNL(c, mode, 1.0, tol);
+        const Outcome reference = SolveWithMinpack(c, mode, 1.0, tol);
+        kavnl[mode - 1] += ours.evaluations;
+        minpack[mode - 1] += reference.evaluations;
+        const bool solved =
+            reference.info == 1 && RowsAboveBound(c, tol, reference.x, reference.f).empty();
+        if (mode == 1 && solved) {
+          EXPECT_EQ(ours.info, KavNLInfoConverged);
+        }
+      }
+    }
+    std::printf(
+        "tol %g, residual evaluations from x0: analytic %ld (hybrj1 %ld), "
+        "finite differences %ld (hybrd1 %ld)\n",
+        tol, kavnl[0], minpack[0], kavnl[1], minpack[1]);
+    EXPECT_LE(kavnl[0], minpack[0]) << "tol " << tol;
+  }
+}
 
 // Guards the limits that depend on the mode, on Wood's function from 100 x0: mode 3 stops at
 // the evaluation limit of mode 1, 100 (n + 1), not at the doubled one of mode 2, and its
@@ -153,7 +288,8 @@ TEST(StandardProblemLimits, EvaluationLimitAndCentralDifferences) {
   const SolverArrays mode3 = solve(3, &longest, 0);
   EXPECT_EQ(mode3.info, KavNLInfoTooManyEvaluations);
   EXPECT_EQ(mode3.nres[0], 100 * (n + 1));
-  const int reason = log.Find("   Number of calls to nonlinear solver KavNL has reached or exceeded");
+  const int reason =
+      log.Find("   Number of calls to nonlinear solver KavNL has reached or exceeded");
   ASSERT_GE(reason, 0);
   ASSERT_GT(log.Lines().size(), static_cast<size_t>(reason) + 1);
   EXPECT_EQ(log.Lines()[reason + 1].text, "   the maximum allowed number of function calls= 500");

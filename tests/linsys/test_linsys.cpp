@@ -2,6 +2,7 @@
 // systems with their markers and reports, failures, reuse of the factors and the rank retry.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -191,6 +192,77 @@ TEST_F(Linsys, MinimumNormOnLargerSystems) {
   ExpectNear(x, {1, 0, 1}, 1e-13, "zero column");
   EXPECT_EQ(s.markers(), (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(s.failed, 0);
+}
+
+// z projected on the column space of the 4 x 2 matrix m (column-major): m (m'm)^-1 m' z.
+std::vector<double> Project(const double* m, const std::vector<double>& z) {
+  double g[2][2] = {}, r[2] = {};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 2; ++k) {
+      r[k] += m[k * 4 + i] * z[i];
+      for (int l = 0; l < 2; ++l) g[k][l] += m[k * 4 + i] * m[l * 4 + i];
+    }
+  const double det = g[0][0] * g[1][1] - g[0][1] * g[1][0];
+  const double c0 = (g[1][1] * r[0] - g[0][1] * r[1]) / det;
+  const double c1 = (g[0][0] * r[1] - g[1][0] * r[0]) / det;
+  std::vector<double> p(4);
+  for (int i = 0; i < 4; ++i) p[i] = m[i] * c0 + m[4 + i] * c1;
+  return p;
+}
+
+// Guards the residual test of a minimum-norm solution at the magnitudes of the system: a
+// consistent rank-2 4 x 4 system is accepted at every scale, with the solution of least norm
+// (its columns need no equilibration), and an inconsistent one is refused at every scale.
+TEST_F(Linsys, SingularSystemsAtEveryScale) {
+  const double u[8] = {1, 3, 2, -1, 2, -1, 1, 4};  // A = u v', both 4 x 2
+  const double v[8] = {2, 1, -1, 3, 1, 3, 2, -2};
+  std::vector<double> a(16, 0.0);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 2; ++k) a[j * 4 + i] += u[k * 4 + i] * v[k * 4 + j];
+  const std::vector<double> z = {1, -2, 3, 0.5};
+  const std::vector<double> leastNorm = Project(v, z);  // the part of z in the row space
+  std::vector<double> consistent(4, 0.0), off = {1, 1, 1, 1};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) consistent[i] += a[j * 4 + i] * z[j];
+  const std::vector<double> inRange = Project(u, off);
+  for (int i = 0; i < 4; ++i) off[i] -= inRange[i];  // orthogonal to the range of A
+  for (double scale : {1e-7, 1.0, 1e7}) {
+    char what[32];
+    std::snprintf(what, sizeof what, "scale %g", scale);
+    std::vector<double> as = a, bs = consistent, cs = consistent;
+    for (double& e : as) e *= scale;
+    for (int i = 0; i < 4; ++i) {
+      bs[i] *= scale;
+      cs[i] = (consistent[i] + off[i]) * scale;
+    }
+    System s(4);
+    ExpectNear(s.Solve(as, bs), leastNorm, 1e-9, what);
+    EXPECT_EQ(s.failed, 0) << what;
+    EXPECT_EQ(s.rank(), 2) << what;
+    EXPECT_EQ(s.state & LinsysColumnsScaled, 0) << what;
+    System t(4);
+    t.Solve(as, cs);
+    EXPECT_EQ(t.failed, 1) << what;
+  }
+}
+
+// Guards what the minimum norm means with equilibration: with flags 3 the columns of
+// x1 + 1000 x2 = 1001, 2 x1 + 2000 x2 = 2002 are scaled and the norm is least in the scaled
+// unknowns; flags 1 (no equilibration) gives the solution of least norm.
+TEST_F(Linsys, MinimumNormInEquilibratedUnknowns) {
+  const std::vector<double> a = {1, 2, 1000, 2000};
+  const struct {
+    int flags;
+    std::vector<double> x;
+  } cases[] = {{3, {500.5, 0.5005}}, {1, {1001.0 / 1000001.0, 1001000.0 / 1000001.0}}};
+  for (const auto& c : cases) {
+    System s(2);
+    s.flags = c.flags;
+    ExpectNear(s.Solve(a, {1001, 2002}), c.x, 1e-12, "flags " + std::to_string(c.flags));
+    EXPECT_EQ(s.failed, 0);
+    EXPECT_EQ(s.rank(), 1);
+  }
 }
 
 // Guards that the accepted-singular report appears only with eventFlag 1 and diagLevel >= 80,
