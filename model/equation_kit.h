@@ -49,7 +49,7 @@ inline void AssertBounds(double v, const AttributeBounds& b) {
 
 // One relation as the tables keep it: its number, operator and the model's two texts (the
 // crossing text is the two sides in parentheses joined by a minus sign).
-struct RelationSpec {
+struct RelationEntry {
   int k;
   RelationOperator op;
   const char* relationText;
@@ -57,7 +57,7 @@ struct RelationSpec {
 };
 
 inline int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER,
-                            const RelationSpec& r, double a, double b, double nominal = 1.0) {
+                            const RelationEntry& r, double a, double b, double nominal = 1.0) {
   return EvaluateRelation(data, Z, IUSER, r.k, a, b, r.op, r.relationText, r.crossingText,
                           nominal);
 }
@@ -67,7 +67,7 @@ inline int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER
 // its crossing value, scale, indicators and truth.
 enum class Band { Above, Below, Between };
 inline Band RelationBand(ModelInstanceData* data, double* Z, const int* IUSER,
-                         const RelationSpec& upper, const RelationSpec& lower, double a,
+                         const RelationEntry& upper, const RelationEntry& lower, double a,
                          double upperBound, double lowerBound) {
   if (EvaluateRelation(data, Z, IUSER, upper, a, upperBound) != 0) return Band::Above;
   if (EvaluateRelation(data, Z, IUSER, lower, a, lowerBound) != 0) return Band::Below;
@@ -100,7 +100,7 @@ void ScalarEquationSingular(double& x, double numerator, double denominator, Sca
                             const int* IUSER);
 
 // x := numerator / denominator for an unknown that occurs linearly. x takes the preset first
-// (0.0, a temporary or its step-history entry, as the equation's Part says); the operands
+// (0.0, a temporary or its step-history entry, as the equation has it); the operands
 // never read x. A denominator that is not 0 (NaN included) divides. With a zero denominator:
 //   AlwaysSingular  "Scalar system is always singular" through the error path, whatever the
 //                   numerator;
@@ -202,7 +202,8 @@ constexpr double TimeEventTolerance = 4e-14;
 // named.heatStepActive). Only on the initial call or at an event: a T that lies more than
 // 4e-14 (|modelTime| + DUSER[3]) ahead is registered as a time event and clears the flag;
 // otherwise (a NaN T included) the flag becomes 1, and on its rise asks for another event
-// iteration when modelCallMode is not 0 and, where the Part says so, sets relationChanged.
+// iteration when modelCallMode is not 0 and, for the conditions that ask for it, sets
+// relationChanged.
 // Returns the flag, which is the condition's value at every call.
 inline int32_t TimeReached(ModelInstanceData* data, const double* DUSER, double T,
                            int32_t& flag, bool relationChangedOnRise = false) {

@@ -53,7 +53,7 @@ void Copy(const double* from, double* to, int n) { std::copy(from, from + n, to)
 // Before each solve attempt: at -1 the states are recorded (as the event's values during an
 // event iteration, else as the values before the event); otherwise they are blended.
 void BlendStates(NonlinearSolve& s) {
-  const StateHomotopyTable& t = *s.spec.stateHomotopy;
+  const StateHomotopyTable& t = *s.table.stateHomotopy;
   double* eventValues = MIDPointer(s.data, t.recordMID);
   double* beforeEvent = eventValues + t.count;
   const bool event = s.data->head.eventActive != 0;
@@ -112,11 +112,11 @@ SolveStep StateHomotopyAfterFailure(NonlinearSolve& s) {
 
 }  // namespace
 
-NonlinearSolve NonlinearSolveOf(const SystemSpec& spec, ModelInstanceData* data, double* X,
+NonlinearSolve NonlinearSolveOf(const SystemTable& table, ModelInstanceData* data, double* X,
                                 double* W, int* IUSER, int* QiErr) {
   NonlinearSolve s{};
-  s.spec = spec;
-  s.store = NonlinearSystemOf(data, spec.system);
+  s.table = table;
+  s.store = NonlinearSystemOf(data, table.system);
   s.data = data;
   s.X = X;
   s.W = W;
@@ -131,7 +131,7 @@ NonlinearSolve NonlinearSolveOf(const SystemSpec& spec, ModelInstanceData* data,
 SolveTolerances SolveTolerancesOf(const NonlinearSolve& s) {
   const double tight = std::min(TightToleranceShare * NonlinearTolerance,
                                 EventEpsilonShare * s.data->head.eventEpsilonBase);
-  const bool plain = s.spec.kind == SolveKind::Initial && s.weight < 0 && s.IUSER[3] == 0;
+  const bool plain = s.table.kind == SolveKind::Initial && s.weight < 0 && s.IUSER[3] == 0;
   return {plain ? tight : NonlinearTolerance, tight};
 }
 
@@ -160,7 +160,7 @@ void SolveBegin(NonlinearSolve& s) {
 void SolveRestart(NonlinearSolve& s) {
   const ModelInstanceHeader& h = s.data->head;
   const NonlinearSystemView& v = s.store;
-  const SolveKind kind = s.spec.kind;
+  const SolveKind kind = s.table.kind;
   if (kind == SolveKind::Initial && h.homotopyActive != 0) {
     s.weight = 1 - h.homotopyLambda;
     if (h.homotopyLambda == 0) s.prepare = true;  // the store is not cleared again
@@ -187,7 +187,7 @@ void SolveRestart(NonlinearSolve& s) {
                            !(h.homotopyActive != 0 && h.homotopyLambda > 0) && !(s.lambda > 0);
   const HistoryStart history(s);
   for (int i = 0; i < v.n; ++i) {
-    const SystemUnknown& u = s.spec.unknowns[i];
+    const SystemUnknown& u = s.table.unknowns[i];
     double& slot = SlotOf(s, u.slot);
     if (fromTable) slot = u.start;
     if (fromHistory) slot = history.Of(u.history);
@@ -221,7 +221,7 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
   const int n = v.n;
   int* IUSER = s.IUSER;
 
-  if (s.spec.kind == SolveKind::Initial) {
+  if (s.table.kind == SolveKind::Initial) {
     // The residuals at the start point are the offset of the local homotopy.
     if (s.weight == WeightNotStarted && IUSER[3] == 0 && (s.status == 1 || s.status < -1)) {
       Copy(v.residuals, v.savedResiduals, n);
@@ -234,16 +234,16 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
   if (IUSER[3] != 0 && *v.savedForJacobian != 0)
     for (int i = 0; i < n; ++i) v.residuals[i] = v.residuals[i] - v.savedResiduals[i];
 
-  const int number = s.spec.system + 1;
+  const int number = s.table.system + 1;
   if (!SystemWithinCapacity(number, s.data)) return SolveStep::Leave;
   const SolveTolerances t = SolveTolerancesOf(s);
-  KavNLSolve(&s.status, s.spec.mode, n, v.unknowns, v.residuals, v.jacobian, t.tolerance,
+  KavNLSolve(&s.status, s.table.mode, n, v.unknowns, v.residuals, v.jacobian, t.tolerance,
              t.tight, &s.info, v.work, v.workLength, v.integerWork, IUSER[1], IUSER[3], number,
-             h.modelTime, residualCounters, jacobianCounters, QNLmax, s.spec.names,
-             s.spec.nominals, s.QiErr, s.spec.tag);
+             h.modelTime, residualCounters, jacobianCounters, QNLmax, s.table.names,
+             s.table.nominals, s.QiErr, s.table.tag);
 
   if (*s.QiErr != 0) {
-    switch (s.spec.kind) {
+    switch (s.table.kind) {
       case SolveKind::Initial:
         // Only a failed plain solve goes on, to the homotopy after the loop.
         if (!(SolverGaveUp(*s.QiErr) && s.weight == WeightPlainSolve)) return SolveStep::Leave;
@@ -256,14 +256,14 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
       case SolveKind::StateHomotopy: return StateHomotopyAfterFailure(s);
     }
   }
-  for (int i = 0; i < n; ++i) SlotOf(s, s.spec.unknowns[i].slot) = v.unknowns[i];
+  for (int i = 0; i < n; ++i) SlotOf(s, s.table.unknowns[i].slot) = v.unknowns[i];
   IUSER[6] = IUSER[6] != 0 ? 1 : 0;
   return SolveStep::Evaluate;
 }
 
 SolveStep SolveFinish(NonlinearSolve& s) {
   ModelInstanceHeader& h = s.data->head;
-  switch (s.spec.kind) {
+  switch (s.table.kind) {
     case SolveKind::Initial:
       if (SolverGaveUp(*s.QiErr) && s.weight == WeightPlainSolve) {
         *s.QiErr = 0;

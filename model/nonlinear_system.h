@@ -112,7 +112,7 @@ constexpr bool IsValidSystem(const NonlinearSystemTable<N>& t) {
 }
 
 // A table seen without its size, for the frame's steps.
-struct SystemSpec {
+struct SystemTable {
   ModelSystem system;
   int n;
   int mode;
@@ -125,13 +125,13 @@ struct SystemSpec {
 };
 
 template <int N>
-constexpr SystemSpec SpecOf(const NonlinearSystemTable<N>& t) {
+constexpr SystemTable TableOf(const NonlinearSystemTable<N>& t) {
   return {t.system, N, t.mode, t.kind, t.tag, t.names, t.nominals, t.unknowns, &t.stateHomotopy};
 }
 
 // One entry into a system's code: the table, the store, the arrays, and the frame's words.
 struct NonlinearSolve {
-  SystemSpec spec;
+  SystemTable table;
   NonlinearSystemView store;
   ModelInstanceData* data;
   double* X;
@@ -150,7 +150,7 @@ struct NonlinearSolve {
 
 // The frame's words for a table, with nothing cleared and nothing solved: for evaluating
 // f(x) and J(x) through the callables directly.
-NonlinearSolve NonlinearSolveOf(const SystemSpec& spec, ModelInstanceData* data, double* X,
+NonlinearSolve NonlinearSolveOf(const SystemTable& table, ModelInstanceData* data, double* X,
                                 double* W, int* IUSER, int* QiErr);
 
 inline double& SlotOf(const NonlinearSolve& s, VariableRef v) {
@@ -200,7 +200,7 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s);
 SolveStep SolveFinish(NonlinearSolve& s);
 
 inline bool SolveWantsJacobian(const NonlinearSolve& s) {
-  return s.spec.mode != JacobianDifferences &&
+  return s.table.mode != JacobianDifferences &&
          (s.status == 2 || (s.status > -20 && s.status <= -11));
 }
 
@@ -216,7 +216,7 @@ template <int N, typename Residual, typename Jacobian>
 bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceData* data,
                           double* X, double* W, int* IUSER, int* QiErr, Residual&& residual,
                           Jacobian&& jacobian) {
-  NonlinearSolve s = NonlinearSolveOf(SpecOf(table), data, X, W, IUSER, QiErr);
+  NonlinearSolve s = NonlinearSolveOf(TableOf(table), data, X, W, IUSER, QiErr);
   SolveBegin(s);
   SolveStep step = SolveStep::Restart;
   while (step == SolveStep::Restart) {

@@ -102,8 +102,8 @@ TEST(Relation, ExactZeroCrossing) {
 TEST(Relation, OutsideEventsNominalAndBand) {
   ModelCall call;
   ModelInstanceData* d = call.data.get();
-  const RelationSpec upper{13, RelationOperator::Greater, "z > hi", "(z)-(hi)"};
-  const RelationSpec lower{14, RelationOperator::Less, "z < lo", "(z)-(lo)"};
+  const RelationEntry upper{13, RelationOperator::Greater, "z > hi", "(z)-(hi)"};
+  const RelationEntry lower{14, RelationOperator::Less, "z < lo", "(z)-(lo)"};
   auto band = [&](double z) {
     Band b = Band::Between;
     EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {

@@ -192,6 +192,30 @@ TEST(SolveFrame, FailedEvaluations) {
   }
 }
 
+// Guards what the guard hands to the solver: a failed evaluation that the solver asked for
+// is its request plus 100, a failed start -1, and after a solve that ended with a failure the
+// status stays 0; the model status of the error is cleared.
+TEST(SolveFrame, StatusAfterAFailedEvaluation) {
+  struct Case {
+    int status, qiErr, nonlinearFailure;
+    int after;
+  } cases[] = {{4, 0, 0, 104}, {2, 0, 0, 102}, {-11, 0, 0, -1}, {-1, 0, 0, -1},
+               {0, 0, 0, -1},  {0, 1, 0, 0},   {0, 0, 1, 0}};
+  for (const Case& c : cases) {
+    MessageCapture messages;
+    ModelCall call;
+    call.QiErr = c.qiErr;
+    call.head().nonlinearFailure = c.nonlinearFailure;
+    call.head().modelStatus = 1;
+    NonlinearSolve s = NonlinearSolveOf(TableOf(kRoot), call.data.get(), call.X.data(),
+                                        call.W.data(), call.IUSER.data(), &call.QiErr);
+    s.status = c.status;
+    SolveEvaluationFailed(s);
+    EXPECT_EQ(s.status, c.after) << c.status;
+    EXPECT_EQ(call.head().modelStatus, 0) << c.status;
+  }
+}
+
 // Guards the end of a failed plain solve of an initial system: without homotopy operators
 // the local homotopy solves at the weights 1.0, 0.9, ... 0.0 (each the previous minus 0.1)
 // and the equations after the system follow; with them the driver's global homotopy is asked
@@ -255,9 +279,9 @@ TEST(SolveFrame, Tolerances) {
   for (const Case& c : cases) {
     call.IUSER[3] = c.iuser3;
     call.head().eventEpsilonBase = c.eventEpsilon;
-    SystemSpec spec = SpecOf(kRoot);
-    spec.kind = c.kind;
-    NonlinearSolve s = NonlinearSolveOf(spec, call.data.get(), call.X.data(), call.W.data(),
+    SystemTable table = TableOf(kRoot);
+    table.kind = c.kind;
+    NonlinearSolve s = NonlinearSolveOf(table, call.data.get(), call.X.data(), call.W.data(),
                                         call.IUSER.data(), &call.QiErr);
     s.weight = c.weight;
     const SolveTolerances t = SolveTolerancesOf(s);
