@@ -256,6 +256,7 @@ TEST(WhenClause, EdgesOverCalls) {
       {"the driver accepts", Accept, false, false, 1, 1, 0},
       {"true between events: no event", Continuous, true, false, 1, 1, 0},
       {"true at an event: fires", Event, true, true, 1, 0, 1},
+      {"false before the driver accepted the firing", Event, false, false, 1, 0, 0},
       {"false under evaluationInProgress: fires", Perturbed, false, true, 1, 0, 1},
   };
   ModelCall call;
