@@ -73,7 +73,7 @@ struct HistoryStart {
   bool extrapolate;
   double factor;
 
-  HistoryStart(const NonlinearSolve& s) : a(s.data->named), extrapolate(false), factor(0) {
+  explicit HistoryStart(const NonlinearSolve& s) : a(s.data->named), extrapolate(false), factor(0) {
     const double previous = a.stepHistoryPreviousTime;
     const double last = a.stepHistoryTime;
     extrapolate = s.IUSER[4] != 0 && previous > HistoryValidAfter && last > previous;
@@ -228,7 +228,8 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
       s.weight = WeightPlainSolve;
     }
     if (s.weight > 0 && h.homotopyActive == 0)
-      for (int i = 0; i < n; ++i) v.residuals[i] = v.residuals[i] - s.weight * v.savedResiduals[i];
+      for (int i = 0; i < n; ++i)
+        v.residuals[i] = v.residuals[i] - s.weight * v.savedResiduals[i];
   }
   // During a sweep the solve reproduces the residuals of the saved solution.
   if (IUSER[3] != 0 && *v.savedForJacobian != 0)
@@ -284,7 +285,8 @@ SolveStep SolveFinish(NonlinearSolve& s) {
     case SolveKind::FixPoint: return SolveStep::Done;
     case SolveKind::StateHomotopy:
       if (s.lambda == StateHomotopyOff || s.lambda == StateHomotopyEnd) return SolveStep::Done;
-      if (s.step < StateHomotopyGrowBelow && s.lambda > s.lastGood + StateHomotopyGrowAfter * s.lastGood)
+      if (s.step < StateHomotopyGrowBelow &&
+          s.lambda > s.lastGood + StateHomotopyGrowAfter * s.lastGood)
         s.step = 2 * s.step;
       s.lambda = std::min(s.lambda + s.step, StateHomotopyEnd);
       return SolveStep::Restart;

@@ -138,7 +138,8 @@ TEST(Relation, OutsideEventsNominalAndBand) {
   // The scale is |a|, at least the nominal.
   struct Scale {
     double a, nominal, scale;
-  } scales[] = {{5.0, 1000.0, 1000.0}, {-2000.0, 1000.0, 2000.0}, {0.5, 1.0, 1.0}, {NaN, 10.0, 10.0}};
+  } scales[] = {
+      {5.0, 1000.0, 1000.0}, {-2000.0, 1000.0, 2000.0}, {0.5, 1.0, 1.0}, {NaN, 10.0, 10.0}};
   for (const Scale& s : scales) {
     ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
       MODEL_BLOCK_ARGS_USED;
@@ -425,7 +426,8 @@ TEST(CallSiteRecord, CallTextInTheStack) {
   MessageCapture messages;
   ModelCall call;
   call.PrepareContinuous(2);
-  const char* text = "ThermoSysPro.Properties.Fluid.Ph(Bache1.P, Bache1.h, Bache1.mode, Bache1.fluid)";
+  const char* text =
+      "ThermoSysPro.Properties.Fluid.Ph(Bache1.P, Bache1.h, Bache1.mode, Bache1.fluid)";
   EXPECT_FALSE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
     MODEL_BLOCK_ARGS_USED;
     CallSite site(text);
