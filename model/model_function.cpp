@@ -1,5 +1,6 @@
 // The model function: one evaluation pass through the first-call section and the twelve
 // equation blocks, and the relation helpers every block uses.
+#include "model/equation_kit.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
 #include "source/context.h"
@@ -97,9 +98,9 @@ double dsmodelResidual(double lhs, double rhs, double nominal, double* scale) {
 
 int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k, double a,
                      double b, RelationOperator op, const char* relationText,
-                     const char* crossingText) {
+                     const char* crossingText, double nominal) {
   ModelNamedAreas& r = data->named;
-  r.relationValue[k] = dsmodelResidual(a, b, 1.0, &r.relationScale[k]);
+  r.relationValue[k] = dsmodelResidual(a, b, nominal, &r.relationScale[k]);
   if (data->head.eventActive != 0) {
     const OperatorCode code = CodeOf(op);
     ModelRelation(data, relationText, crossingText, k, IUSER[1], code.sense, code.negate);
@@ -114,12 +115,12 @@ int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k
 void dsmodelEmptyStub() {}
 int dsmodelZeroStub() { return 0; }
 
-// The re-initialisation of X[39] deferred by the crossing section.
+// The re-initialisation of the state deferred by the crossing section.
 void ModelPendingCopyHook(double* /*time*/, double* X, double* /*W*/, double* /*U*/,
                           double* /*Y*/, ModelInstanceData* modelData) {
   ModelInstanceHeader& h = modelData->head;
   if (h.pendingReinit == 0) return;
-  X[39] = h.pendingReinitValue;
+  X[ReinitState] = h.pendingReinitValue;
   h.pendingReinit = 0;
 }
 

@@ -138,12 +138,13 @@ double dsmodelResidual(double lhs, double rhs, double nominal, double* scale);
 // The operators of the relations, as (sense, negate).
 enum class RelationOperator { Greater, Less, LessEqual, GreaterEqual };
 
-// The relation pattern for relation k with sides a and b: scale, crossing value, the
-// evaluator while eventActive is set, the two event indicators, the active flag. Returns the
-// relation's value, 0 or 1.
+// The relation pattern for relation k with sides a and b: the scale (|a|, at least the
+// nominal), the crossing value a - b, the evaluator while eventActive is set, the two event
+// indicators, the active flag. Returns the relation's value, 0 or 1; outside events it is the
+// value decided at the last event, while the indicators follow the sides.
 int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k, double a,
                      double b, RelationOperator op, const char* relationText,
-                     const char* crossingText);
+                     const char* crossingText, double nominal = 1.0);
 
 // One element of a model array, for the tables of variables the generated code keeps.
 enum class ModelArray : unsigned char { X, W, F };

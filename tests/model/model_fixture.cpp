@@ -1,7 +1,11 @@
 #include "model_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/declare.h"
 #include "model/model_interface.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 #include "source/messages.h"
 
@@ -45,33 +49,67 @@ ModelCall::ModelCall()
   declare_(X.data(), DP.data(), U.data(), strings.data(), &qi);
 }
 
-void ModelCall::PrepareInitialCall(int modelCallMode) {
+void ModelCall::PrepareCall(int demandCode, int eventActive) {
   ModelInstanceHeader& h = head();
-  demand = 0;
+  demand = demandCode;
   callStatus = 0;
   QiErr = 0;
-  h.modelCallMode = modelCallMode;
-  h.initialCall = 1;
-  h.eventActive = 1;
-  h.newEvent = 1;
+  h.eventActive = eventActive;
   h.modelStatus = 0;
+  h.nonlinearFailure = 0;
   h.restartPass = 0;
-  h.eventEpsilonBase = 1e-10;
+  h.iterateAgain = 0;
+  h.relationChanged = 0;
   h.modelTime = time;
 }
 
-bool ModelCall::Pass() {
+void ModelCall::PrepareInitialCall(int modelCallMode) {
+  ModelInstanceHeader& h = head();
+  PrepareCall(0, 1);
+  h.modelCallMode = modelCallMode;
+  h.initialCall = 1;
+  h.newEvent = 1;
+  h.initCount += 1;
+  h.initialTime = time;
+  h.eventEpsilonBase = 1e-10;
+  NonlinearTolerance = 0.0001;
+  std::fill(std::begin(residualCounters), std::end(residualCounters), 0);
+  std::fill(std::begin(jacobianCounters), std::end(jacobianCounters), 0);
+}
+
+void ModelCall::PrepareEvent() {
+  PrepareCall(5, 1);
+  head().initialCall = 0;
+  head().newEvent = 0;
+}
+
+void ModelCall::PrepareContinuous(int demandCode) {
+  PrepareCall(demandCode, 0);
+  head().initialCall = 0;
+  head().newEvent = 0;
+}
+
+bool ModelCall::Guarded(const std::function<void()>& body, int sectionActive) {
   RuntimeContextSetInstance(&data->head);
+  SectionActive = sectionActive;
+  bool ok = true;
   try {
-    dsblock_model(&demand, &callStatus, &time, X.data(), XD.data(), U.data(), DP.data(),
-                  nullptr, nullptr, F.data(), Y.data(), W.data(), Z.data(), DUSER.data(),
-                  IUSER.data(), strings.data(), data.get(), &QiErr, 0);
+    body();
   } catch (const ModelError&) {
-    RuntimeContextSetInstance(nullptr);
-    return false;
+    ok = false;
   }
   RuntimeContextSetInstance(nullptr);
-  return true;
+  return ok;
+}
+
+bool ModelCall::Pass() {
+  return Guarded(
+      [&] {
+        dsblock_model(&demand, &callStatus, &time, X.data(), XD.data(), U.data(), DP.data(),
+                      nullptr, nullptr, F.data(), Y.data(), W.data(), Z.data(), DUSER.data(),
+                      IUSER.data(), strings.data(), data.get(), &QiErr, 0);
+      },
+      SectionActive);
 }
 
 void ModelCall::DiscreteUpdate(int mode, int shiftHistory) {

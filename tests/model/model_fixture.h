@@ -2,6 +2,7 @@
 // for tests that drive the model's sections directly.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,11 +42,33 @@ struct ModelCall {
 
   ModelInstanceHeader& head() { return data->head; }
   ModelNamedAreas& named() { return data->named; }
-  // The words the driver sets for an initial call (demand 0) in the given call mode.
+  // The words the driver sets for an initial call (demand 0) in the given call mode: a new
+  // initialisation count, the event epsilon, the solver's tolerance and counter tables.
   void PrepareInitialCall(int modelCallMode);
+  // The words the driver sets after the initial call for an event update (demand 5) and for
+  // a continuous call (demand 1 outputs, 2 derivatives, 4 event indicators).
+  void PrepareEvent();
+  void PrepareContinuous(int demand);
   // One pass of the model function; returns false when it ended with a model error.
   bool Pass();
+  // One block, called with the 18 arguments of this call and SectionActive as given, as
+  // dsmodelBody would call it; returns false when it ended with a model error.
+  template <typename Block>
+  bool RunBlock(Block&& block, int sectionActive = 1) {
+    return Guarded(
+        [&] {
+          block(&demand, &callStatus, &time, X.data(), XD.data(), U.data(), DP.data(), nullptr,
+                nullptr, F.data(), Y.data(), W.data(), Z.data(), DUSER.data(), IUSER.data(),
+                strings.data(), data.get(), &QiErr);
+        },
+        sectionActive);
+  }
   void DiscreteUpdate(int mode, int shiftHistory = 0);
+
+ private:
+  // Runs model code on this instance with SectionActive set; false on a model error.
+  bool Guarded(const std::function<void()>& body, int sectionActive);
+  void PrepareCall(int demandCode, int eventActive);
 };
 
 }  // namespace modeltest

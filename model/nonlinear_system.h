@@ -1,0 +1,239 @@
+// The solve frame of the model's nonlinear systems: one constexpr table per system and one
+// frame that solves it in place with KavNLSolve by reverse communication.
+//
+// A system is written as
+//   constexpr NonlinearSystemTable<1> kTank = {
+//       SystemSimulation2, JacobianAnalytic, SolveKind::StateHomotopy,
+//       "Tag: simulation.nonlinear[2]", {"Bache1.pro.d"}, {998.0},
+//       {{WRef(2299), 0.0, 10, {"Bache1.pro.d >= 1E-009", 1e-9, "Bache1.pro.d <= 100000.0", 1e5}}},
+//       {2, {46, 45}, recordMID}};
+//   static_assert(IsValidSystem(kTank), "...");
+// and solved inside its block as
+//   if (!SolveNonlinearSystem(kTank, modelData, X, W, IUSER, QiErr, residual, jacobian))
+//     return;  // to the block's exit
+// where residual(NonlinearSolve&) evaluates the torn equations from the unknowns' slots and
+// writes s.store.residuals (left side minus right side), and jacobian(NonlinearSolve&) writes
+// the non-zero elements of s.store.jacobian (residual i by unknown j at i + n j; the frame has
+// zeroed it) and returns 0, or 1 or 2 to leave the block at once. A model error inside either
+// is caught by the frame and handed to the solver; every other model error ends the call.
+//
+// Jacobian mode. Systems with a Jacobian of their own use JacobianAnalytic (KavNL mode 1).
+// initialization.nonlinear[2] and simulation.nonlinear[3] use JacobianDifferences (mode 2)
+// until their analytic Jacobian functions exist: the solver forms its own difference
+// quotients, asking for residuals with status 3, and the frame never calls the Jacobian
+// argument (pass NoJacobian{}).
+//
+// The frame allocates nothing: the stores are NonlinearSystemOf(data, system), already sized
+// and placed; texts are literals. It never resets NonlinearTolerance or the counter tables
+// (the driver does that on every initial call).
+#pragma once
+
+#include <algorithm>
+
+#include "model/equation_kit.h"
+#include "model/model_data.h"
+#include "solvers/kavnl.h"
+#include "source/messages.h"
+
+// Every system's number, ModelSystem + 1, fits the solver's counter tables.
+static_assert(ModelSystemCount <= QNLmax, "a system number exceeds QNLmax");
+
+// The KavNLSolve modes of the tables.
+constexpr int JacobianAnalytic = 1;
+constexpr int JacobianDifferences = 2;
+
+// What happens around the solve, by the section the system belongs to.
+enum class SolveKind : unsigned char {
+  // The initial equations: start values from the table when the system is prepared outside
+  // every homotopy; a failed plain solve retries with the local residual homotopy
+  // F(x) - w F0 = 0, w = 1.0, 0.9, ... 0.0, or asks the driver for its global homotopy
+  // (QiErr -997) when the model uses homotopy operators.
+  Initial,
+  // A system inside the fix-point loop of a mixed system: start values from the step
+  // history; a failure goes to nonlinearFailure and the loop decides.
+  FixPoint,
+  // simulation.nonlinear[2]: as FixPoint for the start values; during event iterations a
+  // failure starts a homotopy over the states the system depends on (from their values
+  // before the event to those of the event), else the block ends with the solver's QiErr.
+  StateHomotopy,
+};
+
+// One unknown: its variable, its start value or history entry, its attributes (tested
+// after the unknown is loaded, outside the frame's guard).
+struct SystemUnknown {
+  VariableRef slot;  // an X or W slot
+  double start;      // Initial
+  int history;       // FixPoint and StateHomotopy: entry of stepHistory / stepHistoryPrevious
+  AttributeBounds bounds;
+};
+
+// The states of the state homotopy, in order, and where their two records lie: count event
+// values, then count values before the event, from MID[recordMID].
+constexpr int StateHomotopyMaxStates = 2;
+struct StateHomotopyTable {
+  int count;
+  int states[StateHomotopyMaxStates];
+  int recordMID;
+};
+
+// The table of one system of N unknowns. The order of the unknowns fixes the unknown vector,
+// the names and nominals handed to the solver and the Jacobian's columns.
+template <int N>
+struct NonlinearSystemTable {
+  ModelSystem system;  // the store, and the solver's system number (system + 1)
+  int mode;            // JacobianAnalytic or JacobianDifferences
+  SolveKind kind;
+  const char* tag;     // "Tag: " and the system's name
+  const char* names[N];
+  double nominals[N];  // each > 0: the solver's initial scaling
+  SystemUnknown unknowns[N];
+  StateHomotopyTable stateHomotopy;  // StateHomotopy only; {} otherwise
+};
+
+template <int N>
+constexpr bool IsValidSystem(const NonlinearSystemTable<N>& t) {
+  if (t.system < 0 || t.system >= ModelSystemCount) return false;
+  if (ModelSystemLayouts[t.system].n != N || t.tag == nullptr) return false;
+  if (t.mode != JacobianAnalytic && t.mode != JacobianDifferences) return false;
+  for (int i = 0; i < N; ++i) {
+    const SystemUnknown& u = t.unknowns[i];
+    if (t.names[i] == nullptr || !(t.nominals[i] > 0)) return false;
+    if (u.slot.array == ModelArray::F || !IsValid(u.slot)) return false;
+    if (t.kind != SolveKind::Initial && (u.history < 0 || u.history >= ModelHistoryCount))
+      return false;
+  }
+  const StateHomotopyTable& h = t.stateHomotopy;
+  if ((t.kind == SolveKind::StateHomotopy) != (h.count > 0)) return false;
+  if (h.count > StateHomotopyMaxStates) return false;
+  for (int i = 0; i < h.count; ++i)
+    if (h.states[i] < 0 || h.states[i] >= ModelStateCount) return false;
+  return h.count == 0 ||
+         (h.recordMID >= HelperStoreFirstMID && h.recordMID + 2 * h.count <= HelperStoreEndMID);
+}
+
+// A table seen without its size, for the frame's steps.
+struct SystemTable {
+  ModelSystem system;
+  int n;
+  int mode;
+  SolveKind kind;
+  const char* tag;
+  const char* const* names;
+  const double* nominals;
+  const SystemUnknown* unknowns;
+  const StateHomotopyTable* stateHomotopy;
+};
+
+template <int N>
+constexpr SystemTable TableOf(const NonlinearSystemTable<N>& t) {
+  return {t.system, N, t.mode, t.kind, t.tag, t.names, t.nominals, t.unknowns, &t.stateHomotopy};
+}
+
+// One entry into a system's code: the table, the store, the arrays, and the frame's words.
+struct NonlinearSolve {
+  SystemTable table;
+  NonlinearSystemView store;
+  ModelInstanceData* data;
+  double* X;
+  double* W;
+  int* IUSER;
+  int* QiErr;
+  int status;     // the reverse-communication word
+  int info;       // the solver's outcome
+  bool prepare;   // the system is re-initialised in this call
+  double weight;  // Initial: -2 before the first call, -1 the plain solve, the local
+                  // homotopy's weight, or 1 - homotopyLambda under the global homotopy
+  double lambda;  // StateHomotopy: -1 off, else the weight of the event values
+  double step;
+  double lastGood;
+};
+
+// The frame's words for a table, with nothing cleared and nothing solved: for evaluating
+// f(x) and J(x) through the callables directly.
+NonlinearSolve NonlinearSolveOf(const SystemTable& table, ModelInstanceData* data, double* X,
+                                double* W, int* IUSER, int* QiErr);
+
+inline double& SlotOf(const NonlinearSolve& s, VariableRef v) {
+  return v.array == ModelArray::X ? s.X[v.index] : s.W[v.index];
+}
+
+// The tolerances handed to the solver: NonlinearTolerance and the tight one,
+// min(0.01 NonlinearTolerance, 0.5 eventEpsilonBase); the plain solve of an initial system
+// (weight < 0, no integrator Jacobian) uses the tight one for both.
+struct SolveTolerances {
+  double tolerance;
+  double tight;
+};
+SolveTolerances SolveTolerancesOf(const NonlinearSolve& s);
+
+// The texts of the frame. IUSER[1] value 1024 silences the first three.
+constexpr const char* SolverRetryText = "Non-linear solver will attempt to handle this problem.\n";
+constexpr const char* FirstEvaluationFailedText =
+    "First evaluation failed for non-linear solver.\n";
+constexpr const char* GlobalHomotopyText =
+    "Trying to solve non-linear system using global homotopy-method.";
+constexpr const char* CapacityText =
+    "Internal error: The capacity for solving nonlinear systems of equations, QNLmax, needs to "
+    "be increased";
+constexpr const char* TryingHomotopyText = "Trying homotopy";
+constexpr const char* HomotopyReducingText = "Homotopy reducing";
+
+// A system number the counter tables cannot take: the capacity text and a failed model
+// status, so that the block's exit reports the failure. False when refused.
+bool SystemWithinCapacity(int number, ModelInstanceData* data);
+
+// ---- The steps of the frame -------------------------------------------------------------
+
+enum class SolveStep { Evaluate, Finished, Restart, Leave, Done };
+
+// Entry into the system's code: the first solve after a new initialisation clears the store.
+void SolveBegin(NonlinearSolve& s);
+// Start of every solve: homotopy weights, the integrator Jacobian sweep, the start values,
+// the unknowns loaded (or, during a sweep, written back) and their attributes tested.
+void SolveRestart(NonlinearSolve& s);
+// The guard: the failed evaluation reported to the solver through the status.
+void SolveEvaluationFailed(NonlinearSolve& s);
+// After an evaluation: Finished when the solver is done; else the residual adjustments, the
+// solver call and its outcome: Evaluate again, Restart, or Leave the block.
+SolveStep SolveAfterEvaluation(NonlinearSolve& s);
+// After the solver is done: Done, Restart with the next homotopy step, or Leave the block.
+SolveStep SolveFinish(NonlinearSolve& s);
+
+inline bool SolveWantsJacobian(const NonlinearSolve& s) {
+  return s.table.mode != JacobianDifferences &&
+         (s.status == 2 || (s.status > -20 && s.status <= -11));
+}
+
+// The Jacobian argument of a JacobianDifferences system.
+struct NoJacobian {
+  int operator()(NonlinearSolve&) const { return 0; }
+};
+
+// Solves the system. Returns true when the equations after it follow, false when the block
+// goes to its exit (a failure that stands, the global homotopy asked for, the Jacobian
+// callable's 1 or 2, a refused system number).
+template <int N, typename Residual, typename Jacobian>
+bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceData* data,
+                          double* X, double* W, int* IUSER, int* QiErr, Residual&& residual,
+                          Jacobian&& jacobian) {
+  NonlinearSolve s = NonlinearSolveOf(TableOf(table), data, X, W, IUSER, QiErr);
+  SolveBegin(s);
+  SolveStep step = SolveStep::Restart;
+  while (step == SolveStep::Restart) {
+    SolveRestart(s);
+    do {
+      try {
+        residual(s);
+        if (SolveWantsJacobian(s)) {
+          std::fill(s.store.jacobian, s.store.jacobian + N * N, 0.0);
+          if (jacobian(s) != 0) return false;
+        }
+      } catch (const ModelError&) {
+        SolveEvaluationFailed(s);
+      }
+      step = SolveAfterEvaluation(s);
+    } while (step == SolveStep::Evaluate);
+    if (step == SolveStep::Finished) step = SolveFinish(s);
+  }
+  return step == SolveStep::Done;
+}
