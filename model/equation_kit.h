@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "model/sections.h"
+#include "source/checked.h"
 #include "source/arrays.h"
 #include "source/context.h"
 #include "source/timeevents.h"
@@ -72,6 +73,34 @@ inline Band RelationBand(ModelInstanceData* data, double* Z, const int* IUSER,
   if (EvaluateRelation(data, Z, IUSER, upper, a, upperBound) != 0) return Band::Above;
   if (EvaluateRelation(data, Z, IUSER, lower, a, lowerBound) != 0) return Band::Below;
   return Band::Between;
+}
+
+// The opening angle of a pipe on the tank wall, axis height zc and diameter D, at the level z:
+// +pi/2 while the upper relation (z above zc + D/2) holds, -pi/2 while the lower one (z below
+// zc - D/2) holds, else asin(0.5 (z - zc) / D) by checked division and checked arcsine. Between
+// events the decided relations stand, so the arcsine is also taken with the level outside the
+// pipe and fails only once 0.5 |z - zc| exceeds D; a NaN argument gives a NaN angle. pi is the
+// tank's parameter `Bache1.pi`.
+struct OpeningAngleShape {
+  RelationEntry upper;
+  RelationEntry lower;
+  const char* numeratorText;  // "0.5*(Bache1.z-Bache1.zs2)"
+  const char* diameterText;   // "Bache1.ds2"
+  const char* argumentText;   // "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"
+};
+inline double OpeningAngle(ModelInstanceData* data, double* Z, const int* IUSER,
+                           const OpeningAngleShape& s, double z, double zc, double D,
+                           double pi) {
+  switch (RelationBand(data, Z, IUSER, s.upper, s.lower, z, zc + D / 2.0, zc - D / 2.0)) {
+    case Band::Above:
+      return pi / 2.0;
+    case Band::Below:
+      return (-pi) / 2.0;
+    case Band::Between:
+      break;
+  }
+  return CheckedAsin(SafeDivide(0.5 * (z - zc), s.numeratorText, D, s.diameterText),
+                     s.argumentText);
 }
 
 // ---- Scalar equations -------------------------------------------------------------------

@@ -149,6 +149,58 @@ TEST(Relation, OutsideEventsNominalAndBand) {
   }
 }
 
+// Guards the opening angle of a tank pipe (D = 0.2, zc = 0.1 as the tank's start values):
+// +-pi/2 once a relation is decided, the arcsine in between, and the arcsine's domain error
+// with the argument text while decided relations stand between events.
+TEST(Relation, OpeningAngle) {
+  const OpeningAngleShape shape{
+      {13, RelationOperator::Greater, "Bache1.z > Bache1.zs2+Bache1.ds2/2",
+       "(Bache1.z)-(Bache1.zs2+Bache1.ds2/2)"},
+      {14, RelationOperator::Less, "Bache1.z < Bache1.zs2-Bache1.ds2/2",
+       "(Bache1.z)-(Bache1.zs2-Bache1.ds2/2)"},
+      "0.5*(Bache1.z-Bache1.zs2)", "Bache1.ds2", "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"};
+  const double pi = 3.141592653589793;
+  struct Case {
+    double z;
+    bool event;
+    double angle;
+  } cases[] = {{0.25, true, pi / 2},       {-0.05, true, -pi / 2},
+               {0.0, true, std::asin(-0.25)}, {0.1, true, 0.0},
+               {0.2, true, std::asin(0.25)},  {0.15, true, std::asin(0.125)},
+               {NaN, true, NaN}};
+  for (const Case& c : cases) {
+    ModelCall call;
+    if (c.event) call.PrepareEvent();
+    double angle = 0;
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      angle = OpeningAngle(modelData, Z, IUSER, shape, c.z, 0.1, 0.2, pi);
+    })) << c.z;
+    if (std::isnan(c.angle))
+      EXPECT_TRUE(std::isnan(angle));
+    else
+      EXPECT_DOUBLE_EQ(angle, c.angle) << c.z;
+  }
+
+  // Decided in the middle at an event, then the level leaves the pipe between events: the
+  // arcsine fails once 0.5 |z - zc| exceeds D.
+  MessageCapture messages;
+  ModelCall call;
+  call.PrepareEvent();
+  auto angleAt = [&](double z) {
+    return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      OpeningAngle(modelData, Z, IUSER, shape, z, 0.1, 0.2, pi);
+    });
+  };
+  ASSERT_TRUE(angleAt(0.1));
+  call.PrepareContinuous(2);
+  EXPECT_TRUE(angleAt(0.45));
+  EXPECT_FALSE(angleAt(0.6));
+  EXPECT_GE(Find(messages, "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"), 0);
+  EXPECT_GE(Find(messages, "Modelica.Math.asin"), 0);
+}
+
 // Guards checked division: a NaN divisor divides, a zero of either sign is the model error
 // naming both operand texts.
 TEST(CheckedDivision, ZeroAndNaNDivisors) {
