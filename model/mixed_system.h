@@ -24,7 +24,8 @@
 //   equations()  the equations of one pass before the nonlinear system, with the discrete
 //                expressions frozen: the pass-head selections, linear systems
 //                (model/linear_system.h), scalar equations of ScalarForm::FixPoint and the
-//                explicit equations between them. A model error here ends the model call.
+//                explicit equations between them; [] {} for a system without any. A model
+//                error here ends the model call.
 //   residual, jacobian  as SolveNonlinearSystem takes them (model/nonlinear_system.h). The
 //                solve frame runs whole on every pass, from its set-up on, so its start values
 //                are taken anew each time and replace the moved values of its unknowns.
