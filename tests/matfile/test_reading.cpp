@@ -360,6 +360,34 @@ Matrix GrowingRows(int from, int to) {
   return rows;
 }
 
+// The reader of a growing file after its first read of "r" as row blocks, with the places
+// of the matrix's header and of its rows not read yet.
+struct GrowthReader {
+  AmatGetFile file;
+  amatrix m;
+  off_t header = 0, dataPos = 0;
+  explicit GrowthReader(const std::string& path) {
+    EXPECT_EQ(amatGetOpen(path.c_str(), "Atrajectory", "1.1", &file), 0) << amatMessage;
+    header = ftello(file.fp);
+    m = Described(nullptr, 0, 0, realRowMatrix, nullptr);
+    EXPECT_EQ(amatGetMatrix(&file, &m, 0, nullptr, 1), 0) << amatMessage;
+    dataPos = ftello(file.fp);
+  }
+  ~GrowthReader() {
+    amatDelMatrix(&m);
+    amatGetClose(&file);
+  }
+  // Reads the matrix again from its header, the rows from `from` on.
+  int ReadAgain(off_t from) {
+    EXPECT_EQ(fseeko(file.fp, header, SEEK_SET), 0);
+    return amatGetMatrix(&file, &m, 0, &from, 1);
+  }
+  std::vector<float*> Rows() const {
+    float** rows = static_cast<float**>(m.data);
+    return std::vector<float*>(rows, rows + m.nrowAlloc);
+  }
+};
+
 // Guards growth reading in both formats: the row array grows to twice its size or to the rows
 // on file, only the new rows are read, and the rows read before keep their blocks.
 TEST(MatRead, GrowthReading) {
@@ -367,36 +395,25 @@ TEST(MatRead, GrowthReading) {
     SCOPED_TRACE(format);
     GrowingFile grow(TempPath("grow.mat"), format);
     grow.Append(3);
-    AmatGetFile file;
-    ASSERT_EQ(amatGetOpen(grow.path.c_str(), "Atrajectory", "1.1", &file), 0) << amatMessage;
-    const off_t header = ftello(file.fp);
-    amatrix m = Described(nullptr, 0, 0, realRowMatrix, nullptr);
-    ASSERT_EQ(amatGetMatrix(&file, &m, 0, nullptr, 1), 0) << amatMessage;
-    EXPECT_EQ(m.nrowAlloc, 10);
-    EXPECT_EQ(m.nrowRead, 3);
-    EXPECT_EQ(Values(m), GrowingRows(0, 3));
-    const off_t dataPos = ftello(file.fp);
-    float* before[3];
-    std::memcpy(before, m.data, sizeof before);
+    GrowthReader in(grow.path);
+    EXPECT_EQ(in.m.nrowAlloc, 10);
+    EXPECT_EQ(in.m.nrowRead, 3);
+    EXPECT_EQ(Values(in.m), GrowingRows(0, 3));
+    const std::vector<float*> before = in.Rows();
 
     grow.Append(15);
-    ASSERT_EQ(fseeko(file.fp, header, SEEK_SET), 0);
-    ASSERT_EQ(amatGetMatrix(&file, &m, 0, &dataPos, 1), 0) << amatMessage;
-    EXPECT_EQ(m.nrow, 18);
-    EXPECT_EQ(m.nrowAlloc, 20);
-    EXPECT_EQ(m.nrowRead, 18);
-    EXPECT_EQ(0, std::memcmp(before, m.data, sizeof before));
-    EXPECT_EQ(Values(m), GrowingRows(0, 18));
+    ASSERT_EQ(in.ReadAgain(in.dataPos), 0) << amatMessage;
+    EXPECT_EQ(in.m.nrow, 18);
+    EXPECT_EQ(in.m.nrowAlloc, 20);
+    EXPECT_EQ(in.m.nrowRead, 18);
+    const std::vector<float*> after = in.Rows();
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 3, after.begin()));
+    EXPECT_EQ(Values(in.m), GrowingRows(0, 18));
 
     // No new rows: nothing changes.
-    const off_t end = ftello(file.fp);
-    ASSERT_EQ(fseeko(file.fp, header, SEEK_SET), 0);
-    ASSERT_EQ(amatGetMatrix(&file, &m, 0, &end, 1), 0) << amatMessage;
-    EXPECT_EQ(m.nrow, 18);
-    EXPECT_EQ(m.nrowAlloc, 20);
-    EXPECT_EQ(Values(m), GrowingRows(0, 18));
-    amatDelMatrix(&m);
-    amatGetClose(&file);
+    ASSERT_EQ(in.ReadAgain(ftello(in.file.fp)), 0) << amatMessage;
+    EXPECT_EQ(in.m.nrowAlloc, 20);
+    EXPECT_EQ(Values(in.m), GrowingRows(0, 18));
   }
 }
 
@@ -424,26 +441,17 @@ TEST(MatRead, GrowthRefusesChangedHeaders) {
     SCOPED_TRACE(c.what);
     GrowingFile grow(TempPath("changed.mat"), 1);
     grow.Append(3);
-    AmatGetFile file;
-    ASSERT_EQ(amatGetOpen(grow.path.c_str(), "Atrajectory", nullptr, &file), 0);
-    const off_t header = ftello(file.fp);
-    amatrix m = Described(nullptr, 0, 0, realRowMatrix, nullptr);
-    ASSERT_EQ(amatGetMatrix(&file, &m, 0, nullptr, 1), 0) << amatMessage;
-    const off_t dataPos = ftello(file.fp);
-    amatrix kept = m;
-
+    GrowthReader in(grow.path);
+    const amatrix kept = in.m;
     FILE* edit = std::fopen(grow.path.c_str(), "r+b");
     ASSERT_NE(edit, nullptr);
     const int32_t dims[2] = {c.mrows, c.ncols};
-    ASSERT_EQ(fseeko(edit, header + 4, SEEK_SET), 0);
+    ASSERT_EQ(fseeko(edit, in.header + 4, SEEK_SET), 0);
     ASSERT_EQ(std::fwrite(dims, sizeof dims, 1, edit), 1u);
     std::fclose(edit);
-    ASSERT_EQ(fseeko(file.fp, header, SEEK_SET), 0);
-    EXPECT_EQ(amatGetMatrix(&file, &m, 0, &dataPos, 1), c.status);
+    EXPECT_EQ(in.ReadAgain(in.dataPos), c.status);
     EXPECT_EQ(std::string(amatMessage), WithPath(c.message, grow.path));
-    EXPECT_TRUE(SameDescriptor(m, kept));
-    amatDelMatrix(&m);
-    amatGetClose(&file);
+    EXPECT_TRUE(SameDescriptor(in.m, kept));
   }
 }
 
@@ -465,22 +473,15 @@ TEST(MatRead, GrowthFailureLeavesNoStalePointers) {
     SCOPED_TRACE(c.what);
     GrowingFile grow(TempPath("fail.mat"), 1);
     grow.Append(3);
-    AmatGetFile file;
-    ASSERT_EQ(amatGetOpen(grow.path.c_str(), "Atrajectory", nullptr, &file), 0);
-    const off_t header = ftello(file.fp);
-    amatrix m = Described(nullptr, 0, 0, realRowMatrix, nullptr);
-    ASSERT_EQ(amatGetMatrix(&file, &m, 0, nullptr, 1), 0) << amatMessage;
-    const off_t dataPos = ftello(file.fp);
-    float* before[3];
-    std::memcpy(before, m.data, sizeof before);
+    GrowthReader in(grow.path);
+    const std::vector<float*> before = in.Rows();
     grow.Append(15);
-    ASSERT_EQ(fseeko(file.fp, header, SEEK_SET), 0);
 
     hookCalls = 0;
     stopAt = c.stopAtCall;
     amatAllocFailAt(c.failingAllocation);  // the row array first, then the row blocks
     if (stopAt > 0) amatReadStopHook = [] { return ++hookCalls == stopAt ? 1 : 0; };
-    EXPECT_EQ(amatGetMatrix(&file, &m, 0, &dataPos, 1), 4);
+    EXPECT_EQ(in.ReadAgain(in.dataPos), 4);
     amatAllocFailAt(0);
     amatReadStopHook = nullptr;
     EXPECT_EQ(std::string(amatMessage),
@@ -489,13 +490,12 @@ TEST(MatRead, GrowthFailureLeavesNoStalePointers) {
                                 "\", since it is not possible to allocate storage for\n72 "
                                 "numeric elements.\n"
                           : "Reading of file \"" + grow.path + "\" stopped by user.\n");
-    EXPECT_EQ(m.nrow, 3);
-    EXPECT_EQ(m.nrowAlloc, 20);
-    EXPECT_EQ(0, std::memcmp(before, m.data, sizeof before));
-    for (int k = 3; k < 20; ++k) EXPECT_EQ(static_cast<float**>(m.data)[k], nullptr) << k;
-    EXPECT_EQ(Values(m), GrowingRows(0, 3));
-    amatDelMatrix(&m);
-    amatGetClose(&file);
+    EXPECT_EQ(in.m.nrow, 3);
+    EXPECT_EQ(in.m.nrowAlloc, 20);
+    std::vector<float*> after(before.begin(), before.begin() + 3);
+    after.resize(20, nullptr);
+    EXPECT_EQ(in.Rows(), after);
+    EXPECT_EQ(Values(in.m), GrowingRows(0, 3));
   }
 }
 
