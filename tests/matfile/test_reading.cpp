@@ -418,7 +418,8 @@ TEST(MatRead, GrowthReading) {
 }
 
 // Guards what the file may not do between two reads of a growing matrix (mended: the header
-// read again was not checked): negative dimensions, other columns, fewer rows.
+// read again was not checked): negative dimensions, other columns, fewer rows; and what the
+// caller may not give.
 TEST(MatRead, GrowthRefusesChangedHeaders) {
   struct Case {
     const char* what;
@@ -453,6 +454,27 @@ TEST(MatRead, GrowthRefusesChangedHeaders) {
     EXPECT_EQ(std::string(amatMessage), WithPath(c.message, grow.path));
     EXPECT_TRUE(SameDescriptor(in.m, kept));
   }
+
+  // The caller's side: a capacity below 0 (a mode left unbuilt) and a place that cannot be.
+  GrowingFile grow(TempPath("caller.mat"), 1);
+  grow.Append(3);
+  GrowthReader in(grow.path);
+  grow.Append(1);
+  in.m.nrowAlloc = -1;
+  EXPECT_EQ(in.ReadAgain(in.dataPos), 4);
+  EXPECT_EQ(std::string(amatMessage),
+            "Programming error when reading matrix \"r(4,4)\" from file \"" + grow.path +
+                "\".\nFunction amatGetMatrix is called to read the new rows of the matrix\nwith "
+                "matrix.nrowAlloc = -1 (must be >= 0).\n");
+  in.m.nrowAlloc = 10;
+  EXPECT_EQ(in.ReadAgain(-1), 4);
+  EXPECT_EQ(std::string(amatMessage),
+            "Error when reading matrix \"r(4,4)\" from file \"" + grow.path +
+                "\",\nbecause the file cannot be positioned where its rows not read yet "
+                "start:\nInvalid argument\n");
+  EXPECT_EQ(in.m.nrow, 3);
+  ASSERT_EQ(in.ReadAgain(in.dataPos), 0);
+  EXPECT_EQ(Values(in.m), GrowingRows(0, 4));
 }
 
 // Guards a growth read that fails after the row array grew (mended: the pointers of the rows
