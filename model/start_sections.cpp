@@ -10,13 +10,6 @@
 
 namespace {
 
-// The variables whose start values the initial equations read as pre values, slot by slot.
-constexpr int kInitialPreValueSources[ModelInitialPreValueCount] = {
-    1035, 1037, 1036, 1054, 1056, 1055, 1073, 1075, 1074, 2244, 2155, 2189,
-    2223, 1738, 1740, 1742, 1744, 1746, 1748, 1858, 1802, 1789, 1807, 1983,
-    1927, 1914, 1932, 2108, 2052, 2039, 2057, 1595, 1572, 1559, 1574, 1526,
-};
-
 // The variables restored from the initial pre-value slots, in order (W[target] := slot).
 struct Restore {
   int w;
@@ -81,7 +74,7 @@ constexpr LevelSwitch kSwitches[] = {
 };
 #undef ZEN_SWITCH_TEXTS
 
-static_assert(AllOf(kInitialPreValueSources, IsAuxiliary), "pre-value source out of range");
+static_assert(AllOf(ModelInitialPreValueSources, IsAuxiliary), "pre-value source out of range");
 static_assert(AllOf(kRestored,
                     [](Restore r) {
                       return IsAuxiliary(r.w) && r.slot >= 0 &&
@@ -140,7 +133,7 @@ void StartValueSections(MODEL_BLOCK_PARAMS) {
   if (InitialSection(modelData, callStatus)) {
     double* slots = InitialPreValues(modelData);
     for (int k = 0; k < ModelInitialPreValueCount; ++k)
-      slots[k] = W[kInitialPreValueSources[k]];
+      slots[k] = W[ModelInitialPreValueSources[k]];
   }
   InitialSection(modelData, callStatus);
   // Opens the initial-equation section; the next blocks continue it.

@@ -299,5 +299,20 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {2355, 998.0, Chosen},  // density of a property record
 };
 
+// The variables whose start values the initial equations read as pre values, slot by slot
+// (the initial pre-value slots, InitialPreValues).
+inline constexpr int ModelInitialPreValueSources[ModelInitialPreValueCount] = {
+    1035, 1037, 1036, 1054, 1056, 1055, 1073, 1075, 1074, 2244, 2155, 2189,
+    2223, 1738, 1740, 1742, 1744, 1746, 1748, 1858, 1802, 1789, 1807, 1983,
+    1927, 1914, 1932, 2108, 2052, 2039, 2057, 1595, 1572, 1559, 1574, 1526,
+};
+
+// The initial pre-value slot of W[w], -1 for a variable without one.
+constexpr int InitialPreValueSlot(int w) {
+  for (int k = 0; k < ModelInitialPreValueCount; ++k)
+    if (ModelInitialPreValueSources[k] == w) return k;
+  return -1;
+}
+
 // The start value of W[w], 0.0 for a variable without one.
 double AuxiliaryStartValue(int w);
