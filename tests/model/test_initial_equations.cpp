@@ -279,7 +279,8 @@ TEST(InitialEquations, MotorSupply) {
     ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations)) << c.what;
     EXPECT_EQ(call.W[c.um], c.expected) << c.what;
     for (int um : {1051, 107, 1070}) {
-      if (um != c.um) EXPECT_EQ(call.W[um], 0.0) << c.what << ": W[" << um << "]";
+      if (um == c.um) continue;
+      EXPECT_EQ(call.W[um], 0.0) << c.what << ": W[" << um << "]";
     }
   }
 }
