@@ -31,6 +31,16 @@ void PrepareAt(ModelCall& call, double t = 0.0, int modelCallMode = 2) {
   call.DUSER[2] = NoTimeEvent;
 }
 
+// Sets W[k] := v for each (k, v), or the initial pre-value slot -k when k is negative.
+void SetInputs(ModelCall& call, const Slots& inputs) {
+  for (const auto& i : inputs) {
+    if (i.first < 0)
+      InitialPreValues(call.data.get())[-i.first] = i.second;
+    else
+      call.W[i.first] = i.second;
+  }
+}
+
 // Guards the explicit constants at the default data: the values the parameters-changed section
 // also computes (set to NaN first, so the block must write them), each pump and motor from its
 // own slots, the pipes of the block (not PerteDP3), the exchangers and the regulator.
@@ -269,13 +279,7 @@ TEST(InitialEquations, MotorSupply) {
     call.DP[23] = 382.0;   // Moteur2.Ualim
     call.DP[156] = 383.0;  // Moteur3.Ualim
     for (const auto& p : c.parameters) call.DP[p.first] = p.second;
-    for (const auto& i : c.inputs) {
-      // A negative slot is an initial pre-value slot.
-      if (i.first < 0)
-        InitialPreValues(call.data.get())[-i.first] = i.second;
-      else
-        call.W[i.first] = i.second;
-    }
+    SetInputs(call, c.inputs);
     ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations)) << c.what;
     EXPECT_EQ(call.W[c.um], c.expected) << c.what;
     for (int um : {1051, 107, 1070}) {
@@ -323,12 +327,7 @@ TEST(InitialEquations, CommandLogic) {
     ModelCall call;
     PrepareAt(call);
     for (const auto& p : c.parameters) call.DP[p.first] = p.second;
-    for (const auto& i : c.inputs) {
-      if (i.first < 0)
-        InitialPreValues(call.data.get())[-i.first] = i.second;
-      else
-        call.W[i.first] = i.second;
-    }
+    SetInputs(call, c.inputs);
     ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations)) << c.what;
     for (const auto& e : c.expected) {
       if (std::isnan(e.second))
