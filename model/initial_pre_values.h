@@ -15,6 +15,13 @@ inline constexpr int InitialPreValueSources[ModelInitialPreValueCount] = {
 };
 static_assert(AllOf(InitialPreValueSources, IsAuxiliary), "pre-value source out of range");
 
+// The initial pre-value slot of W[w], -1 for a variable without one.
+constexpr int InitialPreValueSlot(int w) {
+  for (int k = 0; k < ModelInitialPreValueCount; ++k)
+    if (InitialPreValueSources[k] == w) return k;
+  return -1;
+}
+
 // One restore: W[w] := slot.
 struct PreValueRestore {
   int w;
