@@ -5,6 +5,7 @@
 
 #include "media/fluid.h"
 #include "model/equation_kit.h"
+#include "model/property_records.h"
 #include "source/array_family.h"
 #include "source/checked.h"
 #include "source/context.h"
@@ -31,12 +32,8 @@ constexpr RelationEntry kNoFlowOut = {50, RelationOperator::LessEqual, "PuitsP4.
                                       "(PuitsP4.Q)-(0)"};
 
 // The attributes of the returned record, tested in this order.
-struct FieldBounds {
-  RecordField field;
-  AttributeBounds bounds;
-};
 #define ZEN_RECORD "PerteDP3.pro_rec2.215_"
-constexpr FieldBounds kRecordBounds[] = {
+constexpr FieldCheck kRecordBounds[] = {
     {FieldX, {ZEN_RECORD ".x >= 0.0", 0.0, ZEN_RECORD ".x <= 1.0", 1.0}},
     {FieldCp, {ZEN_RECORD ".cp >= 1E-009", 1e-9, ZEN_RECORD ".cp <= 1E+060", 1e60}},
     {FieldS, {ZEN_RECORD ".s >= -1000000.0", -1e6, ZEN_RECORD ".s <= 1000000.0", 1e6}},
@@ -51,11 +48,6 @@ constexpr AttributeBounds kPipeDensityBounds = {"PerteDP3.pro.d >= 1E-009", 1e-9
 
 // The other fields of PerteDP3.pro, taken from the record in this order; some release the
 // runtime's temporaries before their attributes are tested.
-struct FieldCopy {
-  RecordField field;
-  bool sectionReset;
-  AttributeBounds bounds;
-};
 #define ZEN_PRO "PerteDP3.pro"
 constexpr FieldCopy kPipeFields[] = {
     {FieldX, false, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
@@ -69,12 +61,6 @@ constexpr FieldCopy kPipeFields[] = {
     {FieldT, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
 };
 #undef ZEN_PRO
-
-void StoreRecord(double* to, const FluidPropertiesPh& r) {
-  const double fields[RecordFieldCount] = {r.T,    r.d,    r.u,    r.s,    r.cp,
-                                           r.ddhp, r.ddph, r.duph, r.duhp, r.x};
-  for (int i = 0; i < RecordFieldCount; ++i) to[i] = fields[i];
-}
 
 // The loss laws are quadratic in the flow above their threshold and linear below it.
 double LossFlow(const double* t, Temporary quadratic, double threshold) {
@@ -108,7 +94,7 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
                                   arrayops::TruncateToInteger(W[PipeMode]),
                                   arrayops::TruncateToInteger(DP[PipeFluid])));
   }
-  for (const FieldBounds& b : kRecordBounds) AssertBounds(record[b.field], b.bounds);
+  CheckRecord(record, kRecordBounds);
   double* pro = W + PipeProperties;
   pro[FieldD] = record[FieldD];
   AssertBounds(pro[FieldD], kPipeDensityBounds);
@@ -139,11 +125,7 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
                                         DP[TankPi], "Bache1.pi");
   }
 
-  for (const FieldCopy& c : kPipeFields) {
-    pro[c.field] = record[c.field];
-    if (c.sectionReset) RuntimeSectionReset();
-    AssertBounds(pro[c.field], c.bounds);
-  }
+  CopyRecordFields(record, pro, kPipeFields);
 
   t[SectionSquared] = Square(W[OutletSectionFactor]);
   t[OutletQuadratic] = AsReal(t[AbsFlow] > DP[OutletThreshold]);

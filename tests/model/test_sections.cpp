@@ -333,12 +333,12 @@ TEST(StartValues, InitialCall) {
   call.F[44] = 5;
   call.F[45] = 6;
   ASSERT_TRUE(call.Pass());
+  // Variables that no solved system of the pass overwrites.
   struct Case {
     int w;
     double v;
-  } starts[] = {{14, 100000.0}, {2283, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698},
-                {785, 0.597928}, {10, 538486.0},   {13, 901.0},  {17, -6.92802050277794},
-                {2299, 997.3453137072643}};
+  } starts[] = {{14, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
+                {10, 538486.0}, {13, 901.0},  {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
   const double* slots = InitialPreValues(call.data.get());
   EXPECT_EQ(slots[10], 1e60);  // W[2155]
