@@ -18,33 +18,6 @@ constexpr const char* kPhByPressureCall =
     "ThermoSysPro.Properties.Fluid.Ph:derf" ZEN_PH_ARGUMENTS ", 1, 0)";
 #undef ZEN_PH_ARGUMENTS
 
-// The attributes of the returned record, tested in this order.
-#define ZEN_RECORD "Bache1.pro_rec2.99_"
-constexpr FieldCheck kRecordChecks[] = {
-    {property::cp, {ZEN_RECORD ".cp >= 1E-009", 1e-9, ZEN_RECORD ".cp <= 1E+060", 1e60}},
-    {property::s, {ZEN_RECORD ".s >= -1000000.0", -1e6, ZEN_RECORD ".s <= 1000000.0", 1e6}},
-    {property::u, {ZEN_RECORD ".u >= -100000000.0", -1e8, ZEN_RECORD ".u <= 100000000.0", 1e8}},
-    {property::d, {ZEN_RECORD ".d >= 1E-009", 1e-9, ZEN_RECORD ".d <= 100000.0", 1e5}},
-    {property::T, {ZEN_RECORD ".T >= 200.0", 200.0, ZEN_RECORD ".T <= 6000.0", 6000.0}},
-    {property::x, {ZEN_RECORD ".x >= 0.0", 0.0, ZEN_RECORD ".x <= 1.0", 1.0}},
-};
-#undef ZEN_RECORD
-
-// Bache1.pro from the record in this order, all fields but the unknown d.
-#define ZEN_PRO "Bache1.pro"
-constexpr FieldCopy kProperties[] = {
-    {property::x, true, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
-    {property::duhp, true, {}},
-    {property::duph, false, {}},
-    {property::ddph, false, {}},
-    {property::ddhp, false, {}},
-    {property::cp, false, {ZEN_PRO ".cp >= 1E-009", 1e-9, ZEN_PRO ".cp <= 1E+060", 1e60}},
-    {property::s, true, {ZEN_PRO ".s >= -1000000.0", -1e6, ZEN_PRO ".s <= 1000000.0", 1e6}},
-    {property::u, true, {ZEN_PRO ".u >= -100000000.0", -1e8, ZEN_PRO ".u <= 100000000.0", 1e8}},
-    {property::T, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
-};
-#undef ZEN_PRO
-
 int ModeOf(const double* W) { return arrayops::TruncateToInteger(W[Mode]); }
 int FluidOf(const double* DP) { return arrayops::TruncateToInteger(DP[FluidNumber]); }
 

@@ -6,6 +6,7 @@
 
 #include "model/model_data.h"
 #include "model/nonlinear_system.h"
+#include "model/property_records.h"
 
 // Storage of the tank's density system.
 namespace tank_density {
@@ -31,6 +32,34 @@ constexpr int RecordNumber = 99;
 constexpr int Record = RecordTemporaryBaseHelperVar + 10 * RecordNumber;
 constexpr int RecordByPressure = Record + 10;
 static_assert(Record == 108202 && RecordByPressure + 9 == 108221, "Bache1's records");
+
+// The attributes of the returned record, tested in this order.
+#define ZEN_RECORD "Bache1.pro_rec2.99_"
+inline constexpr FieldCheck kRecordChecks[] = {
+    {property::cp, {ZEN_RECORD ".cp >= 1E-009", 1e-9, ZEN_RECORD ".cp <= 1E+060", 1e60}},
+    {property::s, {ZEN_RECORD ".s >= -1000000.0", -1e6, ZEN_RECORD ".s <= 1000000.0", 1e6}},
+    {property::u, {ZEN_RECORD ".u >= -100000000.0", -1e8, ZEN_RECORD ".u <= 100000000.0", 1e8}},
+    {property::d, {ZEN_RECORD ".d >= 1E-009", 1e-9, ZEN_RECORD ".d <= 100000.0", 1e5}},
+    {property::T, {ZEN_RECORD ".T >= 200.0", 200.0, ZEN_RECORD ".T <= 6000.0", 6000.0}},
+    {property::x, {ZEN_RECORD ".x >= 0.0", 0.0, ZEN_RECORD ".x <= 1.0", 1.0}},
+};
+#undef ZEN_RECORD
+
+// Bache1.pro from the record in this order, all fields but the unknown d; the runtime's
+// temporaries are released after some of the stores.
+#define ZEN_PRO "Bache1.pro"
+inline constexpr FieldCopy kProperties[] = {
+    {property::x, true, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
+    {property::duhp, true, {}},
+    {property::duph, false, {}},
+    {property::ddph, false, {}},
+    {property::ddhp, false, {}},
+    {property::cp, false, {ZEN_PRO ".cp >= 1E-009", 1e-9, ZEN_PRO ".cp <= 1E+060", 1e60}},
+    {property::s, true, {ZEN_PRO ".s >= -1000000.0", -1e6, ZEN_PRO ".s <= 1000000.0", 1e6}},
+    {property::u, true, {ZEN_PRO ".u >= -100000000.0", -1e8, ZEN_PRO ".u <= 100000000.0", 1e8}},
+    {property::T, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
+};
+#undef ZEN_PRO
 
 }  // namespace tank_density
 

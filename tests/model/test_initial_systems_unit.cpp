@@ -1,0 +1,108 @@
+// The tank's density system initialization.nonlinear[1] through the real unit: the
+// initialisation solves it, with the set-up of initialization.nonlinear[2] after it, and a
+// fluid the property function does not know fails the initialisation with its report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "importer/harness.h"
+#include "media/fluid.h"
+#include "model/model_guid.h"
+
+using importer::Allocator;
+using importer::Importer;
+using importer::Parameter;
+using importer::State;
+using importer::Unit;
+using importer::ValueRef;
+
+namespace {
+
+namespace Fluid = ThermoSysPro::Properties::Fluid;
+
+constexpr fmi2ValueReference Computed(unsigned w) { return ValueRef(0, 6, w); }
+
+class TankDensityUnit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    c = fmi.fmi2Instantiate("plant", fmi2ModelExchange, ZENTRICE_MODEL_GUID, "",
+                            importer.Callbacks(), fmi2False, fmi2True);
+    ASSERT_NE(c, nullptr) << importer.LogText();
+  }
+  void TearDown() override {
+    if (c != nullptr) fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Set(fmi2ValueReference vr, double value) {
+    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &value), fmi2OK) << importer.LogText();
+  }
+  double Get(fmi2ValueReference vr) {
+    double v = -1;
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << importer.LogText();
+    return v;
+  }
+  fmi2Status Initialise() {
+    EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
+    return fmi.fmi2EnterInitializationMode(c);
+  }
+  // The density of the solved system, after checking that it is the property function's at
+  // the tank's pressure and enthalpy, and that the pressure follows from it.
+  double SolvedDensity() {
+    const double d = Get(Computed(2299));
+    const double P = Get(Computed(2283));
+    const double h = Get(State(46));
+    const double z = Get(State(45));
+    EXPECT_EQ(P, Get(Parameter(1003)) + ((0.5 * d) * Get(Parameter(1018))) * z);
+    const FluidPropertiesPh r = Fluid::Ph(P, h, static_cast<int>(Get(Computed(2281))),
+                                          static_cast<int>(Get(Parameter(1017))));
+    EXPECT_NEAR(d, r.d, 1e-9 * 998.0);
+    EXPECT_EQ(Get(Computed(2298)), r.T);  // Bache1.pro.T
+    return d;
+  }
+
+  Unit unit{importer::UnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer importer;
+  fmi2Component c = nullptr;
+};
+
+// Guards the solve at the default data: the initialisation returns fmi2OK without a failed
+// evaluation; after a reset the second initialisation prepares the system again, starts from
+// the same start value and reaches the same density.
+TEST_F(TankDensityUnit, SolvedAtEveryInitialisation) {
+  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  const double first = SolvedDensity();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  EXPECT_FALSE(importer.Logged("First evaluation failed for non-linear solver.\n"))
+      << importer.LogText();
+  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  EXPECT_EQ(SolvedDensity(), first);
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+}
+
+// Guards the empty tank: the pressure at mid-level is the one above the liquid.
+TEST_F(TankDensityUnit, EmptyTank) {
+  Set(Parameter(1011), 0.0);  // the level's start
+  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  SolvedDensity();
+  EXPECT_EQ(Get(Computed(2283)), Get(Parameter(1003)));
+}
+
+// Guards a fluid number the property function does not know: its report inside the
+// evaluation, the failed first evaluation, and the failed initialisation.
+TEST_F(TankDensityUnit, UnknownFluidFailsTheInitialisation) {
+  Set(Parameter(1017), 3.0);
+  EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
+  const std::string log = importer.LogText();
+  const size_t report = log.find("Prop.Ph : incorrect fluid number");
+  const size_t guard = log.find("First evaluation failed for non-linear solver.\n");
+  ASSERT_NE(report, std::string::npos) << log;
+  ASSERT_NE(guard, std::string::npos) << log;
+  EXPECT_LT(report, guard) << log;
+}
+
+}  // namespace
