@@ -7,6 +7,7 @@
 #include "model/model_data.h"
 #include "model/nonlinear_system.h"
 #include "model/property_records.h"
+#include "model/start_values.h"
 
 // Storage of the tank's density system.
 namespace tank_density {
@@ -75,7 +76,9 @@ inline constexpr NonlinearSystemTable<1> InitialTankSystem = {
       0,
       {"Bache1.pro.d >= 1E-009", 1e-9, "Bache1.pro.d <= 100000.0", 1e5}}},
     {}};
-static_assert(IsValidSystem(InitialTankSystem), "tank density system");
+static_assert(IsValidSystem(InitialTankSystem) &&
+                  InitialTankSystem.unknowns[0].start == DeclaredStart(WRef(tank_density::Density)),
+              "tank density system, started from the density's declared start");
 
 // The residual: the pressure at mid-level from the density, the property record at that
 // pressure and the tank's enthalpy, copied into Bache1.pro, then Bache1.pro.d minus the

@@ -6,9 +6,7 @@
 
 #include <cstddef>
 #include <iterator>
-#include <limits>
 
-#include "model/declare.h"
 #include "model/model_blocks.h"
 #include "model/nonlinear_system.h"
 #include "model/start_values.h"
@@ -194,16 +192,16 @@ constexpr int Count(Predicate p) {
     if (p(u)) ++count;
   return count;
 }
-
-// The start value the model declares for the variable: the state's declared start, or the
-// auxiliary variable's start value; NaN when it has none.
-constexpr double DeclaredStart(VariableRef v) {
-  if (v.array == ModelArray::X) return kStateStart[v.index];
-  for (const AuxiliaryStart& s : ModelAuxiliaryStarts)
-    if (s.w == v.index) return s.value;
-  return std::numeric_limits<double>::quiet_NaN();
+constexpr int In(ModelArray a) {
+  return Count([a](const Initial2Unknown& u) { return u.slot.array == a; });
 }
-
+constexpr int WithNominal(double nominal) {
+  return Count([nominal](const Initial2Unknown& u) { return u.nominal == nominal; });
+}
+constexpr int Checks() {
+  return Count([](const Initial2Unknown& u) { return u.checks.minText != nullptr; }) +
+         Count([](const Initial2Unknown& u) { return u.checks.maxText != nullptr; });
+}
 constexpr bool RowsInOrder() {
   int i = 0;
   for (const Initial2Unknown& u : kInitial2Unknowns)
@@ -216,33 +214,17 @@ constexpr bool RowsInOrder() {
 static_assert(std::size(kInitial2Unknowns) == InitialSystem2Size &&
                   initial2_checks::RowsInOrder(),
               "101 unknowns, numbered in solver order");
-static_assert(initial2_checks::Count([](const Initial2Unknown& u) {
-                return u.slot.array == ModelArray::X;
-              }) == 31 &&
-                  initial2_checks::Count([](const Initial2Unknown& u) {
-                    return u.slot.array == ModelArray::W;
-                  }) == 70,
+static_assert(initial2_checks::In(ModelArray::X) == 31 && initial2_checks::In(ModelArray::W) == 70,
               "31 states and 70 auxiliary variables");
-static_assert(initial2_checks::Count([](const Initial2Unknown& u) {
-                return u.nominal == 100000.0;
-              }) == 24 &&
-                  initial2_checks::Count([](const Initial2Unknown& u) {
-                    return u.nominal == 998.0;
-                  }) == 8 &&
-                  initial2_checks::Count([](const Initial2Unknown& u) {
-                    return u.nominal == 1.0;
-                  }) == 69,
+static_assert(initial2_checks::WithNominal(100000.0) == 24 &&
+                  initial2_checks::WithNominal(998.0) == 8 &&
+                  initial2_checks::WithNominal(1.0) == 69,
               "24 pressures, 8 densities, 69 others");
-static_assert(initial2_checks::Count([](const Initial2Unknown& u) {
-                return u.checks.minText != nullptr;
-              }) + initial2_checks::Count([](const Initial2Unknown& u) {
-                return u.checks.maxText != nullptr;
-              }) == 48,
-              "48 attribute checks");
+static_assert(initial2_checks::Checks() == 48, "48 attribute checks");
 static_assert(AllOf(kInitial2Unknowns,
                     [](const Initial2Unknown& u) {
                       return u.slot.array != ModelArray::F && IsValid(u.slot) &&
-                             u.start == initial2_checks::DeclaredStart(u.slot);
+                             u.start == DeclaredStart(u.slot);
                     }),
               "every unknown in an X or W slot, started from the variable's declared start");
 

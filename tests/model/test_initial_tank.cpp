@@ -78,32 +78,43 @@ TEST(TankOpenings, Texts) {
   EXPECT_EQ(tank::kOpenings[tank::Inlet1].shape.upper.k, 41);
 }
 
-// Guards the wetted angle of each opening at the default data (diameters 0.2, so outlet 2 and
-// inlet 2 lie at 0.1 and inlet 1 at its parameter 5.0): asin(0.5 (z - zc) / D) inside the
-// opening, pi/2 above it and -pi/2 below it. Above it the upper relation holds at the initial
-// call, so the lower relation is not evaluated: its crossing value, scale, indicators, truth
-// and active flag keep what they held.
+// Guards the wetted angle of each opening, with its own diameter (outlet 2 the data's 0.2, so
+// that it lies at 0.1; inlet 1 at its altitude parameter 5.0): asin(0.5 (z - zc) / D) inside
+// the opening, pi/2 above it and -pi/2 below it. Above it the upper relation holds at the
+// initial call, so the lower relation is not evaluated: its crossing value, scale,
+// indicators, truth and active flag keep what they held.
 TEST(TankOpenings, AngleFollowsTheLevel) {
   const struct {
+    const char* opening;
+    int angle;      // W
+    int diameter;   // DP
+    double D;
+    int altitude;   // W, or -1 for inlet 1 at DP[1005]
+    int lower;      // the lower relation
+  } openings[] = {{"outlet 2", 2297, 1010, 0.2, 2276, 14},
+                  {"inlet 2", 2295, 1008, 0.3, 2275, 16},
+                  {"inlet 1", 2294, 1007, 0.4, -1, 42}};
+  const struct {
     const char* what;
-    double offset;  // z - zc
+    double offset;  // (z - zc) / D
     double angle;
     bool lowerEvaluated;
   } cases[] = {
-      {"inside", 0.05, std::asin(0.125), true},
-      {"above", 0.15, Pi / 2, false},
-      {"below", -0.15, -Pi / 2, true},
+      {"inside", 0.25, std::asin(0.125), true},
+      {"above", 0.75, Pi / 2, false},
+      {"below", -0.75, -Pi / 2, true},
   };
-  for (int id = 0; id < tank::OpeningCount; ++id) {
-    const tank::OpeningRow& r = tank::kOpenings[id];
-    const int k = r.shape.lower.k;
+  for (const auto& o : openings) {
+    const int k = o.lower;
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(r.shape.argumentText) + ", " + c.what);
+      SCOPED_TRACE(std::string(o.opening) + ", " + c.what);
       ModelCall call;
       PrepareInitial(call);
-      const double zc =
-          r.altitude >= 0 ? call.DP[r.diameter] / 2.0 : call.DP[r.altitudeParameter];
-      call.X[tank::Level] = zc + c.offset;
+      call.DP[1010] = 0.2;
+      call.DP[1008] = 0.3;
+      call.DP[1007] = 0.4;
+      const double zc = o.altitude >= 0 ? o.D / 2.0 : call.DP[1005];
+      call.X[tank::Level] = zc + c.offset * o.D;
       ModelNamedAreas& a = call.named();
       call.Z[2 * k - 2] = call.Z[2 * k - 1] = 123.0;
       a.relationValue[k] = -5.0;
@@ -112,12 +123,12 @@ TEST(TankOpenings, AngleFollowsTheLevel) {
       a.relationActive[k] = 7;
       ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
       EXPECT_EQ(call.QiErr, 0);
-      if (r.altitude >= 0) {
-        EXPECT_EQ(call.W[r.altitude], zc);
+      if (o.altitude >= 0) {
+        EXPECT_EQ(call.W[o.altitude], zc);
       }
-      EXPECT_NEAR(call.W[r.angle], c.angle, 1e-14);
+      EXPECT_NEAR(call.W[o.angle], c.angle, 1e-14);
       if (c.angle == Pi / 2 || c.angle == -Pi / 2) {
-        EXPECT_EQ(call.W[r.angle], c.angle);
+        EXPECT_EQ(call.W[o.angle], c.angle);
       }
       if (c.lowerEvaluated) {
         EXPECT_EQ(a.relationActive[k], 1);
