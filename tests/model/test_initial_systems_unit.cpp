@@ -8,13 +8,10 @@
 
 #include "importer/harness.h"
 #include "media/fluid.h"
-#include "model/model_guid.h"
+#include "model_unit_fixture.h"
 
-using importer::Allocator;
-using importer::Importer;
 using importer::Parameter;
 using importer::State;
-using importer::Unit;
 using importer::ValueRef;
 
 namespace {
@@ -23,31 +20,8 @@ namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 constexpr fmi2ValueReference Computed(unsigned w) { return ValueRef(0, 6, w); }
 
-class TankDensityUnit : public ::testing::Test {
+class TankDensityUnit : public ModelUnit {
  protected:
-  void SetUp() override {
-    Allocator::Get().Reset();
-    ASSERT_TRUE(unit.Loaded()) << unit.Error();
-    c = fmi.fmi2Instantiate("plant", fmi2ModelExchange, ZENTRICE_MODEL_GUID, "",
-                            importer.Callbacks(), fmi2False, fmi2True);
-    ASSERT_NE(c, nullptr) << importer.LogText();
-  }
-  void TearDown() override {
-    if (c != nullptr) fmi.fmi2FreeInstance(c);
-    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
-  }
-  void Set(fmi2ValueReference vr, double value) {
-    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &value), fmi2OK) << importer.LogText();
-  }
-  double Get(fmi2ValueReference vr) {
-    double v = -1;
-    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << importer.LogText();
-    return v;
-  }
-  fmi2Status Initialise() {
-    EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-    return fmi.fmi2EnterInitializationMode(c);
-  }
   // The density of the solved system, after checking that it is the property function's at
   // the tank's pressure and enthalpy, and that the pressure follows from it.
   double SolvedDensity() {
@@ -62,11 +36,6 @@ class TankDensityUnit : public ::testing::Test {
     EXPECT_EQ(Get(Computed(2298)), r.T);  // Bache1.pro.T
     return d;
   }
-
-  Unit unit{importer::UnitPath()};
-  const importer::Functions& fmi = unit.fmi();
-  Importer importer;
-  fmi2Component c = nullptr;
 };
 
 // Guards the solve at the default data: the initialisation returns fmi2OK without a failed
