@@ -20,7 +20,7 @@ namespace {
 
 const double NaN = std::nan("");
 
-constexpr int kAfterSystem2 = 1436;  // VanneTOR2's opening, the first statement after block D
+constexpr int kAfterSystem2 = 1436;  // VanneTOR2's opening, written in block E after the system
 
 void PrepareInitial(ModelCall& call) {
   call.PrepareInitialCall(2);
@@ -31,7 +31,9 @@ double& Slot(ModelCall& call, VariableRef v) {
   return v.array == ModelArray::X ? call.X[v.index] : call.W[v.index];
 }
 
-NonlinearSystemView Store(ModelCall& call) { return NonlinearSystemOf(call.data.get(), SystemInitial2); }
+NonlinearSystemView Store(ModelCall& call) {
+  return NonlinearSystemOf(call.data.get(), SystemInitial2);
+}
 
 // A chain and residuals in place of the system's own, and what they saw.
 struct Stub {
