@@ -326,7 +326,8 @@ TEST(ParametersChanged, OnlyAfterAChange) {
 }
 
 // Guards the start-value sections: the start values, the pre-value snapshot, the opening of
-// the initial equations; with mode 3 only the unconditional and equation sections run.
+// the initial equations; with mode 3 only the unconditional and equation sections run. (The
+// derivative blocks of the same pass overwrite the start values of the variables they compute.)
 TEST(StartValues, InitialCall) {
   ModelCall call;
   call.PrepareInitialCall(2);
@@ -336,7 +337,7 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{14, 100000.0}, {2283, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698},
+  } starts[] = {{2283, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698},
                 {785, 0.597928}, {10, 538486.0},   {13, 901.0},  {17, -6.92802050277794},
                 {2299, 997.3453137072643}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
@@ -349,10 +350,10 @@ TEST(StartValues, InitialCall) {
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[14] = -1;
+  late.W[2283] = -1;
   late.F[0] = 7;
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[14], -1);     // no start values
+  EXPECT_EQ(late.W[2283], -1);   // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
