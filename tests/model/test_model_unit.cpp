@@ -88,7 +88,7 @@ TEST_F(ModelUnit, DeclaredValuesAfterInstantiation) {
 // Guards that a reset restores the declared values, also those the importer changed.
 TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
   const fmi2ValueReference vr[2] = {Parameter(1001), State(46)};
-  const double changed[2] = {1.0, 2.0};
+  const double changed[2] = {1.0, 200000.0};  // an enthalpy the tank's properties accept
   EnterInitialisation();
   ASSERT_EQ(fmi.fmi2SetReal(c, vr, 2, changed), fmi2OK);
   EXPECT_EQ(Get(Parameter(1001)), 1.0);
