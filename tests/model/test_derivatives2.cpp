@@ -57,6 +57,9 @@ TEST_F(Derivatives2, FSideFaceEnthalpies) {
   ASSERT_TRUE(AtEvent());
   EXPECT_EQ(call.W[744], 90000.0);
   EXPECT_EQ(call.W[739], 2 * (Hmf[0] - Hmf[1] + Hmf[2] - Hmf[3] + Hmf[4]) - 90000.0);
+  // Each face is twice its cell's mean less the face after it: Hcf[1] .. Hcf[6].
+  const std::vector<double> faces = {170000.0, 30000.0, 210000.0, 50000.0, 250000.0, 90000.0};
+  EXPECT_EQ(std::vector<double>(call.W.begin() + 739, call.W.begin() + 745), faces);
 
   call.W[738] = -3.0;
   ASSERT_TRUE(Between());
