@@ -25,13 +25,7 @@ constexpr const char* kDerivativeCall =
     "ThermoSysPro.Properties.Fluid.Ph:derf(Bache1.P, Bache1.h, Bache1.mode, Bache1.fluid, 1, 0)";
 
 // The fields of a property record, in its order.
-enum Field { T, d, u, s, cp, ddhp, ddph, duph, duhp, x, FieldCount };
-
-void StoreRecord(const FluidPropertiesPh& r, double* to) {
-  const double fields[FieldCount] = {r.T,    r.d,    r.u,    r.s,    r.cp,
-                                     r.ddhp, r.ddph, r.duph, r.duhp, r.x};
-  for (int f = 0; f < FieldCount; ++f) to[f] = fields[f];
-}
+enum Field { T, d, u, s, cp, ddhp, ddph, duph, duhp, x };
 
 struct FieldBounds {
   Field field;
@@ -77,7 +71,7 @@ void TankDensityResidual(NonlinearSolve& sys, const double* DP) {
   double* record = Derivatives2Temporaries(sys.data) + b2TankRecord;
   {
     CallSite site(kPropertiesCall);
-    StoreRecord(Fluid::Ph(W[kPressure], X[kEnthalpy], ModeOf(W), FluidOf(DP)), record);
+    StoreFields(Fluid::Ph(W[kPressure], X[kEnthalpy], ModeOf(W), FluidOf(DP)), record);
   }
   for (const FieldBounds& b : kRecordBounds) AssertBounds(record[b.field], b.bounds);
   for (const FieldBounds& c : kCopies) {
@@ -93,7 +87,7 @@ int TankDensityJacobian(NonlinearSolve& sys, const double* DP) {
   double* derivative = Derivatives2Temporaries(sys.data) + b2TankDerivativeRecord;
   {
     CallSite site(kDerivativeCall);
-    StoreRecord(Fluid::Ph_derf(W[kPressure], X[kEnthalpy], ModeOf(W), FluidOf(DP), 1.0, 0.0),
+    StoreFields(Fluid::Ph_derf(W[kPressure], X[kEnthalpy], ModeOf(W), FluidOf(DP), 1.0, 0.0),
                 derivative);
   }
   sys.store.jacobian[0] = 1.0 - ((0.5 * derivative[d]) * X[kLevel]) * DP[kGravity];
