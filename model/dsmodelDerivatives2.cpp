@@ -41,6 +41,7 @@ constexpr auto kFace6Numerator = StoredText(
     "1.0)*EchangeurAPlaques1D2.Hmf[5]-(if EchangeurAPlaques1D2.Qcf[1] > 0 then 0.0 else "
     "1.0)*EchangeurAPlaques1D2.Hmf[4]+(if EchangeurAPlaques1D2.Qcf[1] > 0 then 0.0 else "
     "1.0)*EchangeurAPlaques1D2.Hmf[3]-(if EchangeurAPlaques1D2.Qcf[1] ...");
+static_assert(sizeof kFace6Numerator.text == StoredTextLimit + 1, "the stored text, whole");
 constexpr ScalarEquationText kFace6Text = {
     "EchangeurAPlaques1D2.Hcf[6]", kFace6Numerator.text,
     "(if EchangeurAPlaques1D2.Qcf[1] > 0 then 0.0 else 1.0)-(if EchangeurAPlaques1D2.Qcf[1] > 0 "
