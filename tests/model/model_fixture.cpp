@@ -55,6 +55,7 @@ void ModelCall::PrepareCall(int demandCode, int eventActive) {
   callStatus = 0;
   QiErr = 0;
   h.eventActive = eventActive;
+  if (eventActive != 0) h.eventPassCount += 1;  // as the driver counts the event passes
   h.modelStatus = 0;
   h.nonlinearFailure = 0;
   h.restartPass = 0;

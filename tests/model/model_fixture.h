@@ -46,7 +46,8 @@ struct ModelCall {
   // initialisation count, the event epsilon, the solver's tolerance and counter tables.
   void PrepareInitialCall(int modelCallMode);
   // The words the driver sets after the initial call for an event update (demand 5) and for
-  // a continuous call (demand 1 outputs, 2 derivatives, 4 event indicators).
+  // a continuous call (demand 1 outputs, 2 derivatives, 4 event indicators). The initial call
+  // and an event update each count as one event pass (eventPassCount).
   void PrepareEvent();
   void PrepareContinuous(int demand);
   // One pass of the model function; returns false when it ended with a model error.
