@@ -92,12 +92,12 @@ void Run(MODEL_BLOCK_PARAMS) {
   RegulatorAdd3(W, DP);
   Limiter(Limiteur2, modelData, W, Z, DP, IUSER);
   ValveCoefficient(VanneBypass, W, DP);
-  PumpSpeedRatio(Pump2, X, W);
-  PumpSpeedRatio(Pump1, X, W);
+  PumpSpeedRatio(PompeCentrifugeDyn2, X, W);
+  PumpSpeedRatio(PompeCentrifugeDyn1, X, W);
 
   if (!SolveTankDensity(modelData, X, W, DP, IUSER, QiErr)) return;
   TankPipeAngle(TankOutlet2, modelData, X, W, Z, DP, IUSER);
-  PumpSpeedRatio(Pump3, X, W);
+  PumpSpeedRatio(PompeCentrifugeDyn3, X, W);
   ValveCoefficient(VanneSerie1, W, DP);
   TankPipeAngle(TankInlet2, modelData, X, W, Z, DP, IUSER);
 

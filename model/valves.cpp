@@ -5,20 +5,20 @@
 
 namespace {
 
-struct Valve {
+struct ControlValveSlots {
   int opening;             // W: the limiter output that drives the valve
   int maximumCoefficient;  // DP
   int coefficient;         // W
 };
 
-constexpr Valve kValves[] = {
+constexpr ControlValveSlots kControlValves[] = {
     {230, 46, 217},  // VanneSerie1
     {230, 52, 247},  // VanneSerie2
     {289, 58, 276},  // VanneBypass
 };
 
-static_assert(AllOf(kValves,
-                    [](const Valve& v) {
+static_assert(AllOf(kControlValves,
+                    [](const ControlValveSlots& v) {
                       return IsAuxiliary(v.opening) && IsParameter(v.maximumCoefficient) &&
                              IsAuxiliary(v.coefficient);
                     }),
@@ -26,7 +26,7 @@ static_assert(AllOf(kValves,
 
 }  // namespace
 
-void ValveCoefficient(ValveId id, double* W, const double* DP) {
-  const Valve& v = kValves[id];
+void ValveCoefficient(ControlValve valve, double* W, const double* DP) {
+  const ControlValveSlots& v = kControlValves[valve];
   W[v.coefficient] = W[v.opening] * DP[v.maximumCoefficient];
 }

@@ -1,7 +1,7 @@
 // The control valves of the water loop.
 #pragma once
 
-enum ValveId { VanneSerie1, VanneSerie2, VanneBypass };
+enum ControlValve { VanneSerie1, VanneSerie2, VanneBypass };
 
 // The flow coefficient of a control valve: its opening times its maximum coefficient.
-void ValveCoefficient(ValveId id, double* W, const double* DP);
+void ValveCoefficient(ControlValve valve, double* W, const double* DP);
