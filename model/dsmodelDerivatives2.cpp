@@ -11,9 +11,9 @@
 #include "model/equation_kit.h"
 #include "model/model_blocks.h"
 #include "model/pumps.h"
-#include "model/regulators.h"
 #include "model/system_sim2.h"
 #include "model/tank.h"
+#include "model/temperature_regulator.h"
 #include "model/valves.h"
 
 namespace {
@@ -92,12 +92,12 @@ void Run(MODEL_BLOCK_PARAMS) {
   RegulatorAdd3(W, DP);
   Limiter(Limiteur2, modelData, W, Z, DP, IUSER);
   ValveCoefficient(VanneBypass, W, DP);
-  PumpSpeedRatio(PompeCentrifugeDyn2, X, W);
-  PumpSpeedRatio(PompeCentrifugeDyn1, X, W);
+  PumpSpeedRatio(Pump2, X, W);
+  PumpSpeedRatio(Pump1, X, W);
 
   if (!SolveTankDensity(modelData, X, W, DP, IUSER, QiErr)) return;
   TankPipeAngle(TankOutlet2, modelData, X, W, Z, DP, IUSER);
-  PumpSpeedRatio(PompeCentrifugeDyn3, X, W);
+  PumpSpeedRatio(Pump3, X, W);
   ValveCoefficient(VanneSerie1, W, DP);
   TankPipeAngle(TankInlet2, modelData, X, W, Z, DP, IUSER);
 
