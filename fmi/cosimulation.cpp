@@ -34,7 +34,7 @@ void Log(FmuInstance* instance, fmi2Status status, const char* format, const cha
   fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
 }
 
-bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[5] != 0; }
+bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[IuserInlineIntegration] != 0; }
 
 int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
 uint64_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
@@ -72,7 +72,7 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
 // Whether the step to tEnd can walk the grid k·h; an Error names a fixed step that is not
 // finite and positive, or one that would take too many grid points.
 bool InlineStepUsable(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[0];
+  const double h = instance->DUSER[DuserInlineFixedStep];
   if (!(std::isfinite(h) && h > 0)) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: the step must be finite and positive",
@@ -93,7 +93,7 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[0];
+  const double h = instance->DUSER[DuserInlineFixedStep];
   uint64_t k = instance->inlineStepCount + 1;
   const auto limit = static_cast<uint64_t>(MaxInlineGridPoints);
   for (uint64_t n = 0; n <= limit && tEnd + InlineGridMargin * h > static_cast<double>(k) * h; ++n) {
@@ -113,7 +113,7 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
   double lastTime = instance->time;
   for (;;) {
     const double t = instance->time;
-    if (tEnd <= t && !(tEnd == instance->DUSER[2] && !endEventDone)) break;
+    if (tEnd <= t && !(tEnd == instance->DUSER[DuserNextTimeEvent] && !endEventDone)) break;
     passesWithoutProgress = t > lastTime ? 0 : passesWithoutProgress + 1;
     lastTime = t;
     if (passesWithoutProgress > MaxPassesWithoutProgress) {
@@ -121,7 +121,7 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
              tagDoStep, t);
       return fmiErrorTerminate(instance);
     }
-    double p = instance->DUSER[2];
+    double p = instance->DUSER[DuserNextTimeEvent];
     if (p > t) {
       p = std::fmin(p, tEnd);
       int r = IntegratorStep(instance, p);
@@ -136,7 +136,7 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
       }
       fmiSetTime(instance, p);
       ExtrapolateInputs(instance, p);
-      if (instance->IUSER[6] == 0) continue;
+      if (instance->IUSER[IuserStepEvent] == 0) continue;
     } else {
       fmiSetTime(instance, p);
       if (instance->time == tEnd) endEventDone = true;
@@ -192,7 +192,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     return fmi2Warning;
   }
   const double e = std::fabs(t - cp);
-  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
+  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[DuserInlineFixedStep] : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
     fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",

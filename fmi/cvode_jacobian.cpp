@@ -111,7 +111,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
     if (cvodeJacIncrement(fy, instance, &p) != 0) {
       result = 1;
     } else {
-      instance->IUSER[3] = 1;
+      instance->IUSER[IuserPerturbed] = 1;
       if (groupCount == 0 || cvodeJacGrouped(t, y, fy, Jac, p, in->ewt, tmp3, instance) != 0) {
         double* yv = N_VGetArrayPointer(y);
         double* ewtv = N_VGetArrayPointer(in->ewt);
@@ -139,7 +139,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
   } catch (...) {
     result = 1;
   }
-  instance->IUSER[3] = 0;
+  instance->IUSER[IuserPerturbed] = 0;
   N_VSetArrayPointer(tmp2Data, tmp2);
   in->statistics.jacEvaluations += 1;
   return in->freePending ? -1 : result;

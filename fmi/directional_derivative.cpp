@@ -202,9 +202,9 @@ fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueRefere
   if (analyticJacobianAvailable) {
     s = Analytic(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
   } else {
-    instance->IUSER[3] = 1;
+    instance->IUSER[IuserPerturbed] = 1;
     s = FiniteDifferences(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
-    instance->IUSER[3] = 0;
+    instance->IUSER[IuserPerturbed] = 0;
   }
   return s == fmi2Error ? fmiErrorTerminate(instance) : s;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fmi/fmi2.h"
+#include "source/work_arrays.h"
 
 struct ModelInstanceData;
 struct CoSimIntegrator;
@@ -26,8 +27,6 @@ enum FmuKind { FmuModelExchange = 0, FmuCoSimulation = 1 };
 
 constexpr int PendingTextSize = 256;
 constexpr int StringSlotBytes = 501;
-constexpr int DuserCount = 4;
-constexpr int IuserCount = 11;
 
 struct FmuInstance {
   double startTime;

@@ -27,7 +27,7 @@ void Log(FmuInstance* instance, fmi2Status status, const char* format, const cha
 }
 
 bool UsesCvode(const FmuInstance* instance) {
-  return instance->fmuType == FmuCoSimulation && instance->IUSER[5] == 0;
+  return instance->fmuType == FmuCoSimulation && instance->IUSER[IuserInlineIntegration] == 0;
 }
 
 // The arrays of a record, with their counts, in allocation order.

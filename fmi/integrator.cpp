@@ -52,7 +52,7 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
 }
 
 int IntegratorStepEventFunction(void* userData) {
-  return static_cast<FmuInstance*>(userData)->IUSER[6] != 0 ? 1 : 0;
+  return static_cast<FmuInstance*>(userData)->IUSER[IuserStepEvent] != 0 ? 1 : 0;
 }
 
 void IntegratorErrorHandler(int errorCode, const char* module, const char* function, char* msg,
@@ -220,7 +220,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   if (Null(in->ewt, "N_VNew_Serial", instance)) return fail();
   N_VConst(0.0, in->ewt);
 
-  instance->IUSER[4] = 0;
+  instance->IUSER[IuserIntegratorDriven] = 0;
   in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
   in->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
   in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));

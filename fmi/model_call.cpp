@@ -32,14 +32,7 @@ constexpr double HomotopyGrowAfterSteps = 6;      // ... after this many steps w
 constexpr double HomotopyLambdaOne = 0.999999999; // a parameter above this is taken as 1
 constexpr double HomotopyMinimumStep = 1e-4;      // below this the homotopy gives up
 
-// IUSER slots and bits.
-constexpr int IuserPredictor = 0;
-constexpr int IuserMessages = 1;
-constexpr int IuserStepEvent = 6;
-constexpr int IuserNewEventCount = 8;
-constexpr int IuserEventActive = 9;
-constexpr int VerboseEvents = 2;  // bit 1 of IUSER[1]
-constexpr int DuserNextTimeEvent = 2;
+constexpr int VerboseEvents = 2;  // bit 1 of the message word
 
 // The eleven model dimensions, written on every initial call.
 int modelDimensionGlobals[11];
@@ -338,8 +331,8 @@ void RunDriver(const DsblockArgs& a) {
         (IUSER[IuserMessages] & VerboseEvents))
       RuntimeMessageValue(DuringEventText, h.modelTime);
     if (h.initialCall) DelayEndInit();
-    if (IUSER[IuserPredictor] != 0) {
-      int nF = IUSER[IuserPredictor] == 1 ? modelDimensionGlobals[0] : 0;
+    if (IUSER[IuserPredictorMode] != 0) {
+      int nF = IUSER[IuserPredictorMode] == 1 ? modelDimensionGlobals[0] : 0;
       EventPredictStepFactor(a.modelData, h.modelTime, h.initialCall, h.eventActive, a.Z, nrel,
                              a.F, nF, DUSER);
     }

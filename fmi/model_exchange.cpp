@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr int DuserNextTimeEvent = 2;
-constexpr int IuserInlineIntegration = 5;
-constexpr int IuserStepEvent = 6;
-constexpr double TimeEventDefinedBelow = 1e37;  // DUSER[2] at or above: no time event
+constexpr double TimeEventDefinedBelow = 1e37;  // a next time event at or above: none
 constexpr double NoNextEventTime = 1e37;
 
 constexpr const char* EnterInitTag = "fmi2EnterInitializationMode";
@@ -251,9 +248,9 @@ void fmiFinishTermination(FmuInstance* instance) {
 }
 
 void ResetWorkArrays(double* DUSER, int* IUSER) {
-  DUSER[0] = 0;
-  DUSER[1] = 1.0;
-  DUSER[3] = 0;
+  DUSER[DuserInlineFixedStep] = 0;
+  DUSER[DuserStepFactor] = 1.0;
+  DUSER[DuserTimeScale] = 0;
   IUSER[IuserInlineIntegration] = 0;
 }
 

@@ -31,8 +31,6 @@ enum Category : unsigned {
   CategoryStrings = 8,
 };
 
-constexpr int IuserInlineIntegration = 5;
-constexpr int IuserNewEventCount = 8;
 constexpr int StringCopyLength = StringSlotBytes - 1;
 
 int LevelOf(fmi2ValueReference vr) { return static_cast<int>(vr >> LevelShift); }

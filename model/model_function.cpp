@@ -102,7 +102,7 @@ int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k
   r.relationValue[k] = dsmodelResidual(a, b, 1.0, &r.relationScale[k]);
   if (data->head.eventActive != 0) {
     const OperatorCode code = CodeOf(op);
-    ModelRelation(data, relationText, crossingText, k, IUSER[1], code.sense, code.negate);
+    ModelRelation(data, relationText, crossingText, k, IUSER[IuserMessages], code.sense, code.negate);
   }
   const double indicator = r.relationValue[k] - r.relationHysteresis[k];
   Z[2 * k - 2] = indicator;

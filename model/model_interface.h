@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "source/instance_header.h"
+#include "source/work_arrays.h"
 
 struct ModelInstanceData;  // model/: begins with a ModelInstanceHeader
 
