@@ -8,6 +8,7 @@
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -20,8 +21,6 @@ constexpr double InlinePointTolerance = 1.5;        // accepted distance of the 
 // Fixed steps of inline integration in one communication step, chosen: far beyond any sound
 // run, few enough that a faulty step ends within seconds.
 constexpr double MaxInlineGridPoints = 1e7;
-constexpr int CategoryOutput = 4;
-constexpr int CategoryInput = 5;
 
 const char* const tagEnter = "fmi2EnterInitializationMode";
 const char* const tagExit = "fmiExitInitializationMode";
@@ -35,9 +34,6 @@ void Log(FmuInstance* instance, fmi2Status status, const char* format, const cha
 }
 
 bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[IuserInlineIntegration] != 0; }
-
-int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
-uint64_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
                                      int stopTimeDefined, double stopTime) {
@@ -281,11 +277,12 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
                     "%s: derivative order %d is not supported", tag, order[i]);
       return fmi2Warning;
     }
-    if (Category(vr[i]) != CategoryInput || Index(vr[i]) >= instance->nu) {
+    const DecodedReference r = Decode(vr[i]);
+    if (r.category != CategoryInputs || r.index >= instance->nu) {
       Log(instance, fmi2Warning, "%s: variable is not input", tag);
       return fmi2Warning;
     }
-    in->inputDerivatives[Index(vr[i])] = value[i];
+    in->inputDerivatives[r.index] = value[i];
   }
   for (uint64_t i = 0; i < instance->nu; ++i) in->inputBase[i] = instance->U[i];
   in->tInputBase = instance->time;
@@ -312,7 +309,8 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
       value[i] = 0;
       continue;
     }
-    if (Category(vr[i]) != CategoryOutput || Index(vr[i]) >= instance->ny) {
+    const DecodedReference r = Decode(vr[i]);
+    if (r.category != CategoryOutputs || r.index >= instance->ny) {
       Log(instance, fmi2Warning, "%s: variable is not output", tag);
       return fmi2Warning;
     }
@@ -322,8 +320,7 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
       value[i] = 0;
       continue;
     }
-    uint64_t k = Index(vr[i]);
-    value[i] = (instance->Y[k] - in->outputsPrev[k]) / dt;
+    value[i] = (instance->Y[r.index] - in->outputsPrev[r.index]) / dt;
   }
   Log(instance, fmi2OK, "%s", tag);
   return fmi2OK;

@@ -7,6 +7,7 @@
 #include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -16,10 +17,6 @@ namespace {
 const char* const tag = "fmi2GetDirectionalDerivative";
 constexpr double InitialStep = 1e6;
 constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
-constexpr int CategoryState = 2, CategoryDerivative = 3, CategoryOutput = 4, CategoryInput = 5;
-
-int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
-uint32_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
 
 void AllocationFailed(FmuInstance* instance) {
   fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
@@ -152,11 +149,12 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
   }
   for (size_t j = 0; j < nKnown; ++j) {
     if (seed[j] == 0) continue;
-    const bool state = Category(knowns[j]) == CategoryState;
+    const DecodedReference known = Decode(knowns[j]);
+    const bool state = known.category == CategoryStates;
     // A reference beyond its array is no state or input either: it must not index a matrix.
     const int columns = state ? nx : nu;
-    if ((!state && Category(knowns[j]) != CategoryInput) ||
-        Index(knowns[j]) >= static_cast<uint32_t>(columns)) {
+    if ((!state && known.category != CategoryInputs) ||
+        known.index >= static_cast<uint32_t>(columns)) {
       fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
                     "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
       clear();
@@ -165,12 +163,12 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     const double* toDerivatives = state ? instance->A : instance->B;
     const double* toOutputs = state ? instance->C : instance->D;
     for (size_t i = 0; i < nUnknown; ++i) {
-      const int category = Category(unknowns[i]);
-      const uint32_t row = Index(unknowns[i]);
-      if (category == CategoryDerivative && row < static_cast<uint32_t>(nx))
-        result[i] += toDerivatives[static_cast<size_t>(Index(knowns[j])) * nx + row] * seed[j];
-      else if (category == CategoryOutput && row < static_cast<uint32_t>(ny))
-        result[i] += toOutputs[static_cast<size_t>(Index(knowns[j])) * ny + row] * seed[j];
+      const DecodedReference unknown = Decode(unknowns[i]);
+      const uint32_t row = unknown.index;
+      if (unknown.category == CategoryDerivatives && row < static_cast<uint32_t>(nx))
+        result[i] += toDerivatives[static_cast<size_t>(known.index) * nx + row] * seed[j];
+      else if (unknown.category == CategoryOutputs && row < static_cast<uint32_t>(ny))
+        result[i] += toOutputs[static_cast<size_t>(known.index) * ny + row] * seed[j];
       else {
         fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
                       "%s: z_ref[%d] refers neither to state derivative nor output", tag,

@@ -1,8 +1,6 @@
-// Values by reference. A value reference carries everything needed to find a variable: bits
-// 28-31 the model level that must be computed before the value is current, bits 24-27 the
-// instance array that holds it, bits 0-23 its index there. Getters evaluate the model lazily
-// up to the level they need; setters store only real changes and invalidate what was
-// computed. Integer and Boolean values are kept as doubles.
+// Values by reference (fmi/value_reference.h). Getters evaluate the model lazily up to the
+// level they need; setters store only real changes and invalidate what was computed. Integer
+// and Boolean values are kept as doubles.
 #include "fmi/values.h"
 
 #include <climits>
@@ -12,30 +10,13 @@
 
 #include "fmi/entry_guard.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 
 namespace {
 
-constexpr unsigned LevelShift = 28;
-constexpr unsigned CategoryShift = 24;
-constexpr fmi2ValueReference CategoryMask = 0xF;
-constexpr fmi2ValueReference IndexMask = 0xFFFFFF;
 constexpr int HighestLevel = DemandEventIndicators;  // a higher level field names no variable
 
-enum Category : unsigned {
-  CategoryParameters = 1,
-  CategoryStates = 2,
-  CategoryDerivatives = 3,
-  CategoryOutputs = 4,
-  CategoryInputs = 5,
-  CategoryAuxiliaries = 6,
-  CategoryStrings = 8,
-};
-
 constexpr int StringCopyLength = StringSlotBytes - 1;
-
-int LevelOf(fmi2ValueReference vr) { return static_cast<int>(vr >> LevelShift); }
-unsigned CategoryOf(fmi2ValueReference vr) { return (vr >> CategoryShift) & CategoryMask; }
-uint64_t IndexOf(fmi2ValueReference vr) { return vr & IndexMask; }
 
 // The numeric arrays by category, with the count that bounds their index.
 struct CategoryArray {
@@ -64,26 +45,30 @@ constexpr CategoryArray categoryArrays[16] = {
 // The element a numeric reference names, or nullptr when it names none: an unknown category,
 // an index outside its array, or a level field above the highest level.
 inline double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
-  const CategoryArray& c = categoryArrays[CategoryOf(vr)];
-  if (c.array == nullptr || LevelOf(vr) > HighestLevel) return nullptr;
+  const DecodedReference r = Decode(vr);
+  const CategoryArray& c = categoryArrays[r.category];
+  if (c.array == nullptr || r.level > HighestLevel) return nullptr;
   double* array = instance->*c.array;
-  if (array == nullptr || IndexOf(vr) >= instance->*c.count) return nullptr;
-  return array + IndexOf(vr);
+  if (array == nullptr || r.index >= instance->*c.count) return nullptr;
+  return array + r.index;
 }
 
 // The string buffer a reference names, or nullptr.
 char* StringElement(FmuInstance* instance, fmi2ValueReference vr) {
-  if (CategoryOf(vr) != CategoryStrings || LevelOf(vr) > HighestLevel ||
-      instance->strings == nullptr || IndexOf(vr) >= instance->nstr)
+  const DecodedReference r = Decode(vr);
+  if (r.category != CategoryStrings || r.level > HighestLevel || instance->strings == nullptr ||
+      r.index >= instance->nstr)
     return nullptr;
-  return instance->strings[IndexOf(vr)];
+  return instance->strings[r.index];
 }
 
 // The largest level among the references (0 for none).
 int RequiredLevel(const fmi2ValueReference vr[], size_t nvr) {
   int level = 0;
-  for (size_t i = 0; i < nvr; ++i)
-    if (LevelOf(vr[i]) <= HighestLevel && LevelOf(vr[i]) > level) level = LevelOf(vr[i]);
+  for (size_t i = 0; i < nvr; ++i) {
+    const int l = Decode(vr[i]).level;
+    if (l <= HighestLevel && l > level) level = l;
+  }
   return level;
 }
 
@@ -190,7 +175,7 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
   bool changed = false;
   fmi2Status status = fmi2OK;
   for (size_t j = 0; j < nvr; ++j) {
-    const unsigned category = CategoryOf(vr[j]);
+    const unsigned category = Decode(vr[j]).category;
     if (RefusedAtThisStage(instance, category)) {
       fmiLog(instance, fmi2Warning, StageRefusedText, prefix, f.letter, vr[j]);
       status = fmi2Warning;
@@ -209,7 +194,7 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
       if (category == CategoryParameters && instance->IUSER != nullptr)
         instance->IUSER[IuserNewEventCount] += 1;
       if (category == CategoryInputs && instance->fmuType == FmuCoSimulation) {
-        SyncInputBase(instance, IndexOf(vr[j]));
+        SyncInputBase(instance, Decode(vr[j]).index);
         instance->inputChangedInStep = 1;
       }
     }
