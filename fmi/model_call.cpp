@@ -4,16 +4,13 @@
 // model function, and keeps the event-indicator bookkeeping.
 #include "fmi/model_call.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
 
 #include "model/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
 #include "source/messages.h"
-#include "solvers/nonlinear_globals.h"
 #include "source/simulator.h"
 
 namespace {
@@ -203,10 +200,8 @@ void RunDriver(const DsblockArgs& a) {
     IUSER[IuserMessages] = 0;
     h.maxEventIterations = MaxEventIterations;
     h.eventEpsilonBase = EventEpsilonBase;
-    NonlinearTolerance = InitialNonlinearTolerance;
+    ModelNonlinearWordsReset(InitialNonlinearTolerance);
     KavNLInitHook();
-    std::fill(std::begin(residualCounters), std::end(residualCounters), 0);
-    std::fill(std::begin(jacobianCounters), std::end(jacobianCounters), 0);
     int* g = modelDimensionGlobals;
     ModelDimensionsAll(&g[0], &g[1], &g[2], &g[3], &g[4], &g[5], &g[6], &g[7], &g[8], &g[9],
                        &g[10]);

@@ -2,6 +2,7 @@
 // equation blocks, and the relation helpers every block uses.
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 #include "source/relations.h"
 
@@ -125,3 +126,4 @@ void ModelPendingCopyHook(double* /*time*/, double* X, double* /*W*/, double* /*
 
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
+void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }
