@@ -30,21 +30,21 @@ const char* const tagSetInputDerivatives = "fmi2SetRealInputDerivatives";
 const char* const tagGetOutputDerivatives = "fmi2GetRealOutputDerivatives";
 
 void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
-  fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
+  fmiLogMessage(instance, instance->logging.instanceName, status, "", format, tag);
 }
 
-bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[IuserInlineIntegration] != 0; }
+bool InlineIntegration(const FmuInstance* instance) { return instance->work.IUSER[IuserInlineIntegration] != 0; }
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
                                      int stopTimeDefined, double stopTime) {
   // Only an instance that can be initialised takes the start time: a refused second call must
   // not move the time of a running one.
-  if (instance->state == StateInstantiated) fmiSetTime(instance, startTime);
+  if (instance->progress.state == StateInstantiated) fmiSetTime(instance, startTime);
   fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
   if (r != fmi2OK) return r;
-  instance->valuesChanged = 0;
-  instance->stopTime = stopTime;
-  instance->stopTimeDefined = stopTimeDefined;
+  instance->progress.valuesChanged = 0;
+  instance->experiment.stopTime = stopTime;
+  instance->experiment.stopTimeDefined = stopTimeDefined;
   if (!InlineIntegration(instance) && IntegratorSetup(instance, tolerance) != 0) return fmi2Fatal;
   return fmi2OK;
 }
@@ -55,9 +55,9 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
   fmi2Status r = fmiEventUpdate(instance, 0, &terminate);
   if (r != fmi2OK) return r;
   if (terminate) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Discard, "",
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Discard, "",
                   "fmiDoStep: simulation terminated by model");
-    instance->terminatedByModel = 1;
+    instance->progress.terminatedByModel = 1;
     return fmi2Discard;
   }
   if (!InlineIntegration(instance) && IntegratorRestart(instance) != 0)
@@ -68,7 +68,7 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
 // Whether the step to tEnd can walk the grid k·h; an Error names a fixed step that is not
 // finite and positive, or one that would take too many grid points.
 bool InlineStepUsable(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[DuserInlineFixedStep];
+  const double h = instance->work.DUSER[DuserInlineFixedStep];
   if (!(std::isfinite(h) && h > 0)) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: the step must be finite and positive",
@@ -77,7 +77,7 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
   }
   // The grid points k > inlineStepCount with k·h < tEnd + 0.1·h.
   const double steps = std::ceil((tEnd + InlineGridMargin * h) / h) - 1 -
-                       static_cast<double>(instance->inlineStepCount);
+                       static_cast<double>(instance->progress.inlineStepCount);
   if (steps > MaxInlineGridPoints) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: %g steps to t = %g, at most %g in one "
@@ -89,8 +89,8 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[DuserInlineFixedStep];
-  uint64_t k = instance->inlineStepCount + 1;
+  const double h = instance->work.DUSER[DuserInlineFixedStep];
+  uint64_t k = instance->progress.inlineStepCount + 1;
   const auto limit = static_cast<uint64_t>(MaxInlineGridPoints);
   for (uint64_t n = 0; n <= limit && tEnd + InlineGridMargin * h > static_cast<double>(k) * h; ++n) {
     fmi2Status r = fmiSetTime(instance, static_cast<double>(k) * h);
@@ -99,17 +99,17 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
     if (r != fmi2OK) return r;
     ++k;
   }
-  instance->inlineStepCount = k - 1;
+  instance->progress.inlineStepCount = k - 1;
   return fmi2OK;
 }
 
 fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
   bool endEventDone = false;
   int passesWithoutProgress = 0;
-  double lastTime = instance->time;
+  double lastTime = instance->progress.time;
   for (;;) {
-    const double t = instance->time;
-    if (tEnd <= t && !(tEnd == instance->DUSER[DuserNextTimeEvent] && !endEventDone)) break;
+    const double t = instance->progress.time;
+    if (tEnd <= t && !(tEnd == instance->work.DUSER[DuserNextTimeEvent] && !endEventDone)) break;
     passesWithoutProgress = t > lastTime ? 0 : passesWithoutProgress + 1;
     lastTime = t;
     if (passesWithoutProgress > MaxPassesWithoutProgress) {
@@ -117,7 +117,7 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
              tagDoStep, t);
       return fmiErrorTerminate(instance);
     }
-    double p = instance->DUSER[DuserNextTimeEvent];
+    double p = instance->work.DUSER[DuserNextTimeEvent];
     if (p > t) {
       p = std::fmin(p, tEnd);
       int r = IntegratorStep(instance, p);
@@ -127,21 +127,21 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
       }
       if (r == 2) {
         Log(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
-        instance->terminatedByModel = 1;
+        instance->progress.terminatedByModel = 1;
         return fmi2Discard;
       }
       fmiSetTime(instance, p);
       ExtrapolateInputs(instance, p);
-      if (instance->IUSER[IuserStepEvent] == 0) continue;
+      if (instance->work.IUSER[IuserStepEvent] == 0) continue;
     } else {
       fmiSetTime(instance, p);
-      if (instance->time == tEnd) endEventDone = true;
+      if (instance->progress.time == tEnd) endEventDone = true;
     }
     fmi2Status r = fmiDoStep(instance);
     if (r != fmi2OK) return r;
   }
-  instance->time = tEnd;
-  if (instance->integrator != nullptr) instance->integrator->inputDerivativesSet = 0;
+  instance->progress.time = tEnd;
+  if (instance->owned.integrator != nullptr) instance->owned.integrator->inputDerivativesSet = 0;
   return fmi2OK;
 }
 
@@ -150,23 +150,23 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     Log(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
     return fmi2Warning;
   }
-  if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
+  if (instance->progress.state == StateInstantiated || instance->progress.state == StateInitializationMode) {
     Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
         tagDoStep);
     return fmi2Warning;
   }
-  if (instance->state == StateTerminated || instance->terminatedByModel) {
+  if (instance->progress.state == StateTerminated || instance->progress.terminatedByModel) {
     Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
     return fmi2Warning;
   }
   // Event mode entered through the model-exchange calls: the step could not set its times.
-  if (instance->state != StateContinuousTimeMode) {
+  if (instance->progress.state != StateContinuousTimeMode) {
     Log(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
     return fmi2Warning;
   }
-  const double t = instance->time;
+  const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                   "%s: invalid communication step, currentCommunicationPoint = %g, "
                   "communicationStepSize = %g",
                   tagDoStep, cp, H);
@@ -188,38 +188,38 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     return fmi2Warning;
   }
   const double e = std::fabs(t - cp);
-  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[DuserInlineFixedStep] : 0;
+  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep] : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                   "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
     return fmi2Warning;
   }
   if (H == 0) return fmiDoStep(instance);
 
   double tEnd = cp + H;
-  if (instance->stopTimeDefined && tEnd - instance->stopTime > 0) {
-    const double excess = tEnd - instance->stopTime;
-    if (excess > 2 * (std::fabs(instance->stopTime) + 1) * TwoPow50) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+  if (instance->experiment.stopTimeDefined && tEnd - instance->experiment.stopTime > 0) {
+    const double excess = tEnd - instance->experiment.stopTime;
+    if (excess > 2 * (std::fabs(instance->experiment.stopTime) + 1) * TwoPow50) {
+      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                     "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
-                    instance->stopTime, tEnd, t);
+                    instance->experiment.stopTime, tEnd, t);
       return fmi2Warning;
     }
-    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "",
                   "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
                   excess);
-    tEnd = instance->stopTime;
+    tEnd = instance->experiment.stopTime;
   }
 
   if (InlineIntegration(instance) && !InlineStepUsable(instance, tEnd))
     return fmiErrorTerminate(instance);
 
-  if (instance->valuesChanged) {
+  if (instance->progress.valuesChanged) {
     fmi2Status r = fmiDoStep(instance);
-    instance->valuesChanged = 0;
+    instance->progress.valuesChanged = 0;
     if (r != fmi2OK) return r;
-  } else if (instance->computedLevel < DemandDerivatives) {
+  } else if (instance->progress.computedLevel < DemandDerivatives) {
     int r = fmiCallDsblock(instance, DemandDerivatives, tagDoStep, nullptr);
     if (r == QiErrFailure) return fmi2Discard;
     if (r != 0) return fmiErrorTerminate(instance);
@@ -240,13 +240,13 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
     Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
     return true;
   }
-  if (instance->state == StateInstantiated) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+  if (instance->progress.state == StateInstantiated) {
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                   "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
     return true;
   }
   if (nvr == 0 || nvr > count) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", countFormat, tag,
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "", countFormat, tag,
                   static_cast<int>(nvr), static_cast<int>(count));
     return true;
   }
@@ -261,11 +261,11 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
 fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                    size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
   const char* tag = tagSetInputDerivatives;
-  if (DerivativeCallRefused(instance, tag, nvr, instance->nu,
+  if (DerivativeCallRefused(instance, tag, nvr, instance->vars.nu,
                             "%s: invalid nvr = %d (number of inputs = %d), ignoring call", vr,
                             order, value))
     return fmi2Warning;
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr) {
     // Terminated (the integrator is gone), or no co-simulation instance.
     Log(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
@@ -273,19 +273,19 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
   }
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] != 1) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                     "%s: derivative order %d is not supported", tag, order[i]);
       return fmi2Warning;
     }
     const DecodedReference r = Decode(vr[i]);
-    if (r.category != CategoryInputs || r.index >= instance->nu) {
+    if (r.category != CategoryInputs || r.index >= instance->vars.nu) {
       Log(instance, fmi2Warning, "%s: variable is not input", tag);
       return fmi2Warning;
     }
     in->inputDerivatives[r.index] = value[i];
   }
-  for (uint64_t i = 0; i < instance->nu; ++i) in->inputBase[i] = instance->U[i];
-  in->tInputBase = instance->time;
+  for (uint64_t i = 0; i < instance->vars.nu; ++i) in->inputBase[i] = instance->vars.U[i];
+  in->tInputBase = instance->progress.time;
   in->inputDerivativesSet = 1;
   Log(instance, fmi2OK, "%s", tag);
   return fmi2OK;
@@ -294,12 +294,12 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
 fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                     size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
   const char* tag = tagGetOutputDerivatives;
-  if (DerivativeCallRefused(instance, tag, nvr, instance->ny,
+  if (DerivativeCallRefused(instance, tag, nvr, instance->vars.ny,
                             "%s: invalid nvr = %d (number of outputs = %d)", vr, order, value))
     return fmi2Warning;
   if (fmiCallDsblock(instance, DemandOutputs, tag, nullptr) != 0) return fmiErrorTerminate(instance);
-  CoSimIntegrator* in = instance->integrator;
-  const double dt = in != nullptr ? instance->time - in->tOutputsPrev : 0;
+  CoSimIntegrator* in = instance->owned.integrator;
+  const double dt = in != nullptr ? instance->progress.time - in->tOutputsPrev : 0;
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] <= 0) {
       Log(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
@@ -310,17 +310,17 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
       continue;
     }
     const DecodedReference r = Decode(vr[i]);
-    if (r.category != CategoryOutputs || r.index >= instance->ny) {
+    if (r.category != CategoryOutputs || r.index >= instance->vars.ny) {
       Log(instance, fmi2Warning, "%s: variable is not output", tag);
       return fmi2Warning;
     }
     if (dt <= 0 || in == nullptr) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
+      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
                     "%s: time interval for estimate is %f, returning 0", tag, dt);
       value[i] = 0;
       continue;
     }
-    value[i] = (instance->Y[r.index] - in->outputsPrev[r.index]) / dt;
+    value[i] = (instance->vars.Y[r.index] - in->outputsPrev[r.index]) / dt;
   }
   Log(instance, fmi2OK, "%s", tag);
   return fmi2OK;
@@ -341,7 +341,7 @@ int KindValue(const fmi2StatusKind& kind) {
 }
 
 fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
-  fmiLogMessage(instance, instance->instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
+  fmiLogMessage(instance, instance->logging.instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
                 tag, kind);
   return fmi2Discard;
 }
@@ -353,8 +353,8 @@ fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance,
   Log(instance, fmi2OK, "%s...", tagEnter);
   fmi2Status r = fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
   if (r != fmi2OK) return r;
-  instance->state = StateInitializationMode;
-  instance->inlineStepCount = 0;
+  instance->progress.state = StateInitializationMode;
+  instance->progress.inlineStepCount = 0;
   Log(instance, fmi2OK, "%s completed", tagEnter);
   return fmi2OK;
 }
@@ -363,19 +363,19 @@ fmi2Status fmiExitInitializationMode(FmuInstance* instance) {
   Log(instance, fmi2OK, "%s...", tagExit);
   fmi2Status r = fmiLeaveInitializationMode(instance, tagExit, StateContinuousTimeMode);
   if (r != fmi2OK) return r;
-  instance->state = StateContinuousTimeMode;
+  instance->progress.state = StateContinuousTimeMode;
   Log(instance, fmi2OK, "%s completed", tagExit);
   return fmi2OK;
 }
 
 fmi2Status fmiTerminateCS(FmuInstance* instance) {
   Log(instance, fmi2OK, "%s...", tagTerminate);
-  if (instance->state == StateTerminated) {
+  if (instance->progress.state == StateTerminated) {
     Log(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
     return fmi2Warning;
   }
   fmi2Status result = fmi2OK;
-  if (instance->lastQiErr == 0 && !instance->terminatedByModel) result = fmiTerminalSection(instance);
+  if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel) result = fmiTerminalSection(instance);
   if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
   fmiFinishTermination(instance);
   Log(instance, fmi2OK, "%s completed", tagTerminate);
@@ -435,7 +435,7 @@ fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Rea
     const int k = KindValue(kind);
     if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
-    *value = instance->time;
+    *value = instance->progress.time;
     return fmi2OK;
   });
 }
@@ -451,7 +451,7 @@ fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2
     const int k = KindValue(kind);
     if (k != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", k);
     if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
-    *value = instance->terminatedByModel;
+    *value = instance->progress.terminatedByModel;
     return fmi2OK;
   });
 }

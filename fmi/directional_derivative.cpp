@@ -19,7 +19,7 @@ constexpr double InitialStep = 1e6;
 constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
 
 void AllocationFailed(FmuInstance* instance) {
-  fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
+  fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
 }
 
 // Grows three buffers of a kind to hold n doubles; false when one of them is missing.
@@ -40,19 +40,19 @@ bool Grow(FmuInstance* instance, uint64_t n, uint64_t& capacity, double** buffer
 fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unknowns[],
                              size_t nUnknown, const fmi2ValueReference knowns[], size_t nKnown,
                              const fmi2Real seed[], fmi2Real result[]) {
-  double** seeds[3] = {&instance->seedBase, &instance->seedPlus, &instance->seedMinus};
-  double** results[3] = {&instance->resultBase, &instance->resultPlus, &instance->resultMinus};
-  if (!Grow(instance, nKnown, instance->seedCapacity, seeds) ||
-      !Grow(instance, nUnknown, instance->resultCapacity, results)) {
+  double** seeds[3] = {&instance->directional.seedBase, &instance->directional.seedPlus, &instance->directional.seedMinus};
+  double** results[3] = {&instance->directional.resultBase, &instance->directional.resultPlus, &instance->directional.resultMinus};
+  if (!Grow(instance, nKnown, instance->directional.seedCapacity, seeds) ||
+      !Grow(instance, nUnknown, instance->directional.resultCapacity, results)) {
     AllocationFailed(instance);
     return fmi2Error;
   }
-  double* base = instance->seedBase;
-  double* plus = instance->seedPlus;
-  double* minus = instance->seedMinus;
+  double* base = instance->directional.seedBase;
+  double* plus = instance->directional.seedPlus;
+  double* minus = instance->directional.seedMinus;
   fmi2Status s = fmiGetReal(instance, knowns, nKnown, base);
   if (s != fmi2OK) return s;
-  s = fmiGetReal(instance, unknowns, nUnknown, instance->resultBase);
+  s = fmiGetReal(instance, unknowns, nUnknown, instance->directional.resultBase);
   if (s != fmi2OK) return s;
 
   double h = InitialStep;
@@ -67,34 +67,34 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   // the model told that its evaluations are perturbed ones.
   const bool restoreState = instance->fullStateAccess != 0;
   auto backToBase = [&]() {
-    fmi2Status r = fmi2SetFMUstate(instance, instance->derivativeState);
-    if (r == fmi2OK) SetEvaluationFlag(instance->modelData, 1);
+    fmi2Status r = fmi2SetFMUstate(instance, instance->directional.derivativeState);
+    if (r == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 1);
     return r;
   };
   if (restoreState) {
-    fmi2FMUstate saved = instance->derivativeState;
+    fmi2FMUstate saved = instance->directional.derivativeState;
     s = fmi2GetFMUstate(instance, &saved);
-    instance->derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
+    instance->directional.derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
     if (s != fmi2OK) return s;
-    SetEvaluationFlag(instance->modelData, 1);
-    instance->computedLevel = 0;
+    SetEvaluationFlag(instance->owned.modelData, 1);
+    instance->progress.computedLevel = 0;
   }
   auto evaluate = [&](const double* point, double* values, fmi2Status* status) {
     fmi2Status set = fmiSetReal(instance, knowns, nKnown, point);
     if (set != fmi2OK) return set;
-    instance->inDirectionalDerivative = 1;
+    instance->progress.inDirectionalDerivative = 1;
     *status = fmiGetReal(instance, unknowns, nUnknown, values);
-    instance->inDirectionalDerivative = 0;
+    instance->progress.inDirectionalDerivative = 0;
     return fmi2OK;
   };
   fmi2Status plusStatus = fmi2OK, minusStatus = fmi2OK;
-  if ((s = evaluate(plus, instance->resultPlus, &plusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(plus, instance->directional.resultPlus, &plusStatus)) != fmi2OK) return s;
   if (restoreState && (s = backToBase()) != fmi2OK) return s;
-  if ((s = evaluate(minus, instance->resultMinus, &minusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(minus, instance->directional.resultMinus, &minusStatus)) != fmi2OK) return s;
 
-  const double* rb = instance->resultBase;
-  const double* rp = instance->resultPlus;
-  const double* rm = instance->resultMinus;
+  const double* rb = instance->directional.resultBase;
+  const double* rp = instance->directional.resultPlus;
+  const double* rm = instance->directional.resultMinus;
   if (plusStatus == fmi2OK && minusStatus == fmi2OK)
     for (size_t i = 0; i < nUnknown; ++i) result[i] = (rp[i] - rm[i]) / (2 * h);
   else if (plusStatus == fmi2OK)
@@ -104,8 +104,8 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   else
     return minusStatus;
   if (!restoreState) return fmiSetReal(instance, knowns, nKnown, base);
-  s = fmi2SetFMUstate(instance, instance->derivativeState);
-  if (s == fmi2OK) SetEvaluationFlag(instance->modelData, 0);
+  s = fmi2SetFMUstate(instance, instance->directional.derivativeState);
+  if (s == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 0);
   return s;
 }
 
@@ -121,10 +121,10 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     int* capacity;
     int size;
   };
-  Matrix matrices[4] = {{&instance->A, &instance->capA, nx * nx},
-                        {&instance->B, &instance->capB, nx * nu},
-                        {&instance->C, &instance->capC, ny * nx},
-                        {&instance->D, &instance->capD, ny * nu}};
+  Matrix matrices[4] = {{&instance->directional.A, &instance->directional.capA, nx * nx},
+                        {&instance->directional.B, &instance->directional.capB, nx * nu},
+                        {&instance->directional.C, &instance->directional.capC, ny * nx},
+                        {&instance->directional.D, &instance->directional.capD, ny * nu}};
   for (Matrix& m : matrices) {
     if (*m.data == nullptr || *m.capacity < m.size) {
       if (*m.data != nullptr) cb->freeMemory(*m.data);
@@ -136,16 +136,16 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
       return fmi2Error;
     }
   }
-  ModelInstanceData* data = instance->modelData;
+  ModelInstanceData* data = instance->owned.modelData;
   auto clear = [&] { SetJacobianOutputs(data, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0); };
-  if (instance->computedLevel < DemandDerivatives || instance->jacobianDirty) {
-    SetJacobianOutputs(data, instance->A, instance->B, instance->C, instance->D, nx, nu, ny,
+  if (instance->progress.computedLevel < DemandDerivatives || instance->directional.jacobianDirty) {
+    SetJacobianOutputs(data, instance->directional.A, instance->directional.B, instance->directional.C, instance->directional.D, nx, nu, ny,
                        nullptr, nullptr, nullptr, 0);
     if (fmiCallDsblock(instance, DemandDerivatives, tag, nullptr) != 0) {
       clear();
       return fmi2Error;
     }
-    instance->jacobianDirty = 0;
+    instance->directional.jacobianDirty = 0;
   }
   for (size_t j = 0; j < nKnown; ++j) {
     if (seed[j] == 0) continue;
@@ -155,13 +155,13 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     const int columns = state ? nx : nu;
     if ((!state && known.category != CategoryInputs) ||
         known.index >= static_cast<uint32_t>(columns)) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+      fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
                     "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
       clear();
       return fmi2Error;
     }
-    const double* toDerivatives = state ? instance->A : instance->B;
-    const double* toOutputs = state ? instance->C : instance->D;
+    const double* toDerivatives = state ? instance->directional.A : instance->directional.B;
+    const double* toOutputs = state ? instance->directional.C : instance->directional.D;
     for (size_t i = 0; i < nUnknown; ++i) {
       const DecodedReference unknown = Decode(unknowns[i]);
       const uint32_t row = unknown.index;
@@ -170,7 +170,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
       else if (unknown.category == CategoryOutputs && row < static_cast<uint32_t>(ny))
         result[i] += toOutputs[static_cast<size_t>(known.index) * ny + row] * seed[j];
       else {
-        fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
+        fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
                       "%s: z_ref[%d] refers neither to state derivative nor output", tag,
                       static_cast<int>(i));
         clear();
@@ -185,7 +185,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
 fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueReference unknowns[],
                                     size_t nUnknown, const fmi2ValueReference knowns[],
                                     size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
+  fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s", tag);
   if (nUnknown == 0) return fmi2OK;
   const bool knownsMissing = nKnown > 0 && (knowns == nullptr || seed == nullptr);
   if (unknowns == nullptr || result == nullptr || knownsMissing)
@@ -200,9 +200,9 @@ fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueRefere
   if (analyticJacobianAvailable) {
     s = Analytic(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
   } else {
-    instance->IUSER[IuserPerturbed] = 1;
+    instance->work.IUSER[IuserPerturbed] = 1;
     s = FiniteDifferences(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
-    instance->IUSER[IuserPerturbed] = 0;
+    instance->work.IUSER[IuserPerturbed] = 0;
   }
   return s == fmi2Error ? fmiErrorTerminate(instance) : s;
 }

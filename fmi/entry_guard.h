@@ -21,5 +21,5 @@ fmi2Status fmiGuardedEntry(fmi2Component component, Body&& body) {
 template <class... Args>
 void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
   if (fmiLogFiltered(instance, status)) return;
-  fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
+  fmiLogMessage(instance, instance->logging.instanceName, status, "", format, args...);
 }

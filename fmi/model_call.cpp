@@ -384,21 +384,21 @@ namespace {
 // outside model calls those of the instance called last.
 void ModelCallLocked(FmuInstance* instance, int demand) {
   FmuInstance* const outer = fmiCurrentInstance;
-  runtimeSetUserArrays(instance->duserArg, instance->iuserArg);
-  if (instance->modelData != nullptr) {
+  runtimeSetUserArrays(instance->work.duserArg, instance->work.iuserArg);
+  if (instance->owned.modelData != nullptr) {
     fmiCurrentInstance = instance;
-    dsblock_instance(&demand, &instance->computedLevel, &instance->time, instance->X, nullptr,
-                     instance->U, instance->DP, nullptr, nullptr, instance->XD, instance->Y,
-                     instance->W, instance->Z, instance->duserArg, instance->iuserArg,
-                     instance->strings, instance->modelData, &instance->lastQiErr, 0);
+    dsblock_instance(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X, nullptr,
+                     instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD, instance->vars.Y,
+                     instance->vars.W, instance->vars.Z, instance->work.duserArg, instance->work.iuserArg,
+                     instance->vars.strings, instance->owned.modelData, &instance->progress.lastQiErr, 0);
     fmiCurrentInstance = outer;
   } else {
-    dsblock_(&demand, &instance->computedLevel, &instance->time, instance->X, nullptr,
-             instance->U, instance->DP, nullptr, nullptr, instance->XD, instance->Y, instance->W,
-             instance->Z, instance->duserArg, instance->iuserArg, instance->strings,
-             &instance->lastQiErr);
+    dsblock_(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X, nullptr,
+             instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD, instance->vars.Y, instance->vars.W,
+             instance->vars.Z, instance->work.duserArg, instance->work.iuserArg, instance->vars.strings,
+             &instance->progress.lastQiErr);
   }
-  if (outer != nullptr) runtimeSetUserArrays(outer->duserArg, outer->iuserArg);
+  if (outer != nullptr) runtimeSetUserArrays(outer->work.duserArg, outer->work.iuserArg);
 }
 
 }  // namespace
@@ -410,20 +410,20 @@ void fmiModelCall(FmuInstance* instance, int demand) {
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
   platform::ProcessLockGuard lock(platform::ProcessLock());
-  ModelInstanceData* data = instance->modelData;
+  ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
-  switch (instance->state) {
+  switch (instance->progress.state) {
     case StateInstantiated:
     case StateInitializationMode:
       if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
-      if (instance->state == StateInitializationMode) demand = DemandStart;
+      if (instance->progress.state == StateInitializationMode) demand = DemandStart;
       break;
     case StateEventMode:
     case StateEventModeNewDiscreteStates:
     case StateEventIterationConverged:
-      if (instance->firstEventCall) {
+      if (instance->progress.firstEventCall) {
         SetModelCallMode(data, CallModeFirstEvent);
-        instance->firstEventCall = 0;
+        instance->progress.firstEventCall = 0;
       } else if (GetModelCallMode(data) == CallModeIterate) {
         SetModelCallMode(data, CallModePlain);
       }
@@ -432,16 +432,16 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
     default:
       break;
   }
-  instance->lastQiErr = 0;
-  CopyExtraArraysIn(data, instance->extra1, instance->extra2);
+  instance->progress.lastQiErr = 0;
+  CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
   ModelCallLocked(instance, demand);
-  CopyExtraArraysOut(data, instance->extra1, instance->extra2);
+  CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);
-  instance->valuesChanged = 0;
-  if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
-  if (instance->lastQiErr != 0 && name != nullptr)
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: dsblock_ failed, QiErr = %d",
-                  name, instance->lastQiErr);
-  return instance->lastQiErr;
+  instance->progress.valuesChanged = 0;
+  if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
+  if (instance->progress.lastQiErr != 0 && name != nullptr)
+    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: dsblock_ failed, QiErr = %d",
+                  name, instance->progress.lastQiErr);
+  return instance->progress.lastQiErr;
 }

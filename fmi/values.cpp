@@ -3,6 +3,7 @@
 // and Boolean values are kept as doubles.
 #include "fmi/values.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -18,29 +19,25 @@ constexpr int HighestLevel = DemandEventIndicators;  // a higher level field nam
 
 constexpr int StringCopyLength = StringSlotBytes - 1;
 
-// The numeric arrays by category, with the count that bounds their index.
+// The numeric arrays by category, with the count that bounds their index; the strings have
+// the String functions only, the other categories name no array.
 struct CategoryArray {
-  double* FmuInstance::*array;
-  uint64_t FmuInstance::*count;
+  double* FmuVariables::*array;
+  uint64_t FmuVariables::*count;
 };
-constexpr CategoryArray categoryArrays[16] = {
-    {nullptr, nullptr},
-    {&FmuInstance::DP, &FmuInstance::np},
-    {&FmuInstance::X, &FmuInstance::nx},
-    {&FmuInstance::XD, &FmuInstance::nx},
-    {&FmuInstance::Y, &FmuInstance::ny},
-    {&FmuInstance::U, &FmuInstance::nu},
-    {&FmuInstance::W, &FmuInstance::nw},
-    {nullptr, nullptr},
-    {nullptr, nullptr},  // strings: the String functions only
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {&FmuInstance::extra1, &FmuInstance::nExtra1},
-    {&FmuInstance::extra1, &FmuInstance::nExtra1},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-};
+constexpr std::array<CategoryArray, 16> CategoryArrays() {
+  std::array<CategoryArray, 16> a{};
+  a[CategoryParameters] = {&FmuVariables::DP, &FmuVariables::np};
+  a[CategoryStates] = {&FmuVariables::X, &FmuVariables::nx};
+  a[CategoryDerivatives] = {&FmuVariables::XD, &FmuVariables::nx};
+  a[CategoryOutputs] = {&FmuVariables::Y, &FmuVariables::ny};
+  a[CategoryInputs] = {&FmuVariables::U, &FmuVariables::nu};
+  a[CategoryAuxiliaries] = {&FmuVariables::W, &FmuVariables::nw};
+  a[CategoryExtra] = {&FmuVariables::extra1, &FmuVariables::nExtra1};
+  a[CategoryExtraAlias] = {&FmuVariables::extra1, &FmuVariables::nExtra1};
+  return a;
+}
+constexpr std::array<CategoryArray, 16> categoryArrays = CategoryArrays();
 
 // The element a numeric reference names, or nullptr when it names none: an unknown category,
 // an index outside its array, or a level field above the highest level.
@@ -48,18 +45,18 @@ inline double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
   const DecodedReference r = Decode(vr);
   const CategoryArray& c = categoryArrays[r.category];
   if (c.array == nullptr || r.level > HighestLevel) return nullptr;
-  double* array = instance->*c.array;
-  if (array == nullptr || r.index >= instance->*c.count) return nullptr;
+  double* array = instance->vars.*c.array;
+  if (array == nullptr || r.index >= instance->vars.*c.count) return nullptr;
   return array + r.index;
 }
 
 // The string buffer a reference names, or nullptr.
 char* StringElement(FmuInstance* instance, fmi2ValueReference vr) {
   const DecodedReference r = Decode(vr);
-  if (r.category != CategoryStrings || r.level > HighestLevel || instance->strings == nullptr ||
-      r.index >= instance->nstr)
+  if (r.category != CategoryStrings || r.level > HighestLevel || instance->vars.strings == nullptr ||
+      r.index >= instance->vars.nstr)
     return nullptr;
-  return instance->strings[r.index];
+  return instance->vars.strings[r.index];
 }
 
 // The largest level among the references (0 for none).
@@ -112,11 +109,11 @@ T FromStored(double v) {
 // when needed; on a failure logs it and returns the status to report, else fmi2OK.
 fmi2Status EvaluateForGet(FmuInstance* instance, const char* prefix, int level, bool numeric,
                           bool discardOnFailure) {
-  const bool initMode = instance->state == StateInitializationMode;
-  const bool directional = numeric && instance->inDirectionalDerivative;
-  const bool stale = numeric ? instance->computedLevel < level && !initMode
-                             : instance->computedLevel < level;
-  if (!stale && !(initMode && instance->valuesChanged) && !directional) return fmi2OK;
+  const bool initMode = instance->progress.state == StateInitializationMode;
+  const bool directional = numeric && instance->progress.inDirectionalDerivative;
+  const bool stale = numeric ? instance->progress.computedLevel < level && !initMode
+                             : instance->progress.computedLevel < level;
+  if (!stale && !(initMode && instance->progress.valuesChanged) && !directional) return fmi2OK;
   const int demand = directional && level < DemandOutputs ? DemandAllVariables : level;
   const int r = fmiCallDsblock(instance, demand, nullptr, nullptr);
   if (r == 0) return fmi2OK;
@@ -131,7 +128,7 @@ fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
   const char* prefix = f.getPrefix;
   if (nvr > 0 && (vr == nullptr || value == nullptr))
     return fmiRefuseNullArgument(instance, prefix, vr == nullptr ? "vr" : "value");
-  if (instance->state == StateInstantiated) {
+  if (instance->progress.state == StateInstantiated) {
     fmiLog(instance, fmi2Warning, NotBeforeInitText, prefix, EnterInitName);
     return fmi2Warning;
   }
@@ -153,12 +150,12 @@ fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
 // Setting XD and Y is for state 0 only; W for states 0 and 1 unless inline integration or
 // full state access allow it always.
 bool RefusedAtThisStage(const FmuInstance* instance, unsigned category) {
-  const int state = instance->state;
+  const int state = instance->progress.state;
   if (category == CategoryDerivatives || category == CategoryOutputs)
     return state != StateInstantiated;
   if (category == CategoryAuxiliaries) {
     const bool inlineIntegration =
-        instance->IUSER != nullptr && instance->IUSER[IuserInlineIntegration] != 0;
+        instance->work.IUSER != nullptr && instance->work.IUSER[IuserInlineIntegration] != 0;
     return state != StateInstantiated && state != StateInitializationMode && !inlineIntegration &&
            !instance->fullStateAccess;
   }
@@ -191,19 +188,19 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
     if (v != *element || std::isnan(v) || std::isnan(*element)) {
       *element = v;
       changed = true;
-      if (category == CategoryParameters && instance->IUSER != nullptr)
-        instance->IUSER[IuserNewEventCount] += 1;
+      if (category == CategoryParameters && instance->work.IUSER != nullptr)
+        instance->work.IUSER[IuserNewEventCount] += 1;
       if (category == CategoryInputs && instance->fmuType == FmuCoSimulation) {
         SyncInputBase(instance, Decode(vr[j]).index);
-        instance->inputChangedInStep = 1;
+        instance->progress.inputChangedInStep = 1;
       }
     }
     fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], v);
   }
   if (changed) {
-    instance->computedLevel = 0;
-    instance->valuesChanged = 1;
-    instance->jacobianDirty = 1;
+    instance->progress.computedLevel = 0;
+    instance->progress.valuesChanged = 1;
+    instance->directional.jacobianDirty = 1;
   }
   return status;
 }
@@ -215,7 +212,7 @@ fmi2Status GetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
                      fmi2String value[]) {
   if (nvr > 0 && (vr == nullptr || value == nullptr))
     return fmiRefuseNullArgument(instance, GetStringTag, vr == nullptr ? "vr" : "value");
-  if (instance->state == StateInstantiated) {
+  if (instance->progress.state == StateInstantiated) {
     fmiLog(instance, fmi2Warning, NotBeforeInitText, GetStringTag, EnterInitName);
     return fmi2Warning;
   }
@@ -250,7 +247,7 @@ fmi2Status SetString(FmuInstance* instance, const fmi2ValueReference vr[], size_
     std::memmove(buffer, value[i], n);
     buffer[n] = '\0';
     buffer[StringCopyLength] = '\0';
-    if (instance->IUSER != nullptr) instance->IUSER[IuserNewEventCount] += 1;
+    if (instance->work.IUSER != nullptr) instance->work.IUSER[IuserNewEventCount] += 1;
     fmiLog(instance, fmi2OK, StringValueText, SetStringTag, StringLetter, vr[i], buffer);
   }
   return fmi2OK;

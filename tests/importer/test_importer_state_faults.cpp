@@ -492,8 +492,8 @@ std::vector<DataArea> ResetAreas() {
 // What a state copy holds of the instance's values (the copy is the unit's own record).
 const FmuInstance& Copy(fmi2FMUstate s) { return *static_cast<const FmuInstance*>(s); }
 bool SameArea(fmi2FMUstate a, fmi2FMUstate b, const DataArea& area) {
-  return std::memcmp(reinterpret_cast<const char*>(Copy(a).modelData) + area.offset,
-                     reinterpret_cast<const char*>(Copy(b).modelData) + area.offset, area.size) == 0;
+  return std::memcmp(reinterpret_cast<const char*>(Copy(a).owned.modelData) + area.offset,
+                     reinterpret_cast<const char*>(Copy(b).owned.modelData) + area.offset, area.size) == 0;
 }
 
 // Guards the reset of the plant: after termination and fmi2Reset every area that the reset
@@ -522,9 +522,9 @@ TEST_F(StateFaults, ResetInstanceRunsAsAFreshOne) {
         EXPECT_EQ(s.f.fmi2GetReal(s.c, auxiliaries.data(), w.size(), w.data()), fmi2OK);
         EXPECT_EQ(s.f.fmi2GetFMUstate(s.c, &ran), fmi2OK);
         const FmuInstance& r = Copy(ran);
-        values.insert(values.end(), r.X, r.X + r.nx);
-        values.insert(values.end(), r.W, r.W + r.nw);
-        values.insert(values.end(), r.Z, r.Z + r.ni);
+        values.insert(values.end(), r.vars.X, r.vars.X + r.vars.nx);
+        values.insert(values.end(), r.vars.W, r.vars.W + r.vars.nw);
+        values.insert(values.end(), r.vars.Z, r.vars.Z + r.vars.ni);
       }
       return values;
     };
