@@ -29,10 +29,6 @@ const char* const tagDoStep = "fmi2DoStep";
 const char* const tagSetInputDerivatives = "fmi2SetRealInputDerivatives";
 const char* const tagGetOutputDerivatives = "fmi2GetRealOutputDerivatives";
 
-void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
-  fmiLogMessage(instance, instance->logging.instanceName, status, "", format, tag);
-}
-
 bool InlineIntegration(const FmuInstance* instance) { return instance->work.IUSER[IuserInlineIntegration] != 0; }
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
@@ -55,8 +51,7 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
   fmi2Status r = fmiEventUpdate(instance, 0, &terminate);
   if (r != fmi2OK) return r;
   if (terminate) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Discard, "",
-                  "fmiDoStep: simulation terminated by model");
+    fmiLog(instance, fmi2Discard, "fmiDoStep: simulation terminated by model");
     instance->progress.terminatedByModel = 1;
     return fmi2Discard;
   }
@@ -122,11 +117,11 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
       p = std::fmin(p, tEnd);
       int r = IntegratorStep(instance, p);
       if (r == 1) {
-        Log(instance, fmi2Error, "%s: integration_step failed", tagDoStep);
+        fmiLog(instance, fmi2Error, "%s: integration_step failed", tagDoStep);
         return fmiErrorTerminate(instance);
       }
       if (r == 2) {
-        Log(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
+        fmiLog(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
         instance->progress.terminatedByModel = 1;
         return fmi2Discard;
       }
@@ -147,27 +142,26 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
 
 fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   if (instance->fmuType != FmuCoSimulation) {
-    Log(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
+    fmiLog(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
     return fmi2Warning;
   }
   if (instance->progress.state == StateInstantiated || instance->progress.state == StateInitializationMode) {
-    Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
+    fmiLog(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
         tagDoStep);
     return fmi2Warning;
   }
   if (instance->progress.state == StateTerminated || instance->progress.terminatedByModel) {
-    Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
+    fmiLog(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
     return fmi2Warning;
   }
   // Event mode entered through the model-exchange calls: the step could not set its times.
   if (instance->progress.state != StateContinuousTimeMode) {
-    Log(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
+    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
     return fmi2Warning;
   }
   const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                  "%s: invalid communication step, currentCommunicationPoint = %g, "
+    fmiLog(instance, fmi2Warning, "%s: invalid communication step, currentCommunicationPoint = %g, "
                   "communicationStepSize = %g",
                   tagDoStep, cp, H);
     return fmi2Warning;
@@ -191,8 +185,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep] : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                  "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
+    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
     return fmi2Warning;
   }
   if (H == 0) return fmiDoStep(instance);
@@ -201,13 +194,11 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   if (instance->experiment.stopTimeDefined && tEnd - instance->experiment.stopTime > 0) {
     const double excess = tEnd - instance->experiment.stopTime;
     if (excess > 2 * (std::fabs(instance->experiment.stopTime) + 1) * TwoPow50) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                    "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
+      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
                     instance->experiment.stopTime, tEnd, t);
       return fmi2Warning;
     }
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "",
-                  "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
+    fmiLog(instance, fmi2OK, "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
                   excess);
     tEnd = instance->experiment.stopTime;
   }
@@ -228,7 +219,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd)
                                              : AdvanceWithCvode(instance, tEnd);
   if (r != fmi2OK) return r;
-  Log(instance, fmi2OK, "%s", tagDoStep);
+  fmiLog(instance, fmi2OK, "%s", tagDoStep);
   return fmi2OK;
 }
 
@@ -237,16 +228,15 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
                            const char* countFormat, const fmi2ValueReference vr[],
                            const fmi2Integer order[], const fmi2Real value[]) {
   if (InlineIntegration(instance)) {
-    Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
+    fmiLog(instance, fmi2Warning, "%s is not suported with inline integration", tag);
     return true;
   }
   if (instance->progress.state == StateInstantiated) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                  "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
+    fmiLog(instance, fmi2Warning, "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
     return true;
   }
   if (nvr == 0 || nvr > count) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "", countFormat, tag,
+    fmiLog(instance, fmi2Warning, countFormat, tag,
                   static_cast<int>(nvr), static_cast<int>(count));
     return true;
   }
@@ -268,18 +258,17 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
   CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr) {
     // Terminated (the integrator is gone), or no co-simulation instance.
-    Log(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
+    fmiLog(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
     return fmi2Warning;
   }
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] != 1) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                    "%s: derivative order %d is not supported", tag, order[i]);
+      fmiLog(instance, fmi2Warning, "%s: derivative order %d is not supported", tag, order[i]);
       return fmi2Warning;
     }
     const DecodedReference r = Decode(vr[i]);
     if (r.category != CategoryInputs || r.index >= instance->vars.nu) {
-      Log(instance, fmi2Warning, "%s: variable is not input", tag);
+      fmiLog(instance, fmi2Warning, "%s: variable is not input", tag);
       return fmi2Warning;
     }
     in->inputDerivatives[r.index] = value[i];
@@ -287,7 +276,7 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
   for (uint64_t i = 0; i < instance->vars.nu; ++i) in->inputBase[i] = instance->vars.U[i];
   in->tInputBase = instance->progress.time;
   in->inputDerivativesSet = 1;
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
@@ -302,7 +291,7 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
   const double dt = in != nullptr ? instance->progress.time - in->tOutputsPrev : 0;
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] <= 0) {
-      Log(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
+      fmiLog(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
       return fmi2Warning;
     }
     if (order[i] >= 2) {
@@ -311,23 +300,22 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
     }
     const DecodedReference r = Decode(vr[i]);
     if (r.category != CategoryOutputs || r.index >= instance->vars.ny) {
-      Log(instance, fmi2Warning, "%s: variable is not output", tag);
+      fmiLog(instance, fmi2Warning, "%s: variable is not output", tag);
       return fmi2Warning;
     }
     if (dt <= 0 || in == nullptr) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                    "%s: time interval for estimate is %f, returning 0", tag, dt);
+      fmiLog(instance, fmi2Warning, "%s: time interval for estimate is %f, returning 0", tag, dt);
       value[i] = 0;
       continue;
     }
     value[i] = (instance->vars.Y[r.index] - in->outputsPrev[r.index]) / dt;
   }
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
 fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char* tag) {
-  Log(instance, fmi2Discard, format, tag);
+  fmiLog(instance, fmi2Discard, format, tag);
   return fmi2Discard;
 }
 
@@ -341,7 +329,7 @@ int KindValue(const fmi2StatusKind& kind) {
 }
 
 fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
+  fmiLog(instance, fmi2Discard, "%s: fmiStatusKind %d unknown",
                 tag, kind);
   return fmi2Discard;
 }
@@ -350,35 +338,35 @@ fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
 
 fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance, double startTime,
                                         int stopTimeDefined, double stopTime) {
-  Log(instance, fmi2OK, "%s...", tagEnter);
+  fmiLog(instance, fmi2OK, "%s...", tagEnter);
   fmi2Status r = fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
   if (r != fmi2OK) return r;
   instance->progress.state = StateInitializationMode;
   instance->progress.inlineStepCount = 0;
-  Log(instance, fmi2OK, "%s completed", tagEnter);
+  fmiLog(instance, fmi2OK, "%s completed", tagEnter);
   return fmi2OK;
 }
 
 fmi2Status fmiExitInitializationMode(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", tagExit);
+  fmiLog(instance, fmi2OK, "%s...", tagExit);
   fmi2Status r = fmiLeaveInitializationMode(instance, tagExit, StateContinuousTimeMode);
   if (r != fmi2OK) return r;
   instance->progress.state = StateContinuousTimeMode;
-  Log(instance, fmi2OK, "%s completed", tagExit);
+  fmiLog(instance, fmi2OK, "%s completed", tagExit);
   return fmi2OK;
 }
 
 fmi2Status fmiTerminateCS(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", tagTerminate);
+  fmiLog(instance, fmi2OK, "%s...", tagTerminate);
   if (instance->progress.state == StateTerminated) {
-    Log(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
+    fmiLog(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
     return fmi2Warning;
   }
   fmi2Status result = fmi2OK;
   if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel) result = fmiTerminalSection(instance);
   if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
   fmiFinishTermination(instance);
-  Log(instance, fmi2OK, "%s completed", tagTerminate);
+  fmiLog(instance, fmi2OK, "%s completed", tagTerminate);
   return result;
 }
 

@@ -19,7 +19,7 @@ constexpr double InitialStep = 1e6;
 constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
 
 void AllocationFailed(FmuInstance* instance) {
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
+  fmiLog(instance, fmi2Error, "%s: memory allocation failed", tag);
 }
 
 // Grows three buffers of a kind to hold n doubles; false when one of them is missing.
@@ -155,8 +155,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     const int columns = state ? nx : nu;
     if ((!state && known.category != CategoryInputs) ||
         known.index >= static_cast<uint32_t>(columns)) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                    "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
+      fmiLog(instance, fmi2Error, "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
       clear();
       return fmi2Error;
     }
@@ -170,8 +169,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
       else if (unknown.category == CategoryOutputs && row < static_cast<uint32_t>(ny))
         result[i] += toOutputs[static_cast<size_t>(known.index) * ny + row] * seed[j];
       else {
-        fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                      "%s: z_ref[%d] refers neither to state derivative nor output", tag,
+        fmiLog(instance, fmi2Error, "%s: z_ref[%d] refers neither to state derivative nor output", tag,
                       static_cast<int>(i));
         clear();
         return fmi2Error;
@@ -185,7 +183,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
 fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueReference unknowns[],
                                     size_t nUnknown, const fmi2ValueReference knowns[],
                                     size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   if (nUnknown == 0) return fmi2OK;
   const bool knownsMissing = nKnown > 0 && (knowns == nullptr || seed == nullptr);
   if (unknowns == nullptr || result == nullptr || knownsMissing)

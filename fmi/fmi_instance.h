@@ -147,8 +147,10 @@ struct FmuInstance {
 extern FmuInstance* fmiSingleInstance;
 extern FmuInstance* fmiCurrentInstance;
 
-// Logging (fmi/logging.cpp). A message below fmi2Warning reaches the logger only while debug
-// logging is on.
+// Logging (fmi/logging.cpp). Every message of the layer goes through fmiLog, under the
+// instance's own name and with the category ""; fmiLogMessage delivers it, and is called
+// directly only for a message under another name. A message below fmi2Warning reaches the
+// logger only while debug logging is on.
 inline bool fmiLogFiltered(const FmuInstance* instance, fmi2Status status) {
   return instance->logging.loggingOn == 0 && status < fmi2Warning;
 }
@@ -158,6 +160,12 @@ void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status s
 void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status status,
                   const char* category, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
+// A message that will not be delivered costs only the test: no call, no formatting.
+template <class... Args>
+void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
+  if (fmiLogFiltered(instance, status)) return;
+  fmiLogMessage(instance, instance->logging.instanceName, status, "", format, args...);
+}
 void ModelMessageSink(const char* text, int immediate, int level);
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name);
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance);

@@ -22,10 +22,6 @@ const char* const tagSet = "fmi2SetFMUstate";
 const char* const tagFree = "fmi2FreeFMUstate";
 constexpr int VectorCount = 4;  // abstol, ewt, ftemp, ysave
 
-void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
-  fmiLogMessage(instance, instance->logging.instanceName, status, "", format, tag);
-}
-
 bool UsesCvode(const FmuInstance* instance) {
   return instance->fmuType == FmuCoSimulation && instance->work.IUSER[IuserInlineIntegration] == 0;
 }
@@ -88,7 +84,7 @@ bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
 }
 
 fmi2Status RefuseShape(FmuInstance* instance, const char* tag) {
-  Log(instance, fmi2Error,
+  fmiLog(instance, fmi2Error,
       "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
   return fmi2Error;
 }
@@ -255,9 +251,9 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
 }
 
 fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
-  Log(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", tagGet);
   if (handle == nullptr) {
-    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagGet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", tagGet);
     return fmi2Warning;
   }
   const fmi2CallbackFunctions* cb = instance->callbacks;
@@ -266,13 +262,13 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (created) {
     copy = static_cast<FmuInstance*>(cb->allocateMemory(1, sizeof(FmuInstance)));
     if (copy == nullptr) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "memory allocation failed");
+      fmiLog(instance, fmi2Error, "memory allocation failed");
       return fmiErrorTerminate(instance);
     }
   }
   if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, tagGet);
   if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "memory allocation failed");
+    fmiLog(instance, fmi2Error, "memory allocation failed");
     FreeCopy(instance, copy);
     *handle = nullptr;
     return fmiErrorTerminate(instance);
@@ -286,8 +282,8 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   *handle = copy;
   if (UsesCvode(instance)) {
     if (!IntegratorSave(instance, copy)) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "memory allocation failed");
-      Log(instance, fmi2Error, "%s failed", tagGet);
+      fmiLog(instance, fmi2Error, "memory allocation failed");
+      fmiLog(instance, fmi2Error, "%s failed", tagGet);
       // Without its integrator part the copy would restore a running instance that has none.
       FreeCopy(instance, copy);
       *handle = nullptr;
@@ -295,21 +291,21 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     }
     return fmi2OK;
   }
-  Log(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", tagGet);
   return fmi2OK;
 }
 
 fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
   auto* copy = static_cast<FmuInstance*>(state);
   if (copy == nullptr || !copy->stateCopyValid) {
-    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
     return fmi2Warning;
   }
   if (!SameShape(copy, instance)) return RefuseShape(instance, tagSet);
   CopyArrays(instance, copy);
   CopyStrings(instance, copy, std::min(instance->vars.nstr, copy->vars.nstr));
   if (copy->progress.time > instance->progress.time)
-    Log(instance, fmi2Warning,
+    fmiLog(instance, fmi2Warning,
         "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
         tagSet);
   CopyWords(instance, copy);
@@ -320,7 +316,7 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
     ModelHeader(instance->owned.modelData)->IUSER = instance->work.IUSER;
   }
   if (UsesCvode(instance)) return IntegratorRestore(copy, instance);
-  Log(instance, fmi2OK, "%s", tagSet);
+  fmiLog(instance, fmi2OK, "%s", tagSet);
   return fmi2OK;
 }
 
@@ -328,13 +324,13 @@ fmi2Status FreeFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (handle == nullptr || *handle == nullptr) return fmi2OK;
   FreeCopy(instance, static_cast<FmuInstance*>(*handle));
   *handle = nullptr;
-  Log(instance, fmi2OK, "%s", tagFree);
+  fmiLog(instance, fmi2OK, "%s", tagFree);
   return fmi2OK;
 }
 
 fmi2Status NotSupported(fmi2Component c, const char* text) {
   return fmiGuardedEntry(c, [text](FmuInstance* instance) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "", "%s", text);
+    fmiLog(instance, fmi2Warning, "%s", text);
     return fmi2Warning;
   });
 }

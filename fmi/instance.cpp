@@ -122,7 +122,7 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   instance->logging.loggingOn = loggingOn;
 
   if (fmuGUID == nullptr || std::strcmp(fmuGUID, ModelGUID) != 0) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "Invalid GUID: %s, expected %s",
+    fmiLog(instance, fmi2Error, "Invalid GUID: %s, expected %s",
                   fmuGUID != nullptr ? fmuGUID : "<NULL>", ModelGUID);
     return FailInstantiation(instance, instanceName);
   }
@@ -197,7 +197,7 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   }
 
   if (qiErr != 0) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: declare_ failed, QiErr = %d",
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d",
                   tag, qiErr);
     return FailInstantiation(instance, instanceName);
   }
@@ -212,7 +212,7 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   instance->progress.inputChangedInStep = 0;
   instance->fullStateAccess = fullStateAccessConstant;
   if (ModelInstanceDataSize() == 0) fmiSingleInstance = instance;
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s completed", tag);
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return instance;
 }
 
@@ -222,11 +222,10 @@ FmuInstance* fmiInstantiateCoSimulation(const char* instanceName, const char* fm
   if (instance == nullptr) return nullptr;
   const char* tag = "fmi2Instantiate";
   if (cb->stepFinished != nullptr)
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                  "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not "
+    fmiLog(instance, fmi2Warning, "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not "
                   "supported",
                   tag);
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return instance;
 }
 
@@ -237,11 +236,11 @@ fmi2Status fmiTerminateByKind(FmuInstance* instance) {
 fmi2Status fmiResetInstance(FmuInstance* instance) {
   const char* tag = "fmi2Reset";
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s...", tag);
+  fmiLog(instance, fmi2OK, "%s...", tag);
   fmi2Status status = fmi2OK;
   switch (instance->progress.state) {
     case StateInstantiated:
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s: already reset, ignoring call",
+      fmiLog(instance, fmi2OK, "%s: already reset, ignoring call",
                     tag);
       return fmi2OK;
     case StateInitializationMode:
@@ -255,7 +254,7 @@ fmi2Status fmiResetInstance(FmuInstance* instance) {
     case StateTerminated:
       break;
     default:
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s completed", tag);
+      fmiLog(instance, fmi2OK, "%s completed", tag);
       return fmi2OK;
   }
   if (instance->vars.stringStart == nullptr && instance->vars.nstr != 0) {
@@ -263,7 +262,7 @@ fmi2Status fmiResetInstance(FmuInstance* instance) {
         static_cast<char**>(cb->allocateMemory(static_cast<size_t>(instance->vars.nstr), sizeof(char*)));
     if (instance->vars.stringStart == nullptr) {
       // The record stays for fmi2FreeInstance: importers free an instance after fmi2Fatal.
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Fatal, "", "%s failed: out of Memory",
+      fmiLog(instance, fmi2Fatal, "%s failed: out of Memory",
                     tag);
       return fmi2Fatal;
     }
@@ -275,13 +274,13 @@ fmi2Status fmiResetInstance(FmuInstance* instance) {
   for (uint64_t i = 0; i < instance->vars.nw; ++i) instance->vars.W[i] = 0;
   for (uint64_t i = 0; i < instance->vars.ny; ++i) instance->vars.Y[i] = 0;
   if (qiErr != 0) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: declare_ failed, QiErr = %d",
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d",
                   tag, qiErr);
     return fmiErrorTerminate(instance);
   }
   instance->progress.state = StateInstantiated;
   instance->directional.jacobianDirty = 1;
-  fmiLogMessage(instance, instance->logging.instanceName, status, "", "%s completed", tag);
+  fmiLog(instance, status, "%s completed", tag);
   return status;
 }
 
@@ -301,8 +300,7 @@ fmi2Status LockedEntry(fmi2Component c, Body&& body) {
 void fmiFreeModelInstance(FmuInstance* instance) {
   if (instance == nullptr) return;
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  fmiLogMessage(instance, instance->logging.instanceName != nullptr ? instance->logging.instanceName : "", fmi2OK,
-                "", "fmiFreeModelInstance");
+  fmiLog(instance, fmi2OK, "fmiFreeModelInstance");
   // An instance freed without fmi2Terminate still holds its integrator.
   IntegratorFree(instance, instance);
   if (instance->directional.derivativeState != nullptr) {
@@ -414,8 +412,7 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fm
       instance->experiment.tolerance = tolerance;
       instance->experiment.toleranceDefined = toleranceDefined;
     } else {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "",
-                    "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
+      fmiLog(instance, fmi2Warning, "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
                     "toleranceDefined to fmi2False",
                     tag);
       instance->experiment.tolerance = 0;
@@ -423,7 +420,7 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fm
     }
     instance->progress.time = startTime;
     instance->progress.computedLevel = 0;
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "", "%s: startTime is set to %g", tag,
+    fmiLog(instance, fmi2OK, "%s: startTime is set to %g", tag,
                   startTime);
     return fmi2OK;
   });

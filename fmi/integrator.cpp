@@ -59,7 +59,7 @@ void IntegratorErrorHandler(int errorCode, const char* module, const char* funct
                             void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   char* name = CVodeGetReturnFlagName(errorCode);
-  fmiLogMessage(instance, instance->logging.instanceName, fmi2Warning, "", "%s: %s failed with %s:\n %s",
+  fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s",
                 module != nullptr ? module : "", function != nullptr ? function : "",
                 name != nullptr ? name : "", msg != nullptr ? msg : "");
   std::free(name);
@@ -153,7 +153,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   // A set-up that fails makes initialisation fatal: each failure is reported, the SUNDIALS
   // ones by their check, the importer's allocations here.
   auto allocationFailed = [instance]() {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "memory allocation failed");
+    fmiLog(instance, fmi2Error, "memory allocation failed");
   };
   auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
   if (in == nullptr) {
@@ -254,8 +254,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
   int passesWithoutProgress = 0;
   for (;;) {
     if (++passesWithoutProgress > MaxPassesWithoutProgress) {
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                    "Integration does not advance beyond t = %.16g", instance->progress.time);
+      fmiLog(instance, fmi2Error, "Integration does not advance beyond t = %.16g", instance->progress.time);
       return 1;
     }
     if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
@@ -282,8 +281,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
         double x = std::fabs(tout) > std::fabs(instance->progress.time) ? tout : instance->progress.time;
         h = (std::fabs(x) + 1) * TwoPow51;
       }
-      fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "",
-                    "Internal step too small at t = %f, setting initial step size explicitly to "
+      fmiLog(instance, fmi2OK, "Internal step too small at t = %f, setting initial step size explicitly to "
                     "%.16e",
                     instance->progress.time, h);
       if (Failed(CVodeSetInitStep(in->cvodeMem, h), "CVodeSetInitStep", instance)) return 1;
@@ -292,8 +290,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
     }
     if (flag == CV_SUCCESS) {
       if (std::fabs(tret) - std::fabs(tout) > (std::fabs(instance->progress.time) + 1) * TwoPow50) {
-        fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                      "Internal step error: tret = %.16e  !=  tout = %.16e", tret, tout);
+        fmiLog(instance, fmi2Error, "Internal step error: tret = %.16e  !=  tout = %.16e", tret, tout);
         return 1;
       }
       in->statistics.externalSteps += 1;
@@ -361,8 +358,7 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
     if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
       tolScale = -1.0;
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "",
-                  "Sundials CVode Statistics\n"
+    fmiLog(instance, fmi2OK, "Sundials CVode Statistics\n"
                   "    Stop time                                : %.2f s\n"
                   "    Simulation time                          : %.2f s\n"
                   "    Number of external steps                 : %d\n"
@@ -379,8 +375,7 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
                   nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds), gEvals,
                   static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
                   cvodeJacGroupCount() != 0 ? "yes" : "no");
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2OK, "",
-                  "Rejected count\n"
+    fmiLog(instance, fmi2OK, "Rejected count\n"
                   "    Number of external steps                 : %d\n"
                   "    Number of internal steps                 : %d\n"
                   "    Number of f function evaluations         : %d (%.2f s)\n"

@@ -88,7 +88,7 @@ void ModelMessageSink(const char* text, int immediate, int level) {
   }
   buffer[out] = '\0';
   if (immediate)
-    fmiLogMessage(target, target->logging.instanceName, status, "", "%s", buffer);
+    fmiLog(target, status, "%s", buffer);
   else
     fmiLogAppend(target, target->logging.instanceName, status, "", "%s", buffer);
 }
@@ -105,14 +105,12 @@ char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* na
 
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance) {
   if (kind == 0 && result == nullptr) {
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                  "SUNDIALS_ERROR: %s() failed - returned NULL pointer", functionName);
+    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed - returned NULL pointer", functionName);
     return 1;
   }
   if (kind == 1 && result != nullptr && *static_cast<int*>(result) < 0) {
     char* flagName = CVodeGetReturnFlagName(*static_cast<int*>(result));
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "",
-                  "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
+    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
                   flagName != nullptr ? flagName : "");
     std::free(flagName);
     return 1;

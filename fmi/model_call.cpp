@@ -441,7 +441,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   instance->progress.valuesChanged = 0;
   if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
   if (instance->progress.lastQiErr != 0 && name != nullptr)
-    fmiLogMessage(instance, instance->logging.instanceName, fmi2Error, "", "%s: dsblock_ failed, QiErr = %d",
+    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d",
                   name, instance->progress.lastQiErr);
   return instance->progress.lastQiErr;
 }
