@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
 #include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -22,20 +22,13 @@ constexpr double InlinePointTolerance = 1.5;        // accepted distance of the 
 // run, few enough that a faulty step ends within seconds.
 constexpr double MaxInlineGridPoints = 1e7;
 
-const char* const tagEnter = "fmi2EnterInitializationMode";
-const char* const tagExit = "fmiExitInitializationMode";
-const char* const tagTerminate = "fmi2Terminate";
-const char* const tagDoStep = "fmi2DoStep";
-const char* const tagSetInputDerivatives = "fmi2SetRealInputDerivatives";
-const char* const tagGetOutputDerivatives = "fmi2GetRealOutputDerivatives";
-
-bool InlineIntegration(const FmuInstance* instance) { return instance->work.IUSER[IuserInlineIntegration] != 0; }
+bool InlineIntegration(const FmuInstance* instance) {
+  return instance->work.IUSER[IuserInlineIntegration] != 0;
+}
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
                                      int stopTimeDefined, double stopTime) {
-  // Only an instance that can be initialised takes the start time: a refused second call must
-  // not move the time of a running one.
-  if (instance->progress.state == StateInstantiated) fmiSetTime(instance, startTime);
+  fmiSetTime(instance, startTime);
   fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
   if (r != fmi2OK) return r;
   instance->progress.valuesChanged = 0;
@@ -63,11 +56,12 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
 // Whether the step to tEnd can walk the grid k·h; an Error names a fixed step that is not
 // finite and positive, or one that would take too many grid points.
 bool InlineStepUsable(FmuInstance* instance, double tEnd) {
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   const double h = instance->work.DUSER[DuserInlineFixedStep];
   if (!(std::isfinite(h) && h > 0)) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: the step must be finite and positive",
-           tagDoStep, h);
+           tag, h);
     return false;
   }
   // The grid points k > inlineStepCount with k·h < tEnd + 0.1·h.
@@ -77,7 +71,7 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: %g steps to t = %g, at most %g in one "
            "communication step",
-           tagDoStep, h, steps, tEnd, MaxInlineGridPoints);
+           tag, h, steps, tEnd, MaxInlineGridPoints);
     return false;
   }
   return true;
@@ -99,6 +93,7 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   bool endEventDone = false;
   int passesWithoutProgress = 0;
   double lastTime = instance->progress.time;
@@ -109,7 +104,7 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
     lastTime = t;
     if (passesWithoutProgress > MaxPassesWithoutProgress) {
       fmiLog(instance, fmi2Error, "%s: the time events do not advance the time beyond t = %.16g",
-             tagDoStep, t);
+             tag, t);
       return fmiErrorTerminate(instance);
     }
     double p = instance->work.DUSER[DuserNextTimeEvent];
@@ -117,11 +112,11 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
       p = std::fmin(p, tEnd);
       int r = IntegratorStep(instance, p);
       if (r == 1) {
-        fmiLog(instance, fmi2Error, "%s: integration_step failed", tagDoStep);
+        fmiLog(instance, fmi2Error, "%s: integration_step failed", tag);
         return fmiErrorTerminate(instance);
       }
       if (r == 2) {
-        fmiLog(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
+        fmiLog(instance, fmi2Discard, "%s: simulation terminated by model", tag);
         instance->progress.terminatedByModel = 1;
         return fmi2Discard;
       }
@@ -141,29 +136,12 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
 }
 
 fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
-  if (instance->fmuType != FmuCoSimulation) {
-    fmiLog(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
-    return fmi2Warning;
-  }
-  if (instance->progress.state == StateInstantiated || instance->progress.state == StateInitializationMode) {
-    fmiLog(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
-        tagDoStep);
-    return fmi2Warning;
-  }
-  if (instance->progress.state == StateTerminated || instance->progress.terminatedByModel) {
-    fmiLog(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
-    return fmi2Warning;
-  }
-  // Event mode entered through the model-exchange calls: the step could not set its times.
-  if (instance->progress.state != StateContinuousTimeMode) {
-    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
-    return fmi2Warning;
-  }
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
     fmiLog(instance, fmi2Warning, "%s: invalid communication step, currentCommunicationPoint = %g, "
                   "communicationStepSize = %g",
-                  tagDoStep, cp, H);
+                  tag, cp, H);
     return fmi2Warning;
   }
   // A step below the resolution of the time would not move it; one that ends at the time
@@ -171,13 +149,13 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   const double resolution = (std::fabs(t) + 1) * TwoPow50;
   if (H > 0 && H < resolution) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tagDoStep, H,
+           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tag, H,
            t, resolution);
     return fmi2Warning;
   }
   if (cp + H >= NoTimeEvent) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tagDoStep,
+           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tag,
            H, cp + H, NoTimeEvent);
     return fmi2Warning;
   }
@@ -185,7 +163,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep] : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
-    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
+    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tag, cp, t);
     return fmi2Warning;
   }
   if (H == 0) return fmiDoStep(instance);
@@ -194,7 +172,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   if (instance->experiment.stopTimeDefined && tEnd - instance->experiment.stopTime > 0) {
     const double excess = tEnd - instance->experiment.stopTime;
     if (excess > 2 * (std::fabs(instance->experiment.stopTime) + 1) * TwoPow50) {
-      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
+      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tag,
                     instance->experiment.stopTime, tEnd, t);
       return fmi2Warning;
     }
@@ -211,7 +189,7 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     instance->progress.valuesChanged = 0;
     if (r != fmi2OK) return r;
   } else if (instance->progress.computedLevel < DemandDerivatives) {
-    int r = fmiCallDsblock(instance, DemandDerivatives, tagDoStep, nullptr);
+    int r = fmiCallDsblock(instance, DemandDerivatives, tag, nullptr);
     if (r == QiErrFailure) return fmi2Discard;
     if (r != 0) return fmiErrorTerminate(instance);
   }
@@ -219,25 +197,25 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd)
                                              : AdvanceWithCvode(instance, tEnd);
   if (r != fmi2OK) return r;
-  fmiLog(instance, fmi2OK, "%s", tagDoStep);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
-// The checks that the input and output derivative calls share, before anything is read.
+// The input and output derivatives are not offered with inline integration, whatever the state.
+fmi2Status NotInline(FmuInstance* instance, Fmi2 function) {
+  if (!InlineIntegration(instance)) return fmi2OK;
+  fmiLog(instance, fmi2Warning, "%s is not suported with inline integration", Tag(function));
+  return fmi2Warning;
+}
+
+// The checks that the input and output derivative calls share after the state test, before
+// anything is read.
 bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, uint64_t count,
                            const char* countFormat, const fmi2ValueReference vr[],
                            const fmi2Integer order[], const fmi2Real value[]) {
-  if (InlineIntegration(instance)) {
-    fmiLog(instance, fmi2Warning, "%s is not suported with inline integration", tag);
-    return true;
-  }
-  if (instance->progress.state == StateInstantiated) {
-    fmiLog(instance, fmi2Warning, "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
-    return true;
-  }
   if (nvr == 0 || nvr > count) {
-    fmiLog(instance, fmi2Warning, countFormat, tag,
-                  static_cast<int>(nvr), static_cast<int>(count));
+    fmiLog(instance, fmi2Warning, countFormat, tag, static_cast<int>(nvr),
+           static_cast<int>(count));
     return true;
   }
   if (vr == nullptr || order == nullptr || value == nullptr) {
@@ -250,7 +228,7 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
 
 fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                    size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
-  const char* tag = tagSetInputDerivatives;
+  constexpr const char* tag = Tag(Fmi2::SetRealInputDerivatives);
   if (DerivativeCallRefused(instance, tag, nvr, instance->vars.nu,
                             "%s: invalid nvr = %d (number of inputs = %d), ignoring call", vr,
                             order, value))
@@ -282,7 +260,7 @@ fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReferen
 
 fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                     size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
-  const char* tag = tagGetOutputDerivatives;
+  constexpr const char* tag = Tag(Fmi2::GetRealOutputDerivatives);
   if (DerivativeCallRefused(instance, tag, nvr, instance->vars.ny,
                             "%s: invalid nvr = %d (number of outputs = %d)", vr, order, value))
     return fmi2Warning;
@@ -314,10 +292,15 @@ fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueRefere
   return fmi2OK;
 }
 
-fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char* tag) {
-  fmiLog(instance, fmi2Discard, format, tag);
-  return fmi2Discard;
+// The calls of asynchronous stepping, which the unit does not offer.
+fmi2Status NotAsynchronous(fmi2Component c, Fmi2 function, const char* format) {
+  return fmiGuardedEntry(c, function, [=](FmuInstance* instance) {
+    fmiLog(instance, fmi2Discard, format, Tag(function));
+    return fmi2Discard;
+  });
 }
+constexpr const char* AsynchronousText =
+    "%s: not supported since asynchronous execution of fmiDoStep is not supported";
 
 // The status kind as the importer passed it: C callers may pass any int, which is no valid
 // value of the enumeration, so it is read as its bytes, never as an enumerator.
@@ -328,9 +311,8 @@ int KindValue(const fmi2StatusKind& kind) {
   return value;
 }
 
-fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
-  fmiLog(instance, fmi2Discard, "%s: fmiStatusKind %d unknown",
-                tag, kind);
+fmi2Status UnknownKind(FmuInstance* instance, Fmi2 function, int kind) {
+  fmiLog(instance, fmi2Discard, "%s: fmiStatusKind %d unknown", Tag(function), kind);
   return fmi2Discard;
 }
 
@@ -338,35 +320,31 @@ fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
 
 fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance, double startTime,
                                         int stopTimeDefined, double stopTime) {
-  fmiLog(instance, fmi2OK, "%s...", tagEnter);
-  fmi2Status r = fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
+  fmi2Status r =
+      fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
   if (r != fmi2OK) return r;
   instance->progress.state = StateInitializationMode;
   instance->progress.inlineStepCount = 0;
-  fmiLog(instance, fmi2OK, "%s completed", tagEnter);
+  fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::EnterInitializationMode));
   return fmi2OK;
 }
 
 fmi2Status fmiExitInitializationMode(FmuInstance* instance) {
-  fmiLog(instance, fmi2OK, "%s...", tagExit);
-  fmi2Status r = fmiLeaveInitializationMode(instance, tagExit, StateContinuousTimeMode);
+  constexpr const char* tag = Tag(Fmi2::ExitInitializationMode, FmuCoSimulation);
+  fmi2Status r = fmiLeaveInitializationMode(instance, tag, StateContinuousTimeMode);
   if (r != fmi2OK) return r;
   instance->progress.state = StateContinuousTimeMode;
-  fmiLog(instance, fmi2OK, "%s completed", tagExit);
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return fmi2OK;
 }
 
 fmi2Status fmiTerminateCS(FmuInstance* instance) {
-  fmiLog(instance, fmi2OK, "%s...", tagTerminate);
-  if (instance->progress.state == StateTerminated) {
-    fmiLog(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
-    return fmi2Warning;
-  }
   fmi2Status result = fmi2OK;
-  if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel) result = fmiTerminalSection(instance);
+  if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel)
+    result = fmiTerminalSection(instance);
   if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
   fmiFinishTermination(instance);
-  fmiLog(instance, fmi2OK, "%s completed", tagTerminate);
+  fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::Terminate, FmuCoSimulation));
   return result;
 }
 
@@ -374,71 +352,68 @@ extern "C" {
 
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
                       fmi2Real communicationStepSize, fmi2Boolean) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    // One communication step runs its model calls and integrator under the one lock.
-    platform::ProcessLockGuard lock(platform::ProcessLock());
+  // One communication step runs its model calls and integrator under the one lock.
+  return fmiGuardedEntry(c, Fmi2::DoStep, [&](FmuInstance* instance) {
     return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize);
   });
 }
 
 fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                        const fmi2Integer order[], const fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return SetRealInputDerivatives(instance, vr, nvr, order, value);
-  });
+  return fmiGuardedEntry(
+      c, Fmi2::SetRealInputDerivatives,
+      [](FmuInstance* instance) { return NotInline(instance, Fmi2::SetRealInputDerivatives); },
+      [&](FmuInstance* instance) {
+        return SetRealInputDerivatives(instance, vr, nvr, order, value);
+      });
 }
 
 fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                         const fmi2Integer order[], fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return GetRealOutputDerivatives(instance, vr, nvr, order, value);
-  });
+  return fmiGuardedEntry(
+      c, Fmi2::GetRealOutputDerivatives,
+      [](FmuInstance* instance) { return NotInline(instance, Fmi2::GetRealOutputDerivatives); },
+      [&](FmuInstance* instance) {
+        return GetRealOutputDerivatives(instance, vr, nvr, order, value);
+      });
 }
 
 fmi2Status fmi2CancelStep(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(instance, "%s: asynchronous execution of fmiDoStep is not supported",
-                           "fmi2CancelStep");
-  });
+  return NotAsynchronous(c, Fmi2::CancelStep,
+                         "%s: asynchronous execution of fmiDoStep is not supported");
 }
 
 fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(
-        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
-        "fmi2GetStatus");
-  });
+  return NotAsynchronous(c, Fmi2::GetStatus, AsynchronousText);
 }
 
 fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String*) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(
-        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
-        "fmi2GetStringStatus");
-  });
+  return NotAsynchronous(c, Fmi2::GetStringStatus, AsynchronousText);
 }
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::GetRealStatus, [&](FmuInstance* instance) {
     const int k = KindValue(kind);
-    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", k);
-    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
+    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, Fmi2::GetRealStatus, k);
+    if (value == nullptr)
+      return fmiRefuseNullArgument(instance, Tag(Fmi2::GetRealStatus), "value");
     *value = instance->progress.time;
     return fmi2OK;
   });
 }
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return UnknownKind(instance, "fmi2GetIntegerStatus", KindValue(kind));
+  return fmiGuardedEntry(c, Fmi2::GetIntegerStatus, [&](FmuInstance* instance) {
+    return UnknownKind(instance, Fmi2::GetIntegerStatus, KindValue(kind));
   });
 }
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::GetBooleanStatus, [&](FmuInstance* instance) {
     const int k = KindValue(kind);
-    if (k != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", k);
-    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
+    if (k != fmi2Terminated) return UnknownKind(instance, Fmi2::GetBooleanStatus, k);
+    if (value == nullptr)
+      return fmiRefuseNullArgument(instance, Tag(Fmi2::GetBooleanStatus), "value");
     *value = instance->progress.terminatedByModel;
     return fmi2OK;
   });

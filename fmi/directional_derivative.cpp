@@ -5,21 +5,28 @@
 #include <cmath>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
 #include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
-const char* const tag = "fmi2GetDirectionalDerivative";
+constexpr const char* tag = Tag(Fmi2::GetDirectionalDerivative);
 constexpr double InitialStep = 1e6;
 constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
 
 void AllocationFailed(FmuInstance* instance) {
   fmiLog(instance, fmi2Error, "%s: memory allocation failed", tag);
+}
+
+// The getter as fmi2GetReal runs it, with the state test of its row.
+fmi2Status GetReal(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr,
+                   fmi2Real value[]) {
+  const fmi2Status refused = fmiEntryRefusal(instance, EntryRow(Fmi2::GetReal, instance->fmuType));
+  return refused != fmi2OK ? refused : fmiGetReal(instance, vr, nvr, value);
 }
 
 // Grows three buffers of a kind to hold n doubles; false when one of them is missing.
@@ -50,9 +57,9 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   double* base = instance->directional.seedBase;
   double* plus = instance->directional.seedPlus;
   double* minus = instance->directional.seedMinus;
-  fmi2Status s = fmiGetReal(instance, knowns, nKnown, base);
+  fmi2Status s = GetReal(instance, knowns, nKnown, base);
   if (s != fmi2OK) return s;
-  s = fmiGetReal(instance, unknowns, nUnknown, instance->directional.resultBase);
+  s = GetReal(instance, unknowns, nUnknown, instance->directional.resultBase);
   if (s != fmi2OK) return s;
 
   double h = InitialStep;
@@ -83,7 +90,7 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
     fmi2Status set = fmiSetReal(instance, knowns, nKnown, point);
     if (set != fmi2OK) return set;
     instance->progress.inDirectionalDerivative = 1;
-    *status = fmiGetReal(instance, unknowns, nUnknown, values);
+    *status = GetReal(instance, unknowns, nUnknown, values);
     instance->progress.inDirectionalDerivative = 0;
     return fmi2OK;
   };
@@ -213,8 +220,7 @@ extern "C" fmi2Status fmi2GetDirectionalDerivative(fmi2Component c,
                                                    const fmi2ValueReference vKnown_ref[],
                                                    size_t nKnown, const fmi2Real dvKnown[],
                                                    fmi2Real dvUnknown[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
+  return fmiGuardedEntry(c, Fmi2::GetDirectionalDerivative, [&](FmuInstance* instance) {
     return fmiDirectionalDerivative(instance, vUnknown_ref, nUnknown, vKnown_ref, nKnown, dvKnown,
                                     dvUnknown);
   });

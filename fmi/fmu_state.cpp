@@ -9,17 +9,14 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/fmu_state.h"
 #include "fmi/integrator.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
-const char* const tagGet = "fmi2GetFMUstate";
-const char* const tagSet = "fmi2SetFMUstate";
-const char* const tagFree = "fmi2FreeFMUstate";
 constexpr int VectorCount = 4;  // abstol, ewt, ftemp, ysave
 
 bool UsesCvode(const FmuInstance* instance) {
@@ -251,9 +248,9 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
 }
 
 fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
-  fmiLog(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::GetFMUstate));
   if (handle == nullptr) {
-    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", tagGet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", Tag(Fmi2::GetFMUstate));
     return fmi2Warning;
   }
   const fmi2CallbackFunctions* cb = instance->callbacks;
@@ -266,7 +263,7 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
       return fmiErrorTerminate(instance);
     }
   }
-  if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, tagGet);
+  if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, Tag(Fmi2::GetFMUstate));
   if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
     fmiLog(instance, fmi2Error, "memory allocation failed");
     FreeCopy(instance, copy);
@@ -283,7 +280,7 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (UsesCvode(instance)) {
     if (!IntegratorSave(instance, copy)) {
       fmiLog(instance, fmi2Error, "memory allocation failed");
-      fmiLog(instance, fmi2Error, "%s failed", tagGet);
+      fmiLog(instance, fmi2Error, "%s failed", Tag(Fmi2::GetFMUstate));
       // Without its integrator part the copy would restore a running instance that has none.
       FreeCopy(instance, copy);
       *handle = nullptr;
@@ -291,23 +288,23 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     }
     return fmi2OK;
   }
-  fmiLog(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::GetFMUstate));
   return fmi2OK;
 }
 
 fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
   auto* copy = static_cast<FmuInstance*>(state);
   if (copy == nullptr || !copy->stateCopyValid) {
-    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", Tag(Fmi2::SetFMUstate));
     return fmi2Warning;
   }
-  if (!SameShape(copy, instance)) return RefuseShape(instance, tagSet);
+  if (!SameShape(copy, instance)) return RefuseShape(instance, Tag(Fmi2::SetFMUstate));
   CopyArrays(instance, copy);
   CopyStrings(instance, copy, std::min(instance->vars.nstr, copy->vars.nstr));
   if (copy->progress.time > instance->progress.time)
     fmiLog(instance, fmi2Warning,
         "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
-        tagSet);
+        Tag(Fmi2::SetFMUstate));
   CopyWords(instance, copy);
   instance->directional.jacobianDirty = 1;  // the matrices are not in the copy
   if (copy->owned.modelData != nullptr && instance->owned.modelData != nullptr) {
@@ -316,7 +313,7 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
     ModelHeader(instance->owned.modelData)->IUSER = instance->work.IUSER;
   }
   if (UsesCvode(instance)) return IntegratorRestore(copy, instance);
-  fmiLog(instance, fmi2OK, "%s", tagSet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::SetFMUstate));
   return fmi2OK;
 }
 
@@ -324,13 +321,14 @@ fmi2Status FreeFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (handle == nullptr || *handle == nullptr) return fmi2OK;
   FreeCopy(instance, static_cast<FmuInstance*>(*handle));
   *handle = nullptr;
-  fmiLog(instance, fmi2OK, "%s", tagFree);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::FreeFMUstate));
   return fmi2OK;
 }
 
-fmi2Status NotSupported(fmi2Component c, const char* text) {
-  return fmiGuardedEntry(c, [text](FmuInstance* instance) {
-    fmiLog(instance, fmi2Warning, "%s", text);
+// Serialisation is not offered.
+fmi2Status NotSupported(fmi2Component c, Fmi2 function) {
+  return fmiGuardedEntry(c, function, [function](FmuInstance* instance) {
+    fmiLog(instance, fmi2Warning, "%s: not supported", Tag(function));
     return fmi2Warning;
   });
 }
@@ -340,33 +338,30 @@ fmi2Status NotSupported(fmi2Component c, const char* text) {
 extern "C" {
 
 fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate* state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return GetFMUstate(instance, state);
-  });
+  return fmiGuardedEntry(c, Fmi2::GetFMUstate,
+                         [&](FmuInstance* instance) { return GetFMUstate(instance, state); });
 }
 
 fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return SetFMUstate(instance, state);
-  });
+  return fmiGuardedEntry(c, Fmi2::SetFMUstate,
+                         [&](FmuInstance* instance) { return SetFMUstate(instance, state); });
 }
 
 fmi2Status fmi2FreeFMUstate(fmi2Component c, fmi2FMUstate* state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) { return FreeFMUstate(instance, state); });
+  return fmiGuardedEntry(c, Fmi2::FreeFMUstate,
+                         [&](FmuInstance* instance) { return FreeFMUstate(instance, state); });
 }
 
 fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate, size_t*) {
-  return NotSupported(c, "fmi2SerializedFMUstateSize: not supported");
+  return NotSupported(c, Fmi2::SerializedFMUstateSize);
 }
 
 fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate, fmi2Byte[], size_t) {
-  return NotSupported(c, "fmi2SerializeFMUstate: not supported");
+  return NotSupported(c, Fmi2::SerializeFMUstate);
 }
 
 fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte[], size_t, fmi2FMUstate*) {
-  return NotSupported(c, "fmi2DeSerializeFMUstate: not supported");
+  return NotSupported(c, Fmi2::DeSerializeFMUstate);
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -88,7 +89,7 @@ FmuInstance* FailInstantiation(FmuInstance* instance, const char* instanceName) 
 
 FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
                                   const fmi2CallbackFunctions* cb, int loggingOn) {
-  const char* tag = "fmi2Instantiate";
+  constexpr const char* tag = Tag(Fmi2::Instantiate);
   if (ModelInstanceDataSize() == 0 && fmiSingleInstance != nullptr) {
     fmiLogMessage(fmiSingleInstance,
                   instanceName != nullptr ? instanceName : fmiSingleInstance->logging.instanceName,
@@ -197,8 +198,7 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   }
 
   if (qiErr != 0) {
-    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d",
-                  tag, qiErr);
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d", tag, qiErr);
     return FailInstantiation(instance, instanceName);
   }
 
@@ -220,79 +220,66 @@ FmuInstance* fmiInstantiateCoSimulation(const char* instanceName, const char* fm
                                         const fmi2CallbackFunctions* cb, int loggingOn) {
   FmuInstance* instance = fmiInstantiateCommon(instanceName, fmuGUID, cb, loggingOn);
   if (instance == nullptr) return nullptr;
-  const char* tag = "fmi2Instantiate";
+  constexpr const char* tag = Tag(Fmi2::Instantiate);
   if (cb->stepFinished != nullptr)
-    fmiLog(instance, fmi2Warning, "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not "
-                  "supported",
-                  tag);
+    fmiLog(instance, fmi2Warning,
+           "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not supported",
+           tag);
   fmiLog(instance, fmi2OK, "%s", tag);
   return instance;
 }
 
-fmi2Status fmiTerminateByKind(FmuInstance* instance) {
+// The terminate variant of the instance's kind, without the state test of fmi2Terminate.
+fmi2Status TerminateBody(FmuInstance* instance) {
   return instance->fmuType == FmuCoSimulation ? fmiTerminateCS(instance) : fmiTerminateME(instance);
 }
 
+// The termination that the unit itself asks for (reset, the error path), announced as the
+// importer's fmi2Terminate is.
+fmi2Status fmiTerminateByKind(FmuInstance* instance) {
+  fmiAnnounce(instance, EntryRow(Fmi2::Terminate, instance->fmuType));
+  return TerminateBody(instance);
+}
+
 fmi2Status fmiResetInstance(FmuInstance* instance) {
-  const char* tag = "fmi2Reset";
+  constexpr const char* tag = Tag(Fmi2::Reset);
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  fmiLog(instance, fmi2OK, "%s...", tag);
   fmi2Status status = fmi2OK;
-  switch (instance->progress.state) {
-    case StateInstantiated:
-      fmiLog(instance, fmi2OK, "%s: already reset, ignoring call",
-                    tag);
-      return fmi2OK;
-    case StateInitializationMode:
-    case StateEventMode:
-    case StateEventModeNewDiscreteStates:
-    case StateEventIterationConverged:
-    case StateContinuousTimeMode:
-      status = fmiTerminateByKind(instance);
-      if (status != fmi2OK && status != fmi2Warning) return status;
-      break;
-    case StateTerminated:
-      break;
-    default:
-      fmiLog(instance, fmi2OK, "%s completed", tag);
-      return fmi2OK;
+  if (fmiInStates(instance, AlreadyReset)) {
+    fmiLog(instance, fmi2OK, "%s: already reset, ignoring call", tag);
+    return fmi2OK;
+  }
+  if (fmiInStates(instance, ResetTerminatesFirst)) {
+    status = fmiTerminateByKind(instance);
+    if (status != fmi2OK && status != fmi2Warning) return status;
+  } else if (!fmiInStates(instance, Terminated)) {
+    fmiLog(instance, fmi2OK, "%s completed", tag);
+    return fmi2OK;
   }
   if (instance->vars.stringStart == nullptr && instance->vars.nstr != 0) {
-    instance->vars.stringStart =
-        static_cast<char**>(cb->allocateMemory(static_cast<size_t>(instance->vars.nstr), sizeof(char*)));
+    instance->vars.stringStart = static_cast<char**>(
+        cb->allocateMemory(static_cast<size_t>(instance->vars.nstr), sizeof(char*)));
     if (instance->vars.stringStart == nullptr) {
       // The record stays for fmi2FreeInstance: importers free an instance after fmi2Fatal.
-      fmiLog(instance, fmi2Fatal, "%s failed: out of Memory",
-                    tag);
+      fmiLog(instance, fmi2Fatal, "%s failed: out of Memory", tag);
       return fmi2Fatal;
     }
   }
   int qiErr = 0;
-  declare_(instance->vars.X, instance->vars.DP, instance->vars.U, instance->vars.stringStart, &qiErr);
-  for (uint64_t i = 0; i < instance->vars.nstr; ++i)
-    if (instance->vars.strings[i] != nullptr) CopyStringValue(instance->vars.strings[i], instance->vars.stringStart[i]);
-  for (uint64_t i = 0; i < instance->vars.nw; ++i) instance->vars.W[i] = 0;
-  for (uint64_t i = 0; i < instance->vars.ny; ++i) instance->vars.Y[i] = 0;
+  FmuVariables& v = instance->vars;
+  declare_(v.X, v.DP, v.U, v.stringStart, &qiErr);
+  for (uint64_t i = 0; i < v.nstr; ++i)
+    if (v.strings[i] != nullptr) CopyStringValue(v.strings[i], v.stringStart[i]);
+  for (uint64_t i = 0; i < v.nw; ++i) v.W[i] = 0;
+  for (uint64_t i = 0; i < v.ny; ++i) v.Y[i] = 0;
   if (qiErr != 0) {
-    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d",
-                  tag, qiErr);
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d", tag, qiErr);
     return fmiErrorTerminate(instance);
   }
   instance->progress.state = StateInstantiated;
   instance->directional.jacobianDirty = 1;
   fmiLog(instance, status, "%s completed", tag);
   return status;
-}
-
-FmuInstance* AsInstance(fmi2Component c) { return static_cast<FmuInstance*>(c); }
-
-// The mode switches and the reset run under the process-wide lock of the model calls.
-template <class Body>
-fmi2Status LockedEntry(fmi2Component c, Body&& body) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return body(instance);
-  });
 }
 
 }  // namespace
@@ -355,9 +342,9 @@ void fmiFreeModelInstance(FmuInstance* instance) {
 }
 
 fmi2Status fmiErrorTerminate(FmuInstance* instance) {
-  if (instance->progress.state == StateInstantiated)
+  if (fmiInStates(instance, NothingToEnd))
     instance->progress.state = StateTerminated;
-  else if (instance->progress.state != StateTerminated)
+  else if (!fmiInStates(instance, Terminated))
     fmiTerminateByKind(instance);
   return fmi2Error;
 }
@@ -387,63 +374,61 @@ fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type fmuType, fmi2Str
 }
 
 void fmi2FreeInstance(fmi2Component c) {
-  if (c == nullptr) return;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    fmiFreeModelInstance(AsInstance(c));
-  } catch (...) {
-  }
+  fmiGuardedEntry(c, Fmi2::FreeInstance, [](FmuInstance* instance) {
+    fmiFreeModelInstance(instance);
+    return fmi2OK;
+  });
 }
 
 fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fmi2Real tolerance,
                                fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    const char* tag = "fmi2SetupExperiment";
-    // The experiment is set before initialisation: a later start time would move the time
-    // behind the integrator's back.
-    if (instance->progress.state != StateInstantiated) {
-      fmiLog(instance, fmi2Warning, "%s: not allowed in this state", tag);
-      return fmi2Warning;
-    }
-    instance->experiment.startTime = startTime;
-    instance->experiment.stopTimeDefined = stopTimeDefined;
-    instance->experiment.stopTime = stopTime;
+  return fmiGuardedEntry(c, Fmi2::SetupExperiment, [&](FmuInstance* instance) {
+    constexpr const char* tag = Tag(Fmi2::SetupExperiment);
+    FmuExperiment& e = instance->experiment;
+    e.startTime = startTime;
+    e.stopTimeDefined = stopTimeDefined;
+    e.stopTime = stopTime;
     if (toleranceDefined == 0 || instance->fmuType == FmuCoSimulation) {
-      instance->experiment.tolerance = tolerance;
-      instance->experiment.toleranceDefined = toleranceDefined;
+      e.tolerance = tolerance;
+      e.toleranceDefined = toleranceDefined;
     } else {
-      fmiLog(instance, fmi2Warning, "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
-                    "toleranceDefined to fmi2False",
-                    tag);
-      instance->experiment.tolerance = 0;
-      instance->experiment.toleranceDefined = 0;
+      fmiLog(instance, fmi2Warning,
+             "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
+             "toleranceDefined to fmi2False",
+             tag);
+      e.tolerance = 0;
+      e.toleranceDefined = 0;
     }
     instance->progress.time = startTime;
     instance->progress.computedLevel = 0;
-    fmiLog(instance, fmi2OK, "%s: startTime is set to %g", tag,
-                  startTime);
+    fmiLog(instance, fmi2OK, "%s: startTime is set to %g", tag, startTime);
     return fmi2OK;
   });
 }
 
 fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
-  return LockedEntry(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::EnterInitializationMode, [](FmuInstance* instance) {
+    const FmuExperiment& e = instance->experiment;
     if (instance->fmuType == FmuCoSimulation)
-      return fmiEnterInitializationModeCS(instance, instance->experiment.tolerance, instance->experiment.startTime,
-                                          instance->experiment.stopTimeDefined, instance->experiment.stopTime);
+      return fmiEnterInitializationModeCS(instance, e.tolerance, e.startTime, e.stopTimeDefined,
+                                          e.stopTime);
     return fmiEnterInitializationModeME(instance, 0, 0.0);
   });
 }
 
 fmi2Status fmi2ExitInitializationMode(fmi2Component c) {
-  return LockedEntry(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::ExitInitializationMode, [](FmuInstance* instance) {
     return instance->fmuType == FmuCoSimulation ? fmiExitInitializationMode(instance)
                                                 : fmiExitInitializationModeME(instance);
   });
 }
 
-fmi2Status fmi2Terminate(fmi2Component c) { return LockedEntry(c, fmiTerminateByKind); }
+fmi2Status fmi2Terminate(fmi2Component c) {
+  return fmiGuardedEntry(c, Fmi2::Terminate, TerminateBody);
+}
 
-fmi2Status fmi2Reset(fmi2Component c) { return LockedEntry(c, fmiResetInstance); }
+fmi2Status fmi2Reset(fmi2Component c) {
+  return fmiGuardedEntry(c, Fmi2::Reset, fmiResetInstance);
+}
 
 }  // extern "C"

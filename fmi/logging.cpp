@@ -7,6 +7,7 @@
 
 #include <cvode/cvode.h>
 
+#include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
 #include "source/clocale.h"
 
@@ -125,10 +126,10 @@ const char* fmi2GetTypesPlatform(void) { return "default"; }
 const char* fmi2GetVersion(void) { return "2.0"; }
 
 fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t, const fmi2String[]) {
-  auto* instance = static_cast<FmuInstance*>(c);
-  if (instance == nullptr) return fmi2Error;
-  instance->logging.loggingOn = loggingOn;
-  return fmi2OK;
+  return fmiGuardedEntry(c, Fmi2::SetDebugLogging, [&](FmuInstance* instance) {
+    instance->logging.loggingOn = loggingOn;
+    return fmi2OK;
+  });
 }
 
 }  // extern "C"

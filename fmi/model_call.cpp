@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fmi/entry_points.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
@@ -412,25 +413,17 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   platform::ProcessLockGuard lock(platform::ProcessLock());
   ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
-  switch (instance->progress.state) {
-    case StateInstantiated:
-    case StateInitializationMode:
-      if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
-      if (instance->progress.state == StateInitializationMode) demand = DemandStart;
-      break;
-    case StateEventMode:
-    case StateEventModeNewDiscreteStates:
-    case StateEventIterationConverged:
-      if (instance->progress.firstEventCall) {
-        SetModelCallMode(data, CallModeFirstEvent);
-        instance->progress.firstEventCall = 0;
-      } else if (GetModelCallMode(data) == CallModeIterate) {
-        SetModelCallMode(data, CallModePlain);
-      }
-      demand = DemandEventUpdate;
-      break;
-    default:
-      break;
+  if (fmiInStates(instance, CallsBeforeEvents)) {
+    if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
+    if (fmiInStates(instance, CallsInitialisation)) demand = DemandStart;
+  } else if (fmiInStates(instance, CallsEventUpdate)) {
+    if (instance->progress.firstEventCall) {
+      SetModelCallMode(data, CallModeFirstEvent);
+      instance->progress.firstEventCall = 0;
+    } else if (GetModelCallMode(data) == CallModeIterate) {
+      SetModelCallMode(data, CallModePlain);
+    }
+    demand = DemandEventUpdate;
   }
   instance->progress.lastQiErr = 0;
   CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
