@@ -561,4 +561,36 @@ TEST(StateCopyTable, NamesEveryMemberOfTheRecord) {
   EXPECT_LT(sizeof(FmuInstance) - end, alignof(FmuInstance)) << "a last member is missing";
 }
 
+// Guards the copy of the progress words: a save takes every byte of the record's progress and a
+// restore brings every byte back, so that a word added there travels with the state without
+// being listed anywhere. Each byte differs between the saved and the overwritten progress (the
+// state apart, which stays a state).
+TEST(StateCopyTable, RestoreBringsBackTheWholeProgress) {
+  Unit unit(Standin().path.c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  Allocator::Get().Reset();
+  Importer importer;
+  const importer::Functions& f = unit.fmi();
+  fmi2Component c = f.fmi2Instantiate("progress", fmi2ModelExchange, importer::StandinGUID, "",
+                                      importer.Callbacks(), fmi2False, fmi2False);
+  ASSERT_NE(c, nullptr);
+  FmuProgress& progress = static_cast<FmuInstance*>(c)->progress;
+  auto fill = [&](unsigned char byte, int state) {
+    std::memset(&progress, byte, sizeof progress);
+    progress.state = state;
+  };
+  fill(0x5A, StateEventMode);
+  FmuProgress saved;
+  std::memcpy(&saved, &progress, sizeof saved);
+  fmi2FMUstate state = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &state), fmi2OK) << importer.LogText();
+  fill(0xA5, StateContinuousTimeMode);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, state), fmi2OK) << importer.LogText();
+  EXPECT_EQ(std::memcmp(&progress, &saved, sizeof saved), 0);
+  fill(0, StateInstantiated);
+  EXPECT_EQ(f.fmi2FreeFMUstate(c, &state), fmi2OK);
+  f.fmi2FreeInstance(c);
+  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u);
+}
+
 }  // namespace
