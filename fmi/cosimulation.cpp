@@ -60,8 +60,8 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
   const double h = instance->work.DUSER[DuserInlineFixedStep];
   if (!(std::isfinite(h) && h > 0)) {
     fmiLog(instance, fmi2Error,
-           "%s: inline integration with fixed step %g: the step must be finite and positive",
-           tag, h);
+           "%s: inline integration with fixed step %g: the step must be finite and positive", tag,
+           h);
     return false;
   }
   // The grid points k > inlineStepCount with k·h < tEnd + 0.1·h.
@@ -139,9 +139,10 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
-    fmiLog(instance, fmi2Warning, "%s: invalid communication step, currentCommunicationPoint = %g, "
-                  "communicationStepSize = %g",
-                  tag, cp, H);
+    fmiLog(instance, fmi2Warning,
+           "%s: invalid communication step, currentCommunicationPoint = %g, "
+           "communicationStepSize = %g",
+           tag, cp, H);
     return fmi2Warning;
   }
   // A step below the resolution of the time would not move it; one that ends at the time
@@ -149,21 +150,24 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   const double resolution = (std::fabs(t) + 1) * TwoPow50;
   if (H > 0 && H < resolution) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tag, H,
-           t, resolution);
+           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tag, H, t,
+           resolution);
     return fmi2Warning;
   }
   if (cp + H >= NoTimeEvent) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tag,
-           H, cp + H, NoTimeEvent);
+           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tag, H,
+           cp + H, NoTimeEvent);
     return fmi2Warning;
   }
   const double e = std::fabs(t - cp);
-  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep] : 0;
+  const double allowed = InlineIntegration(instance)
+                             ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep]
+                             : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
-    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tag, cp, t);
+    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tag, cp,
+           t);
     return fmi2Warning;
   }
   if (H == 0) return fmiDoStep(instance);
@@ -172,12 +176,12 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   if (instance->experiment.stopTimeDefined && tEnd - instance->experiment.stopTime > 0) {
     const double excess = tEnd - instance->experiment.stopTime;
     if (excess > 2 * (std::fabs(instance->experiment.stopTime) + 1) * TwoPow50) {
-      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tag,
-                    instance->experiment.stopTime, tEnd, t);
+      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f",
+             tag, instance->experiment.stopTime, tEnd, t);
       return fmi2Warning;
     }
-    fmiLog(instance, fmi2OK, "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
-                  excess);
+    fmiLog(instance, fmi2OK,
+           "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t, excess);
     tEnd = instance->experiment.stopTime;
   }
 
@@ -214,8 +218,7 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
                            const char* countFormat, const fmi2ValueReference vr[],
                            const fmi2Integer order[], const fmi2Real value[]) {
   if (nvr == 0 || nvr > count) {
-    fmiLog(instance, fmi2Warning, countFormat, tag, static_cast<int>(nvr),
-           static_cast<int>(count));
+    fmiLog(instance, fmi2Warning, countFormat, tag, static_cast<int>(nvr), static_cast<int>(count));
     return true;
   }
   if (vr == nullptr || order == nullptr || value == nullptr) {
@@ -395,8 +398,7 @@ fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Rea
   return fmiGuardedEntry(c, Fmi2::GetRealStatus, [&](FmuInstance* instance) {
     const int k = KindValue(kind);
     if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, Fmi2::GetRealStatus, k);
-    if (value == nullptr)
-      return fmiRefuseNullArgument(instance, Tag(Fmi2::GetRealStatus), "value");
+    if (value == nullptr) return fmiRefuseNullArgument(instance, Tag(Fmi2::GetRealStatus), "value");
     *value = instance->progress.time;
     return fmi2OK;
   });

@@ -39,10 +39,9 @@ int cvodeJacIncrement(N_Vector fy, FmuInstance* instance, Increments* out) {
   double h = 0;
   flag = CVodeGetCurrentStep(in->cvodeMem, &h);
   if (CheckSundialsFlag(&flag, "CVodeGetCurrentStep", 1, instance)) return 1;
-  out->minInc = fnorm != 0
-                    ? MinIncrementFactor * std::fabs(h) * UnitRoundoff *
-                          static_cast<double>(instance->vars.nx) * fnorm
-                    : 1.0;
+  out->minInc = fnorm != 0 ? MinIncrementFactor * std::fabs(h) * UnitRoundoff *
+                                 static_cast<double>(instance->vars.nx) * fnorm
+                           : 1.0;
   return 0;
 }
 

@@ -47,24 +47,26 @@ bool Grow(FmuInstance* instance, uint64_t n, uint64_t& capacity, double** buffer
 fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unknowns[],
                              size_t nUnknown, const fmi2ValueReference knowns[], size_t nKnown,
                              const fmi2Real seed[], fmi2Real result[]) {
-  double** seeds[3] = {&instance->directional.seedBase, &instance->directional.seedPlus, &instance->directional.seedMinus};
-  double** results[3] = {&instance->directional.resultBase, &instance->directional.resultPlus, &instance->directional.resultMinus};
-  if (!Grow(instance, nKnown, instance->directional.seedCapacity, seeds) ||
-      !Grow(instance, nUnknown, instance->directional.resultCapacity, results)) {
+  FmuDirectional& d = instance->directional;
+  double** seeds[3] = {&d.seedBase, &d.seedPlus, &d.seedMinus};
+  double** results[3] = {&d.resultBase, &d.resultPlus, &d.resultMinus};
+  if (!Grow(instance, nKnown, d.seedCapacity, seeds) ||
+      !Grow(instance, nUnknown, d.resultCapacity, results)) {
     AllocationFailed(instance);
     return fmi2Error;
   }
-  double* base = instance->directional.seedBase;
-  double* plus = instance->directional.seedPlus;
-  double* minus = instance->directional.seedMinus;
+  double* base = d.seedBase;
+  double* plus = d.seedPlus;
+  double* minus = d.seedMinus;
   fmi2Status s = GetReal(instance, knowns, nKnown, base);
   if (s != fmi2OK) return s;
-  s = GetReal(instance, unknowns, nUnknown, instance->directional.resultBase);
+  s = GetReal(instance, unknowns, nUnknown, d.resultBase);
   if (s != fmi2OK) return s;
 
   double h = InitialStep;
   for (size_t k = 0; k < nKnown; ++k)
-    if (seed[k] != 0) h = std::min(h, (std::fabs(base[k]) + 1) * RelativePerturbation / std::fabs(seed[k]));
+    if (seed[k] != 0)
+      h = std::min(h, (std::fabs(base[k]) + 1) * RelativePerturbation / std::fabs(seed[k]));
   for (size_t k = 0; k < nKnown; ++k) {
     plus[k] = seed[k] != 0 ? base[k] + h * seed[k] : base[k];
     minus[k] = seed[k] != 0 ? base[k] - h * seed[k] : base[k];
@@ -74,14 +76,14 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   // the model told that its evaluations are perturbed ones.
   const bool restoreState = instance->fullStateAccess != 0;
   auto backToBase = [&]() {
-    fmi2Status r = fmi2SetFMUstate(instance, instance->directional.derivativeState);
+    fmi2Status r = fmi2SetFMUstate(instance, d.derivativeState);
     if (r == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 1);
     return r;
   };
   if (restoreState) {
-    fmi2FMUstate saved = instance->directional.derivativeState;
+    fmi2FMUstate saved = d.derivativeState;
     s = fmi2GetFMUstate(instance, &saved);
-    instance->directional.derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
+    d.derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
     if (s != fmi2OK) return s;
     SetEvaluationFlag(instance->owned.modelData, 1);
     instance->progress.computedLevel = 0;
@@ -95,13 +97,13 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
     return fmi2OK;
   };
   fmi2Status plusStatus = fmi2OK, minusStatus = fmi2OK;
-  if ((s = evaluate(plus, instance->directional.resultPlus, &plusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(plus, d.resultPlus, &plusStatus)) != fmi2OK) return s;
   if (restoreState && (s = backToBase()) != fmi2OK) return s;
-  if ((s = evaluate(minus, instance->directional.resultMinus, &minusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(minus, d.resultMinus, &minusStatus)) != fmi2OK) return s;
 
-  const double* rb = instance->directional.resultBase;
-  const double* rp = instance->directional.resultPlus;
-  const double* rm = instance->directional.resultMinus;
+  const double* rb = d.resultBase;
+  const double* rp = d.resultPlus;
+  const double* rm = d.resultMinus;
   if (plusStatus == fmi2OK && minusStatus == fmi2OK)
     for (size_t i = 0; i < nUnknown; ++i) result[i] = (rp[i] - rm[i]) / (2 * h);
   else if (plusStatus == fmi2OK)
@@ -111,7 +113,7 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   else
     return minusStatus;
   if (!restoreState) return fmiSetReal(instance, knowns, nKnown, base);
-  s = fmi2SetFMUstate(instance, instance->directional.derivativeState);
+  s = fmi2SetFMUstate(instance, d.derivativeState);
   if (s == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 0);
   return s;
 }
@@ -121,6 +123,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
                     const fmi2ValueReference knowns[], size_t nKnown, const fmi2Real seed[],
                     fmi2Real result[]) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
+  FmuDirectional& d = instance->directional;
   int nx = 0, nu = 0, ny = 0;
   ModelDimensions(&nx, nullptr, &nu, &ny, nullptr, nullptr, nullptr, nullptr, nullptr);
   struct Matrix {
@@ -128,10 +131,10 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     int* capacity;
     int size;
   };
-  Matrix matrices[4] = {{&instance->directional.A, &instance->directional.capA, nx * nx},
-                        {&instance->directional.B, &instance->directional.capB, nx * nu},
-                        {&instance->directional.C, &instance->directional.capC, ny * nx},
-                        {&instance->directional.D, &instance->directional.capD, ny * nu}};
+  Matrix matrices[4] = {{&d.A, &d.capA, nx * nx},
+                        {&d.B, &d.capB, nx * nu},
+                        {&d.C, &d.capC, ny * nx},
+                        {&d.D, &d.capD, ny * nu}};
   for (Matrix& m : matrices) {
     if (*m.data == nullptr || *m.capacity < m.size) {
       if (*m.data != nullptr) cb->freeMemory(*m.data);
@@ -145,14 +148,13 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
   }
   ModelInstanceData* data = instance->owned.modelData;
   auto clear = [&] { SetJacobianOutputs(data, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0); };
-  if (instance->progress.computedLevel < DemandDerivatives || instance->directional.jacobianDirty) {
-    SetJacobianOutputs(data, instance->directional.A, instance->directional.B, instance->directional.C, instance->directional.D, nx, nu, ny,
-                       nullptr, nullptr, nullptr, 0);
+  if (instance->progress.computedLevel < DemandDerivatives || d.jacobianDirty) {
+    SetJacobianOutputs(data, d.A, d.B, d.C, d.D, nx, nu, ny, nullptr, nullptr, nullptr, 0);
     if (fmiCallDsblock(instance, DemandDerivatives, tag, nullptr) != 0) {
       clear();
       return fmi2Error;
     }
-    instance->directional.jacobianDirty = 0;
+    d.jacobianDirty = 0;
   }
   for (size_t j = 0; j < nKnown; ++j) {
     if (seed[j] == 0) continue;
@@ -162,12 +164,13 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     const int columns = state ? nx : nu;
     if ((!state && known.category != CategoryInputs) ||
         known.index >= static_cast<uint32_t>(columns)) {
-      fmiLog(instance, fmi2Error, "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
+      fmiLog(instance, fmi2Error, "%s: v_ref[%d] refers neither to state nor input", tag,
+             static_cast<int>(j));
       clear();
       return fmi2Error;
     }
-    const double* toDerivatives = state ? instance->directional.A : instance->directional.B;
-    const double* toOutputs = state ? instance->directional.C : instance->directional.D;
+    const double* toDerivatives = state ? d.A : d.B;
+    const double* toOutputs = state ? d.C : d.D;
     for (size_t i = 0; i < nUnknown; ++i) {
       const DecodedReference unknown = Decode(unknowns[i]);
       const uint32_t row = unknown.index;
@@ -176,8 +179,8 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
       else if (unknown.category == CategoryOutputs && row < static_cast<uint32_t>(ny))
         result[i] += toOutputs[static_cast<size_t>(known.index) * ny + row] * seed[j];
       else {
-        fmiLog(instance, fmi2Error, "%s: z_ref[%d] refers neither to state derivative nor output", tag,
-                      static_cast<int>(i));
+        fmiLog(instance, fmi2Error, "%s: z_ref[%d] refers neither to state derivative nor output",
+               tag, static_cast<int>(i));
         clear();
         return fmi2Error;
       }

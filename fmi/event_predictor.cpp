@@ -1,8 +1,8 @@
 // The event-step predictor. With a fixed interval h between step events, it asks after each
 // converged event iteration whether an event indicator will cross zero within the next two
 // intervals; if so, the step until just before t + h is shortened by a factor and the step
-// until just before t + 2h lengthened by 2 − factor, reported in the step-factor slot and, on request,
-// applied to the state derivatives directly.
+// until just before t + 2h lengthened by 2 − factor, reported in the step-factor slot and, on
+// request, applied to the state derivatives directly.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

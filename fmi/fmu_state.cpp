@@ -30,10 +30,12 @@ struct ArrayRef {
 };
 constexpr int ArrayCount = 10;
 void Arrays(FmuInstance* r, ArrayRef out[ArrayCount]) {
-  const ArrayRef all[ArrayCount] = {{&r->vars.X, r->vars.nx},      {&r->vars.XD, r->vars.nx},      {&r->vars.DP, r->vars.np},
-                                    {&r->vars.U, r->vars.nu},      {&r->vars.Y, r->vars.ny},       {&r->vars.W, r->vars.nw},
-                                    {&r->vars.Z, r->vars.ni},      {&r->vars.nominals, r->vars.nx}, {&r->vars.extra1, r->vars.nExtra1},
-                                    {&r->vars.extra2, r->vars.nExtra2}};
+  const ArrayRef all[ArrayCount] = {
+      {&r->vars.X, r->vars.nx},           {&r->vars.XD, r->vars.nx},
+      {&r->vars.DP, r->vars.np},          {&r->vars.U, r->vars.nu},
+      {&r->vars.Y, r->vars.ny},           {&r->vars.W, r->vars.nw},
+      {&r->vars.Z, r->vars.ni},           {&r->vars.nominals, r->vars.nx},
+      {&r->vars.extra1, r->vars.nExtra1}, {&r->vars.extra2, r->vars.nExtra2}};
   for (int i = 0; i < ArrayCount; ++i) out[i] = all[i];
 }
 
@@ -71,8 +73,8 @@ uint64_t ModelStates(const FmuInstance* r) {
 // A copy fits an instance of its own kind and counts.
 bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
   for (const InstanceMember& m : fmuInstanceMembers) {
-    const bool checked = m.copy == StateCopy::Kind ||
-                         (m.copy == StateCopy::Dimension && m.offset != offsetof(FmuInstance, vars.nx));
+    const bool checked = m.copy == StateCopy::Kind || (m.copy == StateCopy::Dimension &&
+                                                       m.offset != offsetof(FmuInstance, vars.nx));
     if (checked && std::memcmp(reinterpret_cast<const char*>(copy) + m.offset,
                                reinterpret_cast<const char*>(instance) + m.offset, m.size) != 0)
       return false;
@@ -82,7 +84,7 @@ bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
 
 fmi2Status RefuseShape(FmuInstance* instance, const char* tag) {
   fmiLog(instance, fmi2Error,
-      "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
+         "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
   return fmi2Error;
 }
 
@@ -156,7 +158,8 @@ bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
 void CopyHistory(CoSimIntegrator* to, const CoSimIntegrator* from, const FmuInstance* instance) {
   to->inputDerivativesSet = from->inputDerivativesSet;
   to->tInputBase = from->tInputBase;
-  std::memcpy(to->inputDerivatives, from->inputDerivatives, (instance->vars.nu + 1) * sizeof(double));
+  std::memcpy(to->inputDerivatives, from->inputDerivatives,
+              (instance->vars.nu + 1) * sizeof(double));
   std::memcpy(to->inputBase, from->inputBase, (instance->vars.nu + 1) * sizeof(double));
   std::memcpy(to->outputsPrev, from->outputsPrev, (instance->vars.ny + 1) * sizeof(double));
   to->tOutputsPrev = from->tOutputsPrev;
@@ -178,9 +181,12 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
     if (out == nullptr) return false;
     copy->owned.integrator = out;
     out->vectorValues = static_cast<double*>(cb->allocateMemory(VectorCount * nx + 1, sizeof(double)));
-    out->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
-    out->inputBase = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
-    out->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
+    out->inputDerivatives =
+        static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+    out->inputBase =
+        static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+    out->outputsPrev =
+        static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
     out->vectorLength = nx;
     if (out->vectorValues == nullptr || out->inputDerivatives == nullptr ||
         out->inputBase == nullptr || out->outputsPrev == nullptr) {
@@ -208,12 +214,14 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
     IntegratorFree(instance, instance);
     return fmi2OK;
   }
-  const bool recreated = instance->owned.integrator == nullptr || instance->owned.integrator->cvodeMem == nullptr;
+  const bool recreated =
+      instance->owned.integrator == nullptr || instance->owned.integrator->cvodeMem == nullptr;
   if (recreated) {
     // The instance's solver is gone (terminated since the save): make a new one at the
     // restored time and states.
     IntegratorFree(instance, instance);
-    if (IntegratorSetup(instance, instance->experiment.tolerance) != 0) return fmiErrorTerminate(instance);
+    if (IntegratorSetup(instance, instance->experiment.tolerance) != 0)
+      return fmiErrorTerminate(instance);
   }
   CoSimIntegrator* in = instance->owned.integrator;
   // The restart at the restored point also counts the internal steps taken since the last
@@ -263,7 +271,8 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
       return fmiErrorTerminate(instance);
     }
   }
-  if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, Tag(Fmi2::GetFMUstate));
+  if (copy->stateCopyValid && !SameShape(copy, instance))
+    return RefuseShape(instance, Tag(Fmi2::GetFMUstate));
   if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
     fmiLog(instance, fmi2Error, "memory allocation failed");
     FreeCopy(instance, copy);
@@ -303,8 +312,8 @@ fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
   CopyStrings(instance, copy, std::min(instance->vars.nstr, copy->vars.nstr));
   if (copy->progress.time > instance->progress.time)
     fmiLog(instance, fmi2Warning,
-        "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
-        Tag(Fmi2::SetFMUstate));
+           "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
+           Tag(Fmi2::SetFMUstate));
   CopyWords(instance, copy);
   instance->directional.jacobianDirty = 1;  // the matrices are not in the copy
   if (copy->owned.modelData != nullptr && instance->owned.modelData != nullptr) {

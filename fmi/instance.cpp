@@ -124,7 +124,7 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
 
   if (fmuGUID == nullptr || std::strcmp(fmuGUID, ModelGUID) != 0) {
     fmiLog(instance, fmi2Error, "Invalid GUID: %s, expected %s",
-                  fmuGUID != nullptr ? fmuGUID : "<NULL>", ModelGUID);
+           fmuGUID != nullptr ? fmuGUID : "<NULL>", ModelGUID);
     return FailInstantiation(instance, instanceName);
   }
 
@@ -167,9 +167,10 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   instance->owned.savedBooleans = AllocateArray<int>(cb, static_cast<uint64_t>(savedBooleanCount));
   if (instance->vars.X == nullptr || instance->vars.XD == nullptr || instance->vars.DP == nullptr ||
       instance->vars.U == nullptr || instance->vars.Y == nullptr || instance->vars.W == nullptr ||
-      instance->vars.Z == nullptr || instance->vars.nominals == nullptr || instance->vars.strings == nullptr ||
-      instance->vars.statesAtEventStart == nullptr || instance->vars.extra1 == nullptr ||
-      instance->vars.extra2 == nullptr || instance->owned.savedBooleans == nullptr)
+      instance->vars.Z == nullptr || instance->vars.nominals == nullptr ||
+      instance->vars.strings == nullptr || instance->vars.statesAtEventStart == nullptr ||
+      instance->vars.extra1 == nullptr || instance->vars.extra2 == nullptr ||
+      instance->owned.savedBooleans == nullptr)
     return FailInstantiation(instance, instanceName);
 
   instance->vars.stringStart = nullptr;
@@ -328,7 +329,8 @@ void fmiFreeModelInstance(FmuInstance* instance) {
   Release(cb, instance->directional.resultPlus);
   Release(cb, instance->directional.resultMinus);
   if (instance->owned.libraries != nullptr) {
-    for (int i = 0, n = ExternalLibraryCount(); i < n; ++i) platform::FreeLibrary(instance->owned.libraries[i]);
+    for (int i = 0, n = ExternalLibraryCount(); i < n; ++i)
+      platform::FreeLibrary(instance->owned.libraries[i]);
     Release(cb, instance->owned.libraries);
   }
   // No thread's runtime context may go on naming the freed model data as its current instance.
@@ -427,8 +429,6 @@ fmi2Status fmi2Terminate(fmi2Component c) {
   return fmiGuardedEntry(c, Fmi2::Terminate, TerminateBody);
 }
 
-fmi2Status fmi2Reset(fmi2Component c) {
-  return fmiGuardedEntry(c, Fmi2::Reset, fmiResetInstance);
-}
+fmi2Status fmi2Reset(fmi2Component c) { return fmiGuardedEntry(c, Fmi2::Reset, fmiResetInstance); }
 
 }  // extern "C"

@@ -44,10 +44,10 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   CoSimIntegrator* integrator = instance->owned.integrator;
   if (integrator->freePending) return -1;
-  fmi2Status r = IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds,
-                                      [gout](FmuInstance* i) {
-                                        return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
-                                      });
+  fmi2Status r =
+      IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds, [gout](FmuInstance* i) {
+        return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
+      });
   return r != fmi2OK ? -1 : 0;
 }
 
@@ -59,9 +59,9 @@ void IntegratorErrorHandler(int errorCode, const char* module, const char* funct
                             void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   char* name = CVodeGetReturnFlagName(errorCode);
-  fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s",
-                module != nullptr ? module : "", function != nullptr ? function : "",
-                name != nullptr ? name : "", msg != nullptr ? msg : "");
+  fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s", module != nullptr ? module : "",
+         function != nullptr ? function : "", name != nullptr ? name : "",
+         msg != nullptr ? msg : "");
   std::free(name);
 }
 
@@ -152,9 +152,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
 
   // A set-up that fails makes initialisation fatal: each failure is reported, the SUNDIALS
   // ones by their check, the importer's allocations here.
-  auto allocationFailed = [instance]() {
-    fmiLog(instance, fmi2Error, "memory allocation failed");
-  };
+  auto allocationFailed = [instance]() { fmiLog(instance, fmi2Error, "memory allocation failed"); };
   auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
   if (in == nullptr) {
     allocationFailed();
@@ -221,7 +219,8 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   N_VConst(0.0, in->ewt);
 
   instance->work.IUSER[IuserIntegratorDriven] = 0;
-  in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+  in->inputDerivatives =
+      static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->inputBase = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
   if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr) {
@@ -254,7 +253,8 @@ int IntegratorStep(FmuInstance* instance, double tout) {
   int passesWithoutProgress = 0;
   for (;;) {
     if (++passesWithoutProgress > MaxPassesWithoutProgress) {
-      fmiLog(instance, fmi2Error, "Integration does not advance beyond t = %.16g", instance->progress.time);
+      fmiLog(instance, fmi2Error, "Integration does not advance beyond t = %.16g",
+             instance->progress.time);
       return 1;
     }
     if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
@@ -278,19 +278,22 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       double h = 0;
       if (Failed(CVodeGetCurrentStep(in->cvodeMem, &h), "CVodeGetCurrentStep", instance)) return 1;
       if (h == 0) {
-        double x = std::fabs(tout) > std::fabs(instance->progress.time) ? tout : instance->progress.time;
+        double x =
+            std::fabs(tout) > std::fabs(instance->progress.time) ? tout : instance->progress.time;
         h = (std::fabs(x) + 1) * TwoPow51;
       }
-      fmiLog(instance, fmi2OK, "Internal step too small at t = %f, setting initial step size explicitly to "
-                    "%.16e",
-                    instance->progress.time, h);
+      fmiLog(instance, fmi2OK,
+             "Internal step too small at t = %f, setting initial step size explicitly to "
+             "%.16e",
+             instance->progress.time, h);
       if (Failed(CVodeSetInitStep(in->cvodeMem, h), "CVodeSetInitStep", instance)) return 1;
       in->initialStep = h;
       continue;
     }
     if (flag == CV_SUCCESS) {
       if (std::fabs(tret) - std::fabs(tout) > (std::fabs(instance->progress.time) + 1) * TwoPow50) {
-        fmiLog(instance, fmi2Error, "Internal step error: tret = %.16e  !=  tout = %.16e", tret, tout);
+        fmiLog(instance, fmi2Error, "Internal step error: tret = %.16e  !=  tout = %.16e", tret,
+               tout);
         return 1;
       }
       in->statistics.externalSteps += 1;
@@ -318,7 +321,8 @@ int IntegratorRestart(FmuInstance* instance) {
   if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
   in->statistics.internalSteps += static_cast<int32_t>(steps);
   in->pendingRoot = 0;
-  if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance)) return 1;
+  if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
+    return 1;
   return 0;
 }
 
@@ -358,30 +362,32 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
     if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
       tolScale = -1.0;
-    fmiLog(instance, fmi2OK, "Sundials CVode Statistics\n"
-                  "    Stop time                                : %.2f s\n"
-                  "    Simulation time                          : %.2f s\n"
-                  "    Number of external steps                 : %d\n"
-                  "    Number of internal steps                 : %d\n"
-                  "    Number of non-linear iterations          : %ld\n"
-                  "    Number of non-linear convergence failures: %ld\n"
-                  "    Number of f function evaluations         : %d (%.2f s)\n"
-                  "    Number of g function evaluations         : %ld (%.2f s)\n"
-                  "    Number of Jacobian-evaluations (direct)  : %ld\n"
-                  "    Number of Jac function evaluations       : %d\n"
-                  "    Suggested tolerance scale factor         : %.1f\n"
-                  "    Grouping used                            : %s",
-                  instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps, s.internalSteps,
-                  nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds), gEvals,
-                  static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
-                  cvodeJacGroupCount() != 0 ? "yes" : "no");
-    fmiLog(instance, fmi2OK, "Rejected count\n"
-                  "    Number of external steps                 : %d\n"
-                  "    Number of internal steps                 : %d\n"
-                  "    Number of f function evaluations         : %d (%.2f s)\n"
-                  "    Number of Jac function evaluations       : %d\n",
-                  s.rejectedExternalSteps, s.rejectedInternalSteps, s.rejectedFEvaluations,
-                  static_cast<double>(s.rejectedFSeconds), s.rejectedJacEvaluations);
+    fmiLog(instance, fmi2OK,
+           "Sundials CVode Statistics\n"
+           "    Stop time                                : %.2f s\n"
+           "    Simulation time                          : %.2f s\n"
+           "    Number of external steps                 : %d\n"
+           "    Number of internal steps                 : %d\n"
+           "    Number of non-linear iterations          : %ld\n"
+           "    Number of non-linear convergence failures: %ld\n"
+           "    Number of f function evaluations         : %d (%.2f s)\n"
+           "    Number of g function evaluations         : %ld (%.2f s)\n"
+           "    Number of Jacobian-evaluations (direct)  : %ld\n"
+           "    Number of Jac function evaluations       : %d\n"
+           "    Suggested tolerance scale factor         : %.1f\n"
+           "    Grouping used                            : %s",
+           instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps,
+           s.internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
+           gEvals, static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
+           cvodeJacGroupCount() != 0 ? "yes" : "no");
+    fmiLog(instance, fmi2OK,
+           "Rejected count\n"
+           "    Number of external steps                 : %d\n"
+           "    Number of internal steps                 : %d\n"
+           "    Number of f function evaluations         : %d (%.2f s)\n"
+           "    Number of Jac function evaluations       : %d\n",
+           s.rejectedExternalSteps, s.rejectedInternalSteps, s.rejectedFEvaluations,
+           static_cast<double>(s.rejectedFSeconds), s.rejectedJacEvaluations);
   }
   IntegratorFree(instance, instance);
 }

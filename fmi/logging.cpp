@@ -35,7 +35,8 @@ void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status s
                    const char* category, const char* format, ...) {
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
   char buffer[LogBufferSize];
-  size_t pending = static_cast<size_t>(instance->logging.pendingEnd - instance->logging.pendingText);
+  size_t pending =
+      static_cast<size_t>(instance->logging.pendingEnd - instance->logging.pendingText);
   if (instance->logging.pendingEnd == nullptr || pending >= PendingTextSize) pending = 0;
   std::memcpy(buffer, instance->logging.pendingText, pending);
   buffer[pending] = '\0';
@@ -53,7 +54,8 @@ void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status st
   (void)instanceName;
   (void)category;
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
-  if (instance->logging.pendingEnd == nullptr) instance->logging.pendingEnd = instance->logging.pendingText;
+  if (instance->logging.pendingEnd == nullptr)
+    instance->logging.pendingEnd = instance->logging.pendingText;
   int pending = static_cast<int>(instance->logging.pendingEnd - instance->logging.pendingText);
   int room = PendingTextSize - 1 - pending;
   bool kept = false;
@@ -106,13 +108,14 @@ char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* na
 
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance) {
   if (kind == 0 && result == nullptr) {
-    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed - returned NULL pointer", functionName);
+    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed - returned NULL pointer",
+           functionName);
     return 1;
   }
   if (kind == 1 && result != nullptr && *static_cast<int*>(result) < 0) {
     char* flagName = CVodeGetReturnFlagName(*static_cast<int*>(result));
     fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
-                  flagName != nullptr ? flagName : "");
+           flagName != nullptr ? flagName : "");
     std::free(flagName);
     return 1;
   }

@@ -388,16 +388,18 @@ void ModelCallLocked(FmuInstance* instance, int demand) {
   runtimeSetUserArrays(instance->work.duserArg, instance->work.iuserArg);
   if (instance->owned.modelData != nullptr) {
     fmiCurrentInstance = instance;
-    dsblock_instance(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X, nullptr,
-                     instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD, instance->vars.Y,
-                     instance->vars.W, instance->vars.Z, instance->work.duserArg, instance->work.iuserArg,
-                     instance->vars.strings, instance->owned.modelData, &instance->progress.lastQiErr, 0);
+    dsblock_instance(&demand, &instance->progress.computedLevel, &instance->progress.time,
+                     instance->vars.X, nullptr, instance->vars.U, instance->vars.DP, nullptr,
+                     nullptr, instance->vars.XD, instance->vars.Y, instance->vars.W,
+                     instance->vars.Z, instance->work.duserArg, instance->work.iuserArg,
+                     instance->vars.strings, instance->owned.modelData,
+                     &instance->progress.lastQiErr, 0);
     fmiCurrentInstance = outer;
   } else {
-    dsblock_(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X, nullptr,
-             instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD, instance->vars.Y, instance->vars.W,
-             instance->vars.Z, instance->work.duserArg, instance->work.iuserArg, instance->vars.strings,
-             &instance->progress.lastQiErr);
+    dsblock_(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X,
+             nullptr, instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD,
+             instance->vars.Y, instance->vars.W, instance->vars.Z, instance->work.duserArg,
+             instance->work.iuserArg, instance->vars.strings, &instance->progress.lastQiErr);
   }
   if (outer != nullptr) runtimeSetUserArrays(outer->work.duserArg, outer->work.iuserArg);
 }
@@ -434,7 +436,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   instance->progress.valuesChanged = 0;
   if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
   if (instance->progress.lastQiErr != 0 && name != nullptr)
-    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d",
-                  name, instance->progress.lastQiErr);
+    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", name,
+           instance->progress.lastQiErr);
   return instance->progress.lastQiErr;
 }

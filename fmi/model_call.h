@@ -45,7 +45,8 @@ inline bool QiErrIsSuccess(int qiErr) {
 
 // Runs the model function once through the driver with the instance's arrays, for the given
 // demand, under the process-wide lock and with fmiCurrentInstance naming the instance. The
-// outcome is in instance->progress.lastQiErr (not normalised). The terminal section uses it directly.
+// outcome is in instance->progress.lastQiErr (not normalised). The terminal section uses it
+// directly.
 void fmiModelCall(FmuInstance* instance, int demand);
 
 // The driver. Returns 0; the outcome is in *QiErr, *callStatus, *demand and the model data.

@@ -135,7 +135,8 @@ fmi2Status FiniteTime(FmuInstance* instance, double t) {
 }
 
 fmi2Status SetTime(FmuInstance* instance, double t) {
-  if (fmiInStates(instance, TimeLeavesEventMode)) instance->progress.state = StateContinuousTimeMode;
+  if (fmiInStates(instance, TimeLeavesEventMode))
+    instance->progress.state = StateContinuousTimeMode;
   return fmiSetTime(instance, t);
 }
 
@@ -209,8 +210,9 @@ fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double,
   if (toleranceControlled == 1)
     fmiLog(instance, fmi2Warning, "fmiInitialize: tolerance control not supported");
   ResetWorkArrays(instance->work.duserArg, instance->work.iuserArg);
-  SetCoSimInlineFlag(instance->owned.modelData, instance->fmuType == FmuCoSimulation &&
-                                              instance->work.iuserArg[IuserInlineIntegration] != 0);
+  SetCoSimInlineFlag(
+      instance->owned.modelData,
+      instance->fmuType == FmuCoSimulation && instance->work.iuserArg[IuserInlineIntegration] != 0);
   instance->progress.computedLevel = -1;
   SetModelCallMode(instance->owned.modelData, keepMode == 0 ? CallModeFirstEvent : CallModeIterate);
   const int r = fmiCallDsblock(instance, DemandStart, nullptr, nullptr);
@@ -301,9 +303,9 @@ void fmiPrintBlockProfiling(FmuInstance* instance) {
   if (calls <= 0) return;
   fmiLog(instance, fmi2OK,
          "\nProfiling information for the blocks.\nEstimated overhead per call %11.2f[us] total "
-      "%12.3f[s]\nthe estimated overhead has been subtracted below.\nName of block   , Block, "
-      "Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n",
-      overhead * 1e6, static_cast<double>(calls) * overhead);
+         "%12.3f[s]\nthe estimated overhead has been subtracted below.\nName of block   , Block, "
+         "Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n",
+         overhead * 1e6, static_cast<double>(calls) * overhead);
   for (int i = 0; i < count; ++i) {
     const BlockProfile& b = blocks[i];
     const int k = b.calls;
@@ -345,7 +347,8 @@ fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size
   if (n > 0 && indicators == nullptr) return fmiRefuseNullArgument(instance, tag, "eventIndicators");
   bool mismatch = false;
   const size_t count = CheckCount(instance, tag, "ni", n, instance->vars.ni, &mismatch);
-  if (instance->progress.computedLevel < DemandEventIndicators && !instance->progress.terminatedByModel) {
+  if (instance->progress.computedLevel < DemandEventIndicators &&
+      !instance->progress.terminatedByModel) {
     const fmi2Status s = EvaluateLevel(instance, DemandEventIndicators, tag);
     if (s != fmi2OK) return s;
   }
@@ -407,8 +410,8 @@ fmi2Status fmi2GetContinuousStates(fmi2Component c, fmi2Real x[], size_t nx) {
 }
 fmi2Status fmi2GetNominalsOfContinuousStates(fmi2Component c, fmi2Real x_nominal[], size_t nx) {
   return fmiGuardedEntry(c, Fmi2::GetNominalsOfContinuousStates, [&](FmuInstance* i) {
-    return GetStateArray(i, Tag(Fmi2::GetNominalsOfContinuousStates), i->vars.nominals,
-                         x_nominal, nx);
+    return GetStateArray(i, Tag(Fmi2::GetNominalsOfContinuousStates), i->vars.nominals, x_nominal,
+                         nx);
   });
 }
 

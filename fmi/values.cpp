@@ -54,8 +54,8 @@ inline double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
 // The string buffer a reference names, or nullptr.
 char* StringElement(FmuInstance* instance, fmi2ValueReference vr) {
   const DecodedReference r = Decode(vr);
-  if (r.category != CategoryStrings || r.level > HighestLevel || instance->vars.strings == nullptr ||
-      r.index >= instance->vars.nstr)
+  if (r.category != CategoryStrings || r.level > HighestLevel ||
+      instance->vars.strings == nullptr || r.index >= instance->vars.nstr)
     return nullptr;
   return instance->vars.strings[r.index];
 }

@@ -130,7 +130,7 @@ TEST_F(Increments, RetriesOfAFailingColumn) {
     }
     EXPECT_EQ(NV_Ith_S(y, 0), 1.0);
     EXPECT_EQ(NV_Ith_S(y, 1), -2.0);
-    EXPECT_EQ(instance->work.IUSER[3], 0);
+    EXPECT_EQ(instance->work.IUSER[IuserPerturbed], 0);
     if (result == 0) ExpectIdentityTimesMinusOne();
   }
 }

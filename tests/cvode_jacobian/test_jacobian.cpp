@@ -47,7 +47,7 @@ TEST(CvodeJacobian, GroupedEqualsColumnByColumn) {
   cvodeSetJacGroupCount(0);
   ASSERT_EQ(cvodeJacFn(0.1, y, fy, columns, instance, t1, t2, t3), 0);
   cvodeSetJacGroupCount(jacGroupTable[0]);
-  EXPECT_EQ(instance->work.IUSER[3], 0) << "the perturbation flag is cleared afterwards";
+  EXPECT_EQ(instance->work.IUSER[IuserPerturbed], 0) << "the perturbation flag is cleared afterwards";
   EXPECT_EQ(NV_Ith_S(y, 1), -instance->vars.X[1]) << "y holds its entry values again";
 
   // Which column each group names for each derivative (jacRowTable), group-major.

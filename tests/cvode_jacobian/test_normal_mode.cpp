@@ -207,10 +207,11 @@ namespace {
 // in IUSER[6] ends the CVODE call after the first internal step, an event update there clears
 // it and CVODE restarts (its one step is counted), and the step still ends at its end point.
 TEST_F(NormalMode, StepEventRequestInsideACommunicationStep) {
-  emulated->work.IUSER[6] = 1;
+  emulated->work.IUSER[IuserStepEvent] = 1;
   ASSERT_EQ(fmi2DoStep(emulated, 0, 0.5, fmi2True), fmi2OK);
-  EXPECT_EQ(emulated->work.IUSER[6], 0) << "the event update answered the request";
-  EXPECT_EQ(emulated->owned.integrator->statistics.internalSteps, 1) << "one restart, after one step";
+  EXPECT_EQ(emulated->work.IUSER[IuserStepEvent], 0) << "the event update answered the request";
+  EXPECT_EQ(emulated->owned.integrator->statistics.internalSteps, 1)
+      << "one restart, after one step";
   EXPECT_EQ(emulated->progress.time, 0.5);
   EXPECT_NEAR(emulated->vars.X[0], std::exp(-0.5), 1e-3);
 

@@ -493,7 +493,8 @@ std::vector<DataArea> ResetAreas() {
 const FmuInstance& Copy(fmi2FMUstate s) { return *static_cast<const FmuInstance*>(s); }
 bool SameArea(fmi2FMUstate a, fmi2FMUstate b, const DataArea& area) {
   return std::memcmp(reinterpret_cast<const char*>(Copy(a).owned.modelData) + area.offset,
-                     reinterpret_cast<const char*>(Copy(b).owned.modelData) + area.offset, area.size) == 0;
+                     reinterpret_cast<const char*>(Copy(b).owned.modelData) + area.offset,
+                     area.size) == 0;
 }
 
 // Guards the reset of the plant: after termination and fmi2Reset every area that the reset
