@@ -182,7 +182,9 @@ fmi2Status fmiErrorTerminate(FmuInstance* instance);
 // Model call (fmi/model_call.cpp).
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged);
 
-// Mode switches of the two unit kinds (fmi/model_exchange.cpp, fmi/cosimulation.cpp).
+// Mode switches of the two unit kinds (fmi/model_exchange.cpp, fmi/cosimulation.cpp), in
+// the states their rows allow (fmi/entry_points.h): the entry guard has announced them and
+// tested the state. The unit's own terminations use fmiErrorTerminate.
 fmi2Status fmiEnterInitializationModeME(FmuInstance* instance, int toleranceDefined,
                                         double tolerance);
 fmi2Status fmiExitInitializationModeME(FmuInstance* instance);
@@ -203,9 +205,11 @@ void fmiPrintBlockProfiling(FmuInstance* instance);
 // the block profiles, the reset of the model data and state 7.
 fmi2Status fmiTerminalSection(FmuInstance* instance);
 void fmiFinishTermination(FmuInstance* instance);
-// The time setting of fmi2SetTime by the instance state, also used inside the co-simulation
-// step (the importer's own call is for model exchange only).
+// The time setting of fmi2SetTime, in the states its row allows; the co-simulation step sets
+// its times with it too.
 fmi2Status fmiSetTime(FmuInstance* instance, double t);
+// The getters of derivatives and event indicators, in the states their rows allow; CVODE's
+// callbacks call them while the instance steps.
 fmi2Status fmiDerivatives(FmuInstance* instance, double* derivatives, size_t nx);
 fmi2Status fmiEventIndicators(FmuInstance* instance, double* indicators, size_t ni);
 

@@ -100,7 +100,8 @@ inline constexpr InstanceMember fmuInstanceMembers[] = {
 
 #undef ZEN_FMU_STATE_MEMBER
 
-// A word copied as it is holds a value, never an address.
+// A word copied as it is holds a value, never an address (the progress record holds values
+// only: fmi/fmi_instance.h).
 constexpr bool WordsHoldValues() {
   for (const InstanceMember& m : fmuInstanceMembers)
     if (m.copy == StateCopy::Word && m.pointer) return false;
