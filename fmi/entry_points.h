@@ -278,11 +278,15 @@ constexpr const char* Tag(Fmi2 function, int fmuType = FmuModelExchange) {
   return EntryRow(function, fmuType).tag;
 }
 
-// The first refusal of a row that answers a condition, or nullptr.
-constexpr const Refusal* RefusalFor(const EntryPoint& entry, StateMask condition) {
-  for (const Refusal& r : entry.refusals)
-    if ((r.when & condition) != 0) return &r;
-  return nullptr;
+// The first refusal of a row that answers a condition: its index, or -1 for none.
+constexpr int RefusalIndex(const EntryPoint& entry, StateMask condition) {
+  for (int i = 0; i < 3; ++i)
+    if ((entry.refusals[i].when & condition) != 0) return i;
+  return -1;
+}
+inline const Refusal* RefusalFor(const EntryPoint& entry, StateMask condition) {
+  const int i = RefusalIndex(entry, condition);
+  return i < 0 ? nullptr : &entry.refusals[i];
 }
 constexpr bool Allows(const EntryPoint& entry, StateMask condition) {
   return (condition & ~entry.allowed) == 0;
@@ -295,9 +299,9 @@ constexpr bool RowsAnswerEveryCondition() {
       for (bool withStates : {true, false})
         for (StateMask ended : {StateMask{0}, ModelEnded}) {
           const StateMask condition = StateBit(state, withStates) | ended;
-          const Refusal* r = RefusalFor(e, condition);
-          if (Allows(e, condition) == (r != nullptr)) return false;
-          if (r != nullptr && r->status == fmi2OK) return false;
+          const int r = RefusalIndex(e, condition);
+          if (Allows(e, condition) == (r >= 0)) return false;
+          if (r >= 0 && e.refusals[r].status == fmi2OK) return false;
         }
   return true;
 }

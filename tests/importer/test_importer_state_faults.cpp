@@ -2,8 +2,9 @@
 // unit and the stand-ins, as tables of call sequences with the status, the text and whether the
 // instance can go on: a save leaves CVODE alone, a restart or set-up that fails inside CVODE
 // reaches the importer's logger (and nothing its stderr), a state of another kind or size is
-// refused, a restore brings back whether a getter must evaluate, each instance's quiet bit
-// steers only its own messages, and a reset instance runs as a fresh one.
+// refused, a restore brings back whether a getter must evaluate and every byte of the progress
+// words, each instance's quiet bit steers only its own messages, and a reset instance runs as a
+// fresh one.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
