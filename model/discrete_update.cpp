@@ -86,7 +86,7 @@ bool HistoryRefresh(const ModelInstanceData* data, const int* IUSER, int mode,
   const ModelInstanceHeader& h = data->head;
   const bool E = h.eventActive != 0;
   return shiftHistory != 0 || h.initialCall != 0 || (E && mode != 0) ||
-         (IUSER[4] == 0 && IUSER[3] == 0 && mode != 0);
+         (IUSER[IuserIntegratorDriven] == 0 && IUSER[IuserPerturbed] == 0 && mode != 0);
 }
 
 // The copies of one part from one array, unrolled: a load and a store per slot.
@@ -108,7 +108,7 @@ void RefreshHistory(ModelInstanceData* data, const int* IUSER, double t, const d
                     const double* W, int shiftHistory, bool continuation) {
   ModelInstanceHeader& h = data->head;
   ModelNamedAreas& a = data->named;
-  const bool shift = shiftHistory != 0 || (h.eventActive != 0 && IUSER[4] != 0);
+  const bool shift = shiftHistory != 0 || (h.eventActive != 0 && IUSER[IuserIntegratorDriven] != 0);
   if (shift && t > a.stepHistoryTime) {
     a.stepHistoryPreviousTime = a.stepHistoryTime;
     for (int s = 0; s < ModelHistoryCount; ++s) a.stepHistoryPrevious[s] = a.stepHistory[s];
@@ -136,7 +136,7 @@ void dsmodelDiscreteUpdate(DISCRETE_UPDATE_PARAMS, int mode, int shiftHistory) {
   const bool I = h.initialCall != 0;
   const bool E = h.eventActive != 0;
   const int M = h.modelCallMode;
-  const bool log = (IUSER[1] & LogChanges) != 0;
+  const bool log = (IUSER[IuserMessages] & LogChanges) != 0;
   if ((I || E || M == 5) && (mode != 2 || M == 2 || M == 0)) {
     const bool reset = I && (M == 0 || (mode == 0 && M == 2));
     const bool flagChanges = I || M != 5 || mode != 0;
