@@ -1,88 +1,58 @@
 // The eighth block: it continues the derivative section with the mixed system around
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
 // of the two exchangers' c sides and the network solve), then the derivatives after it.
-#include <cmath>
-
+#include "model/derivatives3_temporaries.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
 #include "model/system_sim3.h"
+#include "model/tank.h"
 
 namespace {
-
-// ---- Temporaries -------------------------------------------------------------------------
-
-// Offsets in BlockTemporaries(data, BlockDerivativesPart3).
-enum Part3Temporary : int {
-  TempLinearSystem1 = 0,  // the coefficient temporaries of linear system 1 (ls1...)
-  TempLinearSystem2 = 7,  // and of linear system 2 (ls2...)
-  TempFirstFree = 14,     // the equations after the linear systems continue here
-};
-
-// The coefficient temporaries of an exchanger's linear system, s its flow direction at the
-// exchanger's c-side inlet: FlagOn (1 while s holds), InletTerm (-VolumeD2.h while s holds),
-// FlagOff (1 while s does not hold), OutletTerm (-VolumeC2.h while s does not hold),
-// AltSumHead (0.5 InletTerm + Hmc[1]); and for the matrix alone CoefOn (-1 while s holds) and
-// CoefOff (-1 while s does not hold).
-enum ExchangerCoefficient : int {
-  FlagOn,
-  InletTerm,
-  FlagOff,
-  OutletTerm,
-  AltSumHead,
-  CoefOn,
-  CoefOff,
-  ExchangerCoefficientCount
-};
-static_assert(TempLinearSystem2 - TempLinearSystem1 == ExchangerCoefficientCount &&
-                  TempFirstFree - TempLinearSystem2 == ExchangerCoefficientCount,
-              "the coefficient temporaries of the two linear systems");
 
 // ---- Places ------------------------------------------------------------------------------
 
 constexpr int kVolumeD2h = 3;   // X: VolumeD2.h, the exchangers' common inlet volume
 constexpr int kVolumeC2h = 4;   // X: VolumeC2.h, their common outlet volume
 constexpr int kVolumeA2h = 41;  // X: VolumeA2.h
-constexpr int kBachePi = 1020;  // DP: Bache1.pi
 
 // ---- Selected enthalpies and fractions ---------------------------------------------------
 
 // A value chosen by a frozen flow direction: the target takes whenTrue while the discrete
-// expression holds (a NaN holds), else whenFalse. A tank line's wetted fraction of its section
-// (wettedText set) is the full section 1.0 while the expression holds, else
-// 0.5 (pi + 2 theta + sin(2 theta)) / pi from the line's opening angle theta (whenFalse).
+// expression holds (a NaN holds), else whenFalse. The fraction of a tank line's section that
+// its flow uses is the full section 1.0 while the expression holds, else the wetted fraction
+// of the line's pipe.
+constexpr int kCopy = -1;
 struct Selection {
   int discrete;  // discreteexpr_N.
   int target;    // W slot
   VariableRef whenTrue;
   VariableRef whenFalse;
-  const char* wettedText = nullptr;  // the numerator text of a wetted fraction
+  int tankPipe = kCopy;  // a TankPipeId for a line's fraction
 };
 
 constexpr bool IsValidSelection(const Selection& s) {
   return s.discrete >= DiscreteExpressionFixedFirst && s.discrete <= DiscreteExpressionFixedLast &&
          IsAuxiliary(s.target) && IsValid(s.whenTrue) && IsValid(s.whenFalse) &&
          s.whenTrue.array != ModelArray::F && s.whenFalse.array != ModelArray::F &&
-         (s.wettedText == nullptr || s.whenFalse.array == ModelArray::W);
+         (s.tankPipe == kCopy || s.tankPipe == TankInlet2 || s.tankPipe == TankOutlet2);
 }
 
 // At the head of every pass, in this order.
 constexpr Selection kPassHead[] = {
-    // Bache1.fractionE2 from Bache1.theta_e2
-    {23, 2291, {}, WRef(2295), "0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))"},
-    {17, 171, XRef(3), XRef(4)},    // VolumeD2.Cs2.h: VolumeD2.h or VolumeC2.h
-    {13, 56, XRef(41), XRef(27)},   // PerteDP1.h: VolumeA2.h or VolumeD1.h
-    {20, 14, XRef(26), XRef(0)},    // VolumeA1.Ce1.h: VolumeC1.h or VolumeA1.h
-    {22, 18, XRef(46), XRef(0)},    // VolumeA1.Ce2.h: Bache1.h or VolumeA1.h
-    // Bache1.fractionS2 from Bache1.theta_s2
-    {24, 2293, {}, WRef(2297), "0.5*(Bache1.pi+2*Bache1.theta_s2+sin(2*Bache1.theta_s2))"},
-    {14, 22, XRef(0), XRef(5)},     // VolumeA1.Cs1.h: VolumeA1.h or VolumeD3.h
+    {23, 2291, {}, {}, TankInlet2},   // Bache1.fractionE2
+    {17, 171, XRef(3), XRef(4)},      // VolumeD2.Cs2.h: VolumeD2.h or VolumeC2.h
+    {13, 56, XRef(41), XRef(27)},     // PerteDP1.h: VolumeA2.h or VolumeD1.h
+    {20, 14, XRef(26), XRef(0)},      // VolumeA1.Ce1.h: VolumeC1.h or VolumeA1.h
+    {22, 18, XRef(46), XRef(0)},      // VolumeA1.Ce2.h: Bache1.h or VolumeA1.h
+    {24, 2293, {}, {}, TankOutlet2},  // Bache1.fractionS2
+    {14, 22, XRef(0), XRef(5)},       // VolumeA1.Cs1.h: VolumeA1.h or VolumeD3.h
 };
 
 // After linear system 1, in this order.
 constexpr Selection kAfterLinearSystem1[] = {
-    {19, 163, XRef(5), XRef(3)},    // VolumeD2.Ce.h: VolumeD3.h or VolumeD2.h
-    {18, 309, XRef(5), WRef(353)},  // VolumeD3.Cs1.h: VolumeD3.h or VanneFuite.C2.h_vol
-    {21, 1309, XRef(41), XRef(46)}, // PerteDP6.h: VolumeA2.h or Bache1.h
+    {19, 163, XRef(5), XRef(3)},     // VolumeD2.Ce.h: VolumeD3.h or VolumeD2.h
+    {18, 309, XRef(5), WRef(353)},   // VolumeD3.Cs1.h: VolumeD3.h or VanneFuite.C2.h_vol
+    {21, 1309, XRef(41), XRef(46)},  // PerteDP6.h: VolumeA2.h or Bache1.h
 };
 
 // After the scalar equation of CapteurT1.C2.h_vol.
@@ -103,18 +73,10 @@ double ValueOf(VariableRef v, const double* X, const double* W) {
 void Select(const Selection& s, ModelInstanceData* data, const double* X, const double* DP,
             double* W) {
   const bool holds = Holds(data, s.discrete);
-  if (s.wettedText == nullptr) {
+  if (s.tankPipe == kCopy)
     W[s.target] = ValueOf(holds ? s.whenTrue : s.whenFalse, X, W);
-    return;
-  }
-  if (holds) {
-    W[s.target] = 1.0;
-    return;
-  }
-  const double pi = DP[kBachePi];
-  const double theta = W[s.whenFalse.index];
-  W[s.target] = SafeDivide(0.5 * (pi + 2 * theta + std::sin(2 * theta)), s.wettedText, pi,
-                           "Bache1.pi");
+  else
+    W[s.target] = holds ? 1.0 : TankPipeWettedFraction(TankPipeId(s.tankPipe), W, DP);
 }
 
 template <size_t N>
@@ -142,9 +104,9 @@ struct ExchangerLinearSystem {
 
 constexpr ExchangerLinearSystem kExchangerSystems[] = {
     {{1, {"VanneSerie1.C1.h_vol", "EchangeurAPlaques1D1.Ec.h_vol"}, {232, 649}, {11, 12}}, 15, 6,
-     167, 443, 198, TempLinearSystem1},
+     167, 443, 198, b3LinearSystem1},
     {{2, {"VanneSerie2.C1.h_vol", "EchangeurAPlaques1D2.Ec.h_vol"}, {261, 936}, {14, 15}}, 16, 16,
-     175, 730, 195, TempLinearSystem2},
+     175, 730, 195, b3LinearSystem2},
 };
 constexpr int kExchangerCells = 5;
 constexpr int kInnerFaces = kExchangerCells - 1;
@@ -154,7 +116,8 @@ constexpr bool IsValidExchangerSystem(const ExchangerLinearSystem& e) {
          e.discrete <= DiscreteExpressionFixedLast && e.firstCell >= 0 &&
          e.firstCell + kExchangerCells <= ModelStateCount && IsAuxiliary(e.inletFace) &&
          IsAuxiliary(e.firstFace) && IsAuxiliary(e.firstFace + kInnerFaces - 1) &&
-         IsAuxiliary(e.outlet) && e.temporaries >= 0 && e.temporaries < TempFirstFree;
+         IsAuxiliary(e.outlet) && e.temporaries >= 0 &&
+         e.temporaries + ExchangerCoefficientCount <= b3TemporaryCount;
 }
 static_assert(AllOf(kExchangerSystems, IsValidExchangerSystem), "exchanger linear system");
 
@@ -162,7 +125,7 @@ static_assert(AllOf(kExchangerSystems, IsValidExchangerSystem), "exchanger linea
 // inner faces each from the cell mean and the face before it, and VolumeC2's inlet.
 void ExchangerSide(const ExchangerLinearSystem& e, ModelInstanceData* data, const double* X,
                    double* W, const int* IUSER) {
-  double* t = BlockTemporaries(data, BlockDerivativesPart3) + e.temporaries;
+  double* t = Derivatives3Temporaries(data) + e.temporaries;
   const double* Hmc = X + e.firstCell;
   const bool s = Holds(data, e.discrete);
   t[FlagOn] = s ? 1.0 : 0.0;
