@@ -5,39 +5,20 @@
 
 #include <cmath>
 
-#include "importer/harness.h"
-#include "model/model_guid.h"
+#include "unit_session.h"
 
-using importer::Allocator;
 using importer::Auxiliary;
-using importer::Importer;
-using importer::Unit;
 
 namespace {
+
+using Derivatives3Unit = modeltest::UnitSession;
 
 // Guards the block on the importer's path: initialisation and the continuous-time calls give
 // fmi2OK with finite derivatives, and on both exchangers the valve inlet and the exchanger
 // inlet add up to twice the alternating sum of the five cell means, whichever way the flow
-// goes, also after the importer moves a cell state (the stored factors reused).
-TEST(Derivatives3Unit, InitialisesWithFiniteDerivatives) {
-  Allocator::Get().Reset();
-  Unit unit(importer::UnitPath());
-  ASSERT_TRUE(unit.Loaded()) << unit.Error();
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = fmi.fmi2Instantiate("plant", fmi2ModelExchange, ZENTRICE_MODEL_GUID, "",
-                                        log.Callbacks(), fmi2False, fmi2True);
-  ASSERT_NE(c, nullptr) << log.LogText();
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-  fmi2EventInfo info{};
-  info.newDiscreteStatesNeeded = fmi2True;
-  for (int i = 0; i < 10 && info.newDiscreteStatesNeeded; ++i)
-    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
-  ASSERT_FALSE(info.newDiscreteStatesNeeded);
-  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
-
+// goes, also after the importer moves cell states (the stored factors reused).
+TEST_F(Derivatives3Unit, InitialisesWithFiniteDerivatives) {
+  ToContinuousTime();
   const struct {
     unsigned firstCell, valveInlet, exchangerInlet;
   } exchangers[] = {{6, 232, 649}, {16, 261, 936}};
@@ -62,8 +43,6 @@ TEST(Derivatives3Unit, InitialisesWithFiniteDerivatives) {
       EXPECT_NEAR(h[0] + h[1], 2 * S, 1e-9 * std::fabs(S)) << "W[" << e.valveInlet << "]";
     }
   }
-  fmi.fmi2FreeInstance(c);
-  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
 }
 
 }  // namespace
