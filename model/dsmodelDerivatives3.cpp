@@ -182,14 +182,14 @@ void CapteurT1Enthalpy(ModelInstanceData* data, const double* X, double* W, cons
 // ---- The mixed system --------------------------------------------------------------------
 
 // One pass, with the flow directions frozen; false when the block goes to its exit.
-bool MixedSystemPass(ModelInstanceData* data, const double* X, const double* DP, double* W,
-                     const int* IUSER) {
-  SelectAll(kPassHead, data, X, DP, W);
-  ExchangerSide(kExchangerSystems[0], data, X, W, IUSER);
-  SelectAll(kAfterLinearSystem1, data, X, DP, W);
-  CapteurT1Enthalpy(data, X, W, IUSER);
-  Select(kVolumeC2Outlet, data, X, DP, W);
-  ExchangerSide(kExchangerSystems[1], data, X, W, IUSER);
+bool MixedSystemPass(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  SelectAll(kPassHead, modelData, X, DP, W);
+  ExchangerSide(kExchangerSystems[0], modelData, X, W, IUSER);
+  SelectAll(kAfterLinearSystem1, modelData, X, DP, W);
+  CapteurT1Enthalpy(modelData, X, W, IUSER);
+  Select(kVolumeC2Outlet, modelData, X, DP, W);
+  ExchangerSide(kExchangerSystems[1], modelData, X, W, IUSER);
   // simulation.nonlinear[3]: its opening, the start values of its 41 unknowns and its solve,
   // with the solver's own difference quotients until its Jacobian function exists.
   return true;
@@ -198,7 +198,7 @@ bool MixedSystemPass(ModelInstanceData* data, const double* X, const double* DP,
 void Run(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (!SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr,
-                              [&] { return MixedSystemPass(modelData, X, DP, W, IUSER); }))
+                              [&] { return MixedSystemPass(MODEL_BLOCK_ARGS); }))
     return;
   // After the mixed system: the cell heat transfer and energy balances of
   // EchangeurAPlaques1D2, the mixing volume VolumeC1, the plant logic, the pump-1 command and

@@ -30,6 +30,9 @@
 //                solve frame runs whole on every pass, from its set-up on, so its start values
 //                are taken anew each time and replace the moved values of its unknowns.
 //
+// A system whose nonlinear solve or blend list is still to be written runs
+// SolveMixedSystemPasses over its MixedSystemShape, with one callable for its whole pass.
+//
 // What the frame does, in order:
 //   1. DiscreteStartValues::FromRelations: on the initial call, or when modelTime equals
 //      initialTime, each discrete expression takes the value of its relation, evaluated at the
