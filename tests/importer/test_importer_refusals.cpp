@@ -1,9 +1,10 @@
 // Calls that the unit refuses, through the real loading path on the plant unit and the
 // stand-ins, for both kinds: calls out of turn in the state machine, times and step sizes the
-// unit cannot work with, a fixed step of inline integration that cannot walk its grid, and
-// time events that do not advance the time. Each row gives the run up to the call, the call,
-// the status and text expected, and whether the instance goes on afterwards; a refusal at
-// Warning leaves the time and the states as they were.
+// unit cannot work with, a fixed step of inline integration that cannot walk its grid, time
+// events that do not advance the time, and a reset after a run that turned inline integration
+// on. Each row gives the run up to the call, the call, the status and text expected, and
+// whether the instance goes on afterwards; a refusal at Warning leaves the time and the states
+// as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
