@@ -345,7 +345,12 @@ fmi2Status fmiTerminateCS(FmuInstance* instance) {
   fmi2Status result = fmi2OK;
   if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel)
     result = fmiTerminalSection(instance);
-  if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
+  // A model that turned inline integration on after CVODE was set up never stepped CVODE: its
+  // integrator goes without statistics.
+  if (InlineIntegration(instance))
+    IntegratorFree(instance, instance);
+  else
+    IntegratorStatisticsAndFree(instance);
   fmiFinishTermination(instance);
   fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::Terminate, FmuCoSimulation));
   return result;

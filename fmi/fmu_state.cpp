@@ -219,7 +219,6 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
   if (recreated) {
     // The instance's solver is gone (terminated since the save): make a new one at the
     // restored time and states.
-    IntegratorFree(instance, instance);
     if (IntegratorSetup(instance, instance->experiment.tolerance) != 0)
       return fmiErrorTerminate(instance);
   }

@@ -153,6 +153,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   // A set-up that fails makes initialisation fatal: each failure is reported, the SUNDIALS
   // ones by their check, the importer's allocations here.
   auto allocationFailed = [instance]() { fmiLog(instance, fmi2Error, "memory allocation failed"); };
+  IntegratorFree(instance, instance);  // one left from an earlier run, or a solver that is gone
   auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
   if (in == nullptr) {
     allocationFailed();
