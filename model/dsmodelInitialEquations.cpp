@@ -10,7 +10,7 @@
 #include "model/model_blocks.h"
 #include "model/system_init1.h"
 #include "model/system_init2.h"
-#include "model/tank_openings.h"
+#include "model/tank.h"
 #include "model/temperature_regulator.h"
 
 namespace {
@@ -144,8 +144,8 @@ void StretchA(MODEL_BLOCK_PARAMS) {
   SetMode(ModeVanneSerie1, W, DP);
   RegulatorStartSwitches(W, DP);
   SetMode(ModeVanneBypass, W, DP);
-  tank::OpeningAltitude(tank::Outlet2, W, DP);
-  tank::OpeningAngle(tank::Outlet2, modelData, X, W, Z, DP, IUSER);
+  TankPipeAxis(TankOutlet2, W, DP);
+  TankPipeAngle(TankOutlet2, modelData, X, W, Z, DP, IUSER);
   SetMode(ModeBache1, W, DP);
 }
 
@@ -157,8 +157,8 @@ void StretchC(MODEL_BLOCK_PARAMS) {
   SetMode(ModeVanneUtil, W, DP);
   SetMode(ModePerteDP4, W, DP);
   PressureLossConstants(PerteDP4, W, DP);
-  tank::OpeningAltitude(tank::Inlet2, W, DP);
-  tank::OpeningAngle(tank::Inlet2, modelData, X, W, Z, DP, IUSER);
+  TankPipeAxis(TankInlet2, W, DP);
+  TankPipeAngle(TankInlet2, modelData, X, W, Z, DP, IUSER);
   SetMode(ModePerteDP6, W, DP);
   PressureLossConstants(PerteDP6, W, DP);
   SetMode(ModePerteDP2, W, DP);
@@ -181,7 +181,7 @@ void StretchE(MODEL_BLOCK_PARAMS) {
   SetMode(ModePerteDP7, W, DP);
   PressureLossConstants(PerteDP7, W, DP);
   W[VanneTOR2Opening] = DP[VanneTOR2OpeningParameter];
-  tank::OpeningAngle(tank::Inlet1, modelData, X, W, Z, DP, IUSER);
+  TankPipeAngle(TankInlet1, modelData, X, W, Z, DP, IUSER);
   SetMode(ModeVanneTOR2, W, DP);
   BoundaryEnthalpy(SourceP3, W, DP);
   SetMode(ModeVanneTOR1, W, DP);
@@ -200,7 +200,7 @@ void InitialEquations(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
   StretchA(MODEL_BLOCK_ARGS);
   // B: initialization.nonlinear[1], the tank's density Bache1.pro.d.
   if (!SolveNonlinearSystem(InitialTankSystem, modelData, X, W, IUSER, QiErr,
-                            TankDensityResidual{DP}, TankDensityJacobian{DP}))
+                            InitialTankResidual{DP}, InitialTankJacobian{DP}))
     return;
   StretchC(MODEL_BLOCK_ARGS);
   // D: initialization.nonlinear[2], the 101 unknowns of the exchangers, pumps, volumes and

@@ -1,6 +1,6 @@
-// Property records in the model's storage: a FluidPropertiesPh kept as its ten doubles, in
-// a record temporary of the helper values or in a component's ten W slots, with the range
-// checks of the returned record and the field-by-field copies into the component.
+// Property records in the model's storage (a FluidPropertiesPh kept as its ten doubles by
+// StoreFields, in a record temporary or in a component's ten W slots): the fields by name,
+// the range checks of a returned record and the field-by-field copies into the component.
 #pragma once
 
 #include <cstddef>
@@ -14,13 +14,9 @@ namespace property {
 // The fields in the record's order.
 enum Field : int { T, d, u, s, cp, ddhp, ddph, duph, duhp, x, FieldCount };
 
-}  // namespace property
+static_assert(FieldCount == FluidPropertiesPhFieldCount, "the record's fields");
 
-inline void StoreRecord(double* to, const FluidPropertiesPh& r) {
-  const double fields[property::FieldCount] = {r.T,    r.d,    r.u,    r.s,    r.cp,
-                                               r.ddhp, r.ddph, r.duph, r.duhp, r.x};
-  for (int i = 0; i < property::FieldCount; ++i) to[i] = fields[i];
-}
+}  // namespace property
 
 // One field's attributes, as a record's checks list them in their order.
 struct FieldCheck {

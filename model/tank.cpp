@@ -11,9 +11,10 @@ constexpr int kPi = 1020;   // DP: Bache1.pi
 struct TankPipe {
   OpeningAngleShape shape;
   int angle;     // W: theta
-  int axis;      // W: height of the pipe's axis
+  int axis;      // W: height of the pipe's axis, or -1
   int diameter;  // DP
   const char* wettedText;  // the numerator text of the wetted fraction
+  int axisParameter = -1;  // DP: the height of the axis when it is a parameter
 };
 
 constexpr TankPipe kTankPipes[] = {
@@ -29,22 +30,33 @@ constexpr TankPipe kTankPipes[] = {
        "(Bache1.z)-(Bache1.ze2-Bache1.de2/2)"},
       "0.5*(Bache1.z-Bache1.ze2)", "Bache1.de2", "0.5*(Bache1.z-Bache1.ze2)/Bache1.de2"},
      2295, 2275, 1008, "0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))"},
+    {{{41, RelationOperator::Greater, "Bache1.z > Bache1.ze1+Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1+Bache1.de1/2)"},
+      {42, RelationOperator::Less, "Bache1.z < Bache1.ze1-Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)"},
+      "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1", "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
+     2294, -1, 1007, "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", 1005},
 };
 
 static_assert(AllOf(kTankPipes,
                     [](const TankPipe& p) {
-                      return IsAuxiliary(p.angle) && IsAuxiliary(p.axis) &&
-                             IsParameter(p.diameter);
+                      return IsAuxiliary(p.angle) && IsParameter(p.diameter) &&
+                             (p.axis >= 0 ? IsAuxiliary(p.axis) : IsParameter(p.axisParameter));
                     }),
               "tank pipe out of range");
 
 }  // namespace
 
+void TankPipeAxis(TankPipeId id, double* W, const double* DP) {
+  const TankPipe& p = kTankPipes[id];
+  W[p.axis] = DP[p.diameter] / 2.0;
+}
+
 void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
                    double* Z, const double* DP, const int* IUSER) {
   const TankPipe& p = kTankPipes[id];
-  W[p.angle] =
-      OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], W[p.axis], DP[p.diameter], DP[kPi]);
+  const double axis = p.axis >= 0 ? W[p.axis] : DP[p.axisParameter];
+  W[p.angle] = OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], axis, DP[p.diameter], DP[kPi]);
 }
 
 double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP) {

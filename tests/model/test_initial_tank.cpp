@@ -10,7 +10,7 @@
 #include "media/fluid.h"
 #include "model/model_blocks.h"
 #include "model/system_init1.h"
-#include "model/tank_openings.h"
+#include "model/tank.h"
 #include "model_fixture.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/messages.h"
@@ -40,60 +40,57 @@ std::string FirstError(const MessageCapture& m) {
 
 // ---- Opening angles -----------------------------------------------------------------------
 
-// Guards the texts of the three openings against the model's.
-TEST(TankOpenings, Texts) {
-  const struct {
-    tank::Opening id;
-    const char* upper[2];
-    const char* lower[2];
-    const char* numerator;
-    const char* diameter;
-    const char* argument;
-  } cases[] = {
-      {tank::Outlet2,
-       {"Bache1.z > Bache1.zs2+Bache1.ds2/2", "(Bache1.z)-(Bache1.zs2+Bache1.ds2/2)"},
-       {"Bache1.z < Bache1.zs2-Bache1.ds2/2", "(Bache1.z)-(Bache1.zs2-Bache1.ds2/2)"},
-       "0.5*(Bache1.z-Bache1.zs2)", "Bache1.ds2", "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"},
-      {tank::Inlet2,
-       {"Bache1.z > Bache1.ze2+Bache1.de2/2", "(Bache1.z)-(Bache1.ze2+Bache1.de2/2)"},
-       {"Bache1.z < Bache1.ze2-Bache1.de2/2", "(Bache1.z)-(Bache1.ze2-Bache1.de2/2)"},
-       "0.5*(Bache1.z-Bache1.ze2)", "Bache1.de2", "0.5*(Bache1.z-Bache1.ze2)/Bache1.de2"},
-      {tank::Inlet1,
-       {"Bache1.z > Bache1.ze1+Bache1.de1/2", "(Bache1.z)-(Bache1.ze1+Bache1.de1/2)"},
-       {"Bache1.z < Bache1.ze1-Bache1.de1/2", "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)"},
-       "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1", "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
-  };
-  for (const auto& c : cases) {
-    const OpeningAngleShape& s = tank::kOpenings[c.id].shape;
-    EXPECT_STREQ(s.upper.relationText, c.upper[0]);
-    EXPECT_STREQ(s.upper.crossingText, c.upper[1]);
-    EXPECT_STREQ(s.lower.relationText, c.lower[0]);
-    EXPECT_STREQ(s.lower.crossingText, c.lower[1]);
-    EXPECT_STREQ(s.numeratorText, c.numerator);
-    EXPECT_STREQ(s.diameterText, c.diameter);
-    EXPECT_STREQ(s.argumentText, c.argument);
-  }
-  EXPECT_EQ(tank::kOpenings[tank::Outlet2].shape.upper.k, 13);
-  EXPECT_EQ(tank::kOpenings[tank::Inlet2].shape.upper.k, 15);
-  EXPECT_EQ(tank::kOpenings[tank::Inlet1].shape.upper.k, 41);
+constexpr int kLevel = 45;  // X: Bache1.z
+
+// The three pipes whose angle the block computes, with their own diameters (outlet 2 the
+// data's 0.2, so that its axis lies at 0.1; inlet 1's axis is its parameter, 5.0) and texts.
+struct Pipe {
+  TankPipeId id;
+  int angle;     // W
+  int diameter;  // DP
+  double D;
+  int axis;   // W, or -1 for inlet 1 at DP[1005]
+  int lower;  // the lower relation
+  const char* upperText;
+  const char* upperCrossing;
+  const char* lowerText;
+  const char* lowerCrossing;
+  const char* numerator;
+  const char* diameterText;
+  const char* argument;
+};
+const Pipe kPipes[] = {
+    {TankOutlet2, 2297, 1010, 0.2, 2276, 14, "Bache1.z > Bache1.zs2+Bache1.ds2/2",
+     "(Bache1.z)-(Bache1.zs2+Bache1.ds2/2)", "Bache1.z < Bache1.zs2-Bache1.ds2/2",
+     "(Bache1.z)-(Bache1.zs2-Bache1.ds2/2)", "0.5*(Bache1.z-Bache1.zs2)", "Bache1.ds2",
+     "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"},
+    {TankInlet2, 2295, 1008, 0.3, 2275, 16, "Bache1.z > Bache1.ze2+Bache1.de2/2",
+     "(Bache1.z)-(Bache1.ze2+Bache1.de2/2)", "Bache1.z < Bache1.ze2-Bache1.de2/2",
+     "(Bache1.z)-(Bache1.ze2-Bache1.de2/2)", "0.5*(Bache1.z-Bache1.ze2)", "Bache1.de2",
+     "0.5*(Bache1.z-Bache1.ze2)/Bache1.de2"},
+    {TankInlet1, 2294, 1007, 0.4, -1, 42, "Bache1.z > Bache1.ze1+Bache1.de1/2",
+     "(Bache1.z)-(Bache1.ze1+Bache1.de1/2)", "Bache1.z < Bache1.ze1-Bache1.de1/2",
+     "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)", "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1",
+     "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
+};
+
+void SetDiameters(ModelCall& call) {
+  for (const Pipe& p : kPipes) call.DP[p.diameter] = p.D;
+}
+double AxisOf(const Pipe& p, const ModelCall& call) {
+  return p.axis >= 0 ? p.D / 2.0 : call.DP[1005];
+}
+// The start of the message of a relation evaluated with its changes logged.
+std::string Evaluated(const char* relation, bool truth, const char* crossing) {
+  return std::string("Expression ") + relation + (truth ? " became true ( " : " became false ( ") +
+         crossing + " = ";
 }
 
-// Guards the wetted angle of each opening, with its own diameter (outlet 2 the data's 0.2, so
-// that it lies at 0.1; inlet 1 at its altitude parameter 5.0): asin(0.5 (z - zc) / D) inside
-// the opening, pi/2 above it and -pi/2 below it. Above it the upper relation holds at the
-// initial call, so the lower relation is not evaluated: its crossing value, scale,
+// Guards the wetted angle of each pipe: asin(0.5 (z - zc) / D) inside the pipe, pi/2 above it
+// and -pi/2 below it, with the pipe's relations and texts. Above it the upper relation holds
+// at the initial call, so the lower relation is not evaluated: its crossing value, scale,
 // indicators, truth and active flag keep what they held.
-TEST(TankOpenings, AngleFollowsTheLevel) {
-  const struct {
-    const char* opening;
-    int angle;      // W
-    int diameter;   // DP
-    double D;
-    int altitude;   // W, or -1 for inlet 1 at DP[1005]
-    int lower;      // the lower relation
-  } openings[] = {{"outlet 2", 2297, 1010, 0.2, 2276, 14},
-                  {"inlet 2", 2295, 1008, 0.3, 2275, 16},
-                  {"inlet 1", 2294, 1007, 0.4, -1, 42}};
+TEST(TankPipes, AngleFollowsTheLevel) {
   const struct {
     const char* what;
     double offset;  // (z - zc) / D
@@ -104,17 +101,17 @@ TEST(TankOpenings, AngleFollowsTheLevel) {
       {"above", 0.75, Pi / 2, false},
       {"below", -0.75, -Pi / 2, true},
   };
-  for (const auto& o : openings) {
-    const int k = o.lower;
+  for (const Pipe& p : kPipes) {
+    const int k = p.lower;
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(o.opening) + ", " + c.what);
+      SCOPED_TRACE(std::string(p.argument) + ", " + c.what);
+      MessageCapture messages;
       ModelCall call;
       PrepareInitial(call);
-      call.DP[1010] = 0.2;
-      call.DP[1008] = 0.3;
-      call.DP[1007] = 0.4;
-      const double zc = o.altitude >= 0 ? o.D / 2.0 : call.DP[1005];
-      call.X[tank::Level] = zc + c.offset * o.D;
+      call.IUSER[1] = 2 | 4;  // relation changes logged, also at the initial call
+      SetDiameters(call);
+      const double zc = AxisOf(p, call);
+      call.X[kLevel] = zc + c.offset * p.D;
       ModelNamedAreas& a = call.named();
       call.Z[2 * k - 2] = call.Z[2 * k - 1] = 123.0;
       a.relationValue[k] = -5.0;
@@ -123,13 +120,16 @@ TEST(TankOpenings, AngleFollowsTheLevel) {
       a.relationActive[k] = 7;
       ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
       EXPECT_EQ(call.QiErr, 0);
-      if (o.altitude >= 0) {
-        EXPECT_EQ(call.W[o.altitude], zc);
+      if (p.axis >= 0) {
+        EXPECT_EQ(call.W[p.axis], zc);
       }
-      EXPECT_NEAR(call.W[o.angle], c.angle, 1e-14);
+      EXPECT_NEAR(call.W[p.angle], c.angle, 1e-14);
       if (c.angle == Pi / 2 || c.angle == -Pi / 2) {
-        EXPECT_EQ(call.W[o.angle], c.angle);
+        EXPECT_EQ(call.W[p.angle], c.angle);
       }
+      EXPECT_TRUE(messages.Contains(Evaluated(p.upperText, !c.lowerEvaluated, p.upperCrossing)));
+      EXPECT_EQ(messages.Contains(Evaluated(p.lowerText, c.angle == -Pi / 2, p.lowerCrossing)),
+                c.lowerEvaluated);
       if (c.lowerEvaluated) {
         EXPECT_EQ(a.relationActive[k], 1);
         EXPECT_EQ(call.Z[2 * k - 2], a.relationValue[k] - a.relationHysteresis[k]);
@@ -144,17 +144,37 @@ TEST(TankOpenings, AngleFollowsTheLevel) {
       }
     }
   }
+}
 
-  // A zero diameter with the level at the axis: neither relation holds, and the division
-  // fails with its texts.
-  MessageCapture messages;
-  ModelCall call;
-  PrepareInitial(call);
-  call.DP[1010] = 0.0;
-  call.X[tank::Level] = 0.0;
-  EXPECT_FALSE(call.RunBlock(dsmodelInitialEquations));
-  EXPECT_TRUE(messages.Contains(
-      "Model error - division by zero: (0.5*(Bache1.z-Bache1.zs2)) / (Bache1.ds2) = (0) / (0)"));
+// Guards the failures of each pipe's arcsine branch with their texts: a zero diameter with the
+// level at the axis (neither relation holds) in the block, and, between events with both
+// relations false, a level more than the diameter away from the axis.
+TEST(TankPipes, FailuresWithTheirTexts) {
+  for (const Pipe& p : kPipes) {
+    SCOPED_TRACE(p.argument);
+    {
+      MessageCapture messages;
+      ModelCall call;
+      PrepareInitial(call);
+      call.DP[p.diameter] = 0.0;
+      call.X[kLevel] = p.axis >= 0 ? 0.0 : call.DP[1005];
+      EXPECT_FALSE(call.RunBlock(dsmodelInitialEquations));
+      EXPECT_TRUE(messages.Contains(std::string("Model error - division by zero: (") +
+                                    p.numerator + ") / (" + p.diameterText + ") = (0) / (0)"));
+    }
+    MessageCapture messages;
+    ModelCall call;
+    call.PrepareContinuous(1);
+    SetDiameters(call);
+    if (p.axis >= 0) call.W[p.axis] = p.D / 2.0;
+    call.X[kLevel] = AxisOf(p, call) + 3 * p.D;
+    EXPECT_FALSE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      TankPipeAngle(p.id, modelData, X, W, Z, DP, IUSER);
+    }));
+    EXPECT_TRUE(messages.Contains(std::string("Modelica.Math.asin (") + p.argument +
+                                  ") = Modelica.Math.asin (1.5)"));
+  }
 }
 
 // ---- initialization.nonlinear[1] ----------------------------------------------------------
@@ -167,13 +187,13 @@ struct DensitySystem {
                            c.IUSER.data(), &c.QiErr)) {}
   double Residual(double d) {
     call.W[tank_density::Density] = d;
-    TankDensityResidual{call.DP.data()}(s);
+    InitialTankResidual{call.DP.data()}(s);
     return s.store.residuals[0];
   }
   double Jacobian(double d) {
     Residual(d);
     s.store.jacobian[0] = 0.0;
-    EXPECT_EQ(TankDensityJacobian{call.DP.data()}(s), 0);
+    EXPECT_EQ(InitialTankJacobian{call.DP.data()}(s), 0);
     return s.store.jacobian[0];
   }
   ModelCall& call;
@@ -187,14 +207,14 @@ TEST(TankDensity, SolvedAtTheTankEnthalpy) {
   ModelCall call;
   PrepareInitial(call);
   call.DP[1012] = 150000.0;
-  call.X[tank::Level] = call.DP[1011];
+  call.X[kLevel] = call.DP[1011];
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
   EXPECT_EQ(call.QiErr, 0);
   const double* W = call.W.data();
   const double* DP = call.DP.data();
   EXPECT_EQ(call.X[tank_density::Enthalpy], 150000.0);
   EXPECT_EQ(W[tank_density::Pressure],
-            DP[1003] + ((0.5 * W[tank_density::Density]) * DP[1018]) * call.X[tank::Level]);
+            DP[1003] + ((0.5 * W[tank_density::Density]) * DP[1018]) * call.X[kLevel]);
   const FluidPropertiesPh r = Fluid::Ph(W[tank_density::Pressure], 150000.0, 0, 1);
   EXPECT_NEAR(W[tank_density::Density], r.d, 1e-9 * 998.0);
   EXPECT_LT(W[tank_density::Density], 997.0);  // warmer than at the declared start
@@ -245,7 +265,7 @@ TEST(TankDensity, JacobianAgainstDifferenceQuotients) {
     SCOPED_TRACE(z);
     ModelCall call;
     PrepareInitial(call);
-    call.X[tank::Level] = z;
+    call.X[kLevel] = z;
     ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
     DensitySystem f(call);
     const double d = call.W[tank_density::Density];
@@ -279,7 +299,7 @@ TEST(TankDensity, CheckTexts) {
       "Bache1.pro.u >= -100000000.0", "Bache1.pro.u <= 100000000.0",
       "Bache1.pro.T >= 200.0",        "Bache1.pro.T <= 6000.0"};
   std::vector<std::string> recordTexts, proTexts;
-  for (const FieldCheck& c : tank_density::kRecordChecks) {
+  for (const FieldCheck& c : tank_density::kInitialRecordChecks) {
     recordTexts.push_back(c.bounds.minText);
     recordTexts.push_back(c.bounds.maxText);
   }
@@ -311,13 +331,13 @@ TEST(TankDensity, RecordChecksInOrder) {
     SCOPED_TRACE(c.text);
     MessageCapture messages;
     ModelCall call;
-    StoreRecord(HelperVar(call.data.get()) + tank_density::Record, Fluid::Ph(1e5, 1e5, 0, 1));
+    StoreFields(Fluid::Ph(1e5, 1e5, 0, 1), HelperVar(call.data.get()) + tank_density::Record);
     double* record = HelperVar(call.data.get()) + tank_density::Record;
     record[c.first] = c.firstValue;
     record[c.second] = c.secondValue;
     EXPECT_FALSE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
       MODEL_BLOCK_ARGS_USED;
-      CheckRecord(record, tank_density::kRecordChecks);
+      CheckRecord(record, tank_density::kInitialRecordChecks);
     }));
     EXPECT_EQ(FirstError(messages), c.text);
   }

@@ -1,8 +1,7 @@
-// Residual and Jacobian of the tank's density system initialization.nonlinear[1].
-#include "model/system_init1.h"
+// The tank's density equations (model/tank_density.h).
+#include "model/tank_density.h"
 
 #include "media/fluid.h"
-#include "model/property_records.h"
 #include "source/array_family.h"
 #include "source/context.h"
 
@@ -23,35 +22,34 @@ int FluidOf(const double* DP) { return arrayops::TruncateToInteger(DP[FluidNumbe
 
 }  // namespace
 
-void TankDensityResidual::operator()(NonlinearSolve& s) const {
+void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
+                          const RecordChecks& recordChecks) {
   const double* X = s.X;
   double* W = s.W;
-  double* record = HelperVar(s.data) + Record;
-  AssertBounds(W[Density], InitialTankSystem.unknowns[0].bounds);
+  AssertBounds(W[Density], kDensityBounds);
 
   W[Pressure] = DP[SurfacePressure] + ((0.5 * W[Density]) * DP[Gravity]) * X[Level];
   RuntimeSectionReset();
   AssertMin(W[Pressure], 0.0, "Bache1.P >= 0.0");
   {
     CallSite site(kPhCall);
-    StoreRecord(record, Fluid::Ph(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP)));
+    StoreFields(Fluid::Ph(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP)), record);
   }
   RuntimeSectionReset();
-  CheckRecord(record, kRecordChecks);
+  CheckRecord(record, recordChecks);
   CopyRecordFields(record, W + Properties, kProperties);
 
   s.store.residuals[0] = W[Density] - record[property::d];
   RuntimeSectionReset();
 }
 
-int TankDensityJacobian::operator()(NonlinearSolve& s) const {
+int TankDensitySlope(NonlinearSolve& s, const double* DP, double* byPressure) {
   const double* X = s.X;
   const double* W = s.W;
-  double* byPressure = HelperVar(s.data) + RecordByPressure;
   {
     CallSite site(kPhByPressureCall);
-    StoreRecord(byPressure,
-                Fluid::Ph_derf(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP), 1.0, 0.0));
+    StoreFields(Fluid::Ph_derf(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP), 1.0, 0.0),
+                byPressure);
   }
   s.store.jacobian[0] = 1.0 - ((0.5 * byPressure[property::d]) * X[Level]) * DP[Gravity];
   return 0;
