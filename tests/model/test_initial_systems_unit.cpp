@@ -8,7 +8,7 @@
 
 #include "importer/harness.h"
 #include "media/fluid.h"
-#include "model_unit_fixture.h"
+#include "unit_session.h"
 
 using importer::Parameter;
 using importer::State;
@@ -20,8 +20,20 @@ namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 constexpr fmi2ValueReference Computed(unsigned w) { return ValueRef(0, 6, w); }
 
-class TankDensityUnit : public ModelUnit {
+class TankDensityUnit : public modeltest::UnitSession {
  protected:
+  void Set(fmi2ValueReference vr, double value) {
+    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &value), fmi2OK) << log.LogText();
+  }
+  double Get(fmi2ValueReference vr) {
+    double v = -1;
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
+    return v;
+  }
+  fmi2Status Initialise() {
+    EXPECT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
+    return fmi.fmi2EnterInitializationMode(c);
+  }
   // The density of the solved system, after checking that it is the property function's at
   // the tank's pressure and enthalpy, and that the pressure follows from it.
   double SolvedDensity() {
@@ -42,21 +54,21 @@ class TankDensityUnit : public ModelUnit {
 // evaluation; after a reset the second initialisation prepares the system again, starts from
 // the same start value and reaches the same density.
 TEST_F(TankDensityUnit, SolvedAtEveryInitialisation) {
-  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   const double first = SolvedDensity();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
-  EXPECT_FALSE(importer.Logged("First evaluation failed for non-linear solver.\n"))
-      << importer.LogText();
-  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
-  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+  EXPECT_FALSE(log.Logged("First evaluation failed for non-linear solver.\n"))
+      << log.LogText();
+  ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << log.LogText();
+  ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   EXPECT_EQ(SolvedDensity(), first);
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
 }
 
 // Guards the empty tank: the pressure at mid-level is the one above the liquid.
 TEST_F(TankDensityUnit, EmptyTank) {
   Set(Parameter(1011), 0.0);  // the level's start
-  ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+  ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   SolvedDensity();
   EXPECT_EQ(Get(Computed(2283)), Get(Parameter(1003)));
 }
@@ -65,13 +77,13 @@ TEST_F(TankDensityUnit, EmptyTank) {
 // evaluation, the failed first evaluation, and the failed initialisation.
 TEST_F(TankDensityUnit, UnknownFluidFailsTheInitialisation) {
   Set(Parameter(1017), 3.0);
-  EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
-  const std::string log = importer.LogText();
-  const size_t report = log.find("Prop.Ph : incorrect fluid number");
-  const size_t guard = log.find("First evaluation failed for non-linear solver.\n");
-  ASSERT_NE(report, std::string::npos) << log;
-  ASSERT_NE(guard, std::string::npos) << log;
-  EXPECT_LT(report, guard) << log;
+  EXPECT_EQ(Initialise(), fmi2Error) << log.LogText();
+  const std::string text = log.LogText();
+  const size_t report = text.find("Prop.Ph : incorrect fluid number");
+  const size_t guard = text.find("First evaluation failed for non-linear solver.\n");
+  ASSERT_NE(report, std::string::npos) << text;
+  ASSERT_NE(guard, std::string::npos) << text;
+  EXPECT_LT(report, guard) << text;
 }
 
 }  // namespace
