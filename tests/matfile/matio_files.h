@@ -65,16 +65,21 @@ inline std::vector<std::string> Names(const std::vector<Loaded>& loaded) {
 }
 
 // The rows of a loaded character matrix up to their NUL and without their padding; a blank
-// row as " ".
-inline std::vector<std::string> CharRows(const Loaded& l) {
-  std::vector<std::string> rows;
-  for (size_t i = 0; i < l.nrow; ++i) {
+// row as " ". A matrix stored transposed (binTrans) holds one row in each stored column.
+inline std::vector<std::string> CharRows(const Loaded& l, bool transposed = false) {
+  const size_t rows = transposed ? l.ncol : l.nrow, length = transposed ? l.nrow : l.ncol;
+  std::vector<std::string> out;
+  for (size_t i = 0; i < rows; ++i) {
     std::string row;
-    for (size_t j = 0; j < l.ncol && l.bytes[i + j * l.nrow] != '\0'; ++j) row += l.bytes[i + j * l.nrow];
+    for (size_t j = 0; j < length; ++j) {
+      const char c = l.bytes[transposed ? j + i * l.nrow : i + j * l.nrow];
+      if (c == '\0') break;
+      row += c;
+    }
     row.erase(row.find_last_not_of(' ') + 1);
-    rows.push_back(row.empty() && l.ncol > 0 ? " " : row);
+    out.push_back(row.empty() && length > 0 ? " " : row);
   }
-  return rows;
+  return out;
 }
 
 }  // namespace matfiletest

@@ -177,11 +177,7 @@ TEST(Trajectory, Files) {
     // dataInfo (0, 1, 0, -1; 1, 2, 0, -1), column-major as stored.
     const std::vector<double> byRows{0, 1, 0, -1, 1, 2, 0, -1}, byColumns{0, 1, 1, 2, 0, 0, -1, -1};
     EXPECT_EQ(LoadedMatrix(loaded, "dataInfo").values, t ? byRows : byColumns);
-    const Loaded names = LoadedMatrix(loaded, "name");
-    if (t)
-      EXPECT_EQ(names.bytes, "Timex   ");  // one stored column per name
-    else
-      EXPECT_EQ(CharRows(names), (std::vector<std::string>{"Time", "x"}));
+    EXPECT_EQ(CharRows(LoadedMatrix(loaded, "name"), t), (std::vector<std::string>{"Time", "x"}));
     for (int k = 0; k < 3; ++k) {
       const Loaded m = LoadedMatrix(loaded, "data_" + std::to_string(k + 1));
       const double v[] = {k + 1.0, k + 2.0, 10.0 * (k + 1), 10.0 * (k + 2)};
