@@ -19,7 +19,8 @@ constexpr int kRowNameIndent = 4;  // dataInfo rows of text files: three blanks,
 constexpr const char* kNegativeArgument =
     "Input argument %.400s=%d of function %.400s must be >= 0.\n";
 constexpr const char* kDataPresent = "traj->nData (=%d) of function %.400s must be zero.\n";
-constexpr const char* kStorage = "Not possible to allocate enough storage for a trajectory:\n%.400s\n";
+constexpr const char* kStorage =
+    "Not possible to allocate enough storage for a trajectory:\n%.400s\n";
 constexpr const char* kPrecision =
     "Input argument %.400s=%d of function %.400s must be 0, 1, 2 or 3.\n";
 constexpr const char* kNotRowWise =

@@ -73,7 +73,8 @@ bool ResultGrowBuffer(const ResultInstance* in, ResultBuffer* b) {
     const uint64_t sizes[] = {in->np, in->nx, in->nx, in->ny, in->nu, in->nw};
     double** arrays[] = {&p->DP, &p->X, &p->XD, &p->Y, &p->U, &p->W};
     for (int k = 0; k < kResultValueArrays; ++k) {
-      *arrays[k] = static_cast<double*>(in->allocateMemory(static_cast<size_t>(sizes[k]), sizeof(double)));
+      *arrays[k] = static_cast<double*>(
+          in->allocateMemory(static_cast<size_t>(sizes[k]), sizeof(double)));
       if (*arrays[k] == nullptr) {
         ResultFreeChunk(in, b, from);
         b->capacity = from;

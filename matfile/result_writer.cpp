@@ -242,7 +242,8 @@ int ResultFileDeclare(ResultWriter* w, const ResultModel* model) {
 int ResultFileOpen(ResultWriter* w, const ResultModel* model, double time, double secondTime,
                    const double* DP, const double* X, const double* XD, const double* Y,
                    const double* U, const double* W) {
-  for (int stage : {ResultStageDeclare, ResultStageCheck, ResultStageFirstValues, ResultStageOpen}) {
+  for (int stage :
+       {ResultStageDeclare, ResultStageCheck, ResultStageFirstValues, ResultStageOpen}) {
     if (ResultFileStage(stage, w, model, time, secondTime, DP, X, XD, Y, U, W) != 0) return 1;
     if (stage == ResultStageDeclare || stage == ResultStageFirstValues) Declare(w, model, X, DP);
   }
