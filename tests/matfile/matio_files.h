@@ -51,6 +51,13 @@ inline std::vector<int32_t> TypeCodes(const std::string& bytes) {
   return codes;
 }
 
+// The values as a float matrix holds them, widened again as libmatio loads them.
+inline std::vector<double> AsFloats(const std::vector<double>& values) {
+  std::vector<double> out;
+  for (double v : values) out.push_back(static_cast<float>(v));
+  return out;
+}
+
 // The loaded matrix of that name (name "" when there is none).
 inline Loaded LoadedMatrix(const std::vector<Loaded>& loaded, const std::string& name) {
   for (const Loaded& l : loaded)

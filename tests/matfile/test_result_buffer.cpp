@@ -104,20 +104,12 @@ std::vector<double> WrittenTimes(const std::string& path) {
   return LoadedMatrix(LoadWithMatio(path), "data_2").values;
 }
 
-std::vector<double> AsFloats(const std::vector<double>& times) {
-  std::vector<double> out;
-  for (double t : times) out.push_back(static_cast<float>(t));
-  return out;
-}
-
 // Result files go to the current directory: each test runs in a directory of its own, and
 // every block from the view's allocator must have been given back at its end.
 class ResultBufferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(dir.path().empty());
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    ASSERT_TRUE(directory.entered());
     liveBlocks = 0;
     failAt = 0;
     nullForEmpty = false;
@@ -126,10 +118,8 @@ class ResultBufferTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(liveBlocks.load(), 0);
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    EXPECT_EQ(chdir(previous), 0);
   }
-  TempDirectory dir;
-  char previous[4096];
+  CurrentTempDirectory directory;
   int descriptors = 0;
 };
 

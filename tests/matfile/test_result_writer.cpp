@@ -34,12 +34,6 @@ void DeclareState(ResultWriter* w, const double* X, const double*) {
   }
 }
 
-std::vector<double> Floats(std::initializer_list<double> values) {
-  std::vector<double> out;
-  for (double v : values) out.push_back(static_cast<float>(v));
-  return out;
-}
-
 // Guards the result file: the class matrix, the time signal's rows, "data_1" (t0; 1e-9) and
 // one "data_2" row per sample, loadable after every row while the file is open; and, for a
 // model that declares a state, its rows and column.
@@ -88,7 +82,7 @@ TEST(ResultWriter, Files) {
     EXPECT_EQ(LoadedMatrix(loaded, "dataInfo").values, c.dataInfo);
     const Loaded data1 = LoadedMatrix(loaded, "data_1");
     EXPECT_EQ(data1.nrow * 10 + data1.ncol, 12u);
-    EXPECT_EQ(data1.values, Floats({0.5, 1e-9}));
+    EXPECT_EQ(data1.values, AsFloats({0.5, 1e-9}));
     const Loaded data2 = LoadedMatrix(loaded, "data_2");
     EXPECT_EQ(data2.nrow, c.columns);
     EXPECT_EQ(data2.ncol, 3u);

@@ -22,6 +22,7 @@
 
 namespace {
 
+using matfiletest::AsFloats;
 using matfiletest::LoadedMatrix;
 using matfiletest::LoadWithMatio;
 
@@ -55,22 +56,13 @@ std::vector<std::string> Files() {
   return names;
 }
 
-std::vector<double> Floats(const std::vector<double>& times) {
-  std::vector<double> out;
-  for (double t : times) out.push_back(static_cast<float>(t));
-  return out;
-}
-
 // Each test runs in a directory of its own, where the result files are made.
 class ResultCalls : public ::testing::Test {
  protected:
   void SetUp() override {
     messages.clear();
-    ASSERT_FALSE(dir.path().empty());
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    ASSERT_TRUE(directory.entered());
   }
-  void TearDown() override { EXPECT_EQ(chdir(previous), 0); }
 
   static FmuInstance* Instantiate(const char* name, fmi2Type type, int resultGeneration) {
     auto* instance = static_cast<FmuInstance*>(
@@ -92,8 +84,7 @@ class ResultCalls : public ::testing::Test {
     return out;
   }
 
-  TempDirectory dir;
-  char previous[4096];
+  CurrentTempDirectory directory;
 };
 
 // Guards the model-exchange call sites: the first sample at the initialisation, forced samples
@@ -129,7 +120,7 @@ TEST_F(ResultCalls, ModelExchangeRun) {
     ASSERT_EQ(fmi2CompletedIntegratorStep(me, noRollback, &enterEventMode, &terminate), fmi2OK);
     stored.push_back(t);
     if (noRollback) {
-      EXPECT_EQ(WrittenTimes(), Floats(stored));
+      EXPECT_EQ(WrittenTimes(), AsFloats(stored));
     }
     if (k == 5) {
       ASSERT_EQ(fmi2EnterEventMode(me), fmi2OK);
@@ -138,7 +129,7 @@ TEST_F(ResultCalls, ModelExchangeRun) {
   }
   ASSERT_EQ(fmi2Terminate(me), fmi2OK);
   EXPECT_EQ(me->owned.resultBuffer, nullptr);
-  EXPECT_EQ(WrittenTimes(), Floats(stored));
+  EXPECT_EQ(WrittenTimes(), AsFloats(stored));
   EXPECT_TRUE(Logged(fmi2Warning).empty());
   fmi2FreeInstance(me);
 }
@@ -168,7 +159,7 @@ TEST_F(ResultCalls, CoSimulationRun) {
   EXPECT_NEAR(root, std::log(2.0), 1e-3);
   EXPECT_EQ(times[10], times[9]);
   times[9] = times[10] = 0;
-  EXPECT_EQ(times, Floats({0, 0.1, 0.2, 0.25, 0.25, 0.3, 0.4, 0.5, 0.6, 0, 0, 0.7, 0.8, 0.9, 1.0}));
+  EXPECT_EQ(times, AsFloats({0, 0.1, 0.2, 0.25, 0.25, 0.3, 0.4, 0.5, 0.6, 0, 0, 0.7, 0.8, 0.9, 1.0}));
   EXPECT_TRUE(Logged(fmi2Warning).empty());
   fmi2FreeInstance(cs);
 }
@@ -191,7 +182,7 @@ TEST_F(ResultCalls, FlagOffAndFreedWithoutTerminate) {
   ASSERT_EQ(fmi2ExitInitializationMode(freed), fmi2OK);
   ASSERT_EQ(fmi2DoStep(freed, 0, 0.5, fmi2False), fmi2OK);
   fmi2FreeInstance(freed);
-  EXPECT_EQ(WrittenTimes(), Floats({0, 0.5}));
+  EXPECT_EQ(WrittenTimes(), AsFloats({0, 0.5}));
 }
 
 // Guards a result file that cannot be created (mended: the writer ended the importer's
