@@ -294,6 +294,22 @@ TEST_F(ResultBufferTest, SamplesKeepTheirValues) {
             (std::vector<double>{0, 0, 1, 10, 1.5, 15}));
 }
 
+// Guards a setup on an instance that still has its buffer (an initialisation that failed after
+// the setup, tried again): the first file is completed, with the final sample, and nothing of
+// it stays allocated or open.
+TEST_F(ResultBufferTest, SetupAgain) {
+  Instance in("again", 1, 1);
+  in.Setup(0);
+  const std::string first = in.FileName();
+  in.Store(1, 0);
+  in.Setup(2);
+  const std::string second = in.FileName();
+  EXPECT_NE(first, second);
+  in.Close(3);
+  EXPECT_EQ(WrittenTimes(first), AsFloats({0, 1, 2}));
+  EXPECT_EQ(WrittenTimes(second), AsFloats({2, 3}));
+}
+
 // Guards the file names: the instance name with "_internal", "dres_internal" for an empty name,
 // separators replaced, the setup number for instances with data of their own after the first
 // setup of the process, and names of 256 characters or more refused with the setup Warning.

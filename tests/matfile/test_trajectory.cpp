@@ -70,14 +70,26 @@ TEST(Trajectory, Operations) {
          }
        }},
       {"a second resize",
-       [](Atraj* t) { return atrajInit(t, 2, 0) | (atrajResize(t, 1, 0) << 1); }, 2,
+       [](Atraj* t) {
+         const int init = atrajInit(t, 2, 0);
+         return init | (atrajResize(t, 1, 0) << 1);
+       },
+       2,
        "traj->nData (=2) of function atrajResize must be zero.\n",
        [](const Atraj& t) { EXPECT_EQ(t.nData, 2); }},
       {"a resize to 0 changes nothing",
-       [](Atraj* t) { return atrajInit(t, 2, 0) | atrajResize(t, 0, 0); }, 0, nullptr,
+       [](Atraj* t) {
+         const int init = atrajInit(t, 2, 0);
+         return init | atrajResize(t, 0, 0);
+       },
+       0, nullptr,
        [](const Atraj& t) { EXPECT_STREQ(t.data[1].name, "data_2"); }},
       {"a negative resize",
-       [](Atraj* t) { return atrajInit(t, 0, 0) | (atrajResize(t, -2, 0) << 1); }, 2,
+       [](Atraj* t) {
+         const int init = atrajInit(t, 0, 0);
+         return init | (atrajResize(t, -2, 0) << 1);
+       },
+       2,
        "Input argument nDataNew=-2 of function atrajResize must be >= 0.\n",
        [](const Atraj& t) { EXPECT_EQ(t.nData, 0); }},
       {"precision 4", [](Atraj* t) { return atrajInit(t, 2, 4); }, 1,
@@ -87,9 +99,10 @@ TEST(Trajectory, Operations) {
        [](Atraj*) {
          atrajFree(nullptr);
          AmatPutFile file{};
-         return atrajInit(nullptr, 1, 0) | (atrajResize(nullptr, 1, 0) << 1) |
-                (atrajPutOpen("x", nullptr, 0, 1, &file) << 2) |
-                (atrajPutClose(&file, nullptr, 0) << 3);
+         int status = atrajInit(nullptr, 1, 0);
+         status |= atrajResize(nullptr, 1, 0) << 1;
+         status |= atrajPutOpen("x", nullptr, 0, 1, &file) << 2;
+         return status | (atrajPutClose(&file, nullptr, 0) << 3);
        },
        14, "Unexpected null-pointer", [](const Atraj&) {}},
   };
