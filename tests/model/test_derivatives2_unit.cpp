@@ -5,38 +5,21 @@
 
 #include <cmath>
 
-#include "importer/harness.h"
-#include "model/model_guid.h"
+#include "unit_session.h"
 
-using importer::Allocator;
-using importer::Importer;
 using importer::Parameter;
 using importer::State;
-using importer::Unit;
 using importer::ValueRef;
 
 namespace {
 
 constexpr int StateCount = 47;
 
+using Derivatives2Unit = modeltest::UnitSession;
+
 // Guards the block's values through the unit after the initialisation, in model exchange.
-TEST(Derivatives2Unit, InitialisedModelGivesFiniteValues) {
-  Allocator::Get().Reset();
-  Unit unit(importer::UnitPath());
-  ASSERT_TRUE(unit.Loaded()) << unit.Error();
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = fmi.fmi2Instantiate("plant", fmi2ModelExchange, ZENTRICE_MODEL_GUID, "",
-                                        log.Callbacks(), fmi2False, fmi2True);
-  ASSERT_NE(c, nullptr) << log.LogText();
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-  fmi2EventInfo info{};
-  info.newDiscreteStatesNeeded = fmi2True;
-  while (info.newDiscreteStatesNeeded == fmi2True)
-    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+TEST_F(Derivatives2Unit, InitialisedModelGivesFiniteValues) {
+  ToContinuousTime();
 
   double derivatives[StateCount];
   ASSERT_EQ(fmi.fmi2GetDerivatives(c, derivatives, StateCount), fmi2OK) << log.LogText();
@@ -55,9 +38,6 @@ TEST(Derivatives2Unit, InitialisedModelGivesFiniteValues) {
   ASSERT_EQ(fmi.fmi2GetReal(c, inputs, 3, p0g_z), fmi2OK) << log.LogText();
   EXPECT_EQ(w[0], p0g_z[0] + ((0.5 * w[1]) * p0g_z[1]) * p0g_z[2]);
   EXPECT_GT(p0g_z[2], 0.0);  // a tank with water in it
-
-  fmi.fmi2FreeInstance(c);
-  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
 }
 
 }  // namespace
