@@ -358,9 +358,16 @@ TEST(StartValues, InitialCall) {
   late.W[780] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
-  // the pumps' nominal speeds and the tank density's start.
+  // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
+  // VolumeC2 and the cold cells' start temperatures and densities of EchangeurAPlaques1D1.
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
+  late.W[1239] = 998.0;
+  late.W[182] = 321992.853371121;
+  for (int w = 559; w <= 589; w += 10) {
+    late.W[w] = 290.0;
+    late.W[w + 1] = 999.0;
+  }
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[780], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
