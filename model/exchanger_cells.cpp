@@ -16,90 +16,77 @@ namespace {
 
 // The texts the model quotes for cell 1, and those of other cells that it names.
 constexpr const ColdCell& kCell1 = kColdCells[ColdCell1];
-static_assert(
-    SameText(kCell1.viscosityCall,
-             "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT("
-             "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T)") &&
-        SameText(kCell1.propertiesCall,
-                 "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph("
-                 "EchangeurAPlaques1D1.Pmf[1], EchangeurAPlaques1D1.Hmf[1], "
-                 "EchangeurAPlaques1D1.modef)") &&
-        SameText(kCell1.pressureDerivativeCall,
-                 "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph_der("
-                 "EchangeurAPlaques1D1.Pmf[1], EchangeurAPlaques1D1.Hmf[1], "
-                 "EchangeurAPlaques1D1.modef, 1, 0)") &&
-        SameText(kCell1.viscosityTemperatureCall,
-                 "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf("
-                 "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T, 0.0, 1.0)") &&
-        SameText(kCell1.viscosityDensityCall,
-                 "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf("
-                 "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T, 1.0, 0.0)") &&
-        SameText(kCell1.viscosityMinText, "EchangeurAPlaques1D1.muf[1] >= 0.0") &&
-        SameText(kCell1.channelText,
-                 "max(1E-009, EchangeurAPlaques1D1.muf[1])*EchangeurAPlaques1D1.M") &&
-        SameText(kCell1.channelSquareText,
-                 "(max(1E-009, EchangeurAPlaques1D1.muf[1])*EchangeurAPlaques1D1.M)^2") &&
-        SameText(kCell1.fluxText, "abs(EchangeurAPlaques1D1.qmf[1])") &&
-        SameText(kCell1.frictionText,
-                 "14423.2*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1."
-                 "quf[1]^2*(1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs("
-                 "EchangeurAPlaques1D1.qmf[1])^(-0.25)))") &&
-        SameText(kCell1.densityText, "EchangeurAPlaques1D1.prof[1].d") &&
-        SameText(kCell1.densitySquareText, "EchangeurAPlaques1D1.prof[1].d^2") &&
-        SameText(kCell1.frictionSlopeText,
-                 "14423.2*((-0.097)*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs("
-                 "EchangeurAPlaques1D1.qmf[1])^(-0.25))*(EchangeurAPlaques1D1.quf[1]^2*(abs("
-                 "EchangeurAPlaques1D1.qmf[1])^(-1.097)*noEvent((if EchangeurAPlaques1D1."
-                 "qmf[1] > 0 then 1 else -1)))))-26.2425*(abs(EchangeurAPlaques1D1.qmf[1])^("
-                 "-0.097)*EchangeurAPlaques1D1.quf[1]^2*(abs(EchangeurAPlaques1D1.qmf[1])^("
-                 "-1.25)*noEvent((if EchangeurAPlaqu...") &&
-        SameText(kCell1.velocitySlopeText,
-                 "28846.4*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs("
-                 "EchangeurAPlaques1D1.qmf[1])^(-0.25))*(abs(EchangeurAPlaques1D1.qmf[1])^("
-                 "-0.097)*EchangeurAPlaques1D1.quf[1]))") &&
-        SameText(kCell1.outletFaceMinText, "EchangeurAPlaques1D1.Pcf[2] >= 0.0") &&
-        SameText(kCell1.meanPressureMinText, "EchangeurAPlaques1D1.Pmf[1] >= 0.0") &&
-        SameText(kCell1.recordBounds[Checkedcp].minText,
-                 "EchangeurAPlaques1D1.prof[1]_rec2.89_.cp >= 1E-009") &&
-        SameText(kCell1.recordBounds[Checkedcp].maxText,
-                 "EchangeurAPlaques1D1.prof[1]_rec2.89_.cp <= 1E+060") &&
-        SameText(kCell1.recordBounds[Checkedu].minText,
-                 "EchangeurAPlaques1D1.prof[1]_rec2.89_.u >= -100000000.0") &&
-        SameText(kCell1.recordBounds[Checkedx].minText,
-                 "EchangeurAPlaques1D1.prof[1]_rec2.89_.x >= 0.0") &&
-        SameText(kCell1.recordBounds[Checkedx].maxText,
-                 "EchangeurAPlaques1D1.prof[1]_rec2.89_.x <= 1.0") &&
-        SameText(kCell1.fieldBounds[Checkedx].minText, "EchangeurAPlaques1D1.prof[1].x >= 0.0") &&
-        SameText(kCell1.fieldBounds[Checkedx].maxText, "EchangeurAPlaques1D1.prof[1].x <= 1.0") &&
-        SameText(kCell1.fieldBounds[Checkedcp].minText,
-                 "EchangeurAPlaques1D1.prof[1].cp >= 1E-009") &&
-        SameText(kCell1.fieldBounds[Checkedcp].maxText,
-                 "EchangeurAPlaques1D1.prof[1].cp <= 1E+060") &&
-        SameText(kCell1.fieldBounds[Checkeds].minText,
-                 "EchangeurAPlaques1D1.prof[1].s >= -1000000.0") &&
-        SameText(kCell1.fieldBounds[Checkeds].maxText,
-                 "EchangeurAPlaques1D1.prof[1].s <= 1000000.0") &&
-        SameText(kCell1.fieldBounds[Checkedu].minText,
-                 "EchangeurAPlaques1D1.prof[1].u >= -100000000.0") &&
-        SameText(kCell1.fieldBounds[Checkedu].maxText,
-                 "EchangeurAPlaques1D1.prof[1].u <= 100000000.0") &&
-        SameText(kCell1.fieldBounds[CheckedT].minText,
-                 "EchangeurAPlaques1D1.prof[1].T >= 200.0") &&
-        SameText(kCell1.fieldBounds[Checkedd].maxText,
-                 "EchangeurAPlaques1D1.prof[1].d <= 100000.0") &&
-        SameText(kColdCells[ColdCell5].meanPressureMinText,
-                 "EchangeurAPlaques1D1.Pmf[5] >= 0.0") &&
-        SameText(kColdCells[ColdCell5].fieldBounds[CheckedT].minText,
-                 "EchangeurAPlaques1D1.prof[5].T >= 200.0") &&
-        SameText(kColdCells[ColdCell5].fieldBounds[CheckedT].maxText,
-                 "EchangeurAPlaques1D1.prof[5].T <= 6000.0") &&
-        SameText(kColdCells[ColdCell5].fieldBounds[Checkedd].minText,
-                 "EchangeurAPlaques1D1.prof[5].d >= 1E-009") &&
-        SameText(kColdCells[ColdCell5].fieldBounds[Checkedd].maxText,
-                 "EchangeurAPlaques1D1.prof[5].d <= 100000.0") &&
-        SameText(kColdCells[ColdCell5].recordBounds[Checkedcp].minText,
-                 "EchangeurAPlaques1D1.prof[5]_rec2.93_.cp >= 1E-009"),
-    "cold-cell texts");
+constexpr const ColdCell& kCell5 = kColdCells[ColdCell5];
+struct QuotedText {
+  const char* text;
+  const char* quoted;
+};
+constexpr QuotedText kQuotedTexts[] = {
+    {kCell1.viscosityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT("
+     "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T)"},
+    {kCell1.propertiesCall,
+     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph("
+     "EchangeurAPlaques1D1.Pmf[1], EchangeurAPlaques1D1.Hmf[1], EchangeurAPlaques1D1.modef)"},
+    {kCell1.pressureDerivativeCall,
+     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph_der("
+     "EchangeurAPlaques1D1.Pmf[1], EchangeurAPlaques1D1.Hmf[1], EchangeurAPlaques1D1.modef, 1, "
+     "0)"},
+    {kCell1.viscosityTemperatureCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf("
+     "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T, 0.0, 1.0)"},
+    {kCell1.viscosityDensityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf("
+     "EchangeurAPlaques1D1.prof[1].d, EchangeurAPlaques1D1.prof[1].T, 1.0, 0.0)"},
+    {kCell1.viscosityMinText, "EchangeurAPlaques1D1.muf[1] >= 0.0"},
+    {kCell1.channelText, "max(1E-009, EchangeurAPlaques1D1.muf[1])*EchangeurAPlaques1D1.M"},
+    {kCell1.channelSquareText,
+     "(max(1E-009, EchangeurAPlaques1D1.muf[1])*EchangeurAPlaques1D1.M)^2"},
+    {kCell1.fluxText, "abs(EchangeurAPlaques1D1.qmf[1])"},
+    {kCell1.frictionText,
+     "14423.2*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1.quf[1]^2*(1472.47+"
+     "0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1D1.qmf[1])^(-0.25)))"},
+    {kCell1.densityText, "EchangeurAPlaques1D1.prof[1].d"},
+    {kCell1.densitySquareText, "EchangeurAPlaques1D1.prof[1].d^2"},
+    {kCell1.frictionSlopeText,
+     "14423.2*((-0.097)*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs("
+     "EchangeurAPlaques1D1.qmf[1])^(-0.25))*(EchangeurAPlaques1D1.quf[1]^2*(abs("
+     "EchangeurAPlaques1D1.qmf[1])^(-1.097)*noEvent((if EchangeurAPlaques1D1.qmf[1] > 0 then 1 "
+     "else -1)))))-26.2425*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1.quf["
+     "1]^2*(abs(EchangeurAPlaques1D1.qmf[1])^(-1.25)*noEvent((if EchangeurAPlaqu..."},
+    {kCell1.velocitySlopeText,
+     "28846.4*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1D1.qmf[1])^("
+     "-0.25))*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1.quf[1]))"},
+    {kCell1.outletFaceMinText, "EchangeurAPlaques1D1.Pcf[2] >= 0.0"},
+    {kCell1.meanPressureMinText, "EchangeurAPlaques1D1.Pmf[1] >= 0.0"},
+    {kCell1.recordBounds[Checkedcp].minText, "EchangeurAPlaques1D1.prof[1]_rec2.89_.cp >= 1E-009"},
+    {kCell1.recordBounds[Checkedcp].maxText, "EchangeurAPlaques1D1.prof[1]_rec2.89_.cp <= 1E+060"},
+    {kCell1.recordBounds[Checkedu].minText,
+     "EchangeurAPlaques1D1.prof[1]_rec2.89_.u >= -100000000.0"},
+    {kCell1.recordBounds[Checkedx].minText, "EchangeurAPlaques1D1.prof[1]_rec2.89_.x >= 0.0"},
+    {kCell1.recordBounds[Checkedx].maxText, "EchangeurAPlaques1D1.prof[1]_rec2.89_.x <= 1.0"},
+    {kCell1.fieldBounds[Checkedx].minText, "EchangeurAPlaques1D1.prof[1].x >= 0.0"},
+    {kCell1.fieldBounds[Checkedx].maxText, "EchangeurAPlaques1D1.prof[1].x <= 1.0"},
+    {kCell1.fieldBounds[Checkedcp].minText, "EchangeurAPlaques1D1.prof[1].cp >= 1E-009"},
+    {kCell1.fieldBounds[Checkedcp].maxText, "EchangeurAPlaques1D1.prof[1].cp <= 1E+060"},
+    {kCell1.fieldBounds[Checkeds].minText, "EchangeurAPlaques1D1.prof[1].s >= -1000000.0"},
+    {kCell1.fieldBounds[Checkeds].maxText, "EchangeurAPlaques1D1.prof[1].s <= 1000000.0"},
+    {kCell1.fieldBounds[Checkedu].minText, "EchangeurAPlaques1D1.prof[1].u >= -100000000.0"},
+    {kCell1.fieldBounds[Checkedu].maxText, "EchangeurAPlaques1D1.prof[1].u <= 100000000.0"},
+    {kCell1.fieldBounds[CheckedT].minText, "EchangeurAPlaques1D1.prof[1].T >= 200.0"},
+    {kCell1.fieldBounds[CheckedT].maxText, "EchangeurAPlaques1D1.prof[1].T <= 6000.0"},
+    {kCell1.fieldBounds[Checkedd].minText, "EchangeurAPlaques1D1.prof[1].d >= 1E-009"},
+    {kCell1.fieldBounds[Checkedd].maxText, "EchangeurAPlaques1D1.prof[1].d <= 100000.0"},
+    {kCell5.meanPressureMinText, "EchangeurAPlaques1D1.Pmf[5] >= 0.0"},
+    {kCell5.fieldBounds[CheckedT].minText, "EchangeurAPlaques1D1.prof[5].T >= 200.0"},
+    {kCell5.fieldBounds[CheckedT].maxText, "EchangeurAPlaques1D1.prof[5].T <= 6000.0"},
+    {kCell5.fieldBounds[Checkedd].minText, "EchangeurAPlaques1D1.prof[5].d >= 1E-009"},
+    {kCell5.fieldBounds[Checkedd].maxText, "EchangeurAPlaques1D1.prof[5].d <= 100000.0"},
+    {kCell5.recordBounds[Checkedcp].minText, "EchangeurAPlaques1D1.prof[5]_rec2.93_.cp >= 1E-009"},
+};
+static_assert(AllOf(kQuotedTexts,
+                    [](const QuotedText& t) { return SameText(t.text, t.quoted); }),
+              "cold-cell texts");
 
 // Every cell's numerator of d friction / d qmf is the model's text cut to 397 characters and
 // "...".
@@ -129,7 +116,6 @@ static_assert(IsValidCell(0) && IsValidCell(1) && IsValidCell(2) && IsValidCell(
 
 constexpr double ViscosityFloor = 1E-009;
 constexpr double SmallFlux = 0.001;  // below it a cell has no friction drop
-constexpr double FaceShare = 0.2;    // of a cell's drop between its faces
 
 // The friction law's factors and exponents.
 constexpr double FrictionScale = 14423.2;
@@ -207,7 +193,7 @@ void ColdCellFlow(ColdCellId k, double* W, const ColdSideStore& store) {
 
 double ColdCellOutlet(ColdCellId k, double* W, double inlet, bool forward) {
   const ColdCell& c = kColdCells[k];
-  const double drop = FaceShare * W[c.friction];
+  const double drop = ColdSideFaceShare * W[c.friction];
   const double outlet = forward ? inlet + drop : inlet - drop;
   if (c.outletFace < 0) return outlet;
   W[c.outletFace] = outlet;
@@ -295,7 +281,8 @@ double ColdCellDensityPartial(ColdCellId k, const double* W, const ColdSideStore
   const ColdCell& c = kColdCells[k];
   if (IsTrue(store.Cell(k)[CellSmallFlow])) return 0.0;
   const double flux = std::fabs(W[c.massFlux]);
-  const double factor = FrictionFactor(W[ColdSideChannels], FluxPower(c, flux, FactorExponent, "-0.25"));
+  const double factorPower = FluxPower(c, flux, FactorExponent, "-0.25");
+  const double factor = FrictionFactor(W[ColdSideChannels], factorPower);
   const double p097 = FluxPower(c, flux, FluxExponent, "-0.097");
   const double numerator = FrictionScale * ((p097 * (W[c.velocity] * W[c.velocity])) * factor);
   const double d = Density(c, W);
@@ -307,7 +294,8 @@ double ColdCellVelocityPartial(ColdCellId k, const double* W, const ColdSideStor
   if (IsTrue(store.Cell(k)[CellSmallFlow])) return 0.0;
   const double flux = std::fabs(W[c.massFlux]);
   const double p097 = FluxPower(c, flux, FluxExponent, "-0.097");
-  const double factor = FrictionFactor(W[ColdSideChannels], FluxPower(c, flux, FactorExponent, "-0.25"));
+  const double factorPower = FluxPower(c, flux, FactorExponent, "-0.25");
+  const double factor = FrictionFactor(W[ColdSideChannels], factorPower);
   return SafeDivide(VelocitySlopeScale * (factor * (p097 * W[c.velocity])), c.velocitySlopeText,
                     Density(c, W), c.densityText);
 }

@@ -112,6 +112,9 @@ inline constexpr ColdCell kColdCells[ColdCellCount] = {
 constexpr int ColdSideFlow = 451;      // W: Qcf[1]
 constexpr int ColdSideChannels = 478;  // W: M
 constexpr int ColdSideMode = 404;      // W: modef
+// The share of a cell's friction drop between its two faces: the face pressure rises by it
+// in the direction of the flow and falls by it against it.
+constexpr double ColdSideFaceShare = 0.2;
 
 // The values of one cell that an evaluation keeps, in this order.
 enum ColdCellStored : int {

@@ -9,7 +9,6 @@ constexpr int kSourcePressure = 104;  // DP: SourceP1.P0, at face 6
 constexpr int kSinkPressure = 108;    // DP: PuitsP1.P0, at face 1
 constexpr int kN = 9;
 constexpr int kFlowColumn = 8;        // the unknown Qcf[1]
-constexpr double FaceShare = 0.2;     // of a cell's drop between its faces
 constexpr double CentreWeight = 0.5;  // of a cell's own drop at its mean pressure
 
 // The blend list follows the cells' slots.
@@ -100,7 +99,7 @@ int ColdSideJacobian(NonlinearSolve& s) {
 
   ColdCellPartials p[ColdCellCount] = {};
   ColdCellFlowPartials(ColdCell1, W, store, p[ColdCell1]);
-  const double sign = Forward(s.data) ? FaceShare : -FaceShare;
+  const double sign = Forward(s.data) ? ColdSideFaceShare : -ColdSideFaceShare;
 
   // The last cell: the slope of s Delta5 along Pcf[5] through its record.
   ColdCellPartials& p5 = p[ColdCell5];

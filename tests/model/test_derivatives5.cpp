@@ -32,8 +32,11 @@ struct Inside {
 };
 }  // namespace shim
 
-#define ZEN_WATER_PH_DER _ZN12ThermoSysPro10Properties10WaterSteam13IF97_packages8IF97_wAJ12Water_Ph_derEddiddPKN4if975FrameE
-#define ZEN_VISC_DERF _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE
+// The symbols of IF97_wAJ::Water_Ph_der, Transport::visc_dT_derf and Transport::visc_dT.
+#define ZEN_WATER_PH_DER \
+  _ZN12ThermoSysPro10Properties10WaterSteam13IF97_packages8IF97_wAJ12Water_Ph_derEddiddPKN4if975FrameE
+#define ZEN_VISC_DERF \
+  _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE
 #define ZEN_VISC _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE
 #define ZEN_CAT(a, b) a##b
 #define ZEN_REAL(f) ZEN_CAT(__real_, f)
@@ -81,7 +84,9 @@ constexpr int kSource = 104;              // DP: SourceP1.P0
 constexpr int kSink = 108;                // DP: PuitsP1.P0
 using Vector = std::array<double, kN>;
 
-double& Direction(ModelCall& call) { return *DiscreteExpression(call.data.get(), ColdSideDirection); }
+double& Direction(ModelCall& call) {
+  return *DiscreteExpression(call.data.get(), ColdSideDirection);
+}
 
 // A record after the initial call of the whole model (demand 0).
 void Settle(ModelCall& call) {
