@@ -83,13 +83,8 @@ void BoundaryEnthalpies(double* W, const double* DP) {
 void BoundaryStates(double* W, const double* DP) {
   for (BoundaryId id : kStateOrder) {
     const Boundary& b = kBoundaries[id];
-    FluidPropertiesPh state;
-    {
-      CallSite site(b.stateCall);
-      state = IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode]));
-    }
-    const double fields[10] = {state.T,    state.d,    state.u,    state.s,    state.cp,
-                               state.ddhp, state.ddph, state.duph, state.duhp, state.x};
-    for (int i = 0; i < 10; ++i) W[b.state + i] = fields[i];
+    CallSite site(b.stateCall);
+    StoreFields(IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
+                W + b.state);
   }
 }

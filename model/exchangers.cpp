@@ -87,8 +87,9 @@ void CellProperties(const Cell& c, const double* X, double* W) {
   double* record = c.t + CellRecord;
   {
     CallSite site(c.texts.propertyCall);
-    StoreRecord(record, IF97::Water_Ph(W[c.pmf()], X[c.hmf()],
-                                       arrayops::TruncateToInteger(W[c.x.mode])));
+    StoreFields(
+        IF97::Water_Ph(W[c.pmf()], X[c.hmf()], arrayops::TruncateToInteger(W[c.x.mode])),
+        record);
   }
   RuntimeSectionReset();
   for (int k = 0; k < 6; ++k) AssertBounds(record[kRecordTestOrder[k]], c.texts.record[k]);
@@ -236,8 +237,8 @@ void FSideJacobian(const FSideChain& x, ModelInstanceData* data, const double* X
     const Cell c = CellOf(x, side, i);
     {
       CallSite site(c.texts.pressureDerivativeCall);
-      StoreRecord(c.t + CellRecordByPressure,
-                  IF97::Water_Ph_der(W[c.pmf()], X[c.hmf()], mode, 1.0, 0.0));
+      StoreFields(IF97::Water_Ph_der(W[c.pmf()], X[c.hmf()], mode, 1.0, 0.0),
+                  c.t + CellRecordByPressure);
     }
     RuntimeSectionReset();
   }

@@ -8,8 +8,8 @@
 // The chain of cell i, with P_1 the sink's pressure and P_i = Pcf[i] after it:
 //   muf[i] = visc_dT(prof[i].d, prof[i].T)      b_i = max(1E-009, muf[i]) M    c_i = 1 / b_i
 //   A = |Qcf[1]|    k = 1 / M    qmf[i] = c_i A    quf[i] = k A
-//   dpf[i] = 0 while qmf[i] < 0.001 (the flag L_i), else
-//            14423.2 qmf^-0.097 quf^2 B_i / prof[i].d,  B_i = 1472.47 + 0.77 (M - 1) + 104.97 qmf^-0.25
+//   dpf[i] = 0 while qmf[i] < 0.001 (the flag L_i), else 14423.2 qmf^-0.097 quf^2 B_i / prof[i].d
+//            with B_i = 1472.47 + 0.77 (M - 1) + 104.97 qmf^-0.25
 //   Pcf[i+1] = P_i + s dpf[i], s = +0.2 while the direction's discrete expression is set, else -0.2
 //   Pmf[i] = (P_i + Pcf[i+1]) / 2    R_i = Water_Ph(Pmf[i], Hmf[i], modef)
 // Cell 5 has Pmf[5] = (Pcf[5] + source pressure) / 2 and its T and d from R_5, and gives
@@ -39,7 +39,7 @@ struct FSideCellTexts {
   AttributeBounds density;
   const char* viscosityCall;
   const char* viscosityMin;   // "EchangeurAPlaques1D2.muf[1] >= 0.0"
-  const char* flowDivisor;    // b_i: "max(1E-009, EchangeurAPlaques1D2.muf[1])*EchangeurAPlaques1D2.M"
+  const char* flowDivisor;    // the text of b_i
   const char* flowBase;       // "abs(EchangeurAPlaques1D2.qmf[1])"
   const char* lossNumerator;  // the friction loss's numerator
   const char* densityText;    // "EchangeurAPlaques1D2.prof[1].d"

@@ -1,5 +1,6 @@
-// A property record as the equations keep it: the ten fields of FluidPropertiesPh in ten
-// consecutive doubles, in the record's order (a W slot group or a temporary).
+// A property record as the equations keep it (StoreFields): the ten fields of
+// FluidPropertiesPh in ten consecutive doubles, named by their place, and the declared bounds
+// of the fields with the model's texts.
 #pragma once
 
 #include "media/fluid_record.h"
@@ -18,19 +19,7 @@ enum RecordField : int {
   RecordFieldCount
 };
 
-// Copies a returned record field by field.
-inline void StoreRecord(double* to, const FluidPropertiesPh& r) {
-  to[FieldT] = r.T;
-  to[FieldD] = r.d;
-  to[FieldU] = r.u;
-  to[FieldS] = r.s;
-  to[FieldCp] = r.cp;
-  to[FieldDdhp] = r.ddhp;
-  to[FieldDdph] = r.ddph;
-  to[FieldDuph] = r.duph;
-  to[FieldDuhp] = r.duhp;
-  to[FieldX] = r.x;
-}
+static_assert(RecordFieldCount == FluidPropertiesPhFieldCount, "the fields of a record");
 
 // The declared bounds of a record's fields, with the model's condition texts for the record or
 // variable NAME (a string literal such as "PerteDP3.pro").

@@ -94,9 +94,10 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
   double* record = t + Record;
   {
     CallSite site(kPhCall);
-    StoreRecord(record, Fluid::Ph(W[PipeMeanPressure], W[SinkConnectorH],
-                                  arrayops::TruncateToInteger(W[PipeMode]),
-                                  arrayops::TruncateToInteger(DP[PipeFluid])));
+    StoreFields(Fluid::Ph(W[PipeMeanPressure], W[SinkConnectorH],
+                          arrayops::TruncateToInteger(W[PipeMode]),
+                          arrayops::TruncateToInteger(DP[PipeFluid])),
+                record);
   }
   for (const FieldBounds& b : kRecordBounds) AssertBounds(record[b.field], b.bounds);
   double* pro = W + PipeProperties;
@@ -154,13 +155,13 @@ int TankOutletJacobian::operator()(NonlinearSolve& s) const {
   const int fluid = arrayops::TruncateToInteger(DP[PipeFluid]);
   {
     CallSite site(kPhByPressureCall);
-    StoreRecord(t + RecordByPressure,
-                Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 1, 0));
+    StoreFields(Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 1, 0),
+                t + RecordByPressure);
   }
   {
     CallSite site(kPhByEnthalpyCall);
-    StoreRecord(t + RecordByEnthalpy,
-                Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 0, 1));
+    StoreFields(Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 0, 1),
+                t + RecordByEnthalpy);
   }
   t[JacobianFriction] = -2 * t[Friction] * t[AreaSquared];
   t[AreaDensitySquared] = Square(t[AreaDensity]);

@@ -2,7 +2,8 @@
 // variables, the switches of its ADD3 adder, the reciprocals of its gain and integral time,
 // the limiter check, and the steady start of its integrator and transfer function through
 // scalar systems. The parameters-changed section and the initial equations share the
-// reciprocals and the switches; each function is one stretch of the initial equations.
+// reciprocals and the switches; each function is one stretch of the initial equations. At the
+// derivative level: the adders and limiters after its transfer function.
 #pragma once
 
 #include "model/model_data.h"
@@ -37,3 +38,19 @@ void RegulatorTransferStart(double* X, const double* W);
 // the adder's second input, the integrator's output and state from scalar systems.
 void RegulatorIntegrator(double* X, double* W, const double* DP, ModelInstanceData* data,
                          const int* IUSER);
+
+// ---- The derivative level: the adders and limiters after the transfer function, which
+// turn its output into the openings of the control valves ----
+
+// The adder ADD2 on the transfer function's output W[1532] := DP[857] X[40], into W[1533].
+void RegulatorAdd2(const double* X, double* W, const double* DP);
+// The squared output weighted by W[1538] and the adder ADD3, into W[1537], W[1534], W[1536].
+void RegulatorAdd3(double* W, const double* DP);
+
+// A limiter: max while its upper relation holds, else min while its lower one holds, else
+// its input. The lower relation is not evaluated while the upper one holds, so its records
+// and event indicators keep the values of its last evaluation.
+enum LimiterId { Limiteur1, Limiteur2 };
+
+void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
+             const int* IUSER);

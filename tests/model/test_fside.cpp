@@ -36,7 +36,9 @@ int Prof(int i) { return 836 + 10 * i; }
 
 double& Discrete(ModelCall& call) { return *DiscreteExpression(call.data.get(), 0); }
 double* Temporaries(ModelCall& call) { return FSideTemporaries(Echangeur2FSide, call.data.get()); }
-double* CellTemporaries(ModelCall& call, int i) { return FSideCellTemporaries(Temporaries(call), i); }
+double* CellTemporaries(ModelCall& call, int i) {
+  return FSideCellTemporaries(Temporaries(call), i);
+}
 
 int Count(const MessageCapture& m, const std::string& text) {
   return static_cast<int>(std::count_if(m.Messages().begin(), m.Messages().end(),
