@@ -475,8 +475,9 @@ TEST(Simulation1, JacobianSweepKeepsTheDiscreteValue) {
 // Guards the failures: a zero M fails the first evaluation at b_1's division (before the
 // division by M), the solver is told and the block ends with QiErr outside events; a start
 // temperature below its bound ends the call at its assert before any evaluation; value 1024
-// silences the solver's information texts.
+// silences the frame's and the solver's information texts.
 TEST(Simulation1, Failures) {
+  const char* kSolverReport = "EchangeurAPlaques1D2.Qcf[1] = ";  // the solver's failure report
   struct Case {
     const char* what;
     double m;            // W[765]
@@ -489,13 +490,13 @@ TEST(Simulation1, Failures) {
       {"M = 0", 0.0, 290.0, 0, true,
        {"Model error - division by zero: (1.0) / (max(1E-009, EchangeurAPlaques1D2.muf[1])*"
         "EchangeurAPlaques1D2.M) = (",
-        FirstEvaluationFailedText},
+        FirstEvaluationFailedText, kSolverReport},
        {"(EchangeurAPlaques1D2.M)"}},
       {"start temperature 150.0", 249.0, 150.0, 0, false,
        {"EchangeurAPlaques1D2.prof[1].T >= 200.0", "Value is: 150"},
        {FirstEvaluationFailedText}},
       {"M = 0, quiet", 0.0, 290.0, KavNLQuietFlag, true, {},
-       {FirstEvaluationFailedText, SolverRetryText, FixPointRetryText}},
+       {FirstEvaluationFailedText, SolverRetryText, FixPointRetryText, kSolverReport}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
