@@ -5,7 +5,6 @@
 
 #include "media/fluid.h"
 #include "model/equation_kit.h"
-#include "model/property_records.h"
 #include "source/array_family.h"
 #include "source/checked.h"
 #include "source/context.h"
@@ -34,31 +33,27 @@ constexpr RelationEntry kNoFlowOut = {50, RelationOperator::LessEqual, "PuitsP4.
 // The attributes of the returned record, tested in this order.
 #define ZEN_RECORD "PerteDP3.pro_rec2.215_"
 constexpr FieldCheck kRecordBounds[] = {
-    {FieldX, {ZEN_RECORD ".x >= 0.0", 0.0, ZEN_RECORD ".x <= 1.0", 1.0}},
-    {FieldCp, {ZEN_RECORD ".cp >= 1E-009", 1e-9, ZEN_RECORD ".cp <= 1E+060", 1e60}},
-    {FieldS, {ZEN_RECORD ".s >= -1000000.0", -1e6, ZEN_RECORD ".s <= 1000000.0", 1e6}},
-    {FieldU, {ZEN_RECORD ".u >= -100000000.0", -1e8, ZEN_RECORD ".u <= 100000000.0", 1e8}},
-    {FieldT, {ZEN_RECORD ".T >= 200.0", 200.0, ZEN_RECORD ".T <= 6000.0", 6000.0}},
-    {FieldD, {ZEN_RECORD ".d >= 1E-009", 1e-9, ZEN_RECORD ".d <= 100000.0", 1e5}},
+    {FieldX, ZEN_BOUNDS_X(ZEN_RECORD)}, {FieldCp, ZEN_BOUNDS_CP(ZEN_RECORD)},
+    {FieldS, ZEN_BOUNDS_S(ZEN_RECORD)}, {FieldU, ZEN_BOUNDS_U(ZEN_RECORD)},
+    {FieldT, ZEN_BOUNDS_T(ZEN_RECORD)}, {FieldD, ZEN_BOUNDS_D(ZEN_RECORD)},
 };
 #undef ZEN_RECORD
 
-constexpr AttributeBounds kPipeDensityBounds = {"PerteDP3.pro.d >= 1E-009", 1e-9,
-                                                "PerteDP3.pro.d <= 100000.0", 1e5};
+constexpr AttributeBounds kPipeDensityBounds = ZEN_BOUNDS_D("PerteDP3.pro");
 
 // The other fields of PerteDP3.pro, taken from the record in this order; some release the
 // runtime's temporaries before their attributes are tested.
 #define ZEN_PRO "PerteDP3.pro"
 constexpr FieldCopy kPipeFields[] = {
-    {FieldX, false, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
+    {FieldX, false, ZEN_BOUNDS_X(ZEN_PRO)},
     {FieldDuhp, true, {}},
     {FieldDuph, false, {}},
     {FieldDdph, false, {}},
     {FieldDdhp, false, {}},
-    {FieldCp, false, {ZEN_PRO ".cp >= 1E-009", 1e-9, ZEN_PRO ".cp <= 1E+060", 1e60}},
-    {FieldS, true, {ZEN_PRO ".s >= -1000000.0", -1e6, ZEN_PRO ".s <= 1000000.0", 1e6}},
-    {FieldU, true, {ZEN_PRO ".u >= -100000000.0", -1e8, ZEN_PRO ".u <= 100000000.0", 1e8}},
-    {FieldT, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
+    {FieldCp, false, ZEN_BOUNDS_CP(ZEN_PRO)},
+    {FieldS, true, ZEN_BOUNDS_S(ZEN_PRO)},
+    {FieldU, true, ZEN_BOUNDS_U(ZEN_PRO)},
+    {FieldT, true, ZEN_BOUNDS_T(ZEN_PRO)},
 };
 #undef ZEN_PRO
 

@@ -11,10 +11,10 @@ constexpr int kPi = 1020;   // DP: Bache1.pi
 struct TankPipe {
   OpeningAngleShape shape;
   int angle;     // W: theta
-  int axis;      // W: height of the pipe's axis, or -1
+  int axis;      // W (DP with axisParameter): height of the pipe's axis
   int diameter;  // DP
   const char* wettedText;  // the numerator text of the wetted fraction
-  int axisParameter = -1;  // DP: the height of the axis when it is a parameter
+  bool axisParameter = false;
 };
 
 constexpr TankPipe kTankPipes[] = {
@@ -35,13 +35,14 @@ constexpr TankPipe kTankPipes[] = {
       {42, RelationOperator::Less, "Bache1.z < Bache1.ze1-Bache1.de1/2",
        "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)"},
       "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1", "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
-     2294, -1, 1007, "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", 1005},
+     2294, 1005, 1007, "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", true},
 };
 
 static_assert(AllOf(kTankPipes,
                     [](const TankPipe& p) {
-                      return IsAuxiliary(p.angle) && IsParameter(p.diameter) &&
-                             (p.axis >= 0 ? IsAuxiliary(p.axis) : IsParameter(p.axisParameter));
+                      return IsAuxiliary(p.angle) &&
+                             (p.axisParameter ? IsParameter(p.axis) : IsAuxiliary(p.axis)) &&
+                             IsParameter(p.diameter);
                     }),
               "tank pipe out of range");
 
@@ -55,7 +56,7 @@ void TankPipeAxis(TankPipeId id, double* W, const double* DP) {
 void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
                    double* Z, const double* DP, const int* IUSER) {
   const TankPipe& p = kTankPipes[id];
-  const double axis = p.axis >= 0 ? W[p.axis] : DP[p.axisParameter];
+  const double axis = p.axisParameter ? DP[p.axis] : W[p.axis];
   W[p.angle] = OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], axis, DP[p.diameter], DP[kPi]);
 }
 

@@ -39,7 +39,7 @@ void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
   CheckRecord(record, recordChecks);
   CopyRecordFields(record, W + Properties, kProperties);
 
-  s.store.residuals[0] = W[Density] - record[property::d];
+  s.store.residuals[0] = W[Density] - record[FieldD];
   RuntimeSectionReset();
 }
 
@@ -51,6 +51,6 @@ int TankDensitySlope(NonlinearSolve& s, const double* DP, double* byPressure) {
     StoreFields(Fluid::Ph_derf(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP), 1.0, 0.0),
                 byPressure);
   }
-  s.store.jacobian[0] = 1.0 - ((0.5 * byPressure[property::d]) * X[Level]) * DP[Gravity];
+  s.store.jacobian[0] = 1.0 - ((0.5 * byPressure[FieldD]) * X[Level]) * DP[Gravity];
   return 0;
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "model/nonlinear_system.h"
-#include "model/property_records.h"
+#include "model/property_record.h"
 
 namespace tank_density {
 
@@ -25,34 +25,23 @@ constexpr int Pressure = 2283;    // Bache1.P
 constexpr int Properties = 2298;  // Bache1.pro, ten fields T .. x
 constexpr int Density = 2299;     // Bache1.pro.d, the unknown
 
-inline constexpr AttributeBounds kDensityBounds = {"Bache1.pro.d >= 1E-009", 1e-9,
-                                                   "Bache1.pro.d <= 100000.0", 1e5};
+inline constexpr AttributeBounds kDensityBounds = ZEN_BOUNDS_D("Bache1.pro");
 
 // The checks of the record returned for the tank, named R, in the order they are tested.
-#define ZEN_TANK_RECORD_CHECKS(R)                                              \
-  {{property::cp, {R ".cp >= 1E-009", 1e-9, R ".cp <= 1E+060", 1e60}},         \
-   {property::s, {R ".s >= -1000000.0", -1e6, R ".s <= 1000000.0", 1e6}},      \
-   {property::u, {R ".u >= -100000000.0", -1e8, R ".u <= 100000000.0", 1e8}},  \
-   {property::d, {R ".d >= 1E-009", 1e-9, R ".d <= 100000.0", 1e5}},           \
-   {property::T, {R ".T >= 200.0", 200.0, R ".T <= 6000.0", 6000.0}},          \
-   {property::x, {R ".x >= 0.0", 0.0, R ".x <= 1.0", 1.0}}}
+#define ZEN_TANK_RECORD_CHECKS(R)                                                            \
+  {{FieldCp, ZEN_BOUNDS_CP(R)}, {FieldS, ZEN_BOUNDS_S(R)}, {FieldU, ZEN_BOUNDS_U(R)},      \
+   {FieldD, ZEN_BOUNDS_D(R)},   {FieldT, ZEN_BOUNDS_T(R)}, {FieldX, ZEN_BOUNDS_X(R)}}
 using RecordChecks = FieldCheck[6];
 
 // Bache1.pro from the record in this order, all fields but the unknown d; the runtime's
 // temporaries are released after some of the stores.
-#define ZEN_PRO "Bache1.pro"
 inline constexpr FieldCopy kProperties[] = {
-    {property::x, true, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
-    {property::duhp, true, {}},
-    {property::duph, false, {}},
-    {property::ddph, false, {}},
-    {property::ddhp, false, {}},
-    {property::cp, false, {ZEN_PRO ".cp >= 1E-009", 1e-9, ZEN_PRO ".cp <= 1E+060", 1e60}},
-    {property::s, true, {ZEN_PRO ".s >= -1000000.0", -1e6, ZEN_PRO ".s <= 1000000.0", 1e6}},
-    {property::u, true, {ZEN_PRO ".u >= -100000000.0", -1e8, ZEN_PRO ".u <= 100000000.0", 1e8}},
-    {property::T, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
+    {FieldX, true, ZEN_BOUNDS_X("Bache1.pro")},   {FieldDuhp, true, {}},
+    {FieldDuph, false, {}},                       {FieldDdph, false, {}},
+    {FieldDdhp, false, {}},                       {FieldCp, false, ZEN_BOUNDS_CP("Bache1.pro")},
+    {FieldS, true, ZEN_BOUNDS_S("Bache1.pro")},   {FieldU, true, ZEN_BOUNDS_U("Bache1.pro")},
+    {FieldT, true, ZEN_BOUNDS_T("Bache1.pro")},
 };
-#undef ZEN_PRO
 
 }  // namespace tank_density
 

@@ -219,11 +219,11 @@ TEST(TankDensity, SolvedAtTheTankEnthalpy) {
   EXPECT_NEAR(W[tank_density::Density], r.d, 1e-9 * 998.0);
   EXPECT_LT(W[tank_density::Density], 997.0);  // warmer than at the declared start
   const double* record = HelperVar(call.data.get()) + tank_density::Record;
-  for (int f = 0; f < property::FieldCount; ++f) {
-    if (f == property::d) continue;
+  for (int f = 0; f < RecordFieldCount; ++f) {
+    if (f == FieldD) continue;
     EXPECT_EQ(W[tank_density::Properties + f], record[f]) << "field " << f;
   }
-  EXPECT_EQ(record[property::T], r.T);
+  EXPECT_EQ(record[FieldT], r.T);
 }
 
 // Guards the start value: it is applied when the system is prepared, that is on the first
@@ -319,13 +319,13 @@ TEST(TankDensity, RecordChecksInOrder) {
     double firstValue, secondValue;
     const char* text;
   } cases[] = {
-      {property::cp, property::x, 0.0, 2.0, "Bache1.pro_rec2.99_.cp >= 1E-009"},
-      {property::cp, property::s, 1e61, 2e6, "Bache1.pro_rec2.99_.cp <= 1E+060"},
-      {property::s, property::u, -2e6, 2e8, "Bache1.pro_rec2.99_.s >= -1000000.0"},
-      {property::u, property::d, 2e8, 0.0, "Bache1.pro_rec2.99_.u <= 100000000.0"},
-      {property::d, property::T, 2e5, 100.0, "Bache1.pro_rec2.99_.d <= 100000.0"},
-      {property::T, property::x, NaN, -1.0, "Bache1.pro_rec2.99_.T >= 200.0"},
-      {property::x, property::x, 1.5, 1.5, "Bache1.pro_rec2.99_.x <= 1.0"},
+      {FieldCp, FieldX, 0.0, 2.0, "Bache1.pro_rec2.99_.cp >= 1E-009"},
+      {FieldCp, FieldS, 1e61, 2e6, "Bache1.pro_rec2.99_.cp <= 1E+060"},
+      {FieldS, FieldU, -2e6, 2e8, "Bache1.pro_rec2.99_.s >= -1000000.0"},
+      {FieldU, FieldD, 2e8, 0.0, "Bache1.pro_rec2.99_.u <= 100000000.0"},
+      {FieldD, FieldT, 2e5, 100.0, "Bache1.pro_rec2.99_.d <= 100000.0"},
+      {FieldT, FieldX, NaN, -1.0, "Bache1.pro_rec2.99_.T >= 200.0"},
+      {FieldX, FieldX, 1.5, 1.5, "Bache1.pro_rec2.99_.x <= 1.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
