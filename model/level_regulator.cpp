@@ -1,0 +1,143 @@
+// The level-switch and valve logic of ReguNiveau1 (model/level_regulator.h), its instances in
+// evaluation order.
+#include "model/level_regulator.h"
+
+#include "model/logic_elements.h"
+
+namespace {
+
+constexpr int TankLevel = 45;  // X[45], Bache1.z
+
+// The time-event flags of the four timed elements.
+constexpr int TimeEventMin1Pulse = 10;
+constexpr int TimeEventMax1Pulse = 11;
+constexpr int TimeEventValvePulse = 12;
+constexpr int TimeEventValveDelay = 13;
+
+// A level switch: the level signal (a fixed level or the tank level), its two threshold
+// relations, the one its chooser reports, and the pulse element fed by two copies of it.
+struct LevelSwitch {
+  int selector, fixedLevel, signal;  // signal := selector ? fixedLevel : Bache1.z
+  RelationEntry above;               // signal > Constante2.k
+  int aboveBound, aboveState;
+  RelationEntry below;               // signal < Constante1.k
+  int belowBound, belowState;
+  int chooser, detected;             // detected := chooser ? aboveState : belowState
+  ImpulseElement pulse;              // u0 and u are copies of detected
+};
+
+#define ZEN_SWITCH_SIGNAL(S) "ReguNiveau1." S ".valeur.signal"
+#define ZEN_ABOVE(S, K)                                                                     \
+  {K, RelationOperator::Greater, ZEN_SWITCH_SIGNAL(S) " > ReguNiveau1." S ".Constante2.k",  \
+   "(" ZEN_SWITCH_SIGNAL(S) ")-(ReguNiveau1." S ".Constante2.k)"}
+#define ZEN_BELOW(S, K)                                                                     \
+  {K, RelationOperator::Less, ZEN_SWITCH_SIGNAL(S) " < ReguNiveau1." S ".Constante1.k",     \
+   "(" ZEN_SWITCH_SIGNAL(S) ")-(ReguNiveau1." S ".Constante1.k)"}
+
+constexpr LevelSwitch kMin1 = {
+    1619, 1620, 1626, ZEN_ABOVE("STCapteurNiveauMin1", 7), 1610, 1613,
+    ZEN_BELOW("STCapteurNiveauMin1", 8), 1609, 1614, 1612, 1611,
+    {1625, 1622, 1624, 1623, 1621, 31, TimeEventMin1Pulse, 25, 26}};
+constexpr LevelSwitch kMax1 = {
+    1638, 1639, 1645, ZEN_ABOVE("STCapteurNiveauMax1", 9), 1629, 1632,
+    ZEN_BELOW("STCapteurNiveauMax1", 10), 1628, 1633, 1631, 1630,
+    {1644, 1641, 1643, 1642, 1640, 34, TimeEventMax1Pulse, 27, 28}};
+#undef ZEN_SWITCH_SIGNAL
+#undef ZEN_ABOVE
+#undef ZEN_BELOW
+
+constexpr bool IsValidSwitch(const LevelSwitch& s) {
+  return IsAuxiliary(s.selector) && IsAuxiliary(s.fixedLevel) && IsAuxiliary(s.signal) &&
+         IsAuxiliary(s.aboveBound) && IsAuxiliary(s.aboveState) && IsAuxiliary(s.belowBound) &&
+         IsAuxiliary(s.belowState) && IsAuxiliary(s.chooser) && IsAuxiliary(s.detected) &&
+         s.above.k >= 1 && s.above.k < s.below.k && s.below.k <= ModelRelationCount &&
+         IsValidElement(s.pulse);
+}
+static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1), "level switch out of range");
+
+// The flip-flop HOP1 (set by the low-level pulses, reset by the high-level pulse), the valve
+// pulse STVanneTOR1.IMP1, the latch STVanneTOR1.RAZ1 and the on-delay
+// STVanneTOR1.POVanneTOR.TEX1.
+constexpr ResetFlipFlop kHop1 = {1545, 1549, 1546, 1547, 37, 29};
+constexpr ImpulseElement kValvePulse = {1590, 1587, 1589, 1588, 1586, 38, TimeEventValvePulse,
+                                        30,   31};
+constexpr EdgeSetLatch kRaz1 = {1550, 1554, 1551, 1552, 41, 32};
+constexpr OnDelayElement kValveDelay = {1598, 1595, 1597, 1596, 1594, 43, TimeEventValveDelay,
+                                        33,   34};
+static_assert(IsValidElement(kHop1) && IsValidElement(kValvePulse) && IsValidElement(kRaz1) &&
+                  IsValidElement(kValveDelay),
+              "element out of range");
+
+// The gate chains between the elements, in order.
+constexpr Gate kValvePre[] = {  // STVanneTOR1.Pre1 and its negation
+    {GateOp::Pre, 1573, 24, 0},
+    {GateOp::Copy, 1570, 1573, 0},
+    {GateOp::Not, 1571, 1570, 0},
+    {GateOp::Copy, 1567, 1571, 0},
+};
+constexpr Gate kLowLevel[] = {  // the set input of HOP1: either low-level pulse
+    {GateOp::Copy, 1704, 1625, 0},
+    {GateOp::Or, 1705, 1703, 1704},
+    {GateOp::Copy, 1546, 1705, 0},
+    {GateOp::Copy, 1549, 1546, 0},
+};
+constexpr Gate kHighLevel[] = {  // the reset input of HOP1
+    {GateOp::Copy, 1547, 1644, 0},
+};
+constexpr Gate kHopOutput[] = {
+    {GateOp::Copy, 1548, 1545, 0}, {GateOp::Copy, 1554, 1548, 0},
+    {GateOp::Copy, 1606, 1548, 0}, {GateOp::Not, 1607, 1606, 0},
+    {GateOp::Copy, 1579, 1607, 0},
+};
+constexpr Gate kLatchInputs[] = {
+    {GateOp::Copy, 1580, 1590, 0},
+    {GateOp::Or, 1581, 1579, 1580},
+    {GateOp::Copy, 1552, 1581, 0},
+    {GateOp::Copy, 1551, 1548, 0},
+};
+constexpr Gate kDelayInput[] = {
+    {GateOp::Copy, 1553, 1550, 0}, {GateOp::Copy, 1568, 1553, 0},
+    {GateOp::And, 1569, 1567, 1568}, {GateOp::Copy, 1597, 1569, 0},
+    {GateOp::Copy, 1596, 1569, 0},
+};
+constexpr Gate kValveCommand[] = {  // the opening command of VanneTOR1
+    {GateOp::Copy, 1604, 1598, 0},
+    {GateOp::And, 1605, 1603, 1604},
+    {GateOp::Copy, 1556, 1605, 0},
+};
+static_assert(AllOf(kValvePre, IsValidGate) && AllOf(kLowLevel, IsValidGate) &&
+                  AllOf(kHighLevel, IsValidGate) && AllOf(kHopOutput, IsValidGate) &&
+                  AllOf(kLatchInputs, IsValidGate) && AllOf(kDelayInput, IsValidGate) &&
+                  AllOf(kValveCommand, IsValidGate),
+              "gate out of range");
+
+void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
+            double* Z, const double* DUSER, const int* IUSER) {
+  const double signal = IsTrue(W[s.selector]) ? W[s.fixedLevel] : X[TankLevel];
+  W[s.signal] = signal;
+  W[s.aboveState] = EvaluateRelation(data, Z, IUSER, s.above, signal, W[s.aboveBound]);
+  W[s.belowState] = EvaluateRelation(data, Z, IUSER, s.below, signal, W[s.belowBound]);
+  W[s.detected] = IsTrue(W[s.chooser]) ? W[s.aboveState] : W[s.belowState];
+  W[s.pulse.u0] = W[s.detected];
+  W[s.pulse.u] = W[s.detected];
+  Impulse(s.pulse, data, W, DUSER, IUSER);
+}
+
+}  // namespace
+
+void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* W, double* Z,
+                              const double* DUSER, const int* IUSER) {
+  RunGates(kValvePre, data, W);
+  Switch(kMin1, data, X, W, Z, DUSER, IUSER);
+  RunGates(kLowLevel, data, W);
+  Switch(kMax1, data, X, W, Z, DUSER, IUSER);
+  RunGates(kHighLevel, data, W);
+  ResetPriority(kHop1, data, W, IUSER);
+  RunGates(kHopOutput, data, W);
+  Impulse(kValvePulse, data, W, DUSER, IUSER);
+  RunGates(kLatchInputs, data, W);
+  EdgeSet(kRaz1, data, W, IUSER);
+  RunGates(kDelayInput, data, W);
+  OnDelay(kValveDelay, data, W, DUSER, IUSER);
+  RunGates(kValveCommand, data, W);
+}
