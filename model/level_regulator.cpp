@@ -55,6 +55,33 @@ constexpr bool IsValidSwitch(const LevelSwitch& s) {
 }
 static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1), "level switch out of range");
 
+static_assert(
+    SameText(kMin1.above.relationText,
+             "ReguNiveau1.STCapteurNiveauMin1.valeur.signal > "
+             "ReguNiveau1.STCapteurNiveauMin1.Constante2.k") &&
+        SameText(kMin1.above.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMin1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMin1.Constante2.k)") &&
+        SameText(kMin1.below.relationText,
+                 "ReguNiveau1.STCapteurNiveauMin1.valeur.signal < "
+                 "ReguNiveau1.STCapteurNiveauMin1.Constante1.k") &&
+        SameText(kMin1.below.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMin1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMin1.Constante1.k)") &&
+        SameText(kMax1.above.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax1.valeur.signal > "
+                 "ReguNiveau1.STCapteurNiveauMax1.Constante2.k") &&
+        SameText(kMax1.above.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax1.Constante2.k)") &&
+        SameText(kMax1.below.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax1.valeur.signal < "
+                 "ReguNiveau1.STCapteurNiveauMax1.Constante1.k") &&
+        SameText(kMax1.below.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax1.Constante1.k)"),
+    "relation texts");
+
 // The flip-flop HOP1 (set by the low-level pulses, reset by the high-level pulse), the valve
 // pulse STVanneTOR1.IMP1, the latch STVanneTOR1.RAZ1 and the on-delay
 // STVanneTOR1.POVanneTOR.TEX1.

@@ -144,6 +144,76 @@ constexpr bool IsValidValve(const OnOffValve& v) {
 static_assert(IsValidStage(kPerteDP7) && IsValidValve(kVanneTOR2) && IsValidValve(kVanneTOR1),
               "component out of range");
 
+// The built texts against the model's.
+constexpr bool BoundTexts(const AttributeBounds& b, const char* min, const char* max) {
+  return SameText(b.minText, min) && SameText(b.maxText, max);
+}
+constexpr bool RecordTexts(const PropertyBounds& b, const char* const (&t)[12]) {
+  return BoundTexts(b.cp, t[0], t[1]) && BoundTexts(b.s, t[2], t[3]) &&
+         BoundTexts(b.u, t[4], t[5]) && BoundTexts(b.d, t[6], t[7]) &&
+         BoundTexts(b.T, t[8], t[9]) && BoundTexts(b.x, t[10], t[11]);
+}
+constexpr const char* kPerteDP7RecordTexts[12] = {
+    "PerteDP7.pro_rec2.78_.cp >= 1E-009",      "PerteDP7.pro_rec2.78_.cp <= 1E+060",
+    "PerteDP7.pro_rec2.78_.s >= -1000000.0",   "PerteDP7.pro_rec2.78_.s <= 1000000.0",
+    "PerteDP7.pro_rec2.78_.u >= -100000000.0", "PerteDP7.pro_rec2.78_.u <= 100000000.0",
+    "PerteDP7.pro_rec2.78_.d >= 1E-009",       "PerteDP7.pro_rec2.78_.d <= 100000.0",
+    "PerteDP7.pro_rec2.78_.T >= 200.0",        "PerteDP7.pro_rec2.78_.T <= 6000.0",
+    "PerteDP7.pro_rec2.78_.x >= 0.0",          "PerteDP7.pro_rec2.78_.x <= 1.0"};
+static_assert(RecordTexts(kPerteDP7.recordBounds, kPerteDP7RecordTexts) &&
+                  SameText(kVanneTOR2.stage.recordBounds.cp.minText,
+                           "VanneTOR2.pro_rec2.79_.cp >= 1E-009") &&
+                  SameText(kVanneTOR1.stage.recordBounds.x.maxText,
+                           "VanneTOR1.pro_rec2.80_.x <= 1.0"),
+              "record texts");
+static_assert(
+    BoundTexts(kPerteDP7.fieldBounds.x, "PerteDP7.pro.x >= 0.0", "PerteDP7.pro.x <= 1.0") &&
+        BoundTexts(kPerteDP7.fieldBounds.cp, "PerteDP7.pro.cp >= 1E-009",
+                   "PerteDP7.pro.cp <= 1E+060") &&
+        BoundTexts(kPerteDP7.fieldBounds.s, "PerteDP7.pro.s >= -1000000.0",
+                   "PerteDP7.pro.s <= 1000000.0") &&
+        BoundTexts(kPerteDP7.fieldBounds.u, "PerteDP7.pro.u >= -100000000.0",
+                   "PerteDP7.pro.u <= 100000000.0") &&
+        BoundTexts(kPerteDP7.fieldBounds.T, "PerteDP7.pro.T >= 200.0",
+                   "PerteDP7.pro.T <= 6000.0") &&
+        BoundTexts(kVanneTOR2.stage.fieldBounds.d, "VanneTOR2.pro.d >= 1E-009",
+                   "VanneTOR2.pro.d <= 100000.0") &&
+        BoundTexts(kVanneTOR1.stage.fieldBounds.d, "VanneTOR1.pro.d >= 1E-009",
+                   "VanneTOR1.pro.d <= 100000.0"),
+    "field texts");
+static_assert(
+    SameText(kPerteDP7.callText,
+             "ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
+             "PerteDP7.fluid)") &&
+        SameText(kPerteDP7.derivativeCallText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(PerteDP7.Pm, VolumeC3.Cs.h, "
+                 "PerteDP7.mode, PerteDP7.fluid, 1, 0)") &&
+        SameText(kVanneTOR2.stage.callText,
+                 "ThermoSysPro.Properties.Fluid.Ph(VanneTOR2.Pm, SourceP4.C.h, VanneTOR2.mode, "
+                 "VanneTOR2.fluid)") &&
+        SameText(kVanneTOR1.stage.derivativeCallText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(VanneTOR1.Pm, SourceP3.C.h, "
+                 "VanneTOR1.mode, VanneTOR1.fluid, 1, 0)"),
+    "call texts");
+static_assert(
+    SameText(kVanneTOR2.lossText,
+             "0.5*(VanneTOR2.k*smooth(1, (if noEvent(abs(SourceP4.Q) > VanneTOR2.eps) then "
+             "SourceP4.Q*abs(SourceP4.Q) else SourceP4.Q*VanneTOR2.eps)))") &&
+        SameText(kVanneTOR1.lossText,
+                 "0.5*(VanneTOR1.k*smooth(1, (if noEvent(abs(SourceP3.Q) > VanneTOR1.eps) then "
+                 "SourceP3.Q*abs(SourceP3.Q) else SourceP3.Q*VanneTOR1.eps)))") &&
+        SameText(kVanneTOR2.slopeText,
+                 "0.5*(VanneTOR2.k*smooth(0, (if noEvent(abs(SourceP4.Q) > VanneTOR2.eps) then "
+                 "abs(SourceP4.Q)+SourceP4.Q*noEvent((if SourceP4.Q > 0 then 1 else -1)) else "
+                 "VanneTOR2.eps)))") &&
+        SameText(kVanneTOR1.slopeText,
+                 "0.5*(VanneTOR1.k*smooth(0, (if noEvent(abs(SourceP3.Q) > VanneTOR1.eps) then "
+                 "abs(SourceP3.Q)+SourceP3.Q*noEvent((if SourceP3.Q > 0 then 1 else -1)) else "
+                 "VanneTOR1.eps)))") &&
+        SameText(kVanneTOR2.densityText, "VanneTOR2.pro.d") &&
+        SameText(kVanneTOR1.densitySquareText, "VanneTOR1.pro.d^2"),
+    "loss texts");
+
 inline double Sign(double v) { return v > 0 ? 1.0 : -1.0; }  // 0 gives -1
 
 // Q |Q| above the threshold, else Q times the threshold; and its derivative along Q.
