@@ -122,6 +122,34 @@ class Inlet : public Block4 {
     std::copy(s.store.jacobian, s.store.jacobian + 16, e.J.begin());
     return e;
   }
+  // The system as the block solves it, both valves open, from start values away from the
+  // solution; beforeResidual and afterJacobian run around each evaluation. True when the
+  // equations after the system follow.
+  bool SolveBothOpen(const std::function<void(NonlinearSolve&)>& beforeResidual,
+                     const std::function<void(NonlinearSolve&)>& afterJacobian) {
+    W[kOpenTOR2] = 1;
+    ModelNamedAreas& n = call.named();
+    const double starts[] = {990, 1.0, 2.0, 1.5e5};
+    for (int i = 0; i < 4; ++i) n.stepHistory[kTankInletSolve.unknowns[i].history] = starts[i];
+    bool after = false;
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      W[kOpenTOR1] = 1;  // in the block, the level logic's command
+      after = SolveMixedSystem(
+          kTankInletMixed, kTankInletSolve, modelData, X, W, Z, IUSER, QiErr,
+          [&] { TankInletPassHead(modelData, X, DP, W); },
+          [&](NonlinearSolve& s) {
+            beforeResidual(s);
+            TankInletResiduals(s, DP);
+          },
+          [&](NonlinearSolve& s) {
+            const int r = TankInletJacobian(s, DP);
+            afterJacobian(s);
+            return r;
+          });
+    }));
+    return after;
+  }
 };
 
 // Guards the analytic Jacobian against central differences of the residuals, away from the
@@ -208,31 +236,14 @@ TEST_F(Inlet, LossLawSwitchIsStrict) {
 // matrix the frame's zero fill leaves elements 2, 6 and 7 at 0.0, and the other 13 are
 // computed; the solve converges and the block reaches the equations after the system.
 TEST_F(Inlet, SolvedWithBothValvesOpen) {
-  W[kOpenTOR2] = 1;  // VanneTOR1's command comes from the level logic: held open below
-  ModelNamedAreas& n = call.named();
-  n.stepHistory[77] = 990;
-  n.stepHistory[78] = 1.0;
-  n.stepHistory[79] = 2.0;
-  n.stepHistory[80] = 1.5e5;
   NonlinearSystemView v = NonlinearSystemOf(call.data.get(), SystemSimulation4);
   std::fill(v.jacobian, v.jacobian + 16, 7.0);
   std::vector<std::array<double, 16>> seen;
-  bool after = false;
-  ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    MODEL_BLOCK_ARGS_USED;
-    W[kOpenTOR1] = 1;
-    after = SolveMixedSystem(
-        kTankInletMixed, kTankInletSolve, modelData, X, W, Z, IUSER, QiErr,
-        [&] { TankInletPassHead(modelData, X, DP, W); },
-        [&](NonlinearSolve& s) { TankInletResiduals(s, DP); },
-        [&](NonlinearSolve& s) {
-          const int r = TankInletJacobian(s, DP);
-          std::array<double, 16> J;
-          std::copy(s.store.jacobian, s.store.jacobian + 16, J.begin());
-          seen.push_back(J);
-          return r;
-        });
-  })) << log.Messages().back().text;
+  const bool after = SolveBothOpen([](NonlinearSolve&) {}, [&](NonlinearSolve& s) {
+    std::array<double, 16> J;
+    std::copy(s.store.jacobian, s.store.jacobian + 16, J.begin());
+    seen.push_back(J);
+  });
   EXPECT_TRUE(after);
   EXPECT_EQ(call.QiErr, 0);
   ASSERT_FALSE(seen.empty());
@@ -269,27 +280,11 @@ TEST_F(Inlet, OutflowAtRest) {
 // reported, handed to the solver, which recovers, and the call goes on; a start density
 // below its minimum fails outside the guard and ends the call.
 TEST_F(Inlet, FailuresInsideAndOutsideTheGuard) {
-  W[kOpenTOR2] = 1;
-  ModelNamedAreas& n = call.named();
-  n.stepHistory[77] = 990;
-  n.stepHistory[78] = 1.0;
-  n.stepHistory[79] = 2.0;
-  n.stepHistory[80] = 1.5e5;
-  const double fluid = DP[794];
+  const double fluid = DP[794];  // VanneTOR2.fluid
   int failed = 0;
-  bool after = false;
-  ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    MODEL_BLOCK_ARGS_USED;
-    W[kOpenTOR1] = 1;
-    after = SolveMixedSystem(
-        kTankInletMixed, kTankInletSolve, modelData, X, W, Z, IUSER, QiErr,
-        [&] { TankInletPassHead(modelData, X, DP, W); },
-        [&](NonlinearSolve& s) {
-          DP[794] = s.status > 0 && failed++ == 0 ? 99 : fluid;  // VanneTOR2.fluid
-          TankInletResiduals(s, DP);
-        },
-        [&](NonlinearSolve& s) { return TankInletJacobian(s, DP); });
-  }));
+  const bool after = SolveBothOpen(
+      [&](NonlinearSolve& s) { DP[794] = s.status > 0 && failed++ == 0 ? 99 : fluid; },
+      [](NonlinearSolve&) {});
   EXPECT_GT(failed, 0);
   EXPECT_TRUE(after);
   EXPECT_EQ(call.QiErr, 0);
@@ -301,7 +296,7 @@ TEST_F(Inlet, FailuresInsideAndOutsideTheGuard) {
   EXPECT_FALSE(log.Contains("First evaluation failed"));
 
   log.Clear();
-  n.stepHistory[77] = 1e-10;
+  call.named().stepHistory[77] = 1e-10;
   EXPECT_FALSE(Run());
   EXPECT_EQ(call.head().modelStatus, 1);
   EXPECT_TRUE(log.Contains("PerteDP7.pro.d >= 1E-009"));
@@ -465,6 +460,30 @@ static_assert(IsValidElement(kPulse) && IsValidElement(kDelay) && IsValidElement
                   IsValidElement(kFlipFlop),
               "test instances");
 
+// Each test instance with its discrete variables, as the driver accepts them.
+struct KindUnderTest {
+  std::vector<Logic::Discrete> discretes;
+  void (*logic)(MODEL_BLOCK_PARAMS);
+};
+const KindUnderTest kPulseKind = {
+    {{kPulse.yL, kPulse.preYL}, {kPulse.trans, kPulse.preTrans}}, [](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      Impulse(kPulse, modelData, W, DUSER, IUSER);
+    }};
+const KindUnderTest kDelayKind = {
+    {{kDelay.yL, kDelay.preYL}, {kDelay.trans, kDelay.preTrans}}, [](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      OnDelay(kDelay, modelData, W, DUSER, IUSER);
+    }};
+const KindUnderTest kLatchKind = {{{kLatch.xL, kLatch.preXL}}, [](MODEL_BLOCK_PARAMS) {
+                                    MODEL_BLOCK_ARGS_USED;
+                                    EdgeSet(kLatch, modelData, W, IUSER);
+                                  }};
+const KindUnderTest kFlipFlopKind = {{{kFlipFlop.xL, kFlipFlop.preXL}}, [](MODEL_BLOCK_PARAMS) {
+                                       MODEL_BLOCK_ARGS_USED;
+                                       ResetPriority(kFlipFlop, modelData, W, IUSER);
+                                     }};
+
 // Guards each kind over a run of calls: the inputs of each call, the outputs after it.
 TEST_F(Logic, ElementKinds) {
   struct Step {
@@ -475,72 +494,43 @@ TEST_F(Logic, ElementKinds) {
   };
   const struct {
     const char* what;
-    std::vector<Discrete> discretes;
-    std::function<void(MODEL_BLOCK_PARAMS)> logic;
+    const KindUnderTest* kind;
     std::vector<Step> steps;
   } cases[] = {
       {"pulse with a true initial input: length L, not time + L, and no restart",
-       {{kPulse.yL, kPulse.preYL}, {kPulse.trans, kPulse.preTrans}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         Impulse(kPulse, modelData, W, DUSER, IUSER);
-       },
+       &kPulseKind,
        {{CallKind::Initial, 2.0, {{2342, 1}, {2343, 1}, {2344, 0.25}}, {{2340, 1}, {2341, 0.25}}},
         {CallKind::Event, 2.5, {}, {{2340, 1}, {2341, 0.25}}}}},
       {"pulse: a rising input starts it, the time event ends it",
-       {{kPulse.yL, kPulse.preYL}, {kPulse.trans, kPulse.preTrans}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         Impulse(kPulse, modelData, W, DUSER, IUSER);
-       },
+       &kPulseKind,
        {{CallKind::Initial, 0.0, {{2342, 0}, {2343, 0}, {2344, 0.25}}, {{2340, 0}, {2341, 0}}},
         {CallKind::Event, 1.0, {{2343, 1}}, {{2340, 1}, {2341, 1.25}}},
         {CallKind::Continuous, 1.1, {{2343, 0}}, {{2340, 1}, {2341, 1.25}}},
         {CallKind::Event, 1.25, {{2343, 0}}, {{2340, 0}, {2341, 1.25}}}}},
       {"on-delay: an input that falls inside the delay never raises the output",
-       {{kDelay.yL, kDelay.preYL}, {kDelay.trans, kDelay.preTrans}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         OnDelay(kDelay, modelData, W, DUSER, IUSER);
-       },
+       &kDelayKind,
        {{CallKind::Initial, 0.0, {{2347, 0}, {2348, 0}, {2349, 0.5}}, {{2345, 0}}},
         {CallKind::Event, 1.0, {{2348, 1}}, {{2345, 0}, {2346, 1.5}}},
         {CallKind::Event, 1.2, {{2348, 0}}, {{2345, 0}, {2346, 1e60}}},
         {CallKind::Event, 1.5, {}, {{2345, 0}, {2346, 1e60}}}}},
       {"on-delay: the output rises a delay after the input; NaN input reads true",
-       {{kDelay.yL, kDelay.preYL}, {kDelay.trans, kDelay.preTrans}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         OnDelay(kDelay, modelData, W, DUSER, IUSER);
-       },
+       &kDelayKind,
        {{CallKind::Initial, 0.0, {{2347, 0}, {2348, 0}, {2349, 0.5}}, {{2345, 0}}},
         {CallKind::Event, 1.0, {{2348, NaN}}, {{2345, 0}, {2346, 1.5}}},
         {CallKind::Event, 1.5, {}, {{2345, 1}, {2346, 1.5}}}}},
       {"on-delay under evaluationInProgress: every clause in order",
-       {{kDelay.yL, kDelay.preYL}, {kDelay.trans, kDelay.preTrans}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         OnDelay(kDelay, modelData, W, DUSER, IUSER);
-       },
+       &kDelayKind,
        {{CallKind::Initial, 0.0, {{2347, 0}, {2348, 0}, {2349, 0.5}}, {{2345, 0}}},
         {CallKind::Perturbed, 0.5, {}, {{2345, 1}, {2346, 1.0}}}}},
       {"edge-set latch: set and reset together end 0.0; a NaN set reads true; reset alone",
-       {{kLatch.xL, kLatch.preXL}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         EdgeSet(kLatch, modelData, W, IUSER);
-       },
+       &kLatchKind,
        {{CallKind::Initial, 0.0, {{2351, 1}, {2352, 0}, {2353, 0}}, {{2350, 1}}},
         {CallKind::Event, 1.0, {{2352, 1}, {2353, 1}}, {{2350, 0}}},
         {CallKind::Event, 2.0, {{2352, 0}, {2353, 0}}, {{2350, 0}}},
         {CallKind::Event, 3.0, {{2352, NaN}}, {{2350, 1}}},
         {CallKind::Event, 4.0, {{2352, 0}, {2353, 1}}, {{2350, 0}}}}},
       {"reset-priority flip-flop: both end 0.0, neither keeps the pre value",
-       {{kFlipFlop.xL, kFlipFlop.preXL}},
-       [](MODEL_BLOCK_PARAMS) {
-         MODEL_BLOCK_ARGS_USED;
-         ResetPriority(kFlipFlop, modelData, W, IUSER);
-       },
+       &kFlipFlopKind,
        {{CallKind::Initial, 0.0, {{2355, 1}, {2356, 0}, {2357, 0}}, {{2354, 1}}},
         {CallKind::Event, 1.0, {}, {{2354, 1}}},
         {CallKind::Event, 2.0, {{2356, 1}, {2357, 1}}, {{2354, 0}}},
@@ -554,7 +544,7 @@ TEST_F(Logic, ElementKinds) {
     for (const Step& s : c.steps) {
       SCOPED_TRACE(s.t);
       for (const auto& [w, v] : s.inputs) W[w] = v;
-      Call(s.kind, s.t, c.discretes, c.logic);
+      Call(s.kind, s.t, c.kind->discretes, c.kind->logic);
       for (const auto& [w, v] : s.outputs) EXPECT_EQ(W[w], v) << "W[" << w << "]";
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "importer/harness.h"
+#include "model/derivatives4.h"
 #include "model/model_guid.h"
 
 using importer::Allocator;
@@ -16,6 +17,7 @@ using importer::Importer;
 using importer::Parameter;
 using importer::State;
 using importer::Unit;
+using importer::ValueRef;
 
 namespace {
 
@@ -52,6 +54,12 @@ class ModelUnit : public ::testing::Test {
     return fmi.fmi2EnterInitializationMode(c);
   }
   void EnterInitialisation() { ASSERT_LE(Initialise(), fmi2Warning) << importer.LogText(); }
+  // Both initialisation calls, then the state derivatives.
+  void InitialiseForDerivatives(double (&F)[47]) {
+    ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << importer.LogText();
+  }
   // The texts that the initialisation call logged after its opening line, in order, each
   // with the status it was logged with.
   std::vector<std::pair<fmi2Status, std::string>> InitialisationLog() const {
@@ -217,6 +225,29 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
     EXPECT_EQ(z[3], z[2]);
     ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
   }
+}
+
+// Guards the initialisation with the derivative blocks in the model function: fmi2OK through
+// both calls, and every state derivative finite.
+TEST_F(ModelUnit, InitialisationGivesFiniteDerivatives) {
+  double F[47] = {};
+  InitialiseForDerivatives(F);
+  if (HasFatalFailure()) return;
+  for (int i = 0; i < 47; ++i) EXPECT_TRUE(std::isfinite(F[i])) << "F[" << i << "]";
+}
+
+// Guards the derivatives of pump 1 and VolumeA1 against their equations, recomputed from the
+// values an importer reads.
+TEST_F(ModelUnit, PumpAndVolumeDerivativesFollowTheirEquations) {
+  if (!Derivatives4InUnit) GTEST_SKIP() << "the unit does not run the fourth block's equations";
+  double F[47] = {};
+  InitialiseForDerivatives(F);
+  if (HasFatalFailure()) return;
+  auto W = [&](unsigned k) { return Get(ValueRef(2, 6, k)); };
+  auto DP = [&](unsigned k) { return Get(Parameter(k)); };
+  EXPECT_DOUBLE_EQ(F[0], W(12) / (DP(1) * W(26)));
+  EXPECT_DOUBLE_EQ(F[32], (W(1050) - W(1111)) / DP(167));
+  EXPECT_DOUBLE_EQ(F[33], (W(1113) - W(996) * W(1116)) / (DP(168) * W(1129)));
 }
 
 }  // namespace
