@@ -12,10 +12,11 @@ void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS);
 bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS);
 
 // Whether the unit's model function runs the block with its equations. They read what the
-// block before it hands over (the stored |w_a|, tan(theta) and 2 - tan(theta) of pump 1, the
-// torque coefficient W[1119]) and the pump density W[1129] of the initial systems; until the
-// unit computes those, dsmodelDerivativesPart4 takes only the entry and exit steps, and the
-// equations run where a caller supplies them (dsmodelDerivativesPart4Equations).
+// block before it computes: the stored |w_a|, tan(theta) and 2 - tan(theta) of pump 1 and its
+// characteristic factor W[1119] (written at that block's end), and the pump density W[1129]
+// (an unknown of its simulation.nonlinear[3]). Until the unit computes those,
+// dsmodelDerivativesPart4 takes only the entry and exit steps, and the equations run where a
+// caller asks for them (dsmodelDerivativesPart4Equations).
 constexpr bool Derivatives4InUnit = false;
 
 namespace derivatives4 {

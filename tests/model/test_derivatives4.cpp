@@ -52,7 +52,7 @@ void BlocksBefore(MODEL_BLOCK_PARAMS) {
 class Block4 : public ::testing::Test {
  public:
   // An initial call at time 0 through the blocks before this one, which leave the derivative
-  // section open, then the values that the block before it and the initial systems hand over.
+  // section open, then the values of pump 1 that the block before it computes.
   void SetUp() override {
     call = ModelCall();
     call.PrepareInitialCall(0);
@@ -104,6 +104,7 @@ class Inlet : public Block4 {
     W[kOpenTOR2] = p.openTOR2;
     W[kOpenTOR1] = p.openTOR1;
     W[kInletAngle] = 0.3;
+    DP[808] = 2.0;  // PerteDP7 rises 2 m, so that its elevation term counts
     TankInletPassHead(data, X.data(), DP.data(), W.data());
   }
   Evaluation At(const std::array<double, 4>& x) {
@@ -230,6 +231,28 @@ TEST_F(Inlet, LossLawSwitchIsStrict) {
   }
 }
 
+// Guards the property stages: each pro field is its record's field (PerteDP7.pro.d excepted,
+// the unknown that residual 3 ties to its record), and residual 3 is that difference.
+TEST_F(Inlet, PropertyFieldsFromTheirRecords) {
+  Place({"", {}, 1, 1, {1, 1, 1, 1}});
+  const Evaluation e = At({990, 2.0, 3.0, 2e5});
+  const double* t = Stored();
+  const struct {
+    int record, pro;
+    bool density;
+  } stages[] = {{derivatives4::InletRecordPerteDP7, 1458, false},
+                {derivatives4::InletRecordVanneTOR2, 1394, true},
+                {derivatives4::InletRecordVanneTOR1, 130, true}};
+  for (const auto& st : stages) {
+    SCOPED_TRACE(st.pro);
+    for (int f = 0; f < 10; ++f) {
+      if (f != 1 || st.density) EXPECT_EQ(W[st.pro + f], t[st.record + f]) << f;
+    }
+  }
+  EXPECT_EQ(W[kDensity], 990);
+  EXPECT_EQ(e.f[3], 990 - t[derivatives4::InletRecordPerteDP7 + 1]);
+}
+
 // ---- simulation.nonlinear[4] in the block ---------------------------------------------
 
 // Guards the structure of the Jacobian as the solver gets it: after a sentinel fill of the
@@ -325,13 +348,16 @@ TEST_F(Block4, PumpVolumeAndInletAngle) {
          const double w = b.W[1095];
          return b.W[1098] == (0.5 * (w * w)) * b.W[1119];
        }},
-      {"stored |w_a| above w_a_min: high-speed law", nullptr, true, nullptr,
+      {"stored |w_a| above w_a_min: high-speed law; VolumeA1 in and out",
+       [](Block4& b) { b.W[21] = 900; }, true, nullptr,
        [](Block4& b) {
          const double w = b.W[1095];
          const double high = (1.0 / 1.8 * (1.0 + 0.2 * 0.2)) * 0.3;
          return b.W[1121] == high && b.W[1098] == (w * w) * high &&
                 b.F[32] == (50 - b.W[1111]) / b.DP[167] &&
-                b.F[33] == (b.W[1113] - 0.3 * b.W[1116]) / (b.DP[168] * 998);
+                b.F[33] == (b.W[1113] - 0.3 * b.W[1116]) / (b.DP[168] * 998) &&
+                b.W[12] == (b.W[13] * b.W[14] + b.W[17] * b.W[18]) - 900 * b.W[22] &&
+                b.F[0] == b.W[12] / (b.DP[1] * b.W[26]);
        }},
       {"VolumeA1 without mass and flow: F[0] keeps its last value",
        [](Block4& b) {
@@ -601,8 +627,8 @@ TEST_F(Logic, LevelRegulator) {
       Call(s.kind, s.t, kRegulatorDiscretes, Regulator);
       EXPECT_EQ(W[1625], s.yL);
       EXPECT_EQ(W[1622], s.trans);
+      EXPECT_EQ(W[1549], s.yL);  // the set input of HOP1: either low-level pulse
     }
-    EXPECT_EQ(W[1549], 0.0);  // the set input of HOP1 follows the pulse
   }
   {
     SCOPED_TRACE("evaluationInProgress: the time clause runs after the rise");
