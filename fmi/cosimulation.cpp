@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -20,35 +21,19 @@ constexpr double InlinePointTolerance = 1.5;        // accepted distance of the 
 // Fixed steps of inline integration in one communication step, chosen: far beyond any sound
 // run, few enough that a faulty step ends within seconds.
 constexpr double MaxInlineGridPoints = 1e7;
-constexpr int CategoryOutput = 4;
-constexpr int CategoryInput = 5;
 
-const char* const tagEnter = "fmi2EnterInitializationMode";
-const char* const tagExit = "fmiExitInitializationMode";
-const char* const tagTerminate = "fmi2Terminate";
-const char* const tagDoStep = "fmi2DoStep";
-const char* const tagSetInputDerivatives = "fmi2SetRealInputDerivatives";
-const char* const tagGetOutputDerivatives = "fmi2GetRealOutputDerivatives";
-
-void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
-  fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
+bool InlineIntegration(const FmuInstance* instance) {
+  return instance->work.IUSER[IuserInlineIntegration] != 0;
 }
-
-bool InlineIntegration(const FmuInstance* instance) { return instance->IUSER[5] != 0; }
-
-int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
-uint64_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
 
 fmi2Status fmiInitializeCoSimulation(FmuInstance* instance, double tolerance, double startTime,
                                      int stopTimeDefined, double stopTime) {
-  // Only an instance that can be initialised takes the start time: a refused second call must
-  // not move the time of a running one.
-  if (instance->state == StateInstantiated) fmiSetTime(instance, startTime);
+  fmiSetTime(instance, startTime);
   fmi2Status r = fmiInitialize(instance, 0, 0.0, 0);
   if (r != fmi2OK) return r;
-  instance->valuesChanged = 0;
-  instance->stopTime = stopTime;
-  instance->stopTimeDefined = stopTimeDefined;
+  instance->progress.valuesChanged = 0;
+  instance->experiment.stopTime = stopTime;
+  instance->experiment.stopTimeDefined = stopTimeDefined;
   if (!InlineIntegration(instance) && IntegratorSetup(instance, tolerance) != 0) return fmi2Fatal;
   return fmi2OK;
 }
@@ -59,9 +44,8 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
   fmi2Status r = fmiEventUpdate(instance, 0, &terminate);
   if (r != fmi2OK) return r;
   if (terminate) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Discard, "",
-                  "fmiDoStep: simulation terminated by model");
-    instance->terminatedByModel = 1;
+    fmiLog(instance, fmi2Discard, "fmiDoStep: simulation terminated by model");
+    instance->progress.terminatedByModel = 1;
     return fmi2Discard;
   }
   if (!InlineIntegration(instance) && IntegratorRestart(instance) != 0)
@@ -72,29 +56,30 @@ fmi2Status fmiDoStep(FmuInstance* instance) {
 // Whether the step to tEnd can walk the grid k·h; an Error names a fixed step that is not
 // finite and positive, or one that would take too many grid points.
 bool InlineStepUsable(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[0];
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
+  const double h = instance->work.DUSER[DuserInlineFixedStep];
   if (!(std::isfinite(h) && h > 0)) {
     fmiLog(instance, fmi2Error,
-           "%s: inline integration with fixed step %g: the step must be finite and positive",
-           tagDoStep, h);
+           "%s: inline integration with fixed step %g: the step must be finite and positive", tag,
+           h);
     return false;
   }
   // The grid points k > inlineStepCount with k·h < tEnd + 0.1·h.
   const double steps = std::ceil((tEnd + InlineGridMargin * h) / h) - 1 -
-                       static_cast<double>(instance->inlineStepCount);
+                       static_cast<double>(instance->progress.inlineStepCount);
   if (steps > MaxInlineGridPoints) {
     fmiLog(instance, fmi2Error,
            "%s: inline integration with fixed step %g: %g steps to t = %g, at most %g in one "
            "communication step",
-           tagDoStep, h, steps, tEnd, MaxInlineGridPoints);
+           tag, h, steps, tEnd, MaxInlineGridPoints);
     return false;
   }
   return true;
 }
 
-fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
-  const double h = instance->DUSER[0];
-  uint64_t k = instance->inlineStepCount + 1;
+fmi2Status AdvanceInline(FmuInstance* instance, double tEnd, int noRollback) {
+  const double h = instance->work.DUSER[DuserInlineFixedStep];
+  uint64_t k = instance->progress.inlineStepCount + 1;
   const auto limit = static_cast<uint64_t>(MaxInlineGridPoints);
   for (uint64_t n = 0; n <= limit && tEnd + InlineGridMargin * h > static_cast<double>(k) * h; ++n) {
     fmi2Status r = fmiSetTime(instance, static_cast<double>(k) * h);
@@ -103,77 +88,67 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
     if (r != fmi2OK) return r;
     ++k;
   }
-  instance->inlineStepCount = k - 1;
+  const bool stepped = k - 1 > instance->progress.inlineStepCount;
+  instance->progress.inlineStepCount = k - 1;
+  if (stepped) fmiResultSample(instance, 1, noRollback);
   return fmi2OK;
 }
 
-fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
+fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd, int noRollback) {
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   bool endEventDone = false;
   int passesWithoutProgress = 0;
-  double lastTime = instance->time;
+  double lastTime = instance->progress.time;
   for (;;) {
-    const double t = instance->time;
-    if (tEnd <= t && !(tEnd == instance->DUSER[2] && !endEventDone)) break;
+    const double t = instance->progress.time;
+    if (tEnd <= t && !(tEnd == instance->work.DUSER[DuserNextTimeEvent] && !endEventDone)) break;
     passesWithoutProgress = t > lastTime ? 0 : passesWithoutProgress + 1;
     lastTime = t;
     if (passesWithoutProgress > MaxPassesWithoutProgress) {
       fmiLog(instance, fmi2Error, "%s: the time events do not advance the time beyond t = %.16g",
-             tagDoStep, t);
+             tag, t);
       return fmiErrorTerminate(instance);
     }
-    double p = instance->DUSER[2];
+    double p = instance->work.DUSER[DuserNextTimeEvent];
     if (p > t) {
       p = std::fmin(p, tEnd);
       int r = IntegratorStep(instance, p);
       if (r == 1) {
-        Log(instance, fmi2Error, "%s: integration_step failed", tagDoStep);
+        fmiLog(instance, fmi2Error, "%s: integration_step failed", tag);
         return fmiErrorTerminate(instance);
       }
       if (r == 2) {
-        Log(instance, fmi2Discard, "%s: simulation terminated by model", tagDoStep);
-        instance->terminatedByModel = 1;
+        fmiLog(instance, fmi2Discard, "%s: simulation terminated by model", tag);
+        instance->progress.terminatedByModel = 1;
         return fmi2Discard;
       }
       fmiSetTime(instance, p);
       ExtrapolateInputs(instance, p);
-      if (instance->IUSER[6] == 0) continue;
+      if (instance->work.IUSER[IuserStepEvent] == 0) continue;
     } else {
       fmiSetTime(instance, p);
-      if (instance->time == tEnd) endEventDone = true;
+      if (instance->progress.time == tEnd) endEventDone = true;
     }
+    // The samples before and after the event.
+    fmiResultSample(instance, 1, noRollback);
     fmi2Status r = fmiDoStep(instance);
     if (r != fmi2OK) return r;
+    fmiResultSample(instance, 1, noRollback);
   }
-  instance->time = tEnd;
-  if (instance->integrator != nullptr) instance->integrator->inputDerivativesSet = 0;
+  instance->progress.time = tEnd;
+  fmiResultSample(instance, 1, noRollback);
+  if (instance->owned.integrator != nullptr) instance->owned.integrator->inputDerivativesSet = 0;
   return fmi2OK;
 }
 
-fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
-  if (instance->fmuType != FmuCoSimulation) {
-    Log(instance, fmi2Warning, "%s: only allowed for fmuType fmi2CoSimulation", tagDoStep);
-    return fmi2Warning;
-  }
-  if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
-    Log(instance, fmi2Warning, "%s: Initialization must be finished before calling fmiDoStep",
-        tagDoStep);
-    return fmi2Warning;
-  }
-  if (instance->state == StateTerminated || instance->terminatedByModel) {
-    Log(instance, fmi2Warning, "%s: model is terminated", tagDoStep);
-    return fmi2Warning;
-  }
-  // Event mode entered through the model-exchange calls: the step could not set its times.
-  if (instance->state != StateContinuousTimeMode) {
-    Log(instance, fmi2Warning, "%s: not allowed in this state", tagDoStep);
-    return fmi2Warning;
-  }
-  const double t = instance->time;
+fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H, int noRollback) {
+  constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
+  const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: invalid communication step, currentCommunicationPoint = %g, "
-                  "communicationStepSize = %g",
-                  tagDoStep, cp, H);
+    fmiLog(instance, fmi2Warning,
+           "%s: invalid communication step, currentCommunicationPoint = %g, "
+           "communicationStepSize = %g",
+           tag, cp, H);
     return fmi2Warning;
   }
   // A step below the resolution of the time would not move it; one that ends at the time
@@ -181,77 +156,75 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
   const double resolution = (std::fabs(t) + 1) * TwoPow50;
   if (H > 0 && H < resolution) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tagDoStep, H,
-           t, resolution);
+           "%s: communicationStepSize = %g is too small at t = %g, at least %g", tag, H, t,
+           resolution);
     return fmi2Warning;
   }
   if (cp + H >= NoTimeEvent) {
     fmiLog(instance, fmi2Warning,
-           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tagDoStep,
-           H, cp + H, NoTimeEvent);
+           "%s: communicationStepSize = %g ends at %g, at or beyond the time limit %g", tag, H,
+           cp + H, NoTimeEvent);
     return fmi2Warning;
   }
   const double e = std::fabs(t - cp);
-  const double allowed = InlineIntegration(instance) ? InlinePointTolerance * instance->DUSER[0] : 0;
+  const double allowed = InlineIntegration(instance)
+                             ? InlinePointTolerance * instance->work.DUSER[DuserInlineFixedStep]
+                             : 0;
   // Written so that a time that is not a number (set so by the importer) is a wrong point too.
   if (!(e <= allowed || e < resolution)) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: currentCommunicationPoint = %.16f, expected %.16f", tagDoStep, cp, t);
+    fmiLog(instance, fmi2Warning, "%s: currentCommunicationPoint = %.16f, expected %.16f", tag, cp,
+           t);
     return fmi2Warning;
   }
   if (H == 0) return fmiDoStep(instance);
 
   double tEnd = cp + H;
-  if (instance->stopTimeDefined && tEnd - instance->stopTime > 0) {
-    const double excess = tEnd - instance->stopTime;
-    if (excess > 2 * (std::fabs(instance->stopTime) + 1) * TwoPow50) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                    "%s: trying to compute past tStop = %f, to %.16f,  at t = %f", tagDoStep,
-                    instance->stopTime, tEnd, t);
+  if (instance->experiment.stopTimeDefined && tEnd - instance->experiment.stopTime > 0) {
+    const double excess = tEnd - instance->experiment.stopTime;
+    if (excess > 2 * (std::fabs(instance->experiment.stopTime) + 1) * TwoPow50) {
+      fmiLog(instance, fmi2Warning, "%s: trying to compute past tStop = %f, to %.16f,  at t = %f",
+             tag, instance->experiment.stopTime, tEnd, t);
       return fmi2Warning;
     }
-    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
-                  "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t,
-                  excess);
-    tEnd = instance->stopTime;
+    fmiLog(instance, fmi2OK,
+           "t = %f: Reducing communicationStepSize %.16e s to avoid passing tStop.\n", t, excess);
+    tEnd = instance->experiment.stopTime;
   }
 
   if (InlineIntegration(instance) && !InlineStepUsable(instance, tEnd))
     return fmiErrorTerminate(instance);
 
-  if (instance->valuesChanged) {
+  if (instance->progress.valuesChanged) {
     fmi2Status r = fmiDoStep(instance);
-    instance->valuesChanged = 0;
+    instance->progress.valuesChanged = 0;
     if (r != fmi2OK) return r;
-  } else if (instance->computedLevel < DemandDerivatives) {
-    int r = fmiCallDsblock(instance, DemandDerivatives, tagDoStep, nullptr);
+  } else if (instance->progress.computedLevel < DemandDerivatives) {
+    int r = fmiCallDsblock(instance, DemandDerivatives, tag, nullptr);
     if (r == QiErrFailure) return fmi2Discard;
     if (r != 0) return fmiErrorTerminate(instance);
   }
 
-  fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd)
-                                             : AdvanceWithCvode(instance, tEnd);
+  fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd, noRollback)
+                                             : AdvanceWithCvode(instance, tEnd, noRollback);
   if (r != fmi2OK) return r;
-  Log(instance, fmi2OK, "%s", tagDoStep);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
-// The checks that the input and output derivative calls share, before anything is read.
+// The input and output derivatives are not offered with inline integration, whatever the state.
+fmi2Status NotInline(FmuInstance* instance, Fmi2 function) {
+  if (!InlineIntegration(instance)) return fmi2OK;
+  fmiLog(instance, fmi2Warning, "%s is not suported with inline integration", Tag(function));
+  return fmi2Warning;
+}
+
+// The checks that the input and output derivative calls share after the state test, before
+// anything is read.
 bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, uint64_t count,
                            const char* countFormat, const fmi2ValueReference vr[],
                            const fmi2Integer order[], const fmi2Real value[]) {
-  if (InlineIntegration(instance)) {
-    Log(instance, fmi2Warning, "%s is not suported with inline integration", tag);
-    return true;
-  }
-  if (instance->state == StateInstantiated) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: fmi2EnterInitializationMode must be called before calling %s", tag, tag);
-    return true;
-  }
   if (nvr == 0 || nvr > count) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", countFormat, tag,
-                  static_cast<int>(nvr), static_cast<int>(count));
+    fmiLog(instance, fmi2Warning, countFormat, tag, static_cast<int>(nvr), static_cast<int>(count));
     return true;
   }
   if (vr == nullptr || order == nullptr || value == nullptr) {
@@ -264,75 +237,79 @@ bool DerivativeCallRefused(FmuInstance* instance, const char* tag, size_t nvr, u
 
 fmi2Status SetRealInputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                    size_t nvr, const fmi2Integer order[], const fmi2Real value[]) {
-  const char* tag = tagSetInputDerivatives;
-  if (DerivativeCallRefused(instance, tag, nvr, instance->nu,
+  constexpr const char* tag = Tag(Fmi2::SetRealInputDerivatives);
+  if (DerivativeCallRefused(instance, tag, nvr, instance->vars.nu,
                             "%s: invalid nvr = %d (number of inputs = %d), ignoring call", vr,
                             order, value))
     return fmi2Warning;
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr) {
     // Terminated (the integrator is gone), or no co-simulation instance.
-    Log(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
+    fmiLog(instance, fmi2Warning, "%s: no integrator, ignoring call", tag);
     return fmi2Warning;
   }
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] != 1) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                    "%s: derivative order %d is not supported", tag, order[i]);
+      fmiLog(instance, fmi2Warning, "%s: derivative order %d is not supported", tag, order[i]);
       return fmi2Warning;
     }
-    if (Category(vr[i]) != CategoryInput || Index(vr[i]) >= instance->nu) {
-      Log(instance, fmi2Warning, "%s: variable is not input", tag);
+    const DecodedReference r = Decode(vr[i]);
+    if (r.category != CategoryInputs || r.index >= instance->vars.nu) {
+      fmiLog(instance, fmi2Warning, "%s: variable is not input", tag);
       return fmi2Warning;
     }
-    in->inputDerivatives[Index(vr[i])] = value[i];
+    in->inputDerivatives[r.index] = value[i];
   }
-  for (uint64_t i = 0; i < instance->nu; ++i) in->inputBase[i] = instance->U[i];
-  in->tInputBase = instance->time;
+  for (uint64_t i = 0; i < instance->vars.nu; ++i) in->inputBase[i] = instance->vars.U[i];
+  in->tInputBase = instance->progress.time;
   in->inputDerivativesSet = 1;
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
 fmi2Status GetRealOutputDerivatives(FmuInstance* instance, const fmi2ValueReference vr[],
                                     size_t nvr, const fmi2Integer order[], fmi2Real value[]) {
-  const char* tag = tagGetOutputDerivatives;
-  if (DerivativeCallRefused(instance, tag, nvr, instance->ny,
+  constexpr const char* tag = Tag(Fmi2::GetRealOutputDerivatives);
+  if (DerivativeCallRefused(instance, tag, nvr, instance->vars.ny,
                             "%s: invalid nvr = %d (number of outputs = %d)", vr, order, value))
     return fmi2Warning;
   if (fmiCallDsblock(instance, DemandOutputs, tag, nullptr) != 0) return fmiErrorTerminate(instance);
-  CoSimIntegrator* in = instance->integrator;
-  const double dt = in != nullptr ? instance->time - in->tOutputsPrev : 0;
+  CoSimIntegrator* in = instance->owned.integrator;
+  const double dt = in != nullptr ? instance->progress.time - in->tOutputsPrev : 0;
   for (size_t i = 0; i < nvr; ++i) {
     if (order[i] <= 0) {
-      Log(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
+      fmiLog(instance, fmi2Warning, "%s: derivative order 0 is not allowed", tag);
       return fmi2Warning;
     }
     if (order[i] >= 2) {
       value[i] = 0;
       continue;
     }
-    if (Category(vr[i]) != CategoryOutput || Index(vr[i]) >= instance->ny) {
-      Log(instance, fmi2Warning, "%s: variable is not output", tag);
+    const DecodedReference r = Decode(vr[i]);
+    if (r.category != CategoryOutputs || r.index >= instance->vars.ny) {
+      fmiLog(instance, fmi2Warning, "%s: variable is not output", tag);
       return fmi2Warning;
     }
     if (dt <= 0 || in == nullptr) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                    "%s: time interval for estimate is %f, returning 0", tag, dt);
+      fmiLog(instance, fmi2Warning, "%s: time interval for estimate is %f, returning 0", tag, dt);
       value[i] = 0;
       continue;
     }
-    uint64_t k = Index(vr[i]);
-    value[i] = (instance->Y[k] - in->outputsPrev[k]) / dt;
+    value[i] = (instance->vars.Y[r.index] - in->outputsPrev[r.index]) / dt;
   }
-  Log(instance, fmi2OK, "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
-fmi2Status NotAsynchronous(FmuInstance* instance, const char* format, const char* tag) {
-  Log(instance, fmi2Discard, format, tag);
-  return fmi2Discard;
+// The calls of asynchronous stepping, which the unit does not offer.
+fmi2Status NotAsynchronous(fmi2Component c, Fmi2 function, const char* format) {
+  return fmiGuardedEntry(c, function, [=](FmuInstance* instance) {
+    fmiLog(instance, fmi2Discard, format, Tag(function));
+    return fmi2Discard;
+  });
 }
+constexpr const char* AsynchronousText =
+    "%s: not supported since asynchronous execution of fmiDoStep is not supported";
 
 // The status kind as the importer passed it: C callers may pass any int, which is no valid
 // value of the enumeration, so it is read as its bytes, never as an enumerator.
@@ -343,9 +320,8 @@ int KindValue(const fmi2StatusKind& kind) {
   return value;
 }
 
-fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
-  fmiLogMessage(instance, instance->instanceName, fmi2Discard, "", "%s: fmiStatusKind %d unknown",
-                tag, kind);
+fmi2Status UnknownKind(FmuInstance* instance, Fmi2 function, int kind) {
+  fmiLog(instance, fmi2Discard, "%s: fmiStatusKind %d unknown", Tag(function), kind);
   return fmi2Discard;
 }
 
@@ -353,108 +329,107 @@ fmi2Status UnknownKind(FmuInstance* instance, const char* tag, int kind) {
 
 fmi2Status fmiEnterInitializationModeCS(FmuInstance* instance, double tolerance, double startTime,
                                         int stopTimeDefined, double stopTime) {
-  Log(instance, fmi2OK, "%s...", tagEnter);
-  fmi2Status r = fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
+  fmi2Status r =
+      fmiInitializeCoSimulation(instance, tolerance, startTime, stopTimeDefined, stopTime);
   if (r != fmi2OK) return r;
-  instance->state = StateInitializationMode;
-  instance->inlineStepCount = 0;
-  Log(instance, fmi2OK, "%s completed", tagEnter);
+  instance->progress.state = StateInitializationMode;
+  instance->progress.inlineStepCount = 0;
+  fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::EnterInitializationMode));
   return fmi2OK;
 }
 
 fmi2Status fmiExitInitializationMode(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", tagExit);
-  fmi2Status r = fmiLeaveInitializationMode(instance, tagExit, StateContinuousTimeMode);
+  constexpr const char* tag = Tag(Fmi2::ExitInitializationMode, FmuCoSimulation);
+  fmi2Status r = fmiLeaveInitializationMode(instance, tag, StateContinuousTimeMode);
   if (r != fmi2OK) return r;
-  instance->state = StateContinuousTimeMode;
-  Log(instance, fmi2OK, "%s completed", tagExit);
+  instance->progress.state = StateContinuousTimeMode;
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return fmi2OK;
 }
 
 fmi2Status fmiTerminateCS(FmuInstance* instance) {
-  Log(instance, fmi2OK, "%s...", tagTerminate);
-  if (instance->state == StateTerminated) {
-    Log(instance, fmi2Warning, "%s: already terminated, ignoring call", tagTerminate);
-    return fmi2Warning;
-  }
   fmi2Status result = fmi2OK;
-  if (instance->lastQiErr == 0 && !instance->terminatedByModel) result = fmiTerminalSection(instance);
-  if (!InlineIntegration(instance)) IntegratorStatisticsAndFree(instance);
+  if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel)
+    result = fmiTerminalSection(instance);
+  // A model that turned inline integration on after CVODE was set up never stepped CVODE: its
+  // integrator goes without statistics.
+  if (InlineIntegration(instance))
+    IntegratorFree(instance, instance);
+  else
+    IntegratorStatisticsAndFree(instance);
   fmiFinishTermination(instance);
-  Log(instance, fmi2OK, "%s completed", tagTerminate);
+  fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::Terminate, FmuCoSimulation));
   return result;
 }
 
 extern "C" {
 
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
-                      fmi2Real communicationStepSize, fmi2Boolean) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    // One communication step runs its model calls and integrator under the one lock.
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize);
+                      fmi2Real communicationStepSize,
+                      fmi2Boolean noSetFMUStatePriorToCurrentPoint) {
+  // One communication step runs its model calls and integrator under the one lock.
+  return fmiGuardedEntry(c, Fmi2::DoStep, [&](FmuInstance* instance) {
+    return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize,
+                                  noSetFMUStatePriorToCurrentPoint);
   });
 }
 
 fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                        const fmi2Integer order[], const fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return SetRealInputDerivatives(instance, vr, nvr, order, value);
-  });
+  return fmiGuardedEntry(
+      c, Fmi2::SetRealInputDerivatives,
+      [](FmuInstance* instance) { return NotInline(instance, Fmi2::SetRealInputDerivatives); },
+      [&](FmuInstance* instance) {
+        return SetRealInputDerivatives(instance, vr, nvr, order, value);
+      });
 }
 
 fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                                         const fmi2Integer order[], fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return GetRealOutputDerivatives(instance, vr, nvr, order, value);
-  });
+  return fmiGuardedEntry(
+      c, Fmi2::GetRealOutputDerivatives,
+      [](FmuInstance* instance) { return NotInline(instance, Fmi2::GetRealOutputDerivatives); },
+      [&](FmuInstance* instance) {
+        return GetRealOutputDerivatives(instance, vr, nvr, order, value);
+      });
 }
 
 fmi2Status fmi2CancelStep(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(instance, "%s: asynchronous execution of fmiDoStep is not supported",
-                           "fmi2CancelStep");
-  });
+  return NotAsynchronous(c, Fmi2::CancelStep,
+                         "%s: asynchronous execution of fmiDoStep is not supported");
 }
 
 fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind, fmi2Status*) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(
-        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
-        "fmi2GetStatus");
-  });
+  return NotAsynchronous(c, Fmi2::GetStatus, AsynchronousText);
 }
 
 fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind, fmi2String*) {
-  return fmiGuardedEntry(c, [](FmuInstance* instance) {
-    return NotAsynchronous(
-        instance, "%s: not supported since asynchronous execution of fmiDoStep is not supported",
-        "fmi2GetStringStatus");
-  });
+  return NotAsynchronous(c, Fmi2::GetStringStatus, AsynchronousText);
 }
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Real* value) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::GetRealStatus, [&](FmuInstance* instance) {
     const int k = KindValue(kind);
-    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, "fmi2GetRealStatus", k);
-    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetRealStatus", "value");
-    *value = instance->time;
+    if (k != fmi2LastSuccessfulTime) return UnknownKind(instance, Fmi2::GetRealStatus, k);
+    if (value == nullptr) return fmiRefuseNullArgument(instance, Tag(Fmi2::GetRealStatus), "value");
+    *value = instance->progress.time;
     return fmi2OK;
   });
 }
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Integer*) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    return UnknownKind(instance, "fmi2GetIntegerStatus", KindValue(kind));
+  return fmiGuardedEntry(c, Fmi2::GetIntegerStatus, [&](FmuInstance* instance) {
+    return UnknownKind(instance, Fmi2::GetIntegerStatus, KindValue(kind));
   });
 }
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind kind, fmi2Boolean* value) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::GetBooleanStatus, [&](FmuInstance* instance) {
     const int k = KindValue(kind);
-    if (k != fmi2Terminated) return UnknownKind(instance, "fmi2GetBooleanStatus", k);
-    if (value == nullptr) return fmiRefuseNullArgument(instance, "fmi2GetBooleanStatus", "value");
-    *value = instance->terminatedByModel;
+    if (k != fmi2Terminated) return UnknownKind(instance, Fmi2::GetBooleanStatus, k);
+    if (value == nullptr)
+      return fmiRefuseNullArgument(instance, Tag(Fmi2::GetBooleanStatus), "value");
+    *value = instance->progress.terminatedByModel;
     return fmi2OK;
   });
 }

@@ -31,7 +31,7 @@ double Increment(double y, double ewt, const Increments& p) {
 }
 
 int cvodeJacIncrement(N_Vector fy, FmuInstance* instance, Increments* out) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   int flag = CVodeGetErrWeights(in->cvodeMem, in->ewt);
   if (CheckSundialsFlag(&flag, "CVodeGetErrWeights", 1, instance)) return 1;
   out->srur = std::sqrt(UnitRoundoff);
@@ -39,16 +39,15 @@ int cvodeJacIncrement(N_Vector fy, FmuInstance* instance, Increments* out) {
   double h = 0;
   flag = CVodeGetCurrentStep(in->cvodeMem, &h);
   if (CheckSundialsFlag(&flag, "CVodeGetCurrentStep", 1, instance)) return 1;
-  out->minInc = fnorm != 0
-                    ? MinIncrementFactor * std::fabs(h) * UnitRoundoff *
-                          static_cast<double>(instance->nx) * fnorm
-                    : 1.0;
+  out->minInc = fnorm != 0 ? MinIncrementFactor * std::fabs(h) * UnitRoundoff *
+                                 static_cast<double>(instance->vars.nx) * fnorm
+                           : 1.0;
   return 0;
 }
 
 int cvodeJacGrouped(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, const Increments& p,
                     N_Vector ewt, N_Vector inc, FmuInstance* instance) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   SUNMatZero(Jac);
   double* yv = N_VGetArrayPointer(y);
   double* fyv = N_VGetArrayPointer(fy);
@@ -56,7 +55,7 @@ int cvodeJacGrouped(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, const Incr
   double* incv = N_VGetArrayPointer(inc);
   double* ysave = N_VGetArrayPointer(in->ysave);
   double* ftemp = N_VGetArrayPointer(in->ftemp);
-  const int nx = static_cast<int>(instance->nx);
+  const int nx = static_cast<int>(instance->vars.nx);
   const int groups = jacGroupTable[0];
   const int32_t* entry = jacGroupTable + 1;
   for (int g = 0; g < groups; ++g) {
@@ -90,7 +89,7 @@ int cvodeJacGroupCount() { return groupCount; }
 
 int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in->freePending) return -1;  // the instance was terminated inside this CVODE call
   fmi2Status r = IntegratorEvaluateAt(instance, t, y, in->statistics.fSeconds, [ydot](FmuInstance* i) {
     return fmiDerivatives(i, N_VGetArrayPointer(ydot), static_cast<size_t>(N_VGetLength(ydot)));
@@ -102,7 +101,7 @@ int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
 int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData, N_Vector tmp1,
                N_Vector tmp2, N_Vector tmp3) {
   auto* instance = static_cast<FmuInstance*>(userData);
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in->freePending) return -1;  // the instance was terminated inside this CVODE call
   double* tmp2Data = N_VGetArrayPointer(tmp2);
   int result = 0;
@@ -111,7 +110,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
     if (cvodeJacIncrement(fy, instance, &p) != 0) {
       result = 1;
     } else {
-      instance->IUSER[3] = 1;
+      instance->work.IUSER[IuserPerturbed] = 1;
       if (groupCount == 0 || cvodeJacGrouped(t, y, fy, Jac, p, in->ewt, tmp3, instance) != 0) {
         double* yv = N_VGetArrayPointer(y);
         double* ewtv = N_VGetArrayPointer(in->ewt);
@@ -139,7 +138,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
   } catch (...) {
     result = 1;
   }
-  instance->IUSER[3] = 0;
+  instance->work.IUSER[IuserPerturbed] = 0;
   N_VSetArrayPointer(tmp2Data, tmp2);
   in->statistics.jacEvaluations += 1;
   return in->freePending ? -1 : result;

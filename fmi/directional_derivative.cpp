@@ -5,24 +5,28 @@
 #include <cmath>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
-const char* const tag = "fmi2GetDirectionalDerivative";
+constexpr const char* tag = Tag(Fmi2::GetDirectionalDerivative);
 constexpr double InitialStep = 1e6;
 constexpr double RelativePerturbation = 1e-5;  // no known moves by more than 1e-5·(|v| + 1)
-constexpr int CategoryState = 2, CategoryDerivative = 3, CategoryOutput = 4, CategoryInput = 5;
-
-int Category(fmi2ValueReference vr) { return static_cast<int>((vr >> 24) & 0xF); }
-uint32_t Index(fmi2ValueReference vr) { return vr & 0xFFFFFF; }
 
 void AllocationFailed(FmuInstance* instance) {
-  fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: memory allocation failed", tag);
+  fmiLog(instance, fmi2Error, "%s: memory allocation failed", tag);
+}
+
+// The getter as fmi2GetReal runs it, with the state test of its row.
+fmi2Status GetReal(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr,
+                   fmi2Real value[]) {
+  const fmi2Status refused = fmiEntryRefusal(instance, EntryRow(Fmi2::GetReal, instance->fmuType));
+  return refused != fmi2OK ? refused : fmiGetReal(instance, vr, nvr, value);
 }
 
 // Grows three buffers of a kind to hold n doubles; false when one of them is missing.
@@ -43,24 +47,26 @@ bool Grow(FmuInstance* instance, uint64_t n, uint64_t& capacity, double** buffer
 fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unknowns[],
                              size_t nUnknown, const fmi2ValueReference knowns[], size_t nKnown,
                              const fmi2Real seed[], fmi2Real result[]) {
-  double** seeds[3] = {&instance->seedBase, &instance->seedPlus, &instance->seedMinus};
-  double** results[3] = {&instance->resultBase, &instance->resultPlus, &instance->resultMinus};
-  if (!Grow(instance, nKnown, instance->seedCapacity, seeds) ||
-      !Grow(instance, nUnknown, instance->resultCapacity, results)) {
+  FmuDirectional& d = instance->directional;
+  double** seeds[3] = {&d.seedBase, &d.seedPlus, &d.seedMinus};
+  double** results[3] = {&d.resultBase, &d.resultPlus, &d.resultMinus};
+  if (!Grow(instance, nKnown, d.seedCapacity, seeds) ||
+      !Grow(instance, nUnknown, d.resultCapacity, results)) {
     AllocationFailed(instance);
     return fmi2Error;
   }
-  double* base = instance->seedBase;
-  double* plus = instance->seedPlus;
-  double* minus = instance->seedMinus;
-  fmi2Status s = fmiGetReal(instance, knowns, nKnown, base);
+  double* base = d.seedBase;
+  double* plus = d.seedPlus;
+  double* minus = d.seedMinus;
+  fmi2Status s = GetReal(instance, knowns, nKnown, base);
   if (s != fmi2OK) return s;
-  s = fmiGetReal(instance, unknowns, nUnknown, instance->resultBase);
+  s = GetReal(instance, unknowns, nUnknown, d.resultBase);
   if (s != fmi2OK) return s;
 
   double h = InitialStep;
   for (size_t k = 0; k < nKnown; ++k)
-    if (seed[k] != 0) h = std::min(h, (std::fabs(base[k]) + 1) * RelativePerturbation / std::fabs(seed[k]));
+    if (seed[k] != 0)
+      h = std::min(h, (std::fabs(base[k]) + 1) * RelativePerturbation / std::fabs(seed[k]));
   for (size_t k = 0; k < nKnown; ++k) {
     plus[k] = seed[k] != 0 ? base[k] + h * seed[k] : base[k];
     minus[k] = seed[k] != 0 ? base[k] - h * seed[k] : base[k];
@@ -70,34 +76,34 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   // the model told that its evaluations are perturbed ones.
   const bool restoreState = instance->fullStateAccess != 0;
   auto backToBase = [&]() {
-    fmi2Status r = fmi2SetFMUstate(instance, instance->derivativeState);
-    if (r == fmi2OK) SetEvaluationFlag(instance->modelData, 1);
+    fmi2Status r = fmi2SetFMUstate(instance, d.derivativeState);
+    if (r == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 1);
     return r;
   };
   if (restoreState) {
-    fmi2FMUstate saved = instance->derivativeState;
+    fmi2FMUstate saved = d.derivativeState;
     s = fmi2GetFMUstate(instance, &saved);
-    instance->derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
+    d.derivativeState = static_cast<FmuInstance*>(saved);  // kept also after a failure
     if (s != fmi2OK) return s;
-    SetEvaluationFlag(instance->modelData, 1);
-    instance->computedLevel = 0;
+    SetEvaluationFlag(instance->owned.modelData, 1);
+    instance->progress.computedLevel = 0;
   }
   auto evaluate = [&](const double* point, double* values, fmi2Status* status) {
     fmi2Status set = fmiSetReal(instance, knowns, nKnown, point);
     if (set != fmi2OK) return set;
-    instance->inDirectionalDerivative = 1;
-    *status = fmiGetReal(instance, unknowns, nUnknown, values);
-    instance->inDirectionalDerivative = 0;
+    instance->progress.inDirectionalDerivative = 1;
+    *status = GetReal(instance, unknowns, nUnknown, values);
+    instance->progress.inDirectionalDerivative = 0;
     return fmi2OK;
   };
   fmi2Status plusStatus = fmi2OK, minusStatus = fmi2OK;
-  if ((s = evaluate(plus, instance->resultPlus, &plusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(plus, d.resultPlus, &plusStatus)) != fmi2OK) return s;
   if (restoreState && (s = backToBase()) != fmi2OK) return s;
-  if ((s = evaluate(minus, instance->resultMinus, &minusStatus)) != fmi2OK) return s;
+  if ((s = evaluate(minus, d.resultMinus, &minusStatus)) != fmi2OK) return s;
 
-  const double* rb = instance->resultBase;
-  const double* rp = instance->resultPlus;
-  const double* rm = instance->resultMinus;
+  const double* rb = d.resultBase;
+  const double* rp = d.resultPlus;
+  const double* rm = d.resultMinus;
   if (plusStatus == fmi2OK && minusStatus == fmi2OK)
     for (size_t i = 0; i < nUnknown; ++i) result[i] = (rp[i] - rm[i]) / (2 * h);
   else if (plusStatus == fmi2OK)
@@ -107,8 +113,8 @@ fmi2Status FiniteDifferences(FmuInstance* instance, const fmi2ValueReference unk
   else
     return minusStatus;
   if (!restoreState) return fmiSetReal(instance, knowns, nKnown, base);
-  s = fmi2SetFMUstate(instance, instance->derivativeState);
-  if (s == fmi2OK) SetEvaluationFlag(instance->modelData, 0);
+  s = fmi2SetFMUstate(instance, d.derivativeState);
+  if (s == fmi2OK) SetEvaluationFlag(instance->owned.modelData, 0);
   return s;
 }
 
@@ -117,6 +123,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
                     const fmi2ValueReference knowns[], size_t nKnown, const fmi2Real seed[],
                     fmi2Real result[]) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
+  FmuDirectional& d = instance->directional;
   int nx = 0, nu = 0, ny = 0;
   ModelDimensions(&nx, nullptr, &nu, &ny, nullptr, nullptr, nullptr, nullptr, nullptr);
   struct Matrix {
@@ -124,10 +131,10 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
     int* capacity;
     int size;
   };
-  Matrix matrices[4] = {{&instance->A, &instance->capA, nx * nx},
-                        {&instance->B, &instance->capB, nx * nu},
-                        {&instance->C, &instance->capC, ny * nx},
-                        {&instance->D, &instance->capD, ny * nu}};
+  Matrix matrices[4] = {{&d.A, &d.capA, nx * nx},
+                        {&d.B, &d.capB, nx * nu},
+                        {&d.C, &d.capC, ny * nx},
+                        {&d.D, &d.capD, ny * nu}};
   for (Matrix& m : matrices) {
     if (*m.data == nullptr || *m.capacity < m.size) {
       if (*m.data != nullptr) cb->freeMemory(*m.data);
@@ -139,42 +146,41 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
       return fmi2Error;
     }
   }
-  ModelInstanceData* data = instance->modelData;
+  ModelInstanceData* data = instance->owned.modelData;
   auto clear = [&] { SetJacobianOutputs(data, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0); };
-  if (instance->computedLevel < DemandDerivatives || instance->jacobianDirty) {
-    SetJacobianOutputs(data, instance->A, instance->B, instance->C, instance->D, nx, nu, ny,
-                       nullptr, nullptr, nullptr, 0);
+  if (instance->progress.computedLevel < DemandDerivatives || d.jacobianDirty) {
+    SetJacobianOutputs(data, d.A, d.B, d.C, d.D, nx, nu, ny, nullptr, nullptr, nullptr, 0);
     if (fmiCallDsblock(instance, DemandDerivatives, tag, nullptr) != 0) {
       clear();
       return fmi2Error;
     }
-    instance->jacobianDirty = 0;
+    d.jacobianDirty = 0;
   }
   for (size_t j = 0; j < nKnown; ++j) {
     if (seed[j] == 0) continue;
-    const bool state = Category(knowns[j]) == CategoryState;
+    const DecodedReference known = Decode(knowns[j]);
+    const bool state = known.category == CategoryStates;
     // A reference beyond its array is no state or input either: it must not index a matrix.
     const int columns = state ? nx : nu;
-    if ((!state && Category(knowns[j]) != CategoryInput) ||
-        Index(knowns[j]) >= static_cast<uint32_t>(columns)) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                    "%s: v_ref[%d] refers neither to state nor input", tag, static_cast<int>(j));
+    if ((!state && known.category != CategoryInputs) ||
+        known.index >= static_cast<uint32_t>(columns)) {
+      fmiLog(instance, fmi2Error, "%s: v_ref[%d] refers neither to state nor input", tag,
+             static_cast<int>(j));
       clear();
       return fmi2Error;
     }
-    const double* toDerivatives = state ? instance->A : instance->B;
-    const double* toOutputs = state ? instance->C : instance->D;
+    const double* toDerivatives = state ? d.A : d.B;
+    const double* toOutputs = state ? d.C : d.D;
     for (size_t i = 0; i < nUnknown; ++i) {
-      const int category = Category(unknowns[i]);
-      const uint32_t row = Index(unknowns[i]);
-      if (category == CategoryDerivative && row < static_cast<uint32_t>(nx))
-        result[i] += toDerivatives[static_cast<size_t>(Index(knowns[j])) * nx + row] * seed[j];
-      else if (category == CategoryOutput && row < static_cast<uint32_t>(ny))
-        result[i] += toOutputs[static_cast<size_t>(Index(knowns[j])) * ny + row] * seed[j];
+      const DecodedReference unknown = Decode(unknowns[i]);
+      const uint32_t row = unknown.index;
+      if (unknown.category == CategoryDerivatives && row < static_cast<uint32_t>(nx))
+        result[i] += toDerivatives[static_cast<size_t>(known.index) * nx + row] * seed[j];
+      else if (unknown.category == CategoryOutputs && row < static_cast<uint32_t>(ny))
+        result[i] += toOutputs[static_cast<size_t>(known.index) * ny + row] * seed[j];
       else {
-        fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                      "%s: z_ref[%d] refers neither to state derivative nor output", tag,
-                      static_cast<int>(i));
+        fmiLog(instance, fmi2Error, "%s: z_ref[%d] refers neither to state derivative nor output",
+               tag, static_cast<int>(i));
         clear();
         return fmi2Error;
       }
@@ -187,7 +193,7 @@ fmi2Status Analytic(FmuInstance* instance, const fmi2ValueReference unknowns[], 
 fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueReference unknowns[],
                                     size_t nUnknown, const fmi2ValueReference knowns[],
                                     size_t nKnown, const fmi2Real seed[], fmi2Real result[]) {
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   if (nUnknown == 0) return fmi2OK;
   const bool knownsMissing = nKnown > 0 && (knowns == nullptr || seed == nullptr);
   if (unknowns == nullptr || result == nullptr || knownsMissing)
@@ -202,9 +208,9 @@ fmi2Status fmiDirectionalDerivative(FmuInstance* instance, const fmi2ValueRefere
   if (analyticJacobianAvailable) {
     s = Analytic(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
   } else {
-    instance->IUSER[3] = 1;
+    instance->work.IUSER[IuserPerturbed] = 1;
     s = FiniteDifferences(instance, unknowns, nUnknown, knowns, nKnown, seed, result);
-    instance->IUSER[3] = 0;
+    instance->work.IUSER[IuserPerturbed] = 0;
   }
   return s == fmi2Error ? fmiErrorTerminate(instance) : s;
 }
@@ -217,8 +223,7 @@ extern "C" fmi2Status fmi2GetDirectionalDerivative(fmi2Component c,
                                                    const fmi2ValueReference vKnown_ref[],
                                                    size_t nKnown, const fmi2Real dvKnown[],
                                                    fmi2Real dvUnknown[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
+  return fmiGuardedEntry(c, Fmi2::GetDirectionalDerivative, [&](FmuInstance* instance) {
     return fmiDirectionalDerivative(instance, vUnknown_ref, nUnknown, vKnown_ref, nKnown, dvKnown,
                                     dvUnknown);
   });

@@ -1,25 +1,46 @@
-// The frame of an FMI entry point: a NULL component is refused with fmi2Error, and nothing
-// thrown below the entry point crosses it; and the logging of the calls under the instance's
-// own name.
+// The frame of an FMI entry point: a NULL component is refused with fmi2Error; the row of the
+// function (fmi/entry_points.h) is applied before the body runs; nothing thrown below the
+// entry point crosses it.
 #pragma once
 
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
+#include "platform/platform.h"
 
-template <class Body>
-fmi2Status fmiGuardedEntry(fmi2Component component, Body&& body) {
+// The checks of a call's arguments that come before the state test (NULL arrays, a time that
+// is no number): fmi2OK to go on, otherwise the status of the refusal they logged.
+struct NoArgumentChecks {
+  fmi2Status operator()(FmuInstance*) const { return fmi2OK; }
+};
+
+// Runs body(instance) for the importer's call of function: under the lock where the row asks
+// for it, after the announcement, the argument checks (skipped by a row that refuses every
+// state: the call does not apply to the unit kind) and the state test of the row.
+template <class Checks, class Body>
+fmi2Status fmiGuardedEntry(fmi2Component component, Fmi2 function, Checks&& checks, Body&& body) {
   auto* instance = static_cast<FmuInstance*>(component);
   if (instance == nullptr) return fmi2Error;
   try {
-    return body(instance);
+    const EntryPoint& entry = EntryRow(function, instance->fmuType);
+    auto run = [&]() -> fmi2Status {
+      fmiAnnounce(instance, entry);
+      if (entry.allowed != Never) {
+        const fmi2Status s = checks(instance);
+        if (s != fmi2OK) return s;
+      }
+      const fmi2Status refused = fmiEntryRefusal(instance, entry);
+      if (refused != fmi2OK) return refused;
+      return body(instance);
+    };
+    if (!entry.locked) return run();
+    platform::ProcessLockGuard lock(platform::ProcessLock());
+    return run();
   } catch (...) {
     return fmi2Error;
   }
 }
 
-// Logs through the importer's logger under the instance's name, with the category "". A message
-// that will not be delivered costs only the test: no call, no formatting.
-template <class... Args>
-void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args... args) {
-  if (fmiLogFiltered(instance, status)) return;
-  fmiLogMessage(instance, instance->instanceName, status, "", format, args...);
+template <class Body>
+fmi2Status fmiGuardedEntry(fmi2Component component, Fmi2 function, Body&& body) {
+  return fmiGuardedEntry(component, function, NoArgumentChecks{}, body);
 }

@@ -1,8 +1,8 @@
 // The event-step predictor. With a fixed interval h between step events, it asks after each
 // converged event iteration whether an event indicator will cross zero within the next two
 // intervals; if so, the step until just before t + h is shortened by a factor and the step
-// until just before t + 2h lengthened by 2 − factor, reported in DUSER[1] and, on request,
-// applied to the state derivatives directly.
+// until just before t + 2h lengthened by 2 − factor, reported in the step-factor slot and, on
+// request, applied to the state derivatives directly.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -95,7 +95,7 @@ void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initi
   if (h != 0 && time >= p.tB) {
     p.factorFloor = 0;
     p.factor = 0;
-    const double d = (DUSER[2] - time) / h;
+    const double d = (DUSER[DuserNextTimeEvent] - time) / h;
     if (d > 0 && d < SplitHorizon && d > p.factor) p.factor = d;
     for (int i = 0; i < m; ++i) {
       const double z = Z[i];
@@ -121,7 +121,7 @@ void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initi
   p.tPrevCall = time;
   p.tRef = time;
   head.scaledEventInterval = h;
-  DUSER[1] = 1;
+  DUSER[DuserStepFactor] = 1;
   double applied = 1;
   if (time < p.tA) {
     applied = p.factor;
@@ -131,7 +131,7 @@ void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initi
   } else {
     return;
   }
-  DUSER[1] = applied;
+  DUSER[DuserStepFactor] = applied;
   head.scaledEventInterval = applied * h;
   for (int i = 0; i < nF; ++i) F[i] *= applied;
 }

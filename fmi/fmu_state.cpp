@@ -9,25 +9,18 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/fmu_state.h"
 #include "fmi/integrator.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
-const char* const tagGet = "fmi2GetFMUstate";
-const char* const tagSet = "fmi2SetFMUstate";
-const char* const tagFree = "fmi2FreeFMUstate";
 constexpr int VectorCount = 4;  // abstol, ewt, ftemp, ysave
 
-void Log(FmuInstance* instance, fmi2Status status, const char* format, const char* tag) {
-  fmiLogMessage(instance, instance->instanceName, status, "", format, tag);
-}
-
 bool UsesCvode(const FmuInstance* instance) {
-  return instance->fmuType == FmuCoSimulation && instance->IUSER[5] == 0;
+  return instance->fmuType == FmuCoSimulation && instance->work.IUSER[IuserInlineIntegration] == 0;
 }
 
 // The arrays of a record, with their counts, in allocation order.
@@ -37,10 +30,12 @@ struct ArrayRef {
 };
 constexpr int ArrayCount = 10;
 void Arrays(FmuInstance* r, ArrayRef out[ArrayCount]) {
-  const ArrayRef all[ArrayCount] = {{&r->X, r->nx},      {&r->XD, r->nx},      {&r->DP, r->np},
-                                    {&r->U, r->nu},      {&r->Y, r->ny},       {&r->W, r->nw},
-                                    {&r->Z, r->ni},      {&r->nominals, r->nx}, {&r->extra1, r->nExtra1},
-                                    {&r->extra2, r->nExtra2}};
+  const ArrayRef all[ArrayCount] = {
+      {&r->vars.X, r->vars.nx},           {&r->vars.XD, r->vars.nx},
+      {&r->vars.DP, r->vars.np},          {&r->vars.U, r->vars.nu},
+      {&r->vars.Y, r->vars.ny},           {&r->vars.W, r->vars.nw},
+      {&r->vars.Z, r->vars.ni},           {&r->vars.nominals, r->vars.nx},
+      {&r->vars.extra1, r->vars.nExtra1}, {&r->vars.extra2, r->vars.nExtra2}};
   for (int i = 0; i < ArrayCount; ++i) out[i] = all[i];
 }
 
@@ -63,8 +58,8 @@ void CopyWords(FmuInstance* to, const FmuInstance* from) {
     if (m.copy == StateCopy::Word)
       std::memcpy(reinterpret_cast<char*>(to) + m.offset,
                   reinterpret_cast<const char*>(from) + m.offset, m.size);
-  std::memcpy(to->DUSER, from->DUSER, DuserCount * sizeof(double));
-  std::memcpy(to->IUSER, from->IUSER, IuserCount * sizeof(int));
+  std::memcpy(to->work.DUSER, from->work.DUSER, DuserCount * sizeof(double));
+  std::memcpy(to->work.IUSER, from->work.IUSER, IuserCount * sizeof(int));
 }
 
 // The states of the model itself: the dummy state that the integrator gives a model without
@@ -72,14 +67,14 @@ void CopyWords(FmuInstance* to, const FmuInstance* from) {
 uint64_t ModelStates(const FmuInstance* r) {
   int nx = 0;
   ModelDimensions(&nx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  return nx == 0 ? 0 : r->nx;
+  return nx == 0 ? 0 : r->vars.nx;
 }
 
 // A copy fits an instance of its own kind and counts.
 bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
   for (const InstanceMember& m : fmuInstanceMembers) {
-    const bool checked = m.copy == StateCopy::Kind ||
-                         (m.copy == StateCopy::Dimension && m.offset != offsetof(FmuInstance, nx));
+    const bool checked = m.copy == StateCopy::Kind || (m.copy == StateCopy::Dimension &&
+                                                       m.offset != offsetof(FmuInstance, vars.nx));
     if (checked && std::memcmp(reinterpret_cast<const char*>(copy) + m.offset,
                                reinterpret_cast<const char*>(instance) + m.offset, m.size) != 0)
       return false;
@@ -88,16 +83,16 @@ bool SameShape(const FmuInstance* copy, const FmuInstance* instance) {
 }
 
 fmi2Status RefuseShape(FmuInstance* instance, const char* tag) {
-  Log(instance, fmi2Error,
-      "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
+  fmiLog(instance, fmi2Error,
+         "%s: FMUstate was saved from an instance of another kind or with other dimensions", tag);
   return fmi2Error;
 }
 
 void CopyStrings(FmuInstance* to, const FmuInstance* from, uint64_t n) {
   for (uint64_t i = 0; i < n; ++i) {
-    if (to->strings[i] == nullptr || from->strings[i] == nullptr) continue;
-    std::memcpy(to->strings[i], from->strings[i], StringSlotBytes);
-    to->strings[i][StringSlotBytes - 1] = '\0';
+    if (to->vars.strings[i] == nullptr || from->vars.strings[i] == nullptr) continue;
+    std::memcpy(to->vars.strings[i], from->vars.strings[i], StringSlotBytes);
+    to->vars.strings[i][StringSlotBytes - 1] = '\0';
   }
 }
 
@@ -109,14 +104,14 @@ void FreeCopy(FmuInstance* owner, FmuInstance* copy) {
     p = nullptr;
   };
   IntegratorFree(owner, copy);
-  release(copy->modelData);
-  release(copy->IUSER);
-  release(copy->DUSER);
-  if (copy->strings != nullptr)
-    for (uint64_t i = copy->nstr; i-- > 0;) release(copy->strings[i]);
+  release(copy->owned.modelData);
+  release(copy->work.IUSER);
+  release(copy->work.DUSER);
+  if (copy->vars.strings != nullptr)
+    for (uint64_t i = copy->vars.nstr; i-- > 0;) release(copy->vars.strings[i]);
   ArrayRef arrays[ArrayCount];
   Arrays(copy, arrays);
-  release(copy->strings);
+  release(copy->vars.strings);
   for (int i = ArrayCount; i-- > 0;) release(*arrays[i].array);
   cb->freeMemory(copy);
 }
@@ -124,15 +119,15 @@ void FreeCopy(FmuInstance* owner, FmuInstance* copy) {
 // Allocates the blocks of a copy that is filled for the first time; false when one fails.
 bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  copy->nx = instance->nx;
-  copy->np = instance->np;
-  copy->nu = instance->nu;
-  copy->ny = instance->ny;
-  copy->nw = instance->nw;
-  copy->ni = instance->ni;
-  copy->nstr = instance->nstr;
-  copy->nExtra1 = instance->nExtra1;
-  copy->nExtra2 = instance->nExtra2;
+  copy->vars.nx = instance->vars.nx;
+  copy->vars.np = instance->vars.np;
+  copy->vars.nu = instance->vars.nu;
+  copy->vars.ny = instance->vars.ny;
+  copy->vars.nw = instance->vars.nw;
+  copy->vars.ni = instance->vars.ni;
+  copy->vars.nstr = instance->vars.nstr;
+  copy->vars.nExtra1 = instance->vars.nExtra1;
+  copy->vars.nExtra2 = instance->vars.nExtra2;
   copy->fmuType = instance->fmuType;
   ArrayRef arrays[ArrayCount];
   Arrays(copy, arrays);
@@ -140,21 +135,21 @@ bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
     *a.array = static_cast<double*>(cb->allocateMemory(a.count + 1, sizeof(double)));
     if (*a.array == nullptr) return false;
   }
-  copy->strings = static_cast<char**>(cb->allocateMemory(copy->nstr + 1, sizeof(char*)));
-  if (copy->strings == nullptr) return false;
-  for (uint64_t i = 0; i < copy->nstr; ++i) {
-    copy->strings[i] = static_cast<char*>(cb->allocateMemory(StringSlotBytes, 1));
-    if (copy->strings[i] == nullptr) return false;
+  copy->vars.strings = static_cast<char**>(cb->allocateMemory(copy->vars.nstr + 1, sizeof(char*)));
+  if (copy->vars.strings == nullptr) return false;
+  for (uint64_t i = 0; i < copy->vars.nstr; ++i) {
+    copy->vars.strings[i] = static_cast<char*>(cb->allocateMemory(StringSlotBytes, 1));
+    if (copy->vars.strings[i] == nullptr) return false;
   }
-  copy->strings[copy->nstr] = nullptr;
-  copy->DUSER = static_cast<double*>(cb->allocateMemory(DuserCount, sizeof(double)));
-  copy->IUSER = static_cast<int*>(cb->allocateMemory(IuserCount, sizeof(int)));
-  if (copy->DUSER == nullptr || copy->IUSER == nullptr) return false;
+  copy->vars.strings[copy->vars.nstr] = nullptr;
+  copy->work.DUSER = static_cast<double*>(cb->allocateMemory(DuserCount, sizeof(double)));
+  copy->work.IUSER = static_cast<int*>(cb->allocateMemory(IuserCount, sizeof(int)));
+  if (copy->work.DUSER == nullptr || copy->work.IUSER == nullptr) return false;
   if (ModelInstanceDataSize() != 0) {
-    copy->modelData =
+    copy->owned.modelData =
         static_cast<ModelInstanceData*>(cb->allocateMemory(1, ModelInstanceDataSize()));
-    if (copy->modelData == nullptr) return false;
-    ModelInstanceDataInit(copy->modelData);
+    if (copy->owned.modelData == nullptr) return false;
+    ModelInstanceDataInit(copy->owned.modelData);
   }
   return true;
 }
@@ -163,9 +158,10 @@ bool AllocateCopy(FmuInstance* instance, FmuInstance* copy) {
 void CopyHistory(CoSimIntegrator* to, const CoSimIntegrator* from, const FmuInstance* instance) {
   to->inputDerivativesSet = from->inputDerivativesSet;
   to->tInputBase = from->tInputBase;
-  std::memcpy(to->inputDerivatives, from->inputDerivatives, (instance->nu + 1) * sizeof(double));
-  std::memcpy(to->inputBase, from->inputBase, (instance->nu + 1) * sizeof(double));
-  std::memcpy(to->outputsPrev, from->outputsPrev, (instance->ny + 1) * sizeof(double));
+  std::memcpy(to->inputDerivatives, from->inputDerivatives,
+              (instance->vars.nu + 1) * sizeof(double));
+  std::memcpy(to->inputBase, from->inputBase, (instance->vars.nu + 1) * sizeof(double));
+  std::memcpy(to->outputsPrev, from->outputsPrev, (instance->vars.ny + 1) * sizeof(double));
   to->tOutputsPrev = from->tOutputsPrev;
 }
 
@@ -173,21 +169,24 @@ void CopyHistory(CoSimIntegrator* to, const CoSimIntegrator* from, const FmuInst
 // history and the statistics. Returns false when an allocation failed (nothing is left then).
 bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  CoSimIntegrator* in = instance->integrator;
-  CoSimIntegrator* out = copy->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
+  CoSimIntegrator* out = copy->owned.integrator;
   if (in == nullptr || in->cvodeMem == nullptr) {
     IntegratorFree(instance, copy);  // a copy reused from an earlier save with an integrator
     return true;
   }
-  const uint64_t nx = instance->nx;
+  const uint64_t nx = instance->vars.nx;
   if (out == nullptr) {
     out = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
     if (out == nullptr) return false;
-    copy->integrator = out;
+    copy->owned.integrator = out;
     out->vectorValues = static_cast<double*>(cb->allocateMemory(VectorCount * nx + 1, sizeof(double)));
-    out->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
-    out->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
-    out->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));
+    out->inputDerivatives =
+        static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+    out->inputBase =
+        static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+    out->outputsPrev =
+        static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
     out->vectorLength = nx;
     if (out->vectorValues == nullptr || out->inputDerivatives == nullptr ||
         out->inputBase == nullptr || out->outputsPrev == nullptr) {
@@ -210,19 +209,20 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
 }
 
 fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
-  CoSimIntegrator* saved = copy->integrator;
+  CoSimIntegrator* saved = copy->owned.integrator;
   if (saved == nullptr) {
     IntegratorFree(instance, instance);
     return fmi2OK;
   }
-  const bool recreated = instance->integrator == nullptr || instance->integrator->cvodeMem == nullptr;
+  const bool recreated =
+      instance->owned.integrator == nullptr || instance->owned.integrator->cvodeMem == nullptr;
   if (recreated) {
     // The instance's solver is gone (terminated since the save): make a new one at the
     // restored time and states.
-    IntegratorFree(instance, instance);
-    if (IntegratorSetup(instance, instance->tolerance) != 0) return fmiErrorTerminate(instance);
+    if (IntegratorSetup(instance, instance->experiment.tolerance) != 0)
+      return fmiErrorTerminate(instance);
   }
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   // The restart at the restored point also counts the internal steps taken since the last
   // restart, so that they are rejected below. The initial step goes back to its setting at the
   // save. A restart that fails (reported by its check) leaves no integrator to step on with:
@@ -244,7 +244,7 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
     s.rejectedJacEvaluations += now.jacEvaluations - s.jacEvaluations;
     s.rejectedFSeconds += now.fSeconds - s.fSeconds;
   }
-  const uint64_t nx = std::min<uint64_t>(saved->vectorLength, instance->nx);
+  const uint64_t nx = std::min<uint64_t>(saved->vectorLength, instance->vars.nx);
   N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * saved->vectorLength,
@@ -255,9 +255,9 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
 }
 
 fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
-  Log(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::GetFMUstate));
   if (handle == nullptr) {
-    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagGet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", Tag(Fmi2::GetFMUstate));
     return fmi2Warning;
   }
   const fmi2CallbackFunctions* cb = instance->callbacks;
@@ -266,28 +266,29 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (created) {
     copy = static_cast<FmuInstance*>(cb->allocateMemory(1, sizeof(FmuInstance)));
     if (copy == nullptr) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+      fmiLog(instance, fmi2Error, "memory allocation failed");
       return fmiErrorTerminate(instance);
     }
   }
-  if (copy->stateCopyValid && !SameShape(copy, instance)) return RefuseShape(instance, tagGet);
+  if (copy->stateCopyValid && !SameShape(copy, instance))
+    return RefuseShape(instance, Tag(Fmi2::GetFMUstate));
   if (!copy->stateCopyValid && !AllocateCopy(instance, copy)) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
+    fmiLog(instance, fmi2Error, "memory allocation failed");
     FreeCopy(instance, copy);
     *handle = nullptr;
     return fmiErrorTerminate(instance);
   }
   CopyArrays(copy, instance);
-  CopyStrings(copy, instance, std::min(instance->nstr, copy->nstr));
+  CopyStrings(copy, instance, std::min(instance->vars.nstr, copy->vars.nstr));
   CopyWords(copy, instance);
-  if (copy->modelData != nullptr && instance->modelData != nullptr)
-    std::memcpy(copy->modelData, instance->modelData, ModelInstanceDataSize());
+  if (copy->owned.modelData != nullptr && instance->owned.modelData != nullptr)
+    std::memcpy(copy->owned.modelData, instance->owned.modelData, ModelInstanceDataSize());
   copy->stateCopyValid = 1;
   *handle = copy;
   if (UsesCvode(instance)) {
     if (!IntegratorSave(instance, copy)) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
-      Log(instance, fmi2Error, "%s failed", tagGet);
+      fmiLog(instance, fmi2Error, "memory allocation failed");
+      fmiLog(instance, fmi2Error, "%s failed", Tag(Fmi2::GetFMUstate));
       // Without its integrator part the copy would restore a running instance that has none.
       FreeCopy(instance, copy);
       *handle = nullptr;
@@ -295,32 +296,32 @@ fmi2Status GetFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
     }
     return fmi2OK;
   }
-  Log(instance, fmi2OK, "%s", tagGet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::GetFMUstate));
   return fmi2OK;
 }
 
 fmi2Status SetFMUstate(FmuInstance* instance, fmi2FMUstate state) {
   auto* copy = static_cast<FmuInstance*>(state);
   if (copy == nullptr || !copy->stateCopyValid) {
-    Log(instance, fmi2Warning, "%s: FMUstate == NULL", tagSet);
+    fmiLog(instance, fmi2Warning, "%s: FMUstate == NULL", Tag(Fmi2::SetFMUstate));
     return fmi2Warning;
   }
-  if (!SameShape(copy, instance)) return RefuseShape(instance, tagSet);
+  if (!SameShape(copy, instance)) return RefuseShape(instance, Tag(Fmi2::SetFMUstate));
   CopyArrays(instance, copy);
-  CopyStrings(instance, copy, std::min(instance->nstr, copy->nstr));
-  if (copy->time > instance->time)
-    Log(instance, fmi2Warning,
-        "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
-        tagSet);
+  CopyStrings(instance, copy, std::min(instance->vars.nstr, copy->vars.nstr));
+  if (copy->progress.time > instance->progress.time)
+    fmiLog(instance, fmi2Warning,
+           "%s: Time in FMU state later than current. The behaviour for this is not well tested.",
+           Tag(Fmi2::SetFMUstate));
   CopyWords(instance, copy);
-  instance->jacobianDirty = 1;  // the matrices are not in the copy
-  if (copy->modelData != nullptr && instance->modelData != nullptr) {
-    std::memcpy(instance->modelData, copy->modelData, ModelInstanceDataSize());
-    ModelHeader(instance->modelData)->DUSER = instance->DUSER;
-    ModelHeader(instance->modelData)->IUSER = instance->IUSER;
+  instance->directional.jacobianDirty = 1;  // the matrices are not in the copy
+  if (copy->owned.modelData != nullptr && instance->owned.modelData != nullptr) {
+    std::memcpy(instance->owned.modelData, copy->owned.modelData, ModelInstanceDataSize());
+    ModelHeader(instance->owned.modelData)->DUSER = instance->work.DUSER;
+    ModelHeader(instance->owned.modelData)->IUSER = instance->work.IUSER;
   }
   if (UsesCvode(instance)) return IntegratorRestore(copy, instance);
-  Log(instance, fmi2OK, "%s", tagSet);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::SetFMUstate));
   return fmi2OK;
 }
 
@@ -328,13 +329,14 @@ fmi2Status FreeFMUstate(FmuInstance* instance, fmi2FMUstate* handle) {
   if (handle == nullptr || *handle == nullptr) return fmi2OK;
   FreeCopy(instance, static_cast<FmuInstance*>(*handle));
   *handle = nullptr;
-  Log(instance, fmi2OK, "%s", tagFree);
+  fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::FreeFMUstate));
   return fmi2OK;
 }
 
-fmi2Status NotSupported(fmi2Component c, const char* text) {
-  return fmiGuardedEntry(c, [text](FmuInstance* instance) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s", text);
+// Serialisation is not offered.
+fmi2Status NotSupported(fmi2Component c, Fmi2 function) {
+  return fmiGuardedEntry(c, function, [function](FmuInstance* instance) {
+    fmiLog(instance, fmi2Warning, "%s: not supported", Tag(function));
     return fmi2Warning;
   });
 }
@@ -344,33 +346,30 @@ fmi2Status NotSupported(fmi2Component c, const char* text) {
 extern "C" {
 
 fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate* state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return GetFMUstate(instance, state);
-  });
+  return fmiGuardedEntry(c, Fmi2::GetFMUstate,
+                         [&](FmuInstance* instance) { return GetFMUstate(instance, state); });
 }
 
 fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return SetFMUstate(instance, state);
-  });
+  return fmiGuardedEntry(c, Fmi2::SetFMUstate,
+                         [&](FmuInstance* instance) { return SetFMUstate(instance, state); });
 }
 
 fmi2Status fmi2FreeFMUstate(fmi2Component c, fmi2FMUstate* state) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) { return FreeFMUstate(instance, state); });
+  return fmiGuardedEntry(c, Fmi2::FreeFMUstate,
+                         [&](FmuInstance* instance) { return FreeFMUstate(instance, state); });
 }
 
 fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate, size_t*) {
-  return NotSupported(c, "fmi2SerializedFMUstateSize: not supported");
+  return NotSupported(c, Fmi2::SerializedFMUstateSize);
 }
 
 fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate, fmi2Byte[], size_t) {
-  return NotSupported(c, "fmi2SerializeFMUstate: not supported");
+  return NotSupported(c, Fmi2::SerializeFMUstate);
 }
 
 fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte[], size_t, fmi2FMUstate*) {
-  return NotSupported(c, "fmi2DeSerializeFMUstate: not supported");
+  return NotSupported(c, Fmi2::DeSerializeFMUstate);
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "fmi/fmi_instance.h"
 
@@ -26,95 +27,81 @@ struct InstanceMember {
   StateCopy copy;
 };
 
+// A member of the record, or of one of its sub-records ("vars.nx").
 #define ZEN_FMU_STATE_MEMBER(member, how)                                                      \
   InstanceMember {                                                                             \
-    #member, offsetof(FmuInstance, member), sizeof(FmuInstance::member),                       \
-        alignof(decltype(FmuInstance::member)),                                                \
-        std::is_pointer_v<decltype(FmuInstance::member)>, StateCopy::how                       \
+    #member, offsetof(FmuInstance, member),                                                    \
+        sizeof(decltype(std::declval<FmuInstance&>().member)),                                 \
+        alignof(decltype(std::declval<FmuInstance&>().member)),                                \
+        std::is_pointer_v<decltype(std::declval<FmuInstance&>().member)>, StateCopy::how       \
   }
 
-// Every member of FmuInstance in declaration order.
+// Every member of FmuInstance in declaration order; a sub-record that a copy treats alike
+// throughout is one entry. The progress of the run is one word: a save copies it whole.
 inline constexpr InstanceMember fmuInstanceMembers[] = {
-    ZEN_FMU_STATE_MEMBER(startTime, Instance),
-    ZEN_FMU_STATE_MEMBER(stopTimeDefined, Instance),
-    ZEN_FMU_STATE_MEMBER(stopTime, Instance),
-    ZEN_FMU_STATE_MEMBER(toleranceDefined, Instance),
-    ZEN_FMU_STATE_MEMBER(tolerance, Instance),
     ZEN_FMU_STATE_MEMBER(fmuType, Kind),
-    ZEN_FMU_STATE_MEMBER(instanceName, Instance),
-    ZEN_FMU_STATE_MEMBER(loggingOn, Instance),
-    ZEN_FMU_STATE_MEMBER(nx, Dimension),
-    ZEN_FMU_STATE_MEMBER(nu, Dimension),
-    ZEN_FMU_STATE_MEMBER(ny, Dimension),
-    ZEN_FMU_STATE_MEMBER(nw, Dimension),
-    ZEN_FMU_STATE_MEMBER(np, Dimension),
-    ZEN_FMU_STATE_MEMBER(nstr, Dimension),
-    ZEN_FMU_STATE_MEMBER(ni, Dimension),
-    ZEN_FMU_STATE_MEMBER(nExtra1, Dimension),
-    ZEN_FMU_STATE_MEMBER(nExtra2, Dimension),
-    ZEN_FMU_STATE_MEMBER(X, Contents),
-    ZEN_FMU_STATE_MEMBER(DP, Contents),
-    ZEN_FMU_STATE_MEMBER(XD, Contents),
-    ZEN_FMU_STATE_MEMBER(U, Contents),
-    ZEN_FMU_STATE_MEMBER(Y, Contents),
-    ZEN_FMU_STATE_MEMBER(W, Contents),
-    ZEN_FMU_STATE_MEMBER(Z, Contents),
-    ZEN_FMU_STATE_MEMBER(extra1, Contents),
-    ZEN_FMU_STATE_MEMBER(extra2, Contents),
-    ZEN_FMU_STATE_MEMBER(nominals, Contents),
-    ZEN_FMU_STATE_MEMBER(strings, Contents),
-    ZEN_FMU_STATE_MEMBER(stringStart, Instance),
-    ZEN_FMU_STATE_MEMBER(statesAtEventStart, Instance),
-    ZEN_FMU_STATE_MEMBER(callbacks, Instance),
-    ZEN_FMU_STATE_MEMBER(time, Word),
-    ZEN_FMU_STATE_MEMBER(computedLevel, Word),
-    ZEN_FMU_STATE_MEMBER(pendingText, Instance),
-    ZEN_FMU_STATE_MEMBER(pendingEnd, Instance),
-    ZEN_FMU_STATE_MEMBER(state, Word),
-    ZEN_FMU_STATE_MEMBER(terminatedByModel, Word),
-    ZEN_FMU_STATE_MEMBER(resultGeneration, Instance),
-    ZEN_FMU_STATE_MEMBER(resultBuffer, Instance),
-    ZEN_FMU_STATE_MEMBER(DUSER, Contents),
-    ZEN_FMU_STATE_MEMBER(IUSER, Contents),
-    ZEN_FMU_STATE_MEMBER(duserArg, Instance),
-    ZEN_FMU_STATE_MEMBER(iuserArg, Instance),
-    ZEN_FMU_STATE_MEMBER(integrator, Contents),
+    ZEN_FMU_STATE_MEMBER(fullStateAccess, Instance),
     ZEN_FMU_STATE_MEMBER(stateCopyValid, Instance),
-    ZEN_FMU_STATE_MEMBER(valuesChanged, Word),
-    ZEN_FMU_STATE_MEMBER(newDiscreteStatesNeeded, Word),
-    ZEN_FMU_STATE_MEMBER(jacobianDirty, Rebuilt),
-    ZEN_FMU_STATE_MEMBER(inDirectionalDerivative, Word),
-    ZEN_FMU_STATE_MEMBER(inputChangedInStep, Word),
-    ZEN_FMU_STATE_MEMBER(capA, Instance),
-    ZEN_FMU_STATE_MEMBER(capB, Instance),
-    ZEN_FMU_STATE_MEMBER(capC, Instance),
-    ZEN_FMU_STATE_MEMBER(capD, Instance),
-    ZEN_FMU_STATE_MEMBER(A, Instance),
-    ZEN_FMU_STATE_MEMBER(B, Instance),
-    ZEN_FMU_STATE_MEMBER(C, Instance),
-    ZEN_FMU_STATE_MEMBER(D, Instance),
-    ZEN_FMU_STATE_MEMBER(seedCapacity, Instance),
-    ZEN_FMU_STATE_MEMBER(resultCapacity, Instance),
-    ZEN_FMU_STATE_MEMBER(seedBase, Instance),
-    ZEN_FMU_STATE_MEMBER(seedPlus, Instance),
-    ZEN_FMU_STATE_MEMBER(seedMinus, Instance),
-    ZEN_FMU_STATE_MEMBER(resultBase, Instance),
-    ZEN_FMU_STATE_MEMBER(resultPlus, Instance),
-    ZEN_FMU_STATE_MEMBER(resultMinus, Instance),
-    ZEN_FMU_STATE_MEMBER(derivativeState, Instance),
-    ZEN_FMU_STATE_MEMBER(firstEventCall, Word),
-    ZEN_FMU_STATE_MEMBER(stepEventSeen, Word),
-    ZEN_FMU_STATE_MEMBER(libraries, Instance),
-    ZEN_FMU_STATE_MEMBER(lastQiErr, Word),
-    ZEN_FMU_STATE_MEMBER(modelData, Contents),
-    ZEN_FMU_STATE_MEMBER(inlineStepCount, Word),
-    ZEN_FMU_STATE_MEMBER(fullStateAccess, Word),
-    ZEN_FMU_STATE_MEMBER(savedBooleans, Instance),
+    ZEN_FMU_STATE_MEMBER(callbacks, Instance),
+    ZEN_FMU_STATE_MEMBER(experiment, Instance),
+    ZEN_FMU_STATE_MEMBER(logging, Instance),
+    ZEN_FMU_STATE_MEMBER(vars.nx, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.nu, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.ny, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.nw, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.np, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.nstr, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.ni, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.nExtra1, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.nExtra2, Dimension),
+    ZEN_FMU_STATE_MEMBER(vars.X, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.DP, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.XD, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.U, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.Y, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.W, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.Z, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.extra1, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.extra2, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.nominals, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.strings, Contents),
+    ZEN_FMU_STATE_MEMBER(vars.stringStart, Instance),
+    ZEN_FMU_STATE_MEMBER(vars.statesAtEventStart, Instance),
+    ZEN_FMU_STATE_MEMBER(work.DUSER, Contents),
+    ZEN_FMU_STATE_MEMBER(work.IUSER, Contents),
+    ZEN_FMU_STATE_MEMBER(work.duserArg, Instance),
+    ZEN_FMU_STATE_MEMBER(work.iuserArg, Instance),
+    ZEN_FMU_STATE_MEMBER(progress, Word),
+    ZEN_FMU_STATE_MEMBER(directional.A, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.B, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.C, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.D, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.seedBase, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.seedPlus, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.seedMinus, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.resultBase, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.resultPlus, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.resultMinus, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.seedCapacity, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.resultCapacity, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.derivativeState, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.capA, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.capB, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.capC, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.capD, Instance),
+    ZEN_FMU_STATE_MEMBER(directional.jacobianDirty, Rebuilt),
+    ZEN_FMU_STATE_MEMBER(owned.modelData, Contents),
+    ZEN_FMU_STATE_MEMBER(owned.integrator, Contents),
+    ZEN_FMU_STATE_MEMBER(owned.resultBuffer, Instance),
+    ZEN_FMU_STATE_MEMBER(owned.libraries, Instance),
+    ZEN_FMU_STATE_MEMBER(owned.savedBooleans, Instance),
+    ZEN_FMU_STATE_MEMBER(owned.resultGeneration, Instance),
 };
 
 #undef ZEN_FMU_STATE_MEMBER
 
-// A word copied as it is holds a value, never an address.
+// A word copied as it is holds a value, never an address (the progress record holds values
+// only: fmi/fmi_instance.h).
 constexpr bool WordsHoldValues() {
   for (const InstanceMember& m : fmuInstanceMembers)
     if (m.copy == StateCopy::Word && m.pointer) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
@@ -48,9 +49,9 @@ bool LoadExternalLibraries(FmuInstance* instance) {
   if (n == 0) return true;
   const char* modulePath = UnitModulePath();
   longest = std::max(longest, std::strlen(modulePath));
-  instance->libraries = static_cast<void**>(cb->allocateMemory(n, sizeof(void*)));
+  instance->owned.libraries = static_cast<void**>(cb->allocateMemory(n, sizeof(void*)));
   auto* buffer = static_cast<char*>(cb->allocateMemory(longest + 1, 1));
-  if (instance->libraries == nullptr || buffer == nullptr) {
+  if (instance->owned.libraries == nullptr || buffer == nullptr) {
     Release(cb, buffer);
     return false;
   }
@@ -67,7 +68,7 @@ bool LoadExternalLibraries(FmuInstance* instance) {
       name += 2;
     }
     platform::RemoveFileSpec(buffer);
-    instance->libraries[i] = platform::LoadLibrary(buffer, name);  // NULL handles are kept
+    instance->owned.libraries[i] = platform::LoadLibrary(buffer, name);  // NULL handles are kept
   }
   Release(cb, buffer);
   return true;
@@ -88,10 +89,10 @@ FmuInstance* FailInstantiation(FmuInstance* instance, const char* instanceName) 
 
 FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
                                   const fmi2CallbackFunctions* cb, int loggingOn) {
-  const char* tag = "fmi2Instantiate";
+  constexpr const char* tag = Tag(Fmi2::Instantiate);
   if (ModelInstanceDataSize() == 0 && fmiSingleInstance != nullptr) {
     fmiLogMessage(fmiSingleInstance,
-                  instanceName != nullptr ? instanceName : fmiSingleInstance->instanceName,
+                  instanceName != nullptr ? instanceName : fmiSingleInstance->logging.instanceName,
                   fmi2Fatal, "", "%s: multiple instances within same process not supported", tag);
     return nullptr;
   }
@@ -107,112 +108,112 @@ FmuInstance* fmiInstantiateCommon(const char* instanceName, const char* fmuGUID,
   }
 
   if (ModelInstanceDataSize() != 0) {
-    instance->modelData =
+    instance->owned.modelData =
         static_cast<ModelInstanceData*>(cb->allocateMemory(1, ModelInstanceDataSize()));
-    if (instance->modelData == nullptr) return FailInstantiation(instance, instanceName);
-    ModelInstanceDataInit(instance->modelData);
+    if (instance->owned.modelData == nullptr) return FailInstantiation(instance, instanceName);
+    ModelInstanceDataInit(instance->owned.modelData);
   }
   if (!LoadExternalLibraries(instance)) return FailInstantiation(instance, instanceName);
 
-  instance->pendingEnd = instance->pendingText;
+  instance->logging.pendingEnd = instance->logging.pendingText;
   instance->fmuType = FmuModelExchange;
-  instance->time = 0;
-  instance->instanceName = fmiCopyInstanceName(cb, instanceName);
-  if (instance->instanceName == nullptr) return FailInstantiation(instance, instanceName);
-  instance->loggingOn = loggingOn;
+  instance->progress.time = 0;
+  instance->logging.instanceName = fmiCopyInstanceName(cb, instanceName);
+  if (instance->logging.instanceName == nullptr) return FailInstantiation(instance, instanceName);
+  instance->logging.loggingOn = loggingOn;
 
   if (fmuGUID == nullptr || std::strcmp(fmuGUID, ModelGUID) != 0) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "Invalid GUID: %s, expected %s",
-                  fmuGUID != nullptr ? fmuGUID : "<NULL>", ModelGUID);
+    fmiLog(instance, fmi2Error, "Invalid GUID: %s, expected %s",
+           fmuGUID != nullptr ? fmuGUID : "<NULL>", ModelGUID);
     return FailInstantiation(instance, instanceName);
   }
 
-  instance->DUSER = static_cast<double*>(cb->allocateMemory(1, DuserCount * sizeof(double)));
-  instance->IUSER = static_cast<int*>(cb->allocateMemory(1, IuserCount * sizeof(int)));
-  if (instance->DUSER == nullptr || instance->IUSER == nullptr)
+  instance->work.DUSER = static_cast<double*>(cb->allocateMemory(1, DuserCount * sizeof(double)));
+  instance->work.IUSER = static_cast<int*>(cb->allocateMemory(1, IuserCount * sizeof(int)));
+  if (instance->work.DUSER == nullptr || instance->work.IUSER == nullptr)
     return FailInstantiation(instance, instanceName);
-  instance->duserArg = instance->DUSER;
-  instance->iuserArg = instance->IUSER;
-  if (instance->modelData != nullptr) {
-    ModelHeader(instance->modelData)->DUSER = instance->DUSER;
-    ModelHeader(instance->modelData)->IUSER = instance->IUSER;
+  instance->work.duserArg = instance->work.DUSER;
+  instance->work.iuserArg = instance->work.IUSER;
+  if (instance->owned.modelData != nullptr) {
+    ModelHeader(instance->owned.modelData)->DUSER = instance->work.DUSER;
+    ModelHeader(instance->owned.modelData)->IUSER = instance->work.IUSER;
   }
 
   int nx = 0, nu = 0, ny = 0, nw = 0, np = 0, nstr = 0, nrel = 0, nExtra1 = 0, nExtra2 = 0;
   ModelDimensionsExtended(&nx, nullptr, &nu, &ny, &nw, &np, &nstr, nullptr, &nrel, nullptr,
                           nullptr, &nExtra1, &nExtra2);
-  instance->nx = nx;
-  instance->nu = nu;
-  instance->ny = ny;
-  instance->nw = nw;
-  instance->np = np;
-  instance->nstr = nstr;
-  instance->ni = 2 * static_cast<uint64_t>(nrel);
-  instance->nExtra1 = nExtra1;
-  instance->nExtra2 = nExtra2;
+  instance->vars.nx = nx;
+  instance->vars.nu = nu;
+  instance->vars.ny = ny;
+  instance->vars.nw = nw;
+  instance->vars.np = np;
+  instance->vars.nstr = nstr;
+  instance->vars.ni = 2 * static_cast<uint64_t>(nrel);
+  instance->vars.nExtra1 = nExtra1;
+  instance->vars.nExtra2 = nExtra2;
 
-  instance->X = AllocateArray<double>(cb, instance->nx);
-  instance->XD = AllocateArray<double>(cb, instance->nx);
-  instance->DP = AllocateArray<double>(cb, instance->np);
-  instance->U = AllocateArray<double>(cb, instance->nu);
-  instance->Y = AllocateArray<double>(cb, instance->ny);
-  instance->W = AllocateArray<double>(cb, instance->nw);
-  instance->Z = AllocateArray<double>(cb, instance->ni);
-  instance->nominals = AllocateArray<double>(cb, instance->nx);
-  instance->strings = AllocateArray<char*>(cb, instance->nstr);
-  instance->statesAtEventStart = AllocateArray<double>(cb, instance->nx);
-  instance->extra1 = AllocateArray<double>(cb, instance->nExtra1);
-  instance->extra2 = AllocateArray<double>(cb, instance->nExtra2);
-  instance->savedBooleans = AllocateArray<int>(cb, static_cast<uint64_t>(savedBooleanCount));
-  if (instance->X == nullptr || instance->XD == nullptr || instance->DP == nullptr ||
-      instance->U == nullptr || instance->Y == nullptr || instance->W == nullptr ||
-      instance->Z == nullptr || instance->nominals == nullptr || instance->strings == nullptr ||
-      instance->statesAtEventStart == nullptr || instance->extra1 == nullptr ||
-      instance->extra2 == nullptr || instance->savedBooleans == nullptr)
+  instance->vars.X = AllocateArray<double>(cb, instance->vars.nx);
+  instance->vars.XD = AllocateArray<double>(cb, instance->vars.nx);
+  instance->vars.DP = AllocateArray<double>(cb, instance->vars.np);
+  instance->vars.U = AllocateArray<double>(cb, instance->vars.nu);
+  instance->vars.Y = AllocateArray<double>(cb, instance->vars.ny);
+  instance->vars.W = AllocateArray<double>(cb, instance->vars.nw);
+  instance->vars.Z = AllocateArray<double>(cb, instance->vars.ni);
+  instance->vars.nominals = AllocateArray<double>(cb, instance->vars.nx);
+  instance->vars.strings = AllocateArray<char*>(cb, instance->vars.nstr);
+  instance->vars.statesAtEventStart = AllocateArray<double>(cb, instance->vars.nx);
+  instance->vars.extra1 = AllocateArray<double>(cb, instance->vars.nExtra1);
+  instance->vars.extra2 = AllocateArray<double>(cb, instance->vars.nExtra2);
+  instance->owned.savedBooleans = AllocateArray<int>(cb, static_cast<uint64_t>(savedBooleanCount));
+  if (instance->vars.X == nullptr || instance->vars.XD == nullptr || instance->vars.DP == nullptr ||
+      instance->vars.U == nullptr || instance->vars.Y == nullptr || instance->vars.W == nullptr ||
+      instance->vars.Z == nullptr || instance->vars.nominals == nullptr ||
+      instance->vars.strings == nullptr || instance->vars.statesAtEventStart == nullptr ||
+      instance->vars.extra1 == nullptr || instance->vars.extra2 == nullptr ||
+      instance->owned.savedBooleans == nullptr)
     return FailInstantiation(instance, instanceName);
 
-  instance->stringStart = nullptr;
-  for (uint64_t i = 0; i < instance->nx; ++i) instance->nominals[i] = 1.0;
-  instance->state = StateInstantiated;
-  instance->resultGeneration = 0;
-  instance->inDirectionalDerivative = 0;
-  instance->integrator = nullptr;
-  instance->jacobianDirty = 1;
+  instance->vars.stringStart = nullptr;
+  for (uint64_t i = 0; i < instance->vars.nx; ++i) instance->vars.nominals[i] = 1.0;
+  instance->progress.state = StateInstantiated;
+  instance->owned.resultGeneration = 0;
+  instance->progress.inDirectionalDerivative = 0;
+  instance->owned.integrator = nullptr;
+  instance->directional.jacobianDirty = 1;
 
   int qiErr = 0;
-  declare_(instance->X, instance->DP, instance->U, instance->strings, &qiErr);
+  declare_(instance->vars.X, instance->vars.DP, instance->vars.U, instance->vars.strings, &qiErr);
 
   // The string table now points at the start texts; each entry gets a buffer of its own.
   // Entries not yet replaced are cleared first, so that a failure frees only our buffers.
-  for (uint64_t i = 0; i < instance->nstr; ++i) {
-    const char* start = instance->strings[i];
-    instance->strings[i] = nullptr;
+  for (uint64_t i = 0; i < instance->vars.nstr; ++i) {
+    const char* start = instance->vars.strings[i];
+    instance->vars.strings[i] = nullptr;
     auto* buffer = static_cast<char*>(cb->allocateMemory(StringSlotBytes, 1));
     if (buffer == nullptr) {
-      for (uint64_t j = i + 1; j < instance->nstr; ++j) instance->strings[j] = nullptr;
+      for (uint64_t j = i + 1; j < instance->vars.nstr; ++j) instance->vars.strings[j] = nullptr;
       return FailInstantiation(instance, instanceName);
     }
     CopyStringValue(buffer, start);
-    instance->strings[i] = buffer;
+    instance->vars.strings[i] = buffer;
   }
 
   if (qiErr != 0) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: declare_ failed, QiErr = %d",
-                  tag, qiErr);
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d", tag, qiErr);
     return FailInstantiation(instance, instanceName);
   }
 
-  instance->startTime = 0;
-  instance->stopTime = 0;
-  instance->tolerance = 0;
-  instance->stopTimeDefined = 0;
-  instance->toleranceDefined = 0;
-  instance->valuesChanged = 0;
-  instance->newDiscreteStatesNeeded = 0;
-  instance->inputChangedInStep = 0;
+  instance->experiment.startTime = 0;
+  instance->experiment.stopTime = 0;
+  instance->experiment.tolerance = 0;
+  instance->experiment.stopTimeDefined = 0;
+  instance->experiment.toleranceDefined = 0;
+  instance->progress.valuesChanged = 0;
+  instance->progress.newDiscreteStatesNeeded = 0;
+  instance->progress.inputChangedInStep = 0;
   instance->fullStateAccess = fullStateAccessConstant;
   if (ModelInstanceDataSize() == 0) fmiSingleInstance = instance;
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s completed", tag);
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return instance;
 }
 
@@ -220,80 +221,66 @@ FmuInstance* fmiInstantiateCoSimulation(const char* instanceName, const char* fm
                                         const fmi2CallbackFunctions* cb, int loggingOn) {
   FmuInstance* instance = fmiInstantiateCommon(instanceName, fmuGUID, cb, loggingOn);
   if (instance == nullptr) return nullptr;
-  const char* tag = "fmi2Instantiate";
+  constexpr const char* tag = Tag(Fmi2::Instantiate);
   if (cb->stepFinished != nullptr)
-    fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                  "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not "
-                  "supported",
-                  tag);
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s", tag);
+    fmiLog(instance, fmi2Warning,
+           "%s: Callback function stepFinished != NULL but asynchronous fmiDoStep is not supported",
+           tag);
+  fmiLog(instance, fmi2OK, "%s", tag);
   return instance;
 }
 
-fmi2Status fmiTerminateByKind(FmuInstance* instance) {
+// The terminate variant of the instance's kind, without the state test of fmi2Terminate.
+fmi2Status TerminateBody(FmuInstance* instance) {
   return instance->fmuType == FmuCoSimulation ? fmiTerminateCS(instance) : fmiTerminateME(instance);
 }
 
+// The termination that the unit itself asks for (reset, the error path), announced as the
+// importer's fmi2Terminate is.
+fmi2Status fmiTerminateByKind(FmuInstance* instance) {
+  fmiAnnounce(instance, EntryRow(Fmi2::Terminate, instance->fmuType));
+  return TerminateBody(instance);
+}
+
 fmi2Status fmiResetInstance(FmuInstance* instance) {
-  const char* tag = "fmi2Reset";
+  constexpr const char* tag = Tag(Fmi2::Reset);
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s...", tag);
   fmi2Status status = fmi2OK;
-  switch (instance->state) {
-    case StateInstantiated:
-      fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s: already reset, ignoring call",
-                    tag);
-      return fmi2OK;
-    case StateInitializationMode:
-    case StateEventMode:
-    case StateEventModeNewDiscreteStates:
-    case StateEventIterationConverged:
-    case StateContinuousTimeMode:
-      status = fmiTerminateByKind(instance);
-      if (status != fmi2OK && status != fmi2Warning) return status;
-      break;
-    case StateTerminated:
-      break;
-    default:
-      fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s completed", tag);
-      return fmi2OK;
+  if (fmiInStates(instance, AlreadyReset)) {
+    fmiLog(instance, fmi2OK, "%s: already reset, ignoring call", tag);
+    return fmi2OK;
   }
-  if (instance->stringStart == nullptr && instance->nstr != 0) {
-    instance->stringStart =
-        static_cast<char**>(cb->allocateMemory(static_cast<size_t>(instance->nstr), sizeof(char*)));
-    if (instance->stringStart == nullptr) {
+  if (fmiInStates(instance, ResetTerminatesFirst)) {
+    status = fmiTerminateByKind(instance);
+    if (status != fmi2OK && status != fmi2Warning) return status;
+  } else if (!fmiInStates(instance, Terminated)) {
+    fmiLog(instance, fmi2OK, "%s completed", tag);
+    return fmi2OK;
+  }
+  if (instance->vars.stringStart == nullptr && instance->vars.nstr != 0) {
+    instance->vars.stringStart = static_cast<char**>(
+        cb->allocateMemory(static_cast<size_t>(instance->vars.nstr), sizeof(char*)));
+    if (instance->vars.stringStart == nullptr) {
       // The record stays for fmi2FreeInstance: importers free an instance after fmi2Fatal.
-      fmiLogMessage(instance, instance->instanceName, fmi2Fatal, "", "%s failed: out of Memory",
-                    tag);
+      fmiLog(instance, fmi2Fatal, "%s failed: out of Memory", tag);
       return fmi2Fatal;
     }
   }
   int qiErr = 0;
-  declare_(instance->X, instance->DP, instance->U, instance->stringStart, &qiErr);
-  for (uint64_t i = 0; i < instance->nstr; ++i)
-    if (instance->strings[i] != nullptr) CopyStringValue(instance->strings[i], instance->stringStart[i]);
-  for (uint64_t i = 0; i < instance->nw; ++i) instance->W[i] = 0;
-  for (uint64_t i = 0; i < instance->ny; ++i) instance->Y[i] = 0;
+  FmuVariables& v = instance->vars;
+  declare_(v.X, v.DP, v.U, v.stringStart, &qiErr);
+  for (uint64_t i = 0; i < v.nstr; ++i)
+    if (v.strings[i] != nullptr) CopyStringValue(v.strings[i], v.stringStart[i]);
+  for (uint64_t i = 0; i < v.nw; ++i) v.W[i] = 0;
+  for (uint64_t i = 0; i < v.ny; ++i) v.Y[i] = 0;
   if (qiErr != 0) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: declare_ failed, QiErr = %d",
-                  tag, qiErr);
+    fmiLog(instance, fmi2Error, "%s: declare_ failed, QiErr = %d", tag, qiErr);
     return fmiErrorTerminate(instance);
   }
-  instance->state = StateInstantiated;
-  instance->jacobianDirty = 1;
-  fmiLogMessage(instance, instance->instanceName, status, "", "%s completed", tag);
+  instance->progress.state = StateInstantiated;
+  instance->directional.jacobianDirty = 1;
+  fmiLog(instance, status, "%s completed", tag);
   return status;
-}
-
-FmuInstance* AsInstance(fmi2Component c) { return static_cast<FmuInstance*>(c); }
-
-// The mode switches and the reset run under the process-wide lock of the model calls.
-template <class Body>
-fmi2Status LockedEntry(fmi2Component c, Body&& body) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return body(instance);
-  });
 }
 
 }  // namespace
@@ -301,65 +288,66 @@ fmi2Status LockedEntry(fmi2Component c, Body&& body) {
 void fmiFreeModelInstance(FmuInstance* instance) {
   if (instance == nullptr) return;
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  fmiLogMessage(instance, instance->instanceName != nullptr ? instance->instanceName : "", fmi2OK,
-                "", "fmiFreeModelInstance");
-  // An instance freed without fmi2Terminate still holds its integrator.
+  fmiLog(instance, fmi2OK, "fmiFreeModelInstance");
+  // An instance freed without fmi2Terminate still holds its integrator and its result file.
   IntegratorFree(instance, instance);
-  if (instance->derivativeState != nullptr) {
-    fmi2FMUstate state = instance->derivativeState;
+  fmiResultClose(instance);
+  if (instance->directional.derivativeState != nullptr) {
+    fmi2FMUstate state = instance->directional.derivativeState;
     fmi2FreeFMUstate(instance, &state);
-    instance->derivativeState = nullptr;
+    instance->directional.derivativeState = nullptr;
   }
-  Release(cb, instance->instanceName);
+  Release(cb, instance->logging.instanceName);
   // The runtime's process-wide work arrays must not go on naming this instance's.
-  if ((instance->DUSER != nullptr && runtimeGetDUSER() == instance->DUSER) ||
-      (instance->IUSER != nullptr && runtimeGetIUSER() == instance->IUSER))
+  if ((instance->work.DUSER != nullptr && runtimeGetDUSER() == instance->work.DUSER) ||
+      (instance->work.IUSER != nullptr && runtimeGetIUSER() == instance->work.IUSER))
     runtimeSetUserArrays(nullptr, nullptr);
-  Release(cb, instance->DUSER);
-  Release(cb, instance->IUSER);
-  instance->duserArg = nullptr;
-  instance->iuserArg = nullptr;
-  Release(cb, instance->X);
-  Release(cb, instance->XD);
-  Release(cb, instance->DP);
-  Release(cb, instance->U);
-  Release(cb, instance->Y);
-  Release(cb, instance->W);
-  Release(cb, instance->Z);
-  if (instance->strings != nullptr)
-    for (uint64_t i = instance->nstr; i-- > 0;) Release(cb, instance->strings[i]);
-  Release(cb, instance->strings);
-  Release(cb, instance->nominals);
-  Release(cb, instance->statesAtEventStart);
-  Release(cb, instance->stringStart);
-  Release(cb, instance->A);
-  Release(cb, instance->B);
-  Release(cb, instance->C);
-  Release(cb, instance->D);
-  Release(cb, instance->seedBase);
-  Release(cb, instance->seedPlus);
-  Release(cb, instance->seedMinus);
-  Release(cb, instance->resultBase);
-  Release(cb, instance->resultPlus);
-  Release(cb, instance->resultMinus);
-  if (instance->libraries != nullptr) {
-    for (int i = 0, n = ExternalLibraryCount(); i < n; ++i) platform::FreeLibrary(instance->libraries[i]);
-    Release(cb, instance->libraries);
+  Release(cb, instance->work.DUSER);
+  Release(cb, instance->work.IUSER);
+  instance->work.duserArg = nullptr;
+  instance->work.iuserArg = nullptr;
+  Release(cb, instance->vars.X);
+  Release(cb, instance->vars.XD);
+  Release(cb, instance->vars.DP);
+  Release(cb, instance->vars.U);
+  Release(cb, instance->vars.Y);
+  Release(cb, instance->vars.W);
+  Release(cb, instance->vars.Z);
+  if (instance->vars.strings != nullptr)
+    for (uint64_t i = instance->vars.nstr; i-- > 0;) Release(cb, instance->vars.strings[i]);
+  Release(cb, instance->vars.strings);
+  Release(cb, instance->vars.nominals);
+  Release(cb, instance->vars.statesAtEventStart);
+  Release(cb, instance->vars.stringStart);
+  Release(cb, instance->directional.A);
+  Release(cb, instance->directional.B);
+  Release(cb, instance->directional.C);
+  Release(cb, instance->directional.D);
+  Release(cb, instance->directional.seedBase);
+  Release(cb, instance->directional.seedPlus);
+  Release(cb, instance->directional.seedMinus);
+  Release(cb, instance->directional.resultBase);
+  Release(cb, instance->directional.resultPlus);
+  Release(cb, instance->directional.resultMinus);
+  if (instance->owned.libraries != nullptr) {
+    for (int i = 0, n = ExternalLibraryCount(); i < n; ++i)
+      platform::FreeLibrary(instance->owned.libraries[i]);
+    Release(cb, instance->owned.libraries);
   }
   // No thread's runtime context may go on naming the freed model data as its current instance.
-  RuntimeContextForgetInstance(ModelHeader(instance->modelData));
-  Release(cb, instance->modelData);
-  Release(cb, instance->extra1);
-  Release(cb, instance->extra2);
-  Release(cb, instance->savedBooleans);
+  RuntimeContextForgetInstance(ModelHeader(instance->owned.modelData));
+  Release(cb, instance->owned.modelData);
+  Release(cb, instance->vars.extra1);
+  Release(cb, instance->vars.extra2);
+  Release(cb, instance->owned.savedBooleans);
   if (ModelInstanceDataSize() == 0 && fmiSingleInstance == instance) fmiSingleInstance = nullptr;
   cb->freeMemory(instance);
 }
 
 fmi2Status fmiErrorTerminate(FmuInstance* instance) {
-  if (instance->state == StateInstantiated)
-    instance->state = StateTerminated;
-  else if (instance->state != StateTerminated)
+  if (fmiInStates(instance, NothingToEnd))
+    instance->progress.state = StateTerminated;
+  else if (!fmiInStates(instance, Terminated))
     fmiTerminateByKind(instance);
   return fmi2Error;
 }
@@ -389,64 +377,59 @@ fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type fmuType, fmi2Str
 }
 
 void fmi2FreeInstance(fmi2Component c) {
-  if (c == nullptr) return;
-  try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    fmiFreeModelInstance(AsInstance(c));
-  } catch (...) {
-  }
+  fmiGuardedEntry(c, Fmi2::FreeInstance, [](FmuInstance* instance) {
+    fmiFreeModelInstance(instance);
+    return fmi2OK;
+  });
 }
 
 fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fmi2Real tolerance,
                                fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
-  return fmiGuardedEntry(c, [&](FmuInstance* instance) {
-    const char* tag = "fmi2SetupExperiment";
-    // The experiment is set before initialisation: a later start time would move the time
-    // behind the integrator's back.
-    if (instance->state != StateInstantiated) {
-      fmiLog(instance, fmi2Warning, "%s: not allowed in this state", tag);
-      return fmi2Warning;
-    }
-    instance->startTime = startTime;
-    instance->stopTimeDefined = stopTimeDefined;
-    instance->stopTime = stopTime;
+  return fmiGuardedEntry(c, Fmi2::SetupExperiment, [&](FmuInstance* instance) {
+    constexpr const char* tag = Tag(Fmi2::SetupExperiment);
+    FmuExperiment& e = instance->experiment;
+    e.startTime = startTime;
+    e.stopTimeDefined = stopTimeDefined;
+    e.stopTime = stopTime;
     if (toleranceDefined == 0 || instance->fmuType == FmuCoSimulation) {
-      instance->tolerance = tolerance;
-      instance->toleranceDefined = toleranceDefined;
+      e.tolerance = tolerance;
+      e.toleranceDefined = toleranceDefined;
     } else {
-      fmiLogMessage(instance, instance->instanceName, fmi2Warning, "",
-                    "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
-                    "toleranceDefined to fmi2False",
-                    tag);
-      instance->tolerance = 0;
-      instance->toleranceDefined = 0;
+      fmiLog(instance, fmi2Warning,
+             "%s: tolerance control not supported for fmuType fmi2ModelExchange, setting "
+             "toleranceDefined to fmi2False",
+             tag);
+      e.tolerance = 0;
+      e.toleranceDefined = 0;
     }
-    instance->time = startTime;
-    instance->computedLevel = 0;
-    fmiLogMessage(instance, instance->instanceName, fmi2OK, "", "%s: startTime is set to %g", tag,
-                  startTime);
+    instance->progress.time = startTime;
+    instance->progress.computedLevel = 0;
+    fmiLog(instance, fmi2OK, "%s: startTime is set to %g", tag, startTime);
     return fmi2OK;
   });
 }
 
 fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
-  return LockedEntry(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::EnterInitializationMode, [](FmuInstance* instance) {
+    const FmuExperiment& e = instance->experiment;
     if (instance->fmuType == FmuCoSimulation)
-      return fmiEnterInitializationModeCS(instance, instance->tolerance, instance->startTime,
-                                          instance->stopTimeDefined, instance->stopTime);
+      return fmiEnterInitializationModeCS(instance, e.tolerance, e.startTime, e.stopTimeDefined,
+                                          e.stopTime);
     return fmiEnterInitializationModeME(instance, 0, 0.0);
   });
 }
 
 fmi2Status fmi2ExitInitializationMode(fmi2Component c) {
-  return LockedEntry(c, [](FmuInstance* instance) {
+  return fmiGuardedEntry(c, Fmi2::ExitInitializationMode, [](FmuInstance* instance) {
     return instance->fmuType == FmuCoSimulation ? fmiExitInitializationMode(instance)
                                                 : fmiExitInitializationModeME(instance);
   });
 }
 
-fmi2Status fmi2Terminate(fmi2Component c) { return LockedEntry(c, fmiTerminateByKind); }
+fmi2Status fmi2Terminate(fmi2Component c) {
+  return fmiGuardedEntry(c, Fmi2::Terminate, TerminateBody);
+}
 
-fmi2Status fmi2Reset(fmi2Component c) { return LockedEntry(c, fmiResetInstance); }
+fmi2Status fmi2Reset(fmi2Component c) { return fmiGuardedEntry(c, Fmi2::Reset, fmiResetInstance); }
 
 }  // extern "C"

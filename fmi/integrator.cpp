@@ -42,26 +42,26 @@ bool Null(void* p, const char* function, FmuInstance* instance) {
 
 int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
-  CoSimIntegrator* integrator = instance->integrator;
+  CoSimIntegrator* integrator = instance->owned.integrator;
   if (integrator->freePending) return -1;
-  fmi2Status r = IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds,
-                                      [gout](FmuInstance* i) {
-                                        return fmiEventIndicators(i, gout, static_cast<size_t>(i->ni));
-                                      });
+  fmi2Status r =
+      IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds, [gout](FmuInstance* i) {
+        return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
+      });
   return r != fmi2OK ? -1 : 0;
 }
 
 int IntegratorStepEventFunction(void* userData) {
-  return static_cast<FmuInstance*>(userData)->IUSER[6] != 0 ? 1 : 0;
+  return static_cast<FmuInstance*>(userData)->work.IUSER[IuserStepEvent] != 0 ? 1 : 0;
 }
 
 void IntegratorErrorHandler(int errorCode, const char* module, const char* function, char* msg,
                             void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
   char* name = CVodeGetReturnFlagName(errorCode);
-  fmiLogMessage(instance, instance->instanceName, fmi2Warning, "", "%s: %s failed with %s:\n %s",
-                module != nullptr ? module : "", function != nullptr ? function : "",
-                name != nullptr ? name : "", msg != nullptr ? msg : "");
+  fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s", module != nullptr ? module : "",
+         function != nullptr ? function : "", name != nullptr ? name : "",
+         msg != nullptr ? msg : "");
   std::free(name);
 }
 
@@ -86,7 +86,7 @@ int TooMuchWork(FmuInstance* instance, double tn) {
 
 // CVode in normal mode towards tout, with the step hook, over single internal steps.
 int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   void* mem = in->cvodeMem;
   auto interpolateAt = [&](double t) {
     int flag = CVodeGetDky(mem, t, 0, in->y);
@@ -141,26 +141,25 @@ float IntegratorProcessorTicks() {
 
 int IntegratorSetup(FmuInstance* instance, double tolerance) {
   const fmi2CallbackFunctions* cb = instance->callbacks;
-  if (instance->nx == 0) {
+  if (instance->vars.nx == 0) {
     // CVODE needs an equation: one dummy state that stays 0.
-    instance->nx = 1;
-    instance->X[0] = 0;
-    instance->nominals[0] = 1;
+    instance->vars.nx = 1;
+    instance->vars.X[0] = 0;
+    instance->vars.nominals[0] = 1;
   }
-  const sunindextype nx = static_cast<sunindextype>(instance->nx);
+  const sunindextype nx = static_cast<sunindextype>(instance->vars.nx);
   const double rtol = tolerance > 0 ? tolerance : DefaultRelativeTolerance;
 
   // A set-up that fails makes initialisation fatal: each failure is reported, the SUNDIALS
   // ones by their check, the importer's allocations here.
-  auto allocationFailed = [instance]() {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "memory allocation failed");
-  };
+  auto allocationFailed = [instance]() { fmiLog(instance, fmi2Error, "memory allocation failed"); };
+  IntegratorFree(instance, instance);  // one left from an earlier run, or a solver that is gone
   auto* in = static_cast<CoSimIntegrator*>(cb->allocateMemory(1, sizeof(CoSimIntegrator)));
   if (in == nullptr) {
     allocationFailed();
     return 1;
   }
-  instance->integrator = in;
+  instance->owned.integrator = in;
   void* mem = nullptr;
   auto fail = [&]() {
     if (in->cvodeMem == nullptr && mem != nullptr) CVodeFree(&mem);
@@ -169,7 +168,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   };
 
   if (Failed(SUNContext_Create(nullptr, &in->context), "SUNContext_Create", instance)) return fail();
-  in->y = N_VMake_Serial(nx, instance->X, in->context);
+  in->y = N_VMake_Serial(nx, instance->vars.X, in->context);
   if (Null(in->y, "N_VMake_Serial", instance)) return fail();
   mem = CVodeCreate(CV_BDF, in->context);
   if (Null(mem, "CVodeCreate", instance)) return fail();
@@ -178,18 +177,18 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   if (Failed(CVodeSetErrHandlerFn(mem, &IntegratorErrorHandler, instance), "CVodeSetErrHandlerFn",
              instance))
     return fail();
-  if (Failed(CVodeInit(mem, &cvodeRhsFn, instance->time, in->y), "CVodeInit", instance) ||
+  if (Failed(CVodeInit(mem, &cvodeRhsFn, instance->progress.time, in->y), "CVodeInit", instance) ||
       Failed(CVodeSetUserData(mem, instance), "CVodeSetUserData", instance))
     return fail();
 
   in->abstol = N_VNew_Serial(nx, in->context);
   if (Null(in->abstol, "N_VNew_Serial", instance)) return fail();
   double* abstol = N_VGetArrayPointer(in->abstol);
-  for (sunindextype i = 0; i < nx; ++i) abstol[i] = rtol * instance->nominals[i];
+  for (sunindextype i = 0; i < nx; ++i) abstol[i] = rtol * instance->vars.nominals[i];
   if (Failed(CVodeSVtolerances(mem, rtol, in->abstol), "CVodeSVtolerances", instance)) return fail();
 
   if (Failed(CVodeSetNonlinConvCoef(mem, NonlinConvCoef), "CVodeSetNonlinConvCoef", instance) ||
-      Failed(CVodeRootInit(mem, static_cast<int>(instance->ni), &IntegratorRootFunction),
+      Failed(CVodeRootInit(mem, static_cast<int>(instance->vars.ni), &IntegratorRootFunction),
              "CVodeRootInit", instance))
     return fail();
   if (Failed(CVodeStepRootInit(mem, in, &IntegratorStepEventFunction), "CVodeStepRootInit",
@@ -220,10 +219,11 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   if (Null(in->ewt, "N_VNew_Serial", instance)) return fail();
   N_VConst(0.0, in->ewt);
 
-  instance->IUSER[4] = 0;
-  in->inputDerivatives = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
-  in->inputBase = static_cast<double*>(cb->allocateMemory(instance->nu + 1, sizeof(double)));
-  in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->ny + 1, sizeof(double)));
+  instance->work.IUSER[IuserIntegratorDriven] = 0;
+  in->inputDerivatives =
+      static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+  in->inputBase = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
+  in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
   if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr) {
     allocationFailed();
     return fail();
@@ -247,24 +247,24 @@ bool TargetTooCloseForAStart(const CoSimIntegrator* in, double time, double tout
 }
 
 int IntegratorStep(FmuInstance* instance, double tout) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
-  double tret = instance->time;
+  double tret = instance->progress.time;
   // Too-close targets and roots that leave the time where it was, in a row.
   int passesWithoutProgress = 0;
   for (;;) {
     if (++passesWithoutProgress > MaxPassesWithoutProgress) {
-      fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                    "Integration does not advance beyond t = %.16g", instance->time);
+      fmiLog(instance, fmi2Error, "Integration does not advance beyond t = %.16g",
+             instance->progress.time);
       return 1;
     }
     if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
-      for (uint64_t i = 0; i < instance->ny; ++i) in->outputsPrev[i] = instance->Y[i];
-      in->tOutputsPrev = instance->time;
+      for (uint64_t i = 0; i < instance->vars.ny; ++i) in->outputsPrev[i] = instance->vars.Y[i];
+      in->tOutputsPrev = instance->progress.time;
     }
-    const double before = instance->time;
+    const double before = instance->progress.time;
     int flag = CV_TOO_CLOSE;
-    if (!TargetTooCloseForAStart(in, instance->time, tout)) {
+    if (!TargetTooCloseForAStart(in, instance->progress.time, tout)) {
       in->running = 1;
       flag = CVodeNormalWithHook(instance, tout, &tret);
       in->running = 0;
@@ -279,21 +279,22 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       double h = 0;
       if (Failed(CVodeGetCurrentStep(in->cvodeMem, &h), "CVodeGetCurrentStep", instance)) return 1;
       if (h == 0) {
-        double x = std::fabs(tout) > std::fabs(instance->time) ? tout : instance->time;
+        double x =
+            std::fabs(tout) > std::fabs(instance->progress.time) ? tout : instance->progress.time;
         h = (std::fabs(x) + 1) * TwoPow51;
       }
-      fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
-                    "Internal step too small at t = %f, setting initial step size explicitly to "
-                    "%.16e",
-                    instance->time, h);
+      fmiLog(instance, fmi2OK,
+             "Internal step too small at t = %f, setting initial step size explicitly to "
+             "%.16e",
+             instance->progress.time, h);
       if (Failed(CVodeSetInitStep(in->cvodeMem, h), "CVodeSetInitStep", instance)) return 1;
       in->initialStep = h;
       continue;
     }
     if (flag == CV_SUCCESS) {
-      if (std::fabs(tret) - std::fabs(tout) > (std::fabs(instance->time) + 1) * TwoPow50) {
-        fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                      "Internal step error: tret = %.16e  !=  tout = %.16e", tret, tout);
+      if (std::fabs(tret) - std::fabs(tout) > (std::fabs(instance->progress.time) + 1) * TwoPow50) {
+        fmiLog(instance, fmi2Error, "Internal step error: tret = %.16e  !=  tout = %.16e", tret,
+               tout);
         return 1;
       }
       in->statistics.externalSteps += 1;
@@ -303,10 +304,13 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       if (tret > before) passesWithoutProgress = 0;
       in->inputDerivativesSet = 0;
       fmiSetTime(instance, tret);
+      // The samples before and after the event.
+      fmiResultSample(instance, 1, 0);
       int terminate = 0;
       if (fmiEventUpdate(instance, 0, &terminate) != fmi2OK) return 1;
+      fmiResultSample(instance, 1, 0);
       if (terminate) return 2;
-      if (instance->integrator == nullptr || IntegratorRestart(instance) != 0) return 1;
+      if (instance->owned.integrator == nullptr || IntegratorRestart(instance) != 0) return 1;
       continue;
     }
     Failed(flag, "CVode", instance);
@@ -315,31 +319,32 @@ int IntegratorStep(FmuInstance* instance, double tout) {
 }
 
 int IntegratorRestart(FmuInstance* instance) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
   long steps = 0;
   if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
   in->statistics.internalSteps += static_cast<int32_t>(steps);
   in->pendingRoot = 0;
-  if (Failed(CVodeReInit(in->cvodeMem, instance->time, in->y), "CVodeReInit", instance)) return 1;
+  if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
+    return 1;
   return 0;
 }
 
 void ExtrapolateInputs(FmuInstance* instance, double t) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr || !in->inputDerivativesSet) return;
-  for (uint64_t i = 0; i < instance->nu; ++i)
-    instance->U[i] = (t - in->tInputBase) * in->inputDerivatives[i] + in->inputBase[i];
+  for (uint64_t i = 0; i < instance->vars.nu; ++i)
+    instance->vars.U[i] = (t - in->tInputBase) * in->inputDerivatives[i] + in->inputBase[i];
 }
 
 void SyncInputBase(FmuInstance* instance, uint64_t index) {
-  CoSimIntegrator* in = instance->integrator;
-  if (in != nullptr && in->inputBase != nullptr && index < instance->nu)
-    in->inputBase[index] = instance->U[index];
+  CoSimIntegrator* in = instance->owned.integrator;
+  if (in != nullptr && in->inputBase != nullptr && index < instance->vars.nu)
+    in->inputBase[index] = instance->vars.U[index];
 }
 
 void IntegratorStatisticsAndFree(FmuInstance* instance) {
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr) return;
   if (in->running) {
     in->freePending = 1;  // CVODE is running: IntegratorStep frees it when the call returns
@@ -361,38 +366,38 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
     if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
       tolScale = -1.0;
-    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
-                  "Sundials CVode Statistics\n"
-                  "    Stop time                                : %.2f s\n"
-                  "    Simulation time                          : %.2f s\n"
-                  "    Number of external steps                 : %d\n"
-                  "    Number of internal steps                 : %d\n"
-                  "    Number of non-linear iterations          : %ld\n"
-                  "    Number of non-linear convergence failures: %ld\n"
-                  "    Number of f function evaluations         : %d (%.2f s)\n"
-                  "    Number of g function evaluations         : %ld (%.2f s)\n"
-                  "    Number of Jacobian-evaluations (direct)  : %ld\n"
-                  "    Number of Jac function evaluations       : %d\n"
-                  "    Suggested tolerance scale factor         : %.1f\n"
-                  "    Grouping used                            : %s",
-                  instance->time, static_cast<double>(s.cpuStart), s.externalSteps, s.internalSteps,
-                  nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds), gEvals,
-                  static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
-                  cvodeJacGroupCount() != 0 ? "yes" : "no");
-    fmiLogMessage(instance, instance->instanceName, fmi2OK, "",
-                  "Rejected count\n"
-                  "    Number of external steps                 : %d\n"
-                  "    Number of internal steps                 : %d\n"
-                  "    Number of f function evaluations         : %d (%.2f s)\n"
-                  "    Number of Jac function evaluations       : %d\n",
-                  s.rejectedExternalSteps, s.rejectedInternalSteps, s.rejectedFEvaluations,
-                  static_cast<double>(s.rejectedFSeconds), s.rejectedJacEvaluations);
+    fmiLog(instance, fmi2OK,
+           "Sundials CVode Statistics\n"
+           "    Stop time                                : %.2f s\n"
+           "    Simulation time                          : %.2f s\n"
+           "    Number of external steps                 : %d\n"
+           "    Number of internal steps                 : %d\n"
+           "    Number of non-linear iterations          : %ld\n"
+           "    Number of non-linear convergence failures: %ld\n"
+           "    Number of f function evaluations         : %d (%.2f s)\n"
+           "    Number of g function evaluations         : %ld (%.2f s)\n"
+           "    Number of Jacobian-evaluations (direct)  : %ld\n"
+           "    Number of Jac function evaluations       : %d\n"
+           "    Suggested tolerance scale factor         : %.1f\n"
+           "    Grouping used                            : %s",
+           instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps,
+           s.internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
+           gEvals, static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
+           cvodeJacGroupCount() != 0 ? "yes" : "no");
+    fmiLog(instance, fmi2OK,
+           "Rejected count\n"
+           "    Number of external steps                 : %d\n"
+           "    Number of internal steps                 : %d\n"
+           "    Number of f function evaluations         : %d (%.2f s)\n"
+           "    Number of Jac function evaluations       : %d\n",
+           s.rejectedExternalSteps, s.rejectedInternalSteps, s.rejectedFEvaluations,
+           static_cast<double>(s.rejectedFSeconds), s.rejectedJacEvaluations);
   }
   IntegratorFree(instance, instance);
 }
 
 void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
-  CoSimIntegrator* in = target->integrator;
+  CoSimIntegrator* in = target->owned.integrator;
   if (in == nullptr) return;
   const fmi2CallbackFunctions* cb = owner->callbacks;
   if (in->cvodeMem != nullptr) CVodeFree(&in->cvodeMem);
@@ -407,5 +412,5 @@ void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
   for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase, in->vectorValues})
     if (p != nullptr) cb->freeMemory(p);
   cb->freeMemory(in);
-  target->integrator = nullptr;
+  target->owned.integrator = nullptr;
 }

@@ -84,22 +84,22 @@ template <class Evaluate>
 fmi2Status IntegratorEvaluateAt(FmuInstance* instance, double t, N_Vector y, float& seconds,
                                 Evaluate evaluate) {
   const float start = IntegratorProcessorTicks();
-  double* keptX = instance->X;
-  const double keptTime = instance->time;
+  double* keptX = instance->vars.X;
+  const double keptTime = instance->progress.time;
   fmi2Status r = fmi2Error;
   try {
     ExtrapolateInputs(instance, t);
-    instance->X = N_VGetArrayPointer(y);
-    instance->computedLevel = 0;
-    instance->time = t;
+    instance->vars.X = N_VGetArrayPointer(y);
+    instance->progress.computedLevel = 0;
+    instance->progress.time = t;
     r = evaluate(instance);
   } catch (...) {
     r = fmi2Error;
   }
   ExtrapolateInputs(instance, keptTime);
-  instance->time = keptTime;
-  instance->X = keptX;
-  instance->computedLevel = 0;
+  instance->progress.time = keptTime;
+  instance->vars.X = keptX;
+  instance->progress.computedLevel = 0;
   seconds += IntegratorProcessorTicks() - start;
   return r;
 }

@@ -7,6 +7,7 @@
 
 #include <cvode/cvode.h>
 
+#include "fmi/entry_guard.h"
 #include "fmi/fmi_instance.h"
 #include "source/clocale.h"
 
@@ -34,17 +35,18 @@ void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status s
                    const char* category, const char* format, ...) {
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
   char buffer[LogBufferSize];
-  size_t pending = static_cast<size_t>(instance->pendingEnd - instance->pendingText);
-  if (instance->pendingEnd == nullptr || pending >= PendingTextSize) pending = 0;
-  std::memcpy(buffer, instance->pendingText, pending);
+  size_t pending =
+      static_cast<size_t>(instance->logging.pendingEnd - instance->logging.pendingText);
+  if (instance->logging.pendingEnd == nullptr || pending >= PendingTextSize) pending = 0;
+  std::memcpy(buffer, instance->logging.pendingText, pending);
   buffer[pending] = '\0';
   va_list args;
   va_start(args, format);
   CLocaleVsnprintf(buffer + pending, sizeof buffer - pending, format, args);
   va_end(args);
   Deliver(instance, instanceName, status, category, buffer);
-  instance->pendingEnd = instance->pendingText;
-  instance->pendingText[0] = '\0';
+  instance->logging.pendingEnd = instance->logging.pendingText;
+  instance->logging.pendingText[0] = '\0';
 }
 
 void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status status,
@@ -52,23 +54,24 @@ void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status st
   (void)instanceName;
   (void)category;
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
-  if (instance->pendingEnd == nullptr) instance->pendingEnd = instance->pendingText;
-  int pending = static_cast<int>(instance->pendingEnd - instance->pendingText);
+  if (instance->logging.pendingEnd == nullptr)
+    instance->logging.pendingEnd = instance->logging.pendingText;
+  int pending = static_cast<int>(instance->logging.pendingEnd - instance->logging.pendingText);
   int room = PendingTextSize - 1 - pending;
   bool kept = false;
   if (room > 0) {
     va_list args;
     va_start(args, format);
-    int n = CLocaleVsnprintf(instance->pendingEnd, static_cast<size_t>(room), format, args);
+    int n = CLocaleVsnprintf(instance->logging.pendingEnd, static_cast<size_t>(room), format, args);
     va_end(args);
     if (n >= 1 && n < room) {
-      instance->pendingEnd += n;
+      instance->logging.pendingEnd += n;
       kept = true;
     }
   }
   if (!kept) {
-    instance->pendingEnd = instance->pendingText;
-    instance->pendingText[0] = '\0';
+    instance->logging.pendingEnd = instance->logging.pendingText;
+    instance->logging.pendingText[0] = '\0';
   }
 }
 
@@ -88,9 +91,9 @@ void ModelMessageSink(const char* text, int immediate, int level) {
   }
   buffer[out] = '\0';
   if (immediate)
-    fmiLogMessage(target, target->instanceName, status, "", "%s", buffer);
+    fmiLog(target, status, "%s", buffer);
   else
-    fmiLogAppend(target, target->instanceName, status, "", "%s", buffer);
+    fmiLogAppend(target, target->logging.instanceName, status, "", "%s", buffer);
 }
 
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name) {
@@ -105,15 +108,14 @@ char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* na
 
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance) {
   if (kind == 0 && result == nullptr) {
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                  "SUNDIALS_ERROR: %s() failed - returned NULL pointer", functionName);
+    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed - returned NULL pointer",
+           functionName);
     return 1;
   }
   if (kind == 1 && result != nullptr && *static_cast<int*>(result) < 0) {
     char* flagName = CVodeGetReturnFlagName(*static_cast<int*>(result));
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "",
-                  "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
-                  flagName != nullptr ? flagName : "");
+    fmiLog(instance, fmi2Error, "SUNDIALS_ERROR: %s() failed with flag = %s", functionName,
+           flagName != nullptr ? flagName : "");
     std::free(flagName);
     return 1;
   }
@@ -127,10 +129,10 @@ const char* fmi2GetTypesPlatform(void) { return "default"; }
 const char* fmi2GetVersion(void) { return "2.0"; }
 
 fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t, const fmi2String[]) {
-  auto* instance = static_cast<FmuInstance*>(c);
-  if (instance == nullptr) return fmi2Error;
-  instance->loggingOn = loggingOn;
-  return fmi2OK;
+  return fmiGuardedEntry(c, Fmi2::SetDebugLogging, [&](FmuInstance* instance) {
+    instance->logging.loggingOn = loggingOn;
+    return fmi2OK;
+  });
 }
 
 }  // extern "C"

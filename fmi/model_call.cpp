@@ -4,16 +4,14 @@
 // model function, and keeps the event-indicator bookkeeping.
 #include "fmi/model_call.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
 
+#include "fmi/entry_points.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
 #include "source/messages.h"
-#include "solvers/nonlinear_globals.h"
 #include "source/simulator.h"
 
 namespace {
@@ -32,14 +30,7 @@ constexpr double HomotopyGrowAfterSteps = 6;      // ... after this many steps w
 constexpr double HomotopyLambdaOne = 0.999999999; // a parameter above this is taken as 1
 constexpr double HomotopyMinimumStep = 1e-4;      // below this the homotopy gives up
 
-// IUSER slots and bits.
-constexpr int IuserPredictor = 0;
-constexpr int IuserMessages = 1;
-constexpr int IuserStepEvent = 6;
-constexpr int IuserNewEventCount = 8;
-constexpr int IuserEventActive = 9;
-constexpr int VerboseEvents = 2;  // bit 1 of IUSER[1]
-constexpr int DuserNextTimeEvent = 2;
+constexpr int VerboseEvents = 2;  // bit 1 of the message word
 
 // The eleven model dimensions, written on every initial call.
 int modelDimensionGlobals[11];
@@ -210,10 +201,8 @@ void RunDriver(const DsblockArgs& a) {
     IUSER[IuserMessages] = 0;
     h.maxEventIterations = MaxEventIterations;
     h.eventEpsilonBase = EventEpsilonBase;
-    NonlinearTolerance = InitialNonlinearTolerance;
+    ModelNonlinearWordsReset(InitialNonlinearTolerance);
     KavNLInitHook();
-    std::fill(std::begin(residualCounters), std::end(residualCounters), 0);
-    std::fill(std::begin(jacobianCounters), std::end(jacobianCounters), 0);
     int* g = modelDimensionGlobals;
     ModelDimensionsAll(&g[0], &g[1], &g[2], &g[3], &g[4], &g[5], &g[6], &g[7], &g[8], &g[9],
                        &g[10]);
@@ -338,8 +327,8 @@ void RunDriver(const DsblockArgs& a) {
         (IUSER[IuserMessages] & VerboseEvents))
       RuntimeMessageValue(DuringEventText, h.modelTime);
     if (h.initialCall) DelayEndInit();
-    if (IUSER[IuserPredictor] != 0) {
-      int nF = IUSER[IuserPredictor] == 1 ? modelDimensionGlobals[0] : 0;
+    if (IUSER[IuserPredictorMode] != 0) {
+      int nF = IUSER[IuserPredictorMode] == 1 ? modelDimensionGlobals[0] : 0;
       EventPredictStepFactor(a.modelData, h.modelTime, h.initialCall, h.eventActive, a.Z, nrel,
                              a.F, nF, DUSER);
     }
@@ -396,21 +385,23 @@ namespace {
 // outside model calls those of the instance called last.
 void ModelCallLocked(FmuInstance* instance, int demand) {
   FmuInstance* const outer = fmiCurrentInstance;
-  runtimeSetUserArrays(instance->duserArg, instance->iuserArg);
-  if (instance->modelData != nullptr) {
+  runtimeSetUserArrays(instance->work.duserArg, instance->work.iuserArg);
+  if (instance->owned.modelData != nullptr) {
     fmiCurrentInstance = instance;
-    dsblock_instance(&demand, &instance->computedLevel, &instance->time, instance->X, nullptr,
-                     instance->U, instance->DP, nullptr, nullptr, instance->XD, instance->Y,
-                     instance->W, instance->Z, instance->duserArg, instance->iuserArg,
-                     instance->strings, instance->modelData, &instance->lastQiErr, 0);
+    dsblock_instance(&demand, &instance->progress.computedLevel, &instance->progress.time,
+                     instance->vars.X, nullptr, instance->vars.U, instance->vars.DP, nullptr,
+                     nullptr, instance->vars.XD, instance->vars.Y, instance->vars.W,
+                     instance->vars.Z, instance->work.duserArg, instance->work.iuserArg,
+                     instance->vars.strings, instance->owned.modelData,
+                     &instance->progress.lastQiErr, 0);
     fmiCurrentInstance = outer;
   } else {
-    dsblock_(&demand, &instance->computedLevel, &instance->time, instance->X, nullptr,
-             instance->U, instance->DP, nullptr, nullptr, instance->XD, instance->Y, instance->W,
-             instance->Z, instance->duserArg, instance->iuserArg, instance->strings,
-             &instance->lastQiErr);
+    dsblock_(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X,
+             nullptr, instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD,
+             instance->vars.Y, instance->vars.W, instance->vars.Z, instance->work.duserArg,
+             instance->work.iuserArg, instance->vars.strings, &instance->progress.lastQiErr);
   }
-  if (outer != nullptr) runtimeSetUserArrays(outer->duserArg, outer->iuserArg);
+  if (outer != nullptr) runtimeSetUserArrays(outer->work.duserArg, outer->work.iuserArg);
 }
 
 }  // namespace
@@ -422,38 +413,30 @@ void fmiModelCall(FmuInstance* instance, int demand) {
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
   platform::ProcessLockGuard lock(platform::ProcessLock());
-  ModelInstanceData* data = instance->modelData;
+  ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
-  switch (instance->state) {
-    case StateInstantiated:
-    case StateInitializationMode:
-      if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
-      if (instance->state == StateInitializationMode) demand = DemandStart;
-      break;
-    case StateEventMode:
-    case StateEventModeNewDiscreteStates:
-    case StateEventIterationConverged:
-      if (instance->firstEventCall) {
-        SetModelCallMode(data, CallModeFirstEvent);
-        instance->firstEventCall = 0;
-      } else if (GetModelCallMode(data) == CallModeIterate) {
-        SetModelCallMode(data, CallModePlain);
-      }
-      demand = DemandEventUpdate;
-      break;
-    default:
-      break;
+  if (fmiInStates(instance, CallsBeforeEvents)) {
+    if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
+    if (fmiInStates(instance, CallsInitialisation)) demand = DemandStart;
+  } else if (fmiInStates(instance, CallsEventUpdate)) {
+    if (instance->progress.firstEventCall) {
+      SetModelCallMode(data, CallModeFirstEvent);
+      instance->progress.firstEventCall = 0;
+    } else if (GetModelCallMode(data) == CallModeIterate) {
+      SetModelCallMode(data, CallModePlain);
+    }
+    demand = DemandEventUpdate;
   }
-  instance->lastQiErr = 0;
-  CopyExtraArraysIn(data, instance->extra1, instance->extra2);
+  instance->progress.lastQiErr = 0;
+  CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
   ModelCallLocked(instance, demand);
-  CopyExtraArraysOut(data, instance->extra1, instance->extra2);
+  CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);
-  instance->valuesChanged = 0;
-  if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
-  if (instance->lastQiErr != 0 && name != nullptr)
-    fmiLogMessage(instance, instance->instanceName, fmi2Error, "", "%s: dsblock_ failed, QiErr = %d",
-                  name, instance->lastQiErr);
-  return instance->lastQiErr;
+  instance->progress.valuesChanged = 0;
+  if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
+  if (instance->progress.lastQiErr != 0 && name != nullptr)
+    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", name,
+           instance->progress.lastQiErr);
+  return instance->progress.lastQiErr;
 }

@@ -15,7 +15,7 @@ constexpr int QiErrHomotopyStepDone = -996;
 constexpr int QiErrReservedFirst = -995;  // -995 .. -990 count as success
 constexpr int QiErrReservedLast = -990;
 
-// DUSER[2] while no time event is pending; no time reaches it.
+// The next time event while none is pending; no time reaches it.
 constexpr double NoTimeEvent = 1e100;
 
 // Demands of the model function.
@@ -45,7 +45,8 @@ inline bool QiErrIsSuccess(int qiErr) {
 
 // Runs the model function once through the driver with the instance's arrays, for the given
 // demand, under the process-wide lock and with fmiCurrentInstance naming the instance. The
-// outcome is in instance->lastQiErr (not normalised). The terminal section uses it directly.
+// outcome is in instance->progress.lastQiErr (not normalised). The terminal section uses it
+// directly.
 void fmiModelCall(FmuInstance* instance, int demand);
 
 // The driver. Returns 0; the outcome is in *QiErr, *callStatus, *demand and the model data.
@@ -62,7 +63,7 @@ int dsblock_(int* demand, int* callStatus, double* time, double* X, double* XD, 
 double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelData);
 
 // The event-step predictor (fmi/event_predictor.cpp), called by the driver after a converged
-// event iteration when IUSER[0] is nonzero.
+// event iteration when the predictor mode is nonzero.
 void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initial,
                             int eventActive, const double* Z, int nrel, double* F, int nF,
                             double* DUSER);

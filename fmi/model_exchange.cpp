@@ -14,25 +14,8 @@
 
 namespace {
 
-constexpr int DuserNextTimeEvent = 2;
-constexpr int IuserInlineIntegration = 5;
-constexpr int IuserStepEvent = 6;
-constexpr double TimeEventDefinedBelow = 1e37;  // DUSER[2] at or above: no time event
+constexpr double TimeEventDefinedBelow = 1e37;  // a next time event at or above: none
 constexpr double NoNextEventTime = 1e37;
-
-constexpr const char* EnterInitTag = "fmi2EnterInitializationMode";
-constexpr const char* ExitInitTag = "fmi2ExitInitializationMode";
-constexpr const char* EnterEventModeTag = "fmi2EnterEventMode";
-constexpr const char* NewDiscreteStatesTag = "fmi2NewDiscreteStates";
-constexpr const char* EnterContinuousTag = "fmi2EnterContinuousTimeMode";
-constexpr const char* CompletedStepTag = "fmi2CompletedIntegratorStep";
-constexpr const char* TerminateTag = "fmi2Terminate";
-constexpr const char* SetTimeTag = "fmi2SetTime";
-constexpr const char* SetStatesTag = "fmi2SetContinuousStates";
-constexpr const char* DerivativesTag = "fmi2GetDerivatives";
-constexpr const char* IndicatorsTag = "fmi2GetEventIndicators";
-constexpr const char* GetStatesTag = "fmi2GetContinuousStates";
-constexpr const char* NominalsTag = "fmi2GetNominalsOfContinuousStates";
 
 constexpr const char* InitializeHintText =
     "Unless otherwise indicated by error messages, possible errors are (non-exhaustive):\nThe "
@@ -46,7 +29,7 @@ size_t CheckCount(FmuInstance* instance, const char* tag, const char* name, size
   *mismatch = n != expected;
   if (*mismatch)
     fmiLog(instance, fmi2Warning, "%s: argument %s = %u is incorrect, should be %u", tag, name,
-        static_cast<unsigned>(n), static_cast<unsigned>(expected));
+           static_cast<unsigned>(n), static_cast<unsigned>(expected));
   return static_cast<size_t>(std::min<uint64_t>(n, expected));
 }
 
@@ -63,41 +46,26 @@ fmi2Status EvaluateLevel(FmuInstance* instance, int level, const char* tag) {
 
 bool Differs(double a, double b) { return a != b || std::isnan(a) || std::isnan(b); }
 
-// A mode switch between two states: "%s..." at entry, the refusal in any other state, "%s
-// done" after the switch. Event mode starts with the first event pass.
-fmi2Status SwitchMode(FmuInstance* instance, const char* tag, int from, int to,
-                      const char* refusal) {
-  fmiLog(instance, fmi2OK, "%s...", tag);
-  if (instance->state != from) {
-    fmiLog(instance, fmi2Warning, refusal, tag);
-    return fmi2Warning;
-  }
-  instance->state = to;
-  if (to == StateEventMode) instance->firstEventCall = 1;
-  fmiLog(instance, fmi2OK, "%s done", tag);
+// A mode switch from the state its row allows, with "%s done" after it. Event mode starts
+// with the first event pass.
+fmi2Status SwitchMode(FmuInstance* instance, Fmi2 function, int to) {
+  instance->progress.state = to;
+  if (to == StateEventMode) instance->progress.firstEventCall = 1;
+  fmiLog(instance, fmi2OK, "%s done", Tag(function));
   return fmi2OK;
 }
 
 fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
-  const char* tag = NewDiscreteStatesTag;
-  fmiLog(instance, fmi2OK, "%s...", tag);
-  if (info == nullptr) return fmiRefuseNullArgument(instance, tag, "eventInfo");
-  ModelInstanceData* data = instance->modelData;
-  int state = instance->state;
-  const bool acceptedInContinuous = instance->nx == 0 || instance->fmuType != FmuModelExchange;
-  if (state < StateEventMode || state > StateEventIterationConverged) {
-    if (!((acceptedInContinuous && state == StateContinuousTimeMode) || state == StateReserved)) {
-      fmiLog(instance, fmi2Warning, "%s: may only be called in event mode", tag);
-      return fmi2Warning;
-    }
-  }
-  Copy(instance->statesAtEventStart, instance->X, instance->nx);
-  instance->state = StateEventMode;
+  constexpr const char* tag = Tag(Fmi2::NewDiscreteStates);
+  ModelInstanceData* data = instance->owned.modelData;
+  if (instance->fmuType == FmuModelExchange) fmiResultSample(instance, 1, 0);
+  Copy(instance->vars.statesAtEventStart, instance->vars.X, instance->vars.nx);
+  instance->progress.state = StateEventMode;
 
   int converged = 0;
   int r = 0;
   bool evaluated = false;
-  if (instance->valuesChanged && !instance->firstEventCall) {
+  if (instance->progress.valuesChanged && !instance->progress.firstEventCall) {
     // A plain evaluation first, so that the event pass sees the values set in event mode.
     SetModelCallMode(data, CallModePlain);
     r = fmiCallDsblock(instance, DemandEventUpdate, nullptr, &converged);
@@ -105,25 +73,25 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   }
   if (!evaluated || r == 0) {
     SetModelCallMode(data, CallModeOnePass);
-    instance->computedLevel = 0;
+    instance->progress.computedLevel = 0;
     r = fmiCallDsblock(instance, DemandEventUpdate, nullptr, &converged);
   }
 
   info->valuesOfContinuousStatesChanged = fmi2False;
-  for (uint64_t i = 0; i < instance->nx; ++i)
-    if (Differs(instance->X[i], instance->statesAtEventStart[i]))
+  for (uint64_t i = 0; i < instance->vars.nx; ++i)
+    if (Differs(instance->vars.X[i], instance->vars.statesAtEventStart[i]))
       info->valuesOfContinuousStatesChanged = fmi2True;
 
   if (r == QiErrTerminated) {
     fmiLog(instance, fmi2OK, "%s: simulation terminated by model", tag);
     info->newDiscreteStatesNeeded = fmi2False;
-    instance->newDiscreteStatesNeeded = 0;
+    instance->progress.newDiscreteStatesNeeded = 0;
     info->terminateSimulation = fmi2True;
     info->nominalsOfContinuousStatesChanged = fmi2False;
     info->nextEventTimeDefined = fmi2False;
     info->nextEventTime = NoNextEventTime;
-    instance->state = StateEventIterationConverged;
-    instance->terminatedByModel = 1;
+    instance->progress.state = StateEventIterationConverged;
+    instance->progress.terminatedByModel = 1;
     return fmi2OK;
   }
   if (r != 0) {
@@ -132,55 +100,59 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   }
   if (savedBooleanCount > 0)
     fmiSetBoolean(instance, savedBooleanReferences, static_cast<size_t>(savedBooleanCount),
-                  instance->savedBooleans);
-  instance->newDiscreteStatesNeeded = converged ? 0 : 1;
-  info->newDiscreteStatesNeeded = instance->newDiscreteStatesNeeded;
-  instance->state = converged ? StateEventIterationConverged : StateEventModeNewDiscreteStates;
+                  instance->owned.savedBooleans);
+  instance->progress.newDiscreteStatesNeeded = converged ? 0 : 1;
+  info->newDiscreteStatesNeeded = instance->progress.newDiscreteStatesNeeded;
+  instance->progress.state =
+      converged ? StateEventIterationConverged : StateEventModeNewDiscreteStates;
   info->terminateSimulation = fmi2False;
   info->nominalsOfContinuousStatesChanged = fmi2False;
-  const double nextEvent = instance->duserArg[DuserNextTimeEvent];
+  const double nextEvent = instance->work.duserArg[DuserNextTimeEvent];
   info->nextEventTimeDefined = nextEvent < TimeEventDefinedBelow;
   info->nextEventTime = nextEvent;
-  instance->inputChangedInStep = 0;
-  instance->jacobianDirty = 1;
+  instance->progress.inputChangedInStep = 0;
+  instance->directional.jacobianDirty = 1;
   fmiLog(instance, fmi2OK, "%s completed", tag);
   return fmi2OK;
 }
 
-fmi2Status CompletedIntegratorStep(FmuInstance* instance, fmi2Boolean* enterEventMode,
-                                   fmi2Boolean* terminateSimulation) {
+fmi2Status CompletedIntegratorStep(FmuInstance* instance,
+                                   fmi2Boolean noSetFMUStatePriorToCurrentPoint,
+                                   fmi2Boolean* enterEventMode, fmi2Boolean* terminateSimulation) {
+  constexpr const char* tag = Tag(Fmi2::CompletedIntegratorStep);
+  fmiResultSample(instance, 0, noSetFMUStatePriorToCurrentPoint);
   if (enterEventMode == nullptr || terminateSimulation == nullptr)
-    return fmiRefuseNullArgument(instance, CompletedStepTag,
-                                 enterEventMode == nullptr ? "enterEventMode" : "terminateSimulation");
-  *terminateSimulation = instance->terminatedByModel;
-  *enterEventMode = instance->iuserArg[IuserStepEvent] != 0;
-  fmiLog(instance, fmi2OK, "%s", CompletedStepTag);
+    return fmiRefuseNullArgument(
+        instance, tag, enterEventMode == nullptr ? "enterEventMode" : "terminateSimulation");
+  *terminateSimulation = instance->progress.terminatedByModel;
+  *enterEventMode = instance->work.iuserArg[IuserStepEvent] != 0;
+  fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
 
-// The importer's fmi2SetTime: model exchange only (a co-simulation instance keeps its time
-// with its integrator), and only a finite time.
+// The importer's fmi2SetTime takes a finite time only, checked before its state.
+fmi2Status FiniteTime(FmuInstance* instance, double t) {
+  if (std::isfinite(t)) return fmi2OK;
+  fmiLog(instance, fmi2Warning, "%s: invalid time = %g, ignoring call", Tag(Fmi2::SetTime), t);
+  return fmi2Warning;
+}
+
 fmi2Status SetTime(FmuInstance* instance, double t) {
-  if (instance->fmuType != FmuModelExchange) {
-    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
-    return fmi2Warning;
-  }
-  if (!std::isfinite(t)) {
-    fmiLog(instance, fmi2Warning, "%s: invalid time = %g, ignoring call", SetTimeTag, t);
-    return fmi2Warning;
-  }
+  if (fmiInStates(instance, TimeLeavesEventMode))
+    instance->progress.state = StateContinuousTimeMode;
   return fmiSetTime(instance, t);
 }
 
 fmi2Status SetContinuousStates(FmuInstance* instance, const double x[], size_t n) {
-  if (n > 0 && x == nullptr) return fmiRefuseNullArgument(instance, SetStatesTag, "x");
+  constexpr const char* tag = Tag(Fmi2::SetContinuousStates);
+  if (n > 0 && x == nullptr) return fmiRefuseNullArgument(instance, tag, "x");
   bool mismatch = false;
-  const size_t count = CheckCount(instance, SetStatesTag, "nx", n, instance->nx, &mismatch);
-  fmiLog(instance, fmi2OK, "%s", SetStatesTag);
-  Copy(instance->X, x, count);
-  instance->valuesChanged = 1;
-  instance->computedLevel = 0;
-  instance->jacobianDirty = 1;
+  const size_t count = CheckCount(instance, tag, "nx", n, instance->vars.nx, &mismatch);
+  fmiLog(instance, fmi2OK, "%s", tag);
+  Copy(instance->vars.X, x, count);
+  instance->progress.valuesChanged = 1;
+  instance->progress.computedLevel = 0;
+  instance->directional.jacobianDirty = 1;
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
@@ -189,89 +161,69 @@ fmi2Status GetStateArray(FmuInstance* instance, const char* tag, const double* f
                          size_t n) {
   if (n > 0 && x == nullptr) return fmiRefuseNullArgument(instance, tag, "x");
   bool mismatch = false;
-  const size_t count = CheckCount(instance, tag, "nx", n, instance->nx, &mismatch);
+  const size_t count = CheckCount(instance, tag, "nx", n, instance->vars.nx, &mismatch);
   Copy(x, from, count);
   fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
-fmi2Status GetContinuousStates(FmuInstance* instance, double x[], size_t n) {
-  if (instance->state == StateInstantiated) {
-    fmiLog(instance, fmi2Warning, "%s: fmiEnterInitializationMode must be called before calling %s",
-        GetStatesTag, GetStatesTag);
-    return fmi2Warning;
-  }
-  return GetStateArray(instance, GetStatesTag, instance->X, x, n);
-}
-
 }  // namespace
 
 fmi2Status fmiSetTime(FmuInstance* instance, double t) {
-  if (instance->state == StateEventIterationConverged) {
-    if (instance->nx > 0) {
-      fmiLog(instance, fmi2Warning,
-          "%s: only allowed for discrete models when not in continuous time mode", SetTimeTag);
-      return fmi2Warning;
-    }
-    instance->state = StateContinuousTimeMode;
-  }
-  if (instance->state != StateInstantiated && instance->state != StateContinuousTimeMode) {
-    fmiLog(instance, fmi2Warning, "%s: not allowed in this state", SetTimeTag);
-    return fmi2Warning;
-  }
-  instance->time = t;
-  instance->computedLevel = 0;
-  instance->jacobianDirty = 1;
-  fmiLog(instance, fmi2OK, "%s to %g", SetTimeTag, t);
+  instance->progress.time = t;
+  instance->progress.computedLevel = 0;
+  instance->directional.jacobianDirty = 1;
+  fmiLog(instance, fmi2OK, "%s to %g", Tag(Fmi2::SetTime), t);
   return fmi2OK;
 }
 
 fmi2Status fmiTerminalSection(FmuInstance* instance) {
   // A model that was never initialised has nothing to end.
-  if (instance->state == StateInstantiated) return fmi2OK;
-  ModelInstanceData* data = instance->modelData;
-  CopyExtraArraysIn(data, instance->extra1, instance->extra2);
+  if (fmiInStates(instance, NothingToEnd)) return fmi2OK;
+  ModelInstanceData* data = instance->owned.modelData;
+  CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
   fmiModelCall(instance, DemandTerminal);
-  CopyExtraArraysOut(data, instance->extra1, instance->extra2);
-  if (QiErrIsSuccess(instance->lastQiErr)) instance->lastQiErr = 0;
-  const int r = instance->lastQiErr;
+  CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
+  if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
+  const int r = instance->progress.lastQiErr;
   if (r == 0 || r == QiErrTerminated) return fmi2OK;
   fmiLog(instance, fmi2Error, "%s: calling terminal section of dsblock_ failed, QiErr = %d",
-      TerminateTag, r);
+         Tag(Fmi2::Terminate), r);
   return fmi2Error;
 }
 
 void fmiFinishTermination(FmuInstance* instance) {
   fmiPrintBlockProfiling(instance);
-  if (instance->modelData != nullptr)
-    ModelInstanceDataReset(instance->modelData);
+  fmiResultClose(instance);
+  if (instance->owned.modelData != nullptr)
+    ModelInstanceDataReset(instance->owned.modelData);
   else
     ModelInstanceDataResetStatic();
-  instance->state = StateTerminated;
+  instance->progress.state = StateTerminated;
 }
 
 void ResetWorkArrays(double* DUSER, int* IUSER) {
-  DUSER[0] = 0;
-  DUSER[1] = 1.0;
-  DUSER[3] = 0;
+  DUSER[DuserInlineFixedStep] = 0;
+  DUSER[DuserStepFactor] = 1.0;
+  DUSER[DuserTimeScale] = 0;
   IUSER[IuserInlineIntegration] = 0;
 }
 
 fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double, int keepMode) {
-  if (instance->state != StateInstantiated) {
-    fmiLog(instance, fmi2Warning, "model cannot be initialized in current state(%d)", instance->state);
-    return fmi2Warning;
-  }
-  instance->terminatedByModel = 0;  // only a call that is accepted starts a new run
+  instance->progress.terminatedByModel = 0;  // only a call that is accepted starts a new run
   if (toleranceControlled == 1)
     fmiLog(instance, fmi2Warning, "fmiInitialize: tolerance control not supported");
-  ResetWorkArrays(instance->duserArg, instance->iuserArg);
-  SetCoSimInlineFlag(instance->modelData, instance->fmuType == FmuCoSimulation &&
-                                              instance->iuserArg[IuserInlineIntegration] != 0);
-  instance->computedLevel = -1;
-  SetModelCallMode(instance->modelData, keepMode == 0 ? CallModeFirstEvent : CallModeIterate);
+  ResetWorkArrays(instance->work.duserArg, instance->work.iuserArg);
+  SetCoSimInlineFlag(
+      instance->owned.modelData,
+      instance->fmuType == FmuCoSimulation && instance->work.iuserArg[IuserInlineIntegration] != 0);
+  instance->progress.computedLevel = -1;
+  SetModelCallMode(instance->owned.modelData, keepMode == 0 ? CallModeFirstEvent : CallModeIterate);
   const int r = fmiCallDsblock(instance, DemandStart, nullptr, nullptr);
-  if (r == 0) return fmi2OK;
+  if (r == 0) {
+    fmiResultSetup(instance);
+    return fmi2OK;
+  }
   fmiLog(instance, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = %d", r);
   fmiLog(instance, fmi2Error, "%s", InitializeHintText);
   return fmiErrorTerminate(instance);
@@ -279,40 +231,34 @@ fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double,
 
 fmi2Status fmiEnterInitializationModeME(FmuInstance* instance, int toleranceControlled,
                                         double relativeTolerance) {
-  fmiLog(instance, fmi2OK, "%s...", EnterInitTag);
   const fmi2Status r = fmiInitialize(instance, toleranceControlled, relativeTolerance, 0);
   if (r != fmi2OK) return r;
-  instance->state = StateInitializationMode;
-  fmiLog(instance, fmi2OK, "%s completed", EnterInitTag);
+  instance->progress.state = StateInitializationMode;
+  fmiLog(instance, fmi2OK, "%s completed", Tag(Fmi2::EnterInitializationMode));
   return fmi2OK;
 }
 
 fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, int newState) {
-  if (instance->state != StateInitializationMode) {
-    fmiLog(instance, fmi2Warning, "%s: may only called in initialization mode", tag);
-    return fmi2Warning;
-  }
-  SetModelCallMode(instance->modelData, CallModeLeaveInit);
+  SetModelCallMode(instance->owned.modelData, CallModeLeaveInit);
   const int r = fmiCallDsblock(instance, DemandStart, tag, nullptr);  // a failure is reported
   if (r != 0) return fmiErrorTerminate(instance);
-  SetModelCallMode(instance->modelData, CallModeIterate);
-  instance->state = newState;
+  SetModelCallMode(instance->owned.modelData, CallModeIterate);
+  instance->progress.state = newState;
   return fmi2OK;
 }
 
 fmi2Status fmiExitInitializationModeME(FmuInstance* instance) {
-  fmiLog(instance, fmi2OK, "%s...", ExitInitTag);
-  const bool inInitialization = instance->state == StateInitializationMode;
-  const fmi2Status r = fmiLeaveInitializationMode(instance, ExitInitTag, StateEventMode);
-  // The first event pass follows, also after a failed exit; a refused call changes nothing.
-  if (inInitialization) instance->firstEventCall = 1;
+  constexpr const char* tag = Tag(Fmi2::ExitInitializationMode, FmuModelExchange);
+  const fmi2Status r = fmiLeaveInitializationMode(instance, tag, StateEventMode);
+  // The first event pass follows, also after a failed exit.
+  instance->progress.firstEventCall = 1;
   if (r != fmi2OK) return r;
-  fmiLog(instance, fmi2OK, "%s completed", ExitInitTag);
+  fmiLog(instance, fmi2OK, "%s completed", tag);
   return fmi2OK;
 }
 
 fmi2Status fmiEventUpdate(FmuInstance* instance, int stepEvent, int* terminate) {
-  ModelInstanceData* data = instance->modelData;
+  ModelInstanceData* data = instance->owned.modelData;
   int converged = 0;
   // Reports the outcome of one pass; returns true when the update goes on.
   auto passOk = [&](int r, fmi2Status* status) {
@@ -334,23 +280,23 @@ fmi2Status fmiEventUpdate(FmuInstance* instance, int stepEvent, int* terminate) 
     return status;
   int mode;
   if (stepEvent == 1) {
-    mode = instance->stepEventSeen ? CallModeOnePass : CallModeFirstEvent;
-    instance->stepEventSeen = 1;
+    mode = instance->progress.stepEventSeen ? CallModeOnePass : CallModeFirstEvent;
+    instance->progress.stepEventSeen = 1;
   } else {
-    mode = instance->stepEventSeen ? CallModeLeaveInit : CallModeIterate;
+    mode = instance->progress.stepEventSeen ? CallModeLeaveInit : CallModeIterate;
   }
   SetModelCallMode(data, mode);
-  instance->computedLevel = 0;
+  instance->progress.computedLevel = 0;
   if (!passOk(fmiCallDsblock(instance, DemandEventUpdate, nullptr, &converged), &status))
     return status;
-  instance->jacobianDirty = 1;
-  instance->newDiscreteStatesNeeded = converged ? 0 : 1;
+  instance->directional.jacobianDirty = 1;
+  instance->progress.newDiscreteStatesNeeded = converged ? 0 : 1;
   return fmi2OK;
 }
 
 void fmiPrintBlockProfiling(FmuInstance* instance) {
   int count = 0;
-  const BlockProfile* blocks = BlockProfiles(instance->modelData, &count);
+  const BlockProfile* blocks = BlockProfiles(instance->owned.modelData, &count);
   if (blocks == nullptr || count <= 0) return;
   double overhead = 0;
   bool haveOverhead = false;
@@ -363,10 +309,10 @@ void fmiPrintBlockProfiling(FmuInstance* instance) {
   }
   if (calls <= 0) return;
   fmiLog(instance, fmi2OK,
-      "\nProfiling information for the blocks.\nEstimated overhead per call %11.2f[us] total "
-      "%12.3f[s]\nthe estimated overhead has been subtracted below.\nName of block   , Block, "
-      "Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n",
-      overhead * 1e6, static_cast<double>(calls) * overhead);
+         "\nProfiling information for the blocks.\nEstimated overhead per call %11.2f[us] total "
+         "%12.3f[s]\nthe estimated overhead has been subtracted below.\nName of block   , Block, "
+         "Total CPU[s], Mean[us]    ( Min[us]    to Max[us]    ),   Called\n",
+         overhead * 1e6, static_cast<double>(calls) * overhead);
   for (int i = 0; i < count; ++i) {
     const BlockProfile& b = blocks[i];
     const int k = b.calls;
@@ -379,53 +325,41 @@ void fmiPrintBlockProfiling(FmuInstance* instance) {
 }
 
 fmi2Status fmiTerminateME(FmuInstance* instance) {
-  if (instance->state == StateTerminated) {
-    fmiLog(instance, fmi2Warning, "%s: already terminated, ignoring call", TerminateTag);
-    return fmi2Warning;
-  }
   fmi2Status status = fmi2OK;
   if (instance->fmuType == FmuModelExchange) {
-    fmiLog(instance, fmi2OK, "%s", TerminateTag);
-    if (instance->lastQiErr == 0 && !instance->terminatedByModel) status = fmiTerminalSection(instance);
+    fmiLog(instance, fmi2OK, "%s", Tag(Fmi2::Terminate));
+    if (instance->progress.lastQiErr == 0 && !instance->progress.terminatedByModel)
+      status = fmiTerminalSection(instance);
   }
   fmiFinishTermination(instance);
   return status;
 }
 
 fmi2Status fmiDerivatives(FmuInstance* instance, fmi2Real derivatives[], size_t n) {
-  const char* tag = DerivativesTag;
-  if (instance->state == StateInstantiated) {
-    fmiLog(instance, fmi2Warning, "%s: fmi2EnterInitializationMode must be called before calling %s",
-        tag, tag);
-    return fmi2Warning;
-  }
+  constexpr const char* tag = Tag(Fmi2::GetDerivatives);
   if (n > 0 && derivatives == nullptr) return fmiRefuseNullArgument(instance, tag, "derivatives");
   bool mismatch = false;
-  const size_t count = CheckCount(instance, tag, "nx", n, instance->nx, &mismatch);
-  if (instance->computedLevel < DemandDerivatives) {
+  const size_t count = CheckCount(instance, tag, "nx", n, instance->vars.nx, &mismatch);
+  if (instance->progress.computedLevel < DemandDerivatives) {
     const fmi2Status s = EvaluateLevel(instance, DemandDerivatives, tag);
     if (s != fmi2OK) return s;
   }
-  Copy(derivatives, instance->XD, count);
+  Copy(derivatives, instance->vars.XD, count);
   fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
 
 fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size_t n) {
-  const char* tag = IndicatorsTag;
-  if (instance->state == StateInstantiated || instance->state == StateInitializationMode) {
-    fmiLog(instance, fmi2Warning, "%s: fmi2ExitInitializationMode must be called before calling %s",
-        tag, tag);
-    return fmi2Warning;
-  }
+  constexpr const char* tag = Tag(Fmi2::GetEventIndicators);
   if (n > 0 && indicators == nullptr) return fmiRefuseNullArgument(instance, tag, "eventIndicators");
   bool mismatch = false;
-  const size_t count = CheckCount(instance, tag, "ni", n, instance->ni, &mismatch);
-  if (instance->computedLevel < DemandEventIndicators && !instance->terminatedByModel) {
+  const size_t count = CheckCount(instance, tag, "ni", n, instance->vars.ni, &mismatch);
+  if (instance->progress.computedLevel < DemandEventIndicators &&
+      !instance->progress.terminatedByModel) {
     const fmi2Status s = EvaluateLevel(instance, DemandEventIndicators, tag);
     if (s != fmi2OK) return s;
   }
-  Copy(indicators, instance->Z, count);
+  Copy(indicators, instance->vars.Z, count);
   fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
 }
@@ -433,45 +367,62 @@ fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size
 extern "C" {
 
 fmi2Status fmi2EnterEventMode(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* i) {
-    return SwitchMode(i, EnterEventModeTag, StateContinuousTimeMode, StateEventMode,
-                      "%s: may only be called in continuous time mode");
+  return fmiGuardedEntry(c, Fmi2::EnterEventMode, [](FmuInstance* i) {
+    return SwitchMode(i, Fmi2::EnterEventMode, StateEventMode);
   });
 }
 fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo* eventInfo) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return NewDiscreteStates(i, eventInfo); });
+  return fmiGuardedEntry(
+      c, Fmi2::NewDiscreteStates,
+      [&](FmuInstance* i) {
+        return eventInfo != nullptr
+                   ? fmi2OK
+                   : fmiRefuseNullArgument(i, Tag(Fmi2::NewDiscreteStates), "eventInfo");
+      },
+      [&](FmuInstance* i) { return NewDiscreteStates(i, eventInfo); });
 }
 fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
-  return fmiGuardedEntry(c, [](FmuInstance* i) {
-    return SwitchMode(i, EnterContinuousTag, StateEventIterationConverged, StateContinuousTimeMode,
-                      "%s: may only be called when exited event mode");
+  return fmiGuardedEntry(c, Fmi2::EnterContinuousTimeMode, [](FmuInstance* i) {
+    fmiResultSample(i, 1, 0);  // the end of the event iteration
+    return SwitchMode(i, Fmi2::EnterContinuousTimeMode, StateContinuousTimeMode);
   });
 }
-fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean, fmi2Boolean* enterEventMode,
+fmi2Status fmi2CompletedIntegratorStep(fmi2Component c,
+                                       fmi2Boolean noSetFMUStatePriorToCurrentPoint,
+                                       fmi2Boolean* enterEventMode,
                                        fmi2Boolean* terminateSimulation) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) {
-    return CompletedIntegratorStep(i, enterEventMode, terminateSimulation);
+  return fmiGuardedEntry(c, Fmi2::CompletedIntegratorStep, [&](FmuInstance* i) {
+    return CompletedIntegratorStep(i, noSetFMUStatePriorToCurrentPoint, enterEventMode,
+                                   terminateSimulation);
   });
 }
 fmi2Status fmi2SetTime(fmi2Component c, fmi2Real time) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return SetTime(i, time); });
+  return fmiGuardedEntry(
+      c, Fmi2::SetTime, [&](FmuInstance* i) { return FiniteTime(i, time); },
+      [&](FmuInstance* i) { return SetTime(i, time); });
 }
 fmi2Status fmi2SetContinuousStates(fmi2Component c, const fmi2Real x[], size_t nx) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return SetContinuousStates(i, x, nx); });
+  return fmiGuardedEntry(c, Fmi2::SetContinuousStates,
+                         [&](FmuInstance* i) { return SetContinuousStates(i, x, nx); });
 }
 fmi2Status fmi2GetDerivatives(fmi2Component c, fmi2Real derivatives[], size_t nx) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiDerivatives(i, derivatives, nx); });
+  return fmiGuardedEntry(c, Fmi2::GetDerivatives,
+                         [&](FmuInstance* i) { return fmiDerivatives(i, derivatives, nx); });
 }
 fmi2Status fmi2GetEventIndicators(fmi2Component c, fmi2Real eventIndicators[], size_t ni) {
-  return fmiGuardedEntry(c,
-                         [&](FmuInstance* i) { return fmiEventIndicators(i, eventIndicators, ni); });
+  return fmiGuardedEntry(c, Fmi2::GetEventIndicators, [&](FmuInstance* i) {
+    return fmiEventIndicators(i, eventIndicators, ni);
+  });
 }
 fmi2Status fmi2GetContinuousStates(fmi2Component c, fmi2Real x[], size_t nx) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return GetContinuousStates(i, x, nx); });
+  return fmiGuardedEntry(c, Fmi2::GetContinuousStates, [&](FmuInstance* i) {
+    return GetStateArray(i, Tag(Fmi2::GetContinuousStates), i->vars.X, x, nx);
+  });
 }
 fmi2Status fmi2GetNominalsOfContinuousStates(fmi2Component c, fmi2Real x_nominal[], size_t nx) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) {
-    return GetStateArray(i, NominalsTag, i->nominals, x_nominal, nx);
+  return fmiGuardedEntry(c, Fmi2::GetNominalsOfContinuousStates, [&](FmuInstance* i) {
+    return GetStateArray(i, Tag(Fmi2::GetNominalsOfContinuousStates), i->vars.nominals, x_nominal,
+                         nx);
   });
 }
 

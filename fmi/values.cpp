@@ -1,95 +1,75 @@
-// Values by reference. A value reference carries everything needed to find a variable: bits
-// 28-31 the model level that must be computed before the value is current, bits 24-27 the
-// instance array that holds it, bits 0-23 its index there. Getters evaluate the model lazily
-// up to the level they need; setters store only real changes and invalidate what was
-// computed. Integer and Boolean values are kept as doubles.
+// Values by reference (fmi/value_reference.h). Getters evaluate the model lazily up to the
+// level they need; setters store only real changes and invalidate what was computed. Integer
+// and Boolean values are kept as doubles.
 #include "fmi/values.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
 #include "fmi/entry_guard.h"
+#include "fmi/entry_points.h"
 #include "fmi/model_call.h"
+#include "fmi/value_reference.h"
 
 namespace {
 
-constexpr unsigned LevelShift = 28;
-constexpr unsigned CategoryShift = 24;
-constexpr fmi2ValueReference CategoryMask = 0xF;
-constexpr fmi2ValueReference IndexMask = 0xFFFFFF;
 constexpr int HighestLevel = DemandEventIndicators;  // a higher level field names no variable
 
-enum Category : unsigned {
-  CategoryParameters = 1,
-  CategoryStates = 2,
-  CategoryDerivatives = 3,
-  CategoryOutputs = 4,
-  CategoryInputs = 5,
-  CategoryAuxiliaries = 6,
-  CategoryStrings = 8,
-};
-
-constexpr int IuserInlineIntegration = 5;
-constexpr int IuserNewEventCount = 8;
 constexpr int StringCopyLength = StringSlotBytes - 1;
 
-int LevelOf(fmi2ValueReference vr) { return static_cast<int>(vr >> LevelShift); }
-unsigned CategoryOf(fmi2ValueReference vr) { return (vr >> CategoryShift) & CategoryMask; }
-uint64_t IndexOf(fmi2ValueReference vr) { return vr & IndexMask; }
-
-// The numeric arrays by category, with the count that bounds their index.
+// The numeric arrays by category, with the count that bounds their index; the strings have
+// the String functions only, the other categories name no array.
 struct CategoryArray {
-  double* FmuInstance::*array;
-  uint64_t FmuInstance::*count;
+  double* FmuVariables::*array;
+  uint64_t FmuVariables::*count;
 };
-constexpr CategoryArray categoryArrays[16] = {
-    {nullptr, nullptr},
-    {&FmuInstance::DP, &FmuInstance::np},
-    {&FmuInstance::X, &FmuInstance::nx},
-    {&FmuInstance::XD, &FmuInstance::nx},
-    {&FmuInstance::Y, &FmuInstance::ny},
-    {&FmuInstance::U, &FmuInstance::nu},
-    {&FmuInstance::W, &FmuInstance::nw},
-    {nullptr, nullptr},
-    {nullptr, nullptr},  // strings: the String functions only
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {&FmuInstance::extra1, &FmuInstance::nExtra1},
-    {&FmuInstance::extra1, &FmuInstance::nExtra1},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-};
+constexpr std::array<CategoryArray, 16> CategoryArrays() {
+  std::array<CategoryArray, 16> a{};
+  a[CategoryParameters] = {&FmuVariables::DP, &FmuVariables::np};
+  a[CategoryStates] = {&FmuVariables::X, &FmuVariables::nx};
+  a[CategoryDerivatives] = {&FmuVariables::XD, &FmuVariables::nx};
+  a[CategoryOutputs] = {&FmuVariables::Y, &FmuVariables::ny};
+  a[CategoryInputs] = {&FmuVariables::U, &FmuVariables::nu};
+  a[CategoryAuxiliaries] = {&FmuVariables::W, &FmuVariables::nw};
+  a[CategoryExtra] = {&FmuVariables::extra1, &FmuVariables::nExtra1};
+  a[CategoryExtraAlias] = {&FmuVariables::extra1, &FmuVariables::nExtra1};
+  return a;
+}
+constexpr std::array<CategoryArray, 16> categoryArrays = CategoryArrays();
 
 // The element a numeric reference names, or nullptr when it names none: an unknown category,
 // an index outside its array, or a level field above the highest level.
 inline double* NumericElement(FmuInstance* instance, fmi2ValueReference vr) {
-  const CategoryArray& c = categoryArrays[CategoryOf(vr)];
-  if (c.array == nullptr || LevelOf(vr) > HighestLevel) return nullptr;
-  double* array = instance->*c.array;
-  if (array == nullptr || IndexOf(vr) >= instance->*c.count) return nullptr;
-  return array + IndexOf(vr);
+  const DecodedReference r = Decode(vr);
+  const CategoryArray& c = categoryArrays[r.category];
+  if (c.array == nullptr || r.level > HighestLevel) return nullptr;
+  double* array = instance->vars.*c.array;
+  if (array == nullptr || r.index >= instance->vars.*c.count) return nullptr;
+  return array + r.index;
 }
 
 // The string buffer a reference names, or nullptr.
 char* StringElement(FmuInstance* instance, fmi2ValueReference vr) {
-  if (CategoryOf(vr) != CategoryStrings || LevelOf(vr) > HighestLevel ||
-      instance->strings == nullptr || IndexOf(vr) >= instance->nstr)
+  const DecodedReference r = Decode(vr);
+  if (r.category != CategoryStrings || r.level > HighestLevel ||
+      instance->vars.strings == nullptr || r.index >= instance->vars.nstr)
     return nullptr;
-  return instance->strings[IndexOf(vr)];
+  return instance->vars.strings[r.index];
 }
 
 // The largest level among the references (0 for none).
 int RequiredLevel(const fmi2ValueReference vr[], size_t nvr) {
   int level = 0;
-  for (size_t i = 0; i < nvr; ++i)
-    if (LevelOf(vr[i]) <= HighestLevel && LevelOf(vr[i]) > level) level = LevelOf(vr[i]);
+  for (size_t i = 0; i < nvr; ++i) {
+    const int l = Decode(vr[i]).level;
+    if (l <= HighestLevel && l > level) level = l;
+  }
   return level;
 }
 
-constexpr const char* NotBeforeInitText = "%s: Not allowed before call of %s";
 constexpr const char* ModelFailedText = "%s: dsblock_ failed, QiErr = %d";
 constexpr const char* CannotGetText = "%s: cannot get #%c%u#";
 constexpr const char* CannotSetText = "%s: cannot set #%c%u#  ";
@@ -97,19 +77,19 @@ constexpr const char* NumericValueText = "%s: #%c%u# = %g";
 constexpr const char* StageRefusedText =
     "%s: may not change #%c%u# at this stage, setting of variable ignored";
 constexpr const char* StringValueText = "%s: #%c%u# = %s";
-constexpr const char* EnterInitName = "fmi2EnterInitializationMode";
 constexpr char StringLetter = 's';
 
-// One member of the numeric family.
+// One member of the numeric family: its getter and setter (whose tags are the prefixes of
+// their texts), the type letter of its references.
 struct NumericFamily {
-  const char* getPrefix;
-  const char* setPrefix;
+  Fmi2 get;
+  Fmi2 set;
   char letter;
   bool discardOnFailure;  // a model failure (QiErr 1) is reported as fmi2Discard
 };
-constexpr NumericFamily RealFamily{"fmiGetReal", "fmiSetReal", 'r', true};
-constexpr NumericFamily IntegerFamily{"fmiGetInteger", "fmiSetInteger", 'i', false};
-constexpr NumericFamily BooleanFamily{"fmiGetBoolean", "fmiSetBoolean", 'b', false};
+constexpr NumericFamily RealFamily{Fmi2::GetReal, Fmi2::SetReal, 'r', true};
+constexpr NumericFamily IntegerFamily{Fmi2::GetInteger, Fmi2::SetInteger, 'i', false};
+constexpr NumericFamily BooleanFamily{Fmi2::GetBoolean, Fmi2::SetBoolean, 'b', false};
 
 // Stored double to the importer's type: Integer and Boolean truncate toward zero (values
 // outside the int range are clamped, NaN reads as 0).
@@ -125,15 +105,23 @@ T FromStored(double v) {
   }
 }
 
+// The arrays of nvr references and values: both given unless nvr is 0.
+template <class T>
+fmi2Status ArraysGiven(FmuInstance* instance, Fmi2 function, const fmi2ValueReference vr[],
+                       size_t nvr, T value[]) {
+  if (nvr == 0 || (vr != nullptr && value != nullptr)) return fmi2OK;
+  return fmiRefuseNullArgument(instance, Tag(function), vr == nullptr ? "vr" : "value");
+}
+
 // The getter evaluation shared by the numeric and the String getters: evaluates the model
 // when needed; on a failure logs it and returns the status to report, else fmi2OK.
 fmi2Status EvaluateForGet(FmuInstance* instance, const char* prefix, int level, bool numeric,
                           bool discardOnFailure) {
-  const bool initMode = instance->state == StateInitializationMode;
-  const bool directional = numeric && instance->inDirectionalDerivative;
-  const bool stale = numeric ? instance->computedLevel < level && !initMode
-                             : instance->computedLevel < level;
-  if (!stale && !(initMode && instance->valuesChanged) && !directional) return fmi2OK;
+  const bool initMode = fmiInStates(instance, GettersEvaluateAfterSet);
+  const bool directional = numeric && instance->progress.inDirectionalDerivative;
+  const bool stale = numeric ? instance->progress.computedLevel < level && !initMode
+                             : instance->progress.computedLevel < level;
+  if (!stale && !(initMode && instance->progress.valuesChanged) && !directional) return fmi2OK;
   const int demand = directional && level < DemandOutputs ? DemandAllVariables : level;
   const int r = fmiCallDsblock(instance, demand, nullptr, nullptr);
   if (r == 0) return fmi2OK;
@@ -145,13 +133,7 @@ fmi2Status EvaluateForGet(FmuInstance* instance, const char* prefix, int level, 
 template <class T>
 fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr, T value[],
                       const NumericFamily& f) {
-  const char* prefix = f.getPrefix;
-  if (nvr > 0 && (vr == nullptr || value == nullptr))
-    return fmiRefuseNullArgument(instance, prefix, vr == nullptr ? "vr" : "value");
-  if (instance->state == StateInstantiated) {
-    fmiLog(instance, fmi2Warning, NotBeforeInitText, prefix, EnterInitName);
-    return fmi2Warning;
-  }
+  const char* prefix = Tag(f.get);
   const fmi2Status evaluated =
       EvaluateForGet(instance, prefix, RequiredLevel(vr, nvr), true, f.discardOnFailure);
   if (evaluated != fmi2OK) return evaluated;
@@ -162,21 +144,21 @@ fmi2Status GetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
       return fmi2Warning;
     }
     value[j] = FromStored<T>(*element);
-    fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], static_cast<double>(value[j]));
+    fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j],
+           static_cast<double>(value[j]));
   }
   return fmi2OK;
 }
 
-// Setting XD and Y is for state 0 only; W for states 0 and 1 unless inline integration or
-// full state access allow it always.
+// Derivatives and outputs are set before initialisation only, auxiliaries also in it unless
+// inline integration or full state access allow them always.
 bool RefusedAtThisStage(const FmuInstance* instance, unsigned category) {
-  const int state = instance->state;
   if (category == CategoryDerivatives || category == CategoryOutputs)
-    return state != StateInstantiated;
+    return !fmiInStates(instance, SetsDerivativesAndOutputs);
   if (category == CategoryAuxiliaries) {
     const bool inlineIntegration =
-        instance->IUSER != nullptr && instance->IUSER[IuserInlineIntegration] != 0;
-    return state != StateInstantiated && state != StateInitializationMode && !inlineIntegration &&
+        instance->work.IUSER != nullptr && instance->work.IUSER[IuserInlineIntegration] != 0;
+    return !fmiInStates(instance, SetsAuxiliaries) && !inlineIntegration &&
            !instance->fullStateAccess;
   }
   return false;
@@ -186,13 +168,13 @@ template <class T>
 fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr,
                       const T value[], const NumericFamily& f) {
   if (nvr == 0) return fmi2OK;
-  const char* prefix = f.setPrefix;
-  if (vr == nullptr || value == nullptr)
-    return fmiRefuseNullArgument(instance, prefix, vr == nullptr ? "vr" : "value");
+  const char* prefix = Tag(f.set);
+  const fmi2Status given = ArraysGiven(instance, f.set, vr, nvr, value);
+  if (given != fmi2OK) return given;
   bool changed = false;
   fmi2Status status = fmi2OK;
   for (size_t j = 0; j < nvr; ++j) {
-    const unsigned category = CategoryOf(vr[j]);
+    const unsigned category = Decode(vr[j]).category;
     if (RefusedAtThisStage(instance, category)) {
       fmiLog(instance, fmi2Warning, StageRefusedText, prefix, f.letter, vr[j]);
       status = fmi2Warning;
@@ -208,69 +190,70 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
     if (v != *element || std::isnan(v) || std::isnan(*element)) {
       *element = v;
       changed = true;
-      if (category == CategoryParameters && instance->IUSER != nullptr)
-        instance->IUSER[IuserNewEventCount] += 1;
+      if (category == CategoryParameters && instance->work.IUSER != nullptr)
+        instance->work.IUSER[IuserNewEventCount] += 1;
       if (category == CategoryInputs && instance->fmuType == FmuCoSimulation) {
-        SyncInputBase(instance, IndexOf(vr[j]));
-        instance->inputChangedInStep = 1;
+        SyncInputBase(instance, Decode(vr[j]).index);
+        instance->progress.inputChangedInStep = 1;
       }
     }
     fmiLog(instance, fmi2OK, NumericValueText, prefix, f.letter, vr[j], v);
   }
   if (changed) {
-    instance->computedLevel = 0;
-    instance->valuesChanged = 1;
-    instance->jacobianDirty = 1;
+    instance->progress.computedLevel = 0;
+    instance->progress.valuesChanged = 1;
+    instance->directional.jacobianDirty = 1;
   }
   return status;
 }
 
-constexpr const char* GetStringTag = "fmi2GetString";
-constexpr const char* SetStringTag = "fmi2SetString";
-
 fmi2Status GetString(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr,
                      fmi2String value[]) {
-  if (nvr > 0 && (vr == nullptr || value == nullptr))
-    return fmiRefuseNullArgument(instance, GetStringTag, vr == nullptr ? "vr" : "value");
-  if (instance->state == StateInstantiated) {
-    fmiLog(instance, fmi2Warning, NotBeforeInitText, GetStringTag, EnterInitName);
-    return fmi2Warning;
-  }
-  const fmi2Status evaluated =
-      EvaluateForGet(instance, GetStringTag, RequiredLevel(vr, nvr), false, false);
+  constexpr const char* tag = Tag(Fmi2::GetString);
+  const fmi2Status evaluated = EvaluateForGet(instance, tag, RequiredLevel(vr, nvr), false, false);
   if (evaluated != fmi2OK) return evaluated;
   for (size_t i = 0; i < nvr; ++i) {
     const char* buffer = StringElement(instance, vr[i]);
     if (buffer == nullptr) {
-      fmiLog(instance, fmi2Warning, CannotGetText, GetStringTag, StringLetter, vr[i]);
+      fmiLog(instance, fmi2Warning, CannotGetText, tag, StringLetter, vr[i]);
       return fmi2Warning;
     }
     value[i] = buffer;
-    fmiLog(instance, fmi2OK, StringValueText, GetStringTag, StringLetter, vr[i], buffer);
+    fmiLog(instance, fmi2OK, StringValueText, tag, StringLetter, vr[i], buffer);
   }
   return fmi2OK;
 }
 
 fmi2Status SetString(FmuInstance* instance, const fmi2ValueReference vr[], size_t nvr,
                      const fmi2String value[]) {
-  if (nvr > 0 && (vr == nullptr || value == nullptr))
-    return fmiRefuseNullArgument(instance, SetStringTag, vr == nullptr ? "vr" : "value");
+  constexpr const char* tag = Tag(Fmi2::SetString);
+  const fmi2Status given = ArraysGiven(instance, Fmi2::SetString, vr, nvr, value);
+  if (given != fmi2OK) return given;
   for (size_t i = 0; i < nvr; ++i) {
     char* buffer = StringElement(instance, vr[i]);
     if (buffer == nullptr) {
-      fmiLog(instance, fmi2Warning, CannotSetText, SetStringTag, StringLetter, vr[i]);
+      fmiLog(instance, fmi2Warning, CannotSetText, tag, StringLetter, vr[i]);
       return fmi2Warning;
     }
-    if (value[i] == nullptr) return fmiRefuseNullArgument(instance, SetStringTag, "value");
+    if (value[i] == nullptr) return fmiRefuseNullArgument(instance, tag, "value");
     // The text may be this very buffer (a value handed out by the getter): move, not copy.
     const size_t n = strnlen(value[i], StringCopyLength);
     std::memmove(buffer, value[i], n);
     buffer[n] = '\0';
     buffer[StringCopyLength] = '\0';
-    if (instance->IUSER != nullptr) instance->IUSER[IuserNewEventCount] += 1;
-    fmiLog(instance, fmi2OK, StringValueText, SetStringTag, StringLetter, vr[i], buffer);
+    if (instance->work.IUSER != nullptr) instance->work.IUSER[IuserNewEventCount] += 1;
+    fmiLog(instance, fmi2OK, StringValueText, tag, StringLetter, vr[i], buffer);
   }
   return fmi2OK;
+}
+
+// The importer's getter: its arrays checked, then the state test of its row, then get.
+template <class T, class Get>
+fmi2Status GetEntry(fmi2Component c, Fmi2 function, const fmi2ValueReference vr[], size_t nvr,
+                    T value[], Get get) {
+  return fmiGuardedEntry(
+      c, function, [&](FmuInstance* i) { return ArraysGiven(i, function, vr, nvr, value); },
+      [&](FmuInstance* i) { return get(i, vr, nvr, value); });
 }
 
 }  // namespace
@@ -309,35 +292,39 @@ extern "C" {
 
 fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                        fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiGetReal(i, vr, nvr, value); });
+  return GetEntry(c, Fmi2::GetReal, vr, nvr, value, fmiGetReal);
 }
 fmi2Status fmi2GetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                           fmi2Integer value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiGetInteger(i, vr, nvr, value); });
+  return GetEntry(c, Fmi2::GetInteger, vr, nvr, value, fmiGetInteger);
 }
 fmi2Status fmi2GetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                           fmi2Boolean value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiGetBoolean(i, vr, nvr, value); });
+  return GetEntry(c, Fmi2::GetBoolean, vr, nvr, value, fmiGetBoolean);
 }
 fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                          fmi2String value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return GetString(i, vr, nvr, value); });
+  return GetEntry(c, Fmi2::GetString, vr, nvr, value, GetString);
 }
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                        const fmi2Real value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiSetReal(i, vr, nvr, value); });
+  return fmiGuardedEntry(c, Fmi2::SetReal,
+                         [&](FmuInstance* i) { return fmiSetReal(i, vr, nvr, value); });
 }
 fmi2Status fmi2SetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                           const fmi2Integer value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiSetInteger(i, vr, nvr, value); });
+  return fmiGuardedEntry(c, Fmi2::SetInteger,
+                         [&](FmuInstance* i) { return fmiSetInteger(i, vr, nvr, value); });
 }
 fmi2Status fmi2SetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                           const fmi2Boolean value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return fmiSetBoolean(i, vr, nvr, value); });
+  return fmiGuardedEntry(c, Fmi2::SetBoolean,
+                         [&](FmuInstance* i) { return fmiSetBoolean(i, vr, nvr, value); });
 }
 fmi2Status fmi2SetString(fmi2Component c, const fmi2ValueReference vr[], size_t nvr,
                          const fmi2String value[]) {
-  return fmiGuardedEntry(c, [&](FmuInstance* i) { return SetString(i, vr, nvr, value); });
+  return fmiGuardedEntry(c, Fmi2::SetString,
+                         [&](FmuInstance* i) { return SetString(i, vr, nvr, value); });
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // Getters and setters by value reference, shared with the other FMI calls that read or write
-// values (directional derivatives, the saved Boolean values of the event update).
+// values (directional derivatives, the saved Boolean values of the event update). The getters
+// here are those of an instance whose state the row of the importer's getter allows
+// (fmi/entry_points.h), with arrays given for the nvr references.
 #pragma once
 
 #include <cstddef>

@@ -99,6 +99,60 @@ void amatSetMatrix(const char* name, int nrow, int ncol, int type, void* data, a
 /* Frees the name and data (rows first) with free, then empties the descriptor. */
 void amatDelMatrix(amatrix* m);
 
+/* ---- Reading ----------------------------------------------------------------------------- */
+
+/* Opens a matrix file of either format and checks its class matrix: row 0 must be className,
+ * row 1 version (NULL: any). className "NoClass" reads no class matrix. Results 0 opened;
+ * 1 first matrix not a character matrix; 2 class name wrong, or first matrix not "class" or
+ * "Aclass"; 3 version wrong; 4 null argument, or end of file in the first line or before the
+ * class matrix; 5 the file cannot be opened or read, or its class matrix is unusable. Only 0
+ * leaves the file open. */
+int amatGetOpen(const char* path, const char* className, const char* version,
+                AmatGetFile* file);
+/* Reads the next matrix into m, which holds the requirement on entry: name (NULL: any), nrow
+ * and ncol (0: any; positive: exactly; negative: at most the magnitude), type (voidMatrix:
+ * any) and data (NULL: allocated by the reader). realType realMatrix or doubleMatrix turns
+ * floating data into that precision when any type is accepted. dataPos, for a row-block
+ * matrix that grew on file, points to where its rows not yet read start; else NULL.
+ * Results 0 read; 2 not the matrix required; 3 end of file where a header starts, or inside
+ * the numbers of a text matrix; 4 any other failure. m changes only on 0. */
+int amatGetMatrix(AmatGetFile* file, amatrix* m, int realType, const off_t* dataPos,
+                  int stripBlanks);
+/* amatGetMatrix with realType 0, no dataPos and stripBlanks 1. */
+int amatGetNext(AmatGetFile* file, amatrix* m);
+/* Closes the stream and frees what the record holds; matrices read stay with the caller. */
+void amatGetClose(AmatGetFile* file);
+
+/* ---- Writing ----------------------------------------------------------------------------- */
+
+/* Opens path for writing (NULL or empty: standard output), format 0 text or 1 binary, and
+ * writes the class matrix "Aclass" unless className is NULL or empty. bstruct binTrans
+ * stores the matrices that follow transposed. Results 0 opened, 1 failure, 4 null record. */
+int amatPutOpen(const char* path, int format, int bstruct, const char* className,
+                const char* version, const char* description, AmatPutFile* file);
+/* One whole matrix; a character matrix padded with blanks. Results 0, 1 failure, 4 null. */
+int amatPutMatrix(AmatPutFile* file, amatrix m);
+/* As amatPutMatrix; text files also carry the comment before the matrix and rowNames (NULL:
+ * none) after its rows, in a '#' comment when rowNameIndent is above 0. */
+int amatPutMatrixComment(AmatPutFile* file, amatrix m, const char* comment,
+                         const char* const* rowNames, int rowNameIndent);
+/* As amatPutMatrix with the padding character of binary character matrices given. */
+int amatPutMatrixPad(AmatPutFile* file, amatrix m, int padChar);
+/* A new file holding m alone, without class matrix. Results 0, 1. */
+int amatPutFile(const char* path, int format, amatrix m);
+/* Starts the matrix name of ncol columns (realMatrix or doubleMatrix; the row-block types
+ * stand for them) written row by row; the file must be a file opened binTrans. Results 0, 1,
+ * 4 null argument. */
+int amatPutRinit(AmatPutFile* file, const char* name, int ncol, int type);
+/* Appends one row of ncol floats; the file then states the rows written so far. Results 0,
+ * 1, 4. */
+int amatPutRrow(AmatPutFile* file, const float* row);
+/* Ends the row-wise matrix. Results 0, 1. */
+int amatPutRclose(AmatPutFile* file);
+/* Closes the file (standard output is flushed and stays open) and frees the record's
+ * strings. */
+void amatPutClose(AmatPutFile* file);
+
 #ifdef __cplusplus
 }
 #endif

@@ -24,7 +24,6 @@ constexpr const char* kWrongNumericPrecision =
 constexpr const char* kWrongCharPrecision =
     "Wrong precision flag (= %d) of character matrix \"%.400s(%d,%d)\"\non file \"%.400s\".\nFlag "
     "must be 0 (= 64-bit) or 5 (= 8-bit unsigned integer).\n";
-constexpr const char* kStopped = "Reading of file \"%.400s\" stopped by user.\n";
 
 // Type codes MOPT as written: P the precision, T 0 numeric, 1 character.
 constexpr int kCodeDouble = 0;
@@ -121,7 +120,7 @@ int ReadRows(AmatGetFile* file, amatrix* m, size_t count) {
   size_t first = m->nrowRead > 0 ? static_cast<size_t>(m->nrowRead) : 0;
   for (size_t i = first; i < nrow; ++i) {
     if (std::is_same_v<Stored, float> && amatReadStopHook != nullptr && amatReadStopHook() != 0)
-      return amatFail(amatFailure, kStopped, amatText(file->path));
+      return amatFail(amatFailure, kAmatStopped, amatText(file->path));
     if constexpr (std::is_same_v<Stored, Target>) {
       if (ncol > 0 && fread(rows[i], sizeof(Target), ncol, file->fp) != ncol)
         return NumericReadFailed(file, m);
@@ -484,4 +483,65 @@ int amatPutCharBin(AmatPutFile* file, const char* name, int nrow, int ncol,
     }
   }
   return Finish(file, out, name, nrow, nrow != 0 ? ncol : 0);
+}
+
+// ---- Row-wise writing -----------------------------------------------------------------------
+
+namespace {
+
+int RowWiseFailed(AmatPutFile* file, const BinOut& out) {
+  return amatFail(amatFailed, kAmatRowWiseFailed, amatText(file->rowName), amatPutPath(file),
+                  amatErrorText(out.error != 0 ? out.error : EIO));
+}
+
+// Doubles of a row written as doubles go out through a buffer of this many.
+constexpr size_t kRowChunk = 64;
+
+}  // namespace
+
+int amatPutRinitBin(AmatPutFile* file) {
+  if (NullArguments(file, file != nullptr ? file->rowName : nullptr))
+    return amatFail(amatFailure, "%s", kAmatNullPointer);
+  BinOut out{file->fp};
+  file->headerPos = ftello(file->fp);
+  if (file->headerPos < 0) out.Failed();
+  if (out.ok)
+    PutHeader(file, &out, file->rowName, file->rowType == doubleMatrix ? kCodeDouble : kCodeFloat,
+              0, file->rowNcol);
+  if (out.ok && ferror(file->fp) == 0) return amatOk;
+  return RowWiseFailed(file, out);
+}
+
+int amatPutRrowBin(AmatPutFile* file, const float* row) {
+  if (NullArguments(file, file != nullptr ? file->rowName : nullptr) || row == nullptr)
+    return amatFail(amatFailure, "%s", kAmatNullPointer);
+  BinOut out{file->fp};
+  const size_t ncol = file->rowNcol > 0 ? static_cast<size_t>(file->rowNcol) : 0;
+  if (file->rowType == doubleMatrix) {
+    // The header says 64-bit elements: the row's floats are widened.
+    double widened[kRowChunk];
+    for (size_t j = 0; j < ncol && out.ok; j += kRowChunk) {
+      size_t n = ncol - j < kRowChunk ? ncol - j : kRowChunk;
+      for (size_t k = 0; k < n; ++k) widened[k] = row[j + k];
+      out.Write(widened, sizeof(double), n);
+    }
+  } else {
+    out.Write(row, sizeof(float), ncol);
+  }
+  if (!out.ok)
+    return amatFail(amatFailed, kAmatRowFailed, file->header[2] + 1, file->rowName,
+                    amatPutPath(file), amatErrorText(out.error != 0 ? out.error : EIO));
+  ++file->header[2];
+  return amatOk;
+}
+
+int amatPutRheadBin(AmatPutFile* file) {
+  if (file == nullptr || file->fp == nullptr) return amatFail(amatFailure, "%s", kAmatNullPointer);
+  BinOut out{file->fp};
+  off_t end = ftello(file->fp);
+  if (end < 0 || fseeko(file->fp, file->headerPos, SEEK_SET) != 0) out.Failed();
+  out.Write(file->header, sizeof file->header, 1);
+  if (out.ok && fseeko(file->fp, end, SEEK_SET) != 0) out.Failed();
+  if (out.ok && ferror(file->fp) == 0) return amatOk;
+  return RowWiseFailed(file, out);
 }

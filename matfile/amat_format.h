@@ -18,6 +18,8 @@ void amatFree(void* p);
 // fail. Returns how many allocations were asked for since the previous call and, in
 // *largest, the largest size among them.
 long amatAllocFailAt(long n, size_t* largest = nullptr);
+// A copy of the text from amatAlloc; NULL when the allocation fails.
+char* amatCopyText(const char* s);
 
 // ---- Messages -------------------------------------------------------------------------------
 
@@ -48,6 +50,11 @@ constexpr const char* kAmatCharStorage =
     "possible to allocate storage for\n%lld characters.\n";
 constexpr const char* kAmatWriteFailed =
     "Error when writing matrix \"%.400s(%d,%d)\" to file \"%.400s\":\n%.400s\n";
+constexpr const char* kAmatStopped = "Reading of file \"%.400s\" stopped by user.\n";
+constexpr const char* kAmatRowWiseFailed =
+    "Error when writing matrix \"%.400s\" row-wise to file \"%.400s\":\n%.400s\n";
+constexpr const char* kAmatRowFailed =
+    "Error when writing row %d of matrix \"%.400s\" row-wise\nto file \"%.400s\": %.400s\n";
 
 // The storage message of a numeric matrix whose dimensions give no valid element count.
 int amatNumericStorageFailed(const AmatGetFile* file, const amatrix* m);
@@ -85,6 +92,7 @@ unsigned char amatToChar(double x);
 
 constexpr int kAmatHeaderBytes = 20;
 constexpr int kAmatNameBufferLength = 100;  // name buffers hold 100 characters and a NUL
+constexpr const char* kAmatNoClass = "NoClass";  // opens a file without its class check
 constexpr const char* kAmatClassName = "Aclass";
 constexpr const char* kAmatOldClassName = "class";
 constexpr const char* kAmatBinTransText = "binTrans";
@@ -154,3 +162,24 @@ int amatPutCharText(AmatPutFile* file, const char* name, int nrow, int ncol,
 int amatPutRinitText(AmatPutFile* file);
 int amatPutRrowText(AmatPutFile* file, const float* row);
 int amatPutRheadText(AmatPutFile* file);
+
+// Row-wise binary matrix of file->rowName, file->rowType and file->rowNcol (binTrans): the
+// header with 0 rows and the name, its position kept in file->headerPos; one row of rowNcol
+// floats, written as doubles for a doubleMatrix, counted in the header's ncols; and the
+// rewrite of the header in place. Results 0 or 1.
+int amatPutRinitBin(AmatPutFile* file);
+int amatPutRrowBin(AmatPutFile* file, const float* row);
+int amatPutRheadBin(AmatPutFile* file);
+
+// ---- Reading and writing whole matrices -----------------------------------------------------
+
+// Checks a header just read against the caller's requirement. Results 0; 1 no elements (not
+// a refusal); 2 other type or dimensions; 4 a negative dimension.
+int amatCheckMatrix(const AmatGetFile* file, const amatrix* header, amatrix required);
+// One matrix by type and format; comment and rowNames go to text files only, padChar to
+// binary character matrices. Results 0, 1, 4.
+int amatPutMatrixFull(AmatPutFile* file, amatrix m, const char* comment,
+                      const char* const* rowNames, int rowNameIndent, int padChar);
+// amatPutClose with its outcome: 1 when the stream could not be closed (or flushed, for
+// standard output) without an error, the last buffered bytes then lost.
+int amatPutCloseChecked(AmatPutFile* file);

@@ -25,10 +25,6 @@ constexpr const char* kBadDeclaration =
 constexpr const char* kWrongName =
     "Error scanning the following declaration on file \"%.400s\":\n%.400sName of matrix is "
     "wrong, should be \"%.400s\".\n";
-constexpr const char* kRowWiseFailed =
-    "Error when writing matrix \"%.400s\" row-wise to file \"%.400s\":\n%.400s\n";
-constexpr const char* kRowFailed =
-    "Error when writing row %d of matrix \"%.400s\" row-wise\nto file \"%.400s\": %.400s\n";
 
 constexpr int kTypeWordLength = 10;
 constexpr int kDeclarationLine = 200;  // a declaration line is read into this many characters
@@ -546,7 +542,7 @@ int amatPutRinitText(AmatPutFile* file) {
   // The blanks leave room for the digits of the row count when the dimensions are rewritten.
   out.Print(" (0,%d)                             \n", file->rowNcol);
   if (out.Done()) return amatOk;
-  return amatFail(amatFailed, kRowWiseFailed, file->rowName, amatPutPath(file),
+  return amatFail(amatFailed, kAmatRowWiseFailed, file->rowName, amatPutPath(file),
                   amatErrorText(out.error));
 }
 
@@ -560,7 +556,7 @@ int amatPutRrowText(AmatPutFile* file, const float* row) {
   }
   out.Put('\n');
   if (!out.Done())
-    return amatFail(amatFailed, kRowFailed, file->rowCount + 1, amatText(file->rowName),
+    return amatFail(amatFailed, kAmatRowFailed, file->rowCount + 1, amatText(file->rowName),
                     amatPutPath(file), amatErrorText(out.error));
   ++file->rowCount;
   return amatOk;
@@ -574,6 +570,6 @@ int amatPutRheadText(AmatPutFile* file) {
   out.Print("(%d,%d) ", file->rowCount, file->rowNcol);
   if (out.ok && fseeko(file->fp, end, SEEK_SET) != 0) out.Failed();
   if (out.Done()) return amatOk;
-  return amatFail(amatFailed, kRowWiseFailed, amatText(file->rowName), amatPutPath(file),
+  return amatFail(amatFailed, kAmatRowWiseFailed, amatText(file->rowName), amatPutPath(file),
                   amatErrorText(out.error));
 }

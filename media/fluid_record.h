@@ -22,3 +22,12 @@ constexpr FluidPropertiesPh FluidPropertiesPhStart{288.15, 0, 0, 0, 0, 0, 0, 0, 
 
 // Start value of a derivative record: 0 in all ten fields, T included.
 constexpr FluidPropertiesPh FluidPropertiesPhDerivativeStart{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// The ten fields in the record's order into to[0] .. to[9]: the model keeps a record as ten
+// consecutive doubles (the temporaries of a property call, or a component's W slots).
+constexpr int FluidPropertiesPhFieldCount = 10;
+inline void StoreFields(const FluidPropertiesPh& r, double* to) {
+  const double fields[FluidPropertiesPhFieldCount] = {r.T,    r.d,    r.u,    r.s,    r.cp,
+                                                      r.ddhp, r.ddph, r.duph, r.duhp, r.x};
+  for (int f = 0; f < FluidPropertiesPhFieldCount; ++f) to[f] = fields[f];
+}

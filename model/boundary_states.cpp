@@ -1,9 +1,11 @@
-// The boundary conditions of the parameters-changed section: h := SpecificEnthalpy_PT(P0, T0)
-// of each source and sink, and later its fluid state Water_Ph(P0, h, mode) into ten
-// consecutive auxiliary variables T, d, u, s, cp, ddhp, ddph, duph, duhp, x.
+// The boundary conditions: h := SpecificEnthalpy_PT(P0, T0) of each source and sink (the
+// parameters-changed section and the initial equations), and later its fluid state
+// Water_Ph(P0, h, mode) into ten consecutive auxiliary variables T, d, u, s, cp, ddhp, ddph,
+// duph, duhp, x.
 #include "model/boundary_states.h"
 
 #include "media/water_if97.h"
+#include "model/families.h"
 #include "model/sections.h"
 #include "source/array_family.h"
 
@@ -24,8 +26,6 @@ struct Boundary {
 #define ZEN_IF97 "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ."
 #define ZEN_H_CALL(B) ZEN_IF97 "SpecificEnthalpy_PT(" B ".P0, " B ".T0, 0)"
 #define ZEN_STATE_CALL(B, H) ZEN_IF97 "Water_Ph(" B ".P0, " H ", " B ".mode)"
-
-enum BoundaryId { SourceP1, PuitsP1, SourceP4, SourceP3, PuitsP4, PuitsP3, SourceP2, PuitsP2 };
 
 constexpr Boundary kBoundaries[] = {
     {104, 105, 652, 107, 661, ZEN_H_CALL("SourceP1"),
@@ -54,6 +54,14 @@ static_assert(AllOf(kBoundaries,
                     }),
               "boundary out of range");
 
+static_assert(SameText(kBoundaries[PuitsP3].enthalpyCall,
+                       "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ."
+                       "SpecificEnthalpy_PT(PuitsP3.P0, PuitsP3.T0, 0)") &&
+                  SameText(kBoundaries[SourceP1].stateCall,
+                           "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ."
+                           "Water_Ph(SourceP1.P0, EchangeurAPlaques1D1.Ef.h_vol, SourceP1.mode)"),
+              "boundary call texts");
+
 // The order of the enthalpy calls and of the state calls.
 constexpr BoundaryId kEnthalpyOrder[] = {SourceP1, PuitsP1, SourceP4, SourceP3,
                                          PuitsP4,  PuitsP3, SourceP2, PuitsP2};
@@ -62,24 +70,21 @@ constexpr BoundaryId kStateOrder[] = {SourceP3, PuitsP3, SourceP1, PuitsP1,
 
 }  // namespace
 
+void BoundaryEnthalpy(BoundaryId id, double* W, const double* DP) {
+  const Boundary& b = kBoundaries[id];
+  CallSite site(b.enthalpyCall);
+  W[b.h] = IF97::SpecificEnthalpy_PT(DP[b.p0], DP[b.t0], 0);
+}
+
 void BoundaryEnthalpies(double* W, const double* DP) {
-  for (BoundaryId id : kEnthalpyOrder) {
-    const Boundary& b = kBoundaries[id];
-    CallSite site(b.enthalpyCall);
-    W[b.h] = IF97::SpecificEnthalpy_PT(DP[b.p0], DP[b.t0], 0);
-  }
+  for (BoundaryId id : kEnthalpyOrder) BoundaryEnthalpy(id, W, DP);
 }
 
 void BoundaryStates(double* W, const double* DP) {
   for (BoundaryId id : kStateOrder) {
     const Boundary& b = kBoundaries[id];
-    FluidPropertiesPh state;
-    {
-      CallSite site(b.stateCall);
-      state = IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode]));
-    }
-    const double fields[10] = {state.T,    state.d,    state.u,    state.s,    state.cp,
-                               state.ddhp, state.ddph, state.duph, state.duhp, state.x};
-    for (int i = 0; i < 10; ++i) W[b.state + i] = fields[i];
+    CallSite site(b.stateCall);
+    StoreFields(IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
+                W + b.state);
   }
 }

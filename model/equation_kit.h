@@ -272,14 +272,6 @@ inline void Reinit(ModelInstanceData* data, double* X, double value) {
 
 // ---- Stored texts -----------------------------------------------------------------------
 
-// For the static checks of the texts that tables build from parts: a equals b.
-constexpr bool SameText(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  while (*a != '\0' && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-static_assert(SameText("ab", "ab") && !SameText("ab", "a") && !SameText("a", "ab"), "SameText");
-
 // The model stores a text of more than 400 characters as its first 397 and "...". Use as
 //   constexpr auto kText = StoredText("...");   and pass kText.text.
 constexpr size_t StoredTextLimit = 400;

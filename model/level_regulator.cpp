@@ -2,17 +2,15 @@
 // evaluation order.
 #include "model/level_regulator.h"
 
+#include "model/discrete_variables.h"
+#include "model/families.h"
 #include "model/logic_elements.h"
+#include "model/logic_steps.h"
+#include "model/time_events.h"
 
 namespace {
 
 constexpr int TankLevel = 45;  // X[45], Bache1.z
-
-// The time-event flags of the four timed elements.
-constexpr int TimeEventMin1Pulse = 10;
-constexpr int TimeEventMax1Pulse = 11;
-constexpr int TimeEventValvePulse = 12;
-constexpr int TimeEventValveDelay = 13;
 
 // A level switch: the level signal (a fixed level or the tank level), its two threshold
 // relations, the one its chooser reports, and the pulse element fed by two copies of it.
@@ -37,11 +35,13 @@ struct LevelSwitch {
 constexpr LevelSwitch kMin1 = {
     1619, 1620, 1626, ZEN_ABOVE("STCapteurNiveauMin1", 7), 1610, 1613,
     ZEN_BELOW("STCapteurNiveauMin1", 8), 1609, 1614, 1612, 1611,
-    {1625, 1622, 1624, 1623, 1621, 31, TimeEventMin1Pulse, 25, 26}};
+    {1625, 1622, 1624, 1623, 1621, 31, TimeEventNiveauMin1Imp1, PreSlotOf(1625),
+     PreSlotOf(1622)}};
 constexpr LevelSwitch kMax1 = {
     1638, 1639, 1645, ZEN_ABOVE("STCapteurNiveauMax1", 9), 1629, 1632,
     ZEN_BELOW("STCapteurNiveauMax1", 10), 1628, 1633, 1631, 1630,
-    {1644, 1641, 1643, 1642, 1640, 34, TimeEventMax1Pulse, 27, 28}};
+    {1644, 1641, 1643, 1642, 1640, 34, TimeEventNiveauMax1Imp1, PreSlotOf(1644),
+     PreSlotOf(1641)}};
 #undef ZEN_SWITCH_SIGNAL
 #undef ZEN_ABOVE
 #undef ZEN_BELOW
@@ -85,58 +85,50 @@ static_assert(
 // The flip-flop HOP1 (set by the low-level pulses, reset by the high-level pulse), the valve
 // pulse STVanneTOR1.IMP1, the latch STVanneTOR1.RAZ1 and the on-delay
 // STVanneTOR1.POVanneTOR.TEX1.
-constexpr ResetFlipFlop kHop1 = {1545, 1549, 1546, 1547, 37, 29};
-constexpr ImpulseElement kValvePulse = {1590, 1587, 1589, 1588, 1586, 38, TimeEventValvePulse,
-                                        30,   31};
-constexpr EdgeSetLatch kRaz1 = {1550, 1554, 1551, 1552, 41, 32};
-constexpr OnDelayElement kValveDelay = {1598, 1595, 1597, 1596, 1594, 43, TimeEventValveDelay,
-                                        33,   34};
+constexpr ResetFlipFlop kHop1 = {1545, 1549, 1546, 1547, 37, PreSlotOf(1545)};
+constexpr ImpulseElement kValvePulse = {
+    1590, 1587, 1589, 1588, 1586, 38, TimeEventVanneTorImp1, PreSlotOf(1590), PreSlotOf(1587)};
+constexpr EdgeSetLatch kRaz1 = {1550, 1554, 1551, 1552, 41, PreSlotOf(1550)};
+constexpr OnDelayElement kValveDelay = {1598, 1595, 1597, 1596, 1594, 43,
+                                        TimeEventVanneTorPoVanneTex1, PreSlotOf(1598),
+                                        PreSlotOf(1595)};
 static_assert(IsValidElement(kHop1) && IsValidElement(kValvePulse) && IsValidElement(kRaz1) &&
                   IsValidElement(kValveDelay),
               "element out of range");
 
+// STVanneTOR1.Pre1: the pre value of its input, ReguNiveau1.STVanneTOR1.Pre1.uL.signal.
+constexpr int kValvePreOutput = 1573;
+constexpr int kValvePreSlot = PreSlotOf(1572);
+
 // The gate chains between the elements, in order.
-constexpr Gate kValvePre[] = {  // STVanneTOR1.Pre1 and its negation
-    {GateOp::Pre, 1573, 24, 0},
-    {GateOp::Copy, 1570, 1573, 0},
-    {GateOp::Not, 1571, 1570, 0},
-    {GateOp::Copy, 1567, 1571, 0},
-};
-constexpr Gate kLowLevel[] = {  // the set input of HOP1: either low-level pulse
-    {GateOp::Copy, 1704, 1625, 0},
-    {GateOp::Or, 1705, 1703, 1704},
-    {GateOp::Copy, 1546, 1705, 0},
-    {GateOp::Copy, 1549, 1546, 0},
-};
-constexpr Gate kHighLevel[] = {  // the reset input of HOP1
-    {GateOp::Copy, 1547, 1644, 0},
-};
-constexpr Gate kHopOutput[] = {
-    {GateOp::Copy, 1548, 1545, 0}, {GateOp::Copy, 1554, 1548, 0},
-    {GateOp::Copy, 1606, 1548, 0}, {GateOp::Not, 1607, 1606, 0},
-    {GateOp::Copy, 1579, 1607, 0},
-};
-constexpr Gate kLatchInputs[] = {
-    {GateOp::Copy, 1580, 1590, 0},
-    {GateOp::Or, 1581, 1579, 1580},
-    {GateOp::Copy, 1552, 1581, 0},
-    {GateOp::Copy, 1551, 1548, 0},
-};
-constexpr Gate kDelayInput[] = {
-    {GateOp::Copy, 1553, 1550, 0}, {GateOp::Copy, 1568, 1553, 0},
-    {GateOp::And, 1569, 1567, 1568}, {GateOp::Copy, 1597, 1569, 0},
-    {GateOp::Copy, 1596, 1569, 0},
-};
-constexpr Gate kValveCommand[] = {  // the opening command of VanneTOR1
-    {GateOp::Copy, 1604, 1598, 0},
-    {GateOp::And, 1605, 1603, 1604},
-    {GateOp::Copy, 1556, 1605, 0},
-};
-static_assert(AllOf(kValvePre, IsValidGate) && AllOf(kLowLevel, IsValidGate) &&
-                  AllOf(kHighLevel, IsValidGate) && AllOf(kHopOutput, IsValidGate) &&
-                  AllOf(kLatchInputs, IsValidGate) && AllOf(kDelayInput, IsValidGate) &&
-                  AllOf(kValveCommand, IsValidGate),
+constexpr logic::Step kValvePre[] = {  // STVanneTOR1.Pre1 and its negation
+    logic::Copy(1570, 1573), logic::Not(1571, 1570), logic::Copy(1567, 1571)};
+constexpr logic::Step kLowLevel[] = {  // the set input of HOP1: either low-level pulse
+    logic::Copy(1704, 1625), logic::Or(1705, 1703, 1704), logic::Copy(1546, 1705),
+    logic::Copy(1549, 1546)};
+constexpr logic::Step kHighLevel[] = {logic::Copy(1547, 1644)};  // the reset input of HOP1
+constexpr logic::Step kHopOutput[] = {logic::Copy(1548, 1545), logic::Copy(1554, 1548),
+                                      logic::Copy(1606, 1548), logic::Not(1607, 1606),
+                                      logic::Copy(1579, 1607)};
+constexpr logic::Step kLatchInputs[] = {logic::Copy(1580, 1590), logic::Or(1581, 1579, 1580),
+                                        logic::Copy(1552, 1581), logic::Copy(1551, 1548)};
+constexpr logic::Step kDelayInput[] = {logic::Copy(1553, 1550), logic::Copy(1568, 1553),
+                                       logic::And(1569, 1567, 1568), logic::Copy(1597, 1569),
+                                       logic::Copy(1596, 1569)};
+constexpr logic::Step kValveCommand[] = {  // the opening command of VanneTOR1
+    logic::Copy(1604, 1598), logic::And(1605, 1603, 1604), logic::Copy(1556, 1605)};
+static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLevel) &&
+                  logic::IsValidProgram(kHighLevel) && logic::IsValidProgram(kHopOutput) &&
+                  logic::IsValidProgram(kLatchInputs) && logic::IsValidProgram(kDelayInput) &&
+                  logic::IsValidProgram(kValveCommand) && IsAuxiliary(kValvePreOutput) &&
+                  kValvePreSlot >= 0,
               "gate out of range");
+
+// The gates read neither parameters nor initial pre values.
+template <typename Steps>
+void RunGates(const Steps& steps, double* W) {
+  logic::Run(steps, W, nullptr, nullptr);
+}
 
 void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
             double* Z, const double* DUSER, const int* IUSER) {
@@ -154,17 +146,18 @@ void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, doub
 
 void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* W, double* Z,
                               const double* DUSER, const int* IUSER) {
-  RunGates(kValvePre, data, W);
+  W[kValvePreOutput] = data->named.preValues[kValvePreSlot];
+  RunGates(kValvePre, W);
   Switch(kMin1, data, X, W, Z, DUSER, IUSER);
-  RunGates(kLowLevel, data, W);
+  RunGates(kLowLevel, W);
   Switch(kMax1, data, X, W, Z, DUSER, IUSER);
-  RunGates(kHighLevel, data, W);
+  RunGates(kHighLevel, W);
   ResetPriority(kHop1, data, W, IUSER);
-  RunGates(kHopOutput, data, W);
+  RunGates(kHopOutput, W);
   Impulse(kValvePulse, data, W, DUSER, IUSER);
-  RunGates(kLatchInputs, data, W);
+  RunGates(kLatchInputs, W);
   EdgeSet(kRaz1, data, W, IUSER);
-  RunGates(kDelayInput, data, W);
+  RunGates(kDelayInput, W);
   OnDelay(kValveDelay, data, W, DUSER, IUSER);
-  RunGates(kValveCommand, data, W);
+  RunGates(kValveCommand, W);
 }

@@ -56,7 +56,8 @@ void EdgeSet(const EdgeSetLatch& e, ModelInstanceData* data, double* W, const in
   if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, initial))
     W[e.xL] = W[e.x0];
   if (IsTrue(W[e.r])) W[e.xL] = 0.0;
-  if (WhenClause(data, e.k + 1, [&] { return IsTrue(W[e.s]); }, set)) W[e.xL] = Not(W[e.r]);
+  if (WhenClause(data, e.k + 1, [&] { return IsTrue(W[e.s]); }, set))
+    W[e.xL] = AsReal(W[e.r] == 0.0);  // NOT r: a NaN r gives 0.0
 }
 
 void ResetPriority(const ResetFlipFlop& e, ModelInstanceData* data, double* W,

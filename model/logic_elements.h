@@ -1,9 +1,10 @@
-// The element kinds of the discrete command logic (level regulator and pump commands): gates,
-// the pulse element IMP, the on-delay element TEX, the edge-set latch RAZ and the
+// The element kinds with memory of the discrete command logic (level regulator and pump
+// commands): the pulse element IMP, the on-delay element TEX, the edge-set latch RAZ and the
 // reset-priority flip-flop HOP. Each kind is one routine over an instance record of W slots,
-// when-clause numbers k, time-event flag j and pre-value slots; the blocks keep their
-// instances as constexpr tables and call the routines in evaluation order, checking the
-// tables with IsValidElement.
+// when-clause numbers k, time-event flag j (model/time_events.h) and pre-value slots
+// (PreSlotOf, model/discrete_variables.h); the blocks keep their instances as constexpr tables
+// and call the routines in evaluation order, checking the tables with IsValidElement. The gates
+// between them are logic::Step tables (model/logic_steps.h).
 //
 // Booleans are doubles: an input is true when it is not 0.0 (a NaN included); outputs are
 // written as 1.0 or 0.0, and initial inputs are copied as they are. Between events every
@@ -13,43 +14,6 @@
 
 #include "model/equation_kit.h"
 #include "model/model_data.h"
-
-// ---- Gates ------------------------------------------------------------------------------
-
-inline double Not(double a) { return AsReal(a == 0.0); }  // NOT of a NaN is 0.0
-inline double And(double a, double b) { return AsReal(IsTrue(a) && IsTrue(b)); }
-inline double Or(double a, double b) { return AsReal(IsTrue(a) || IsTrue(b)); }
-
-// One gate of a chain: out := Copy(a), Not(a), And(a, b), Or(a, b); Pre reads the pre value
-// in slot a (named.preValues) instead of a W slot.
-enum class GateOp : unsigned char { Copy, Not, And, Or, Pre };
-struct Gate {
-  GateOp op;
-  int out;
-  int a;
-  int b;
-};
-
-constexpr bool IsValidGate(const Gate& g) {
-  if (!IsAuxiliary(g.out)) return false;
-  if (g.op == GateOp::Pre) return g.a >= 0 && g.a < ModelDiscreteCount;
-  if (!IsAuxiliary(g.a)) return false;
-  return (g.op != GateOp::And && g.op != GateOp::Or) || IsAuxiliary(g.b);
-}
-
-// The gates of a chain, in order.
-template <size_t N>
-void RunGates(const Gate (&chain)[N], const ModelInstanceData* data, double* W) {
-  for (const Gate& g : chain) {
-    switch (g.op) {
-      case GateOp::Copy: W[g.out] = W[g.a]; break;
-      case GateOp::Not: W[g.out] = Not(W[g.a]); break;
-      case GateOp::And: W[g.out] = And(W[g.a], W[g.b]); break;
-      case GateOp::Or: W[g.out] = Or(W[g.a], W[g.b]); break;
-      case GateOp::Pre: W[g.out] = data->named.preValues[g.a]; break;
-    }
-  }
-}
 
 // ---- Clause conditions ------------------------------------------------------------------
 

@@ -30,6 +30,9 @@
 //                solve frame runs whole on every pass, from its set-up on, so its start values
 //                are taken anew each time and replace the moved values of its unknowns.
 //
+// A system whose nonlinear solve or blend list is still to be written runs
+// SolveMixedSystemPasses over its MixedSystemShape, with one callable for its whole pass.
+//
 // What the frame does, in order:
 //   1. DiscreteStartValues::FromRelations: on the initial call, or when modelTime equals
 //      initialTime, each discrete expression takes the value of its relation, evaluated at the
@@ -112,31 +115,9 @@ constexpr const MixedSystemLayout* LayoutOf(ModelSystem system) {
 }
 }  // namespace mixed_detail
 
-template <int D, int B, int N>
-constexpr bool IsValidMixedSystem(const MixedSystemTable<D, B>& t,
-                                  const NonlinearSystemTable<N>& solve) {
-  if (solve.system != t.system || solve.kind != SolveKind::FixPoint) return false;
-  const MixedSystemLayout* m = mixed_detail::LayoutOf(t.system);
-  if (m == nullptr || m->blendCount != B || m->crossingCount != D) return false;
-  for (int i = 0; i < D; ++i) {
-    const DiscreteExpressionEntry& e = t.discretes[i];
-    if (e.number < 0 || e.number > DiscreteExpressionMax || e.name == nullptr) return false;
-    if (e.relation.k < 1 || e.relation.k > ModelRelationCount || !IsAuxiliary(e.lhs)) return false;
-    if (e.relation.relationText == nullptr || e.relation.crossingText == nullptr) return false;
-    // The crossing order holds each relation of the re-check once.
-    int found = 0;
-    for (int j = 0; j < D; ++j) found += t.crossingRelations[j] == e.relation.k ? 1 : 0;
-    if (found != 1) return false;
-    for (int j = 0; j < i; ++j)
-      if (t.discretes[j].relation.k == e.relation.k) return false;
-  }
-  for (int j = 0; j < B; ++j)
-    if (!IsAuxiliary(t.blend[j])) return false;
-  const MixedSystemLimits& l = t.limits;
-  return l.passes > 0 && l.increment > 0 && l.increment < 1 && l.tie >= 0;
-}
-
-// A table seen without its sizes, for the frame's steps.
+// A table seen without its sizes, for the frame's steps. A system whose blend list is still
+// to be written has none (blendCount 0): its re-check and crossing search run as with one,
+// and nothing is moved.
 struct MixedSystemShape {
   ModelSystem system;
   DiscreteStartValues start;
@@ -151,6 +132,36 @@ struct MixedSystemShape {
 template <int D, int B>
 constexpr MixedSystemShape ShapeOf(const MixedSystemTable<D, B>& t) {
   return {t.system, t.start, D, t.discretes, t.crossingRelations, B, t.blend, t.limits};
+}
+
+constexpr bool IsValidMixedShape(const MixedSystemShape& m) {
+  const MixedSystemLayout* layout = mixed_detail::LayoutOf(m.system);
+  if (layout == nullptr || layout->crossingCount != m.discreteCount) return false;
+  if (m.blendCount != 0 && m.blendCount != layout->blendCount) return false;
+  for (int i = 0; i < m.discreteCount; ++i) {
+    const DiscreteExpressionEntry& e = m.discretes[i];
+    if (e.number < 0 || e.number > DiscreteExpressionMax || e.name == nullptr) return false;
+    if (e.relation.k < 1 || e.relation.k > ModelRelationCount || !IsAuxiliary(e.lhs)) return false;
+    if (e.relation.relationText == nullptr || e.relation.crossingText == nullptr) return false;
+    // The crossing order holds each relation of the re-check once.
+    int found = 0;
+    for (int j = 0; j < m.discreteCount; ++j)
+      found += m.crossingRelations[j] == e.relation.k ? 1 : 0;
+    if (found != 1) return false;
+    for (int j = 0; j < i; ++j)
+      if (m.discretes[j].relation.k == e.relation.k) return false;
+  }
+  for (int j = 0; j < m.blendCount; ++j)
+    if (!IsAuxiliary(m.blend[j])) return false;
+  const MixedSystemLimits& l = m.limits;
+  return l.passes > 0 && l.increment > 0 && l.increment < 1 && l.tie >= 0;
+}
+
+template <int D, int B, int N>
+constexpr bool IsValidMixedSystem(const MixedSystemTable<D, B>& t,
+                                  const NonlinearSystemTable<N>& solve) {
+  return solve.system == t.system && solve.kind == SolveKind::FixPoint &&
+         IsValidMixedShape(ShapeOf(t));
 }
 
 // The texts of the frame.
@@ -179,6 +190,21 @@ void FixPointRecheck(const MixedSystemShape& m, FixPointLoop& loop, ModelInstanc
 // follow.
 bool MixedSystemEnd(ModelInstanceData* data, int* QiErr);
 
+// The frame over one callable for everything of a pass before the re-check: pass() returns
+// false when the block goes to its exit. A system whose nonlinear solve is still to be written
+// gives its equations alone.
+template <typename Pass>
+bool SolveMixedSystemPasses(const MixedSystemShape& m, ModelInstanceData* data, double* W,
+                            double* Z, const int* IUSER, int* QiErr, Pass&& pass) {
+  if (m.start == DiscreteStartValues::FromRelations) SetDiscreteStartValues(m, data, W, Z, IUSER);
+  FixPointLoop loop;
+  while (FixPointPassBegins(m, loop, data, IUSER)) {
+    if (!pass()) return false;
+    FixPointRecheck(m, loop, data, W, Z, IUSER);
+  }
+  return MixedSystemEnd(data, QiErr);
+}
+
 // Solves the mixed system. Returns true when the equations after it follow, false when the
 // block goes to its exit (a failure that stands after the loop, or the solve frame's own
 // exits: a refused system number, the Jacobian callable's 1 or 2).
@@ -186,13 +212,8 @@ template <int D, int B, int N, typename Equations, typename Residual, typename J
 bool SolveMixedSystem(const MixedSystemTable<D, B>& table, const NonlinearSystemTable<N>& solve,
                       ModelInstanceData* data, double* X, double* W, double* Z, int* IUSER,
                       int* QiErr, Equations&& equations, Residual&& residual, Jacobian&& jacobian) {
-  const MixedSystemShape m = ShapeOf(table);
-  if (m.start == DiscreteStartValues::FromRelations) SetDiscreteStartValues(m, data, W, Z, IUSER);
-  FixPointLoop loop;
-  while (FixPointPassBegins(m, loop, data, IUSER)) {
+  return SolveMixedSystemPasses(ShapeOf(table), data, W, Z, IUSER, QiErr, [&] {
     equations();
-    if (!SolveNonlinearSystem(solve, data, X, W, IUSER, QiErr, residual, jacobian)) return false;
-    FixPointRecheck(m, loop, data, W, Z, IUSER);
-  }
-  return MixedSystemEnd(data, QiErr);
+    return SolveNonlinearSystem(solve, data, X, W, IUSER, QiErr, residual, jacobian);
+  });
 }

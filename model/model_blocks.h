@@ -40,7 +40,7 @@ void dsmodelDiscreteUpdateStatic(double* time, double* X, double* XD, double* U,
 
 // shiftHistory of the discrete updates after the initial equations and at the end of a pass.
 inline int ShiftHistoryFlag(const ModelInstanceData* data, const int* IUSER, const int* demand) {
-  return data->head.inlineIntegration != 0 && IUSER[4] != 0 && *demand == 4 ? 1 : 0;
+  return data->head.inlineIntegration != 0 && IUSER[IuserIntegratorDriven] != 0 && *demand == 4 ? 1 : 0;
 }
 
 // Generated helpers that nothing calls.

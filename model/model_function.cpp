@@ -3,6 +3,7 @@
 #include "model/equation_kit.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 #include "source/relations.h"
 
@@ -103,7 +104,7 @@ int EvaluateRelation(ModelInstanceData* data, double* Z, const int* IUSER, int k
   r.relationValue[k] = dsmodelResidual(a, b, nominal, &r.relationScale[k]);
   if (data->head.eventActive != 0) {
     const OperatorCode code = CodeOf(op);
-    ModelRelation(data, relationText, crossingText, k, IUSER[1], code.sense, code.negate);
+    ModelRelation(data, relationText, crossingText, k, IUSER[IuserMessages], code.sense, code.negate);
   }
   const double indicator = r.relationValue[k] - r.relationHysteresis[k];
   Z[2 * k - 2] = indicator;
@@ -126,3 +127,4 @@ void ModelPendingCopyHook(double* /*time*/, double* X, double* /*W*/, double* /*
 
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
+void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "source/instance_header.h"
+#include "source/work_arrays.h"
 
 struct ModelInstanceData;  // model/: begins with a ModelInstanceHeader
 
@@ -92,3 +93,6 @@ void ModelPendingCopyHook(double* time, double* X, double* W, double* U, double*
                           ModelInstanceData* modelData);
 void ModelNoOpHook(ModelInstanceData* modelData);
 int KavNLInitHook();
+// The process-wide words of the model's nonlinear systems, set by the driver on every initial
+// call: the tolerance of the solves, and their residual and Jacobian counters cleared.
+void ModelNonlinearWordsReset(double tolerance);

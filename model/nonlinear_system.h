@@ -209,6 +209,23 @@ struct NoJacobian {
   int operator()(NonlinearSolve&) const { return 0; }
 };
 
+// A terminate request that an earlier block left in QiErr (-999; the blocks run on) is not a
+// failure of the solve that follows: the solver reports through the same word, so the request
+// is set aside while the system is solved and comes back unless the solve leaves a failure.
+class TerminateRequestAside {
+ public:
+  explicit TerminateRequestAside(int* QiErr) : QiErr_(QiErr), request_(*QiErr) { *QiErr = 0; }
+  ~TerminateRequestAside() {
+    if (*QiErr_ == 0) *QiErr_ = request_;
+  }
+  TerminateRequestAside(const TerminateRequestAside&) = delete;
+  TerminateRequestAside& operator=(const TerminateRequestAside&) = delete;
+
+ private:
+  int* QiErr_;
+  int request_;
+};
+
 // Solves the system. Returns true when the equations after it follow, false when the block
 // goes to its exit (a failure that stands, the global homotopy asked for, the Jacobian
 // callable's 1 or 2, a refused system number).
@@ -216,6 +233,7 @@ template <int N, typename Residual, typename Jacobian>
 bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceData* data,
                           double* X, double* W, int* IUSER, int* QiErr, Residual&& residual,
                           Jacobian&& jacobian) {
+  const TerminateRequestAside request(QiErr);
   NonlinearSolve s = NonlinearSolveOf(TableOf(table), data, X, W, IUSER, QiErr);
   SolveBegin(s);
   SolveStep step = SolveStep::Restart;

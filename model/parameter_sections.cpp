@@ -3,9 +3,11 @@
 // run from dsblock_model through dsmodelParameters and dsmodelParametersPart2 into the first
 // part of dsmodelStartValues.
 #include "model/boundary_states.h"
+#include "model/families.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
 #include "model/model_services.h"
+#include "model/temperature_regulator.h"
 #include "source/checked.h"
 #include "source/messages.h"
 
@@ -125,9 +127,6 @@ struct ParameterCheck {
 };
 
 constexpr const char* kVolumeMessage = "Volume non-positive";
-constexpr const char* kLimiterMessage =
-    "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au param\xc3\xa8tre "
-    "minval";
 
 constexpr ParameterCheck kChecks[] = {
     {"VolumeA1.V > 0", 1, -1, kVolumeMessage},
@@ -138,9 +137,9 @@ constexpr ParameterCheck kChecks[] = {
     {"VolumeD1.V > 0", 136, -1, kVolumeMessage},
     {"VolumeC3.V > 0", 797, -1, kVolumeMessage},
     {"ReguTemperature1.Limiteur1.maxval > ReguTemperature1.Limiteur1.minval", 843, 844,
-     kLimiterMessage},
+     LimiterMessage},
     {"ReguTemperature1.Limiteur2.maxval > ReguTemperature1.Limiteur2.minval", 848, 849,
-     kLimiterMessage},
+     LimiterMessage},
     {"VolumeA2.V > 0", 990, -1, kVolumeMessage},
 };
 
@@ -215,123 +214,33 @@ void CopyBoundParameters(double* W, const double* DP) {
 
 // ---- Derived parameters ----
 
-struct Motor {
-  const char* ualimText;
-  const char* vrotText;
-  int ualim;
-  int vrot;
-  int km;
-};
+// The families in the order of this section.
+constexpr MotorId kSectionMotors[] = {Moteur2, Moteur1, Moteur3};
+constexpr LossId kSectionLosses[] = {PerteDP1, PerteDP4, PerteDP5, PerteDP6,
+                                     PerteDP3, PerteDP7, PerteDP8, PerteDP2};
+constexpr PumpRow kSectionPumps[] = {
+    {Pump3, PumpOrder::FlowFirst}, {Pump1, PumpOrder::FlowFirst}, {Pump2, PumpOrder::FlowFirst}};
 
-constexpr Motor kMotors[] = {
-    {"30*Moteur2.Ualim", "3.141592653589793*Moteur2.Vrot", 23, 21, 104},
-    {"30*Moteur1.Ualim", "3.141592653589793*Moteur1.Vrot", 145, 143, 1048},
-    {"30*Moteur3.Ualim", "3.141592653589793*Moteur3.Vrot", 156, 154, 1067},
-};
-
-// Back-EMF constant from the supply voltage and the nominal speed in rpm.
 void MotorConstants(double* W, const double* DP) {
-  for (const Motor& m : kMotors)
-    W[m.km] = SafeDivide(30 * DP[m.ualim], m.ualimText, 3.141592653589793 * DP[m.vrot],
-                         m.vrotText);
+  for (MotorId m : kSectionMotors) MotorConstant(kMotors[m], W, DP);
 }
-
-struct PressureLoss {
-  const char* khiNumeratorText;  // "<name>.lambda*<name>.L"
-  const char* diameterText;      // "<name>.D"
-  const char* roughnessText;     // "<name>.rugosrel"
-  int b;                         // L, D, section factor, lambda, rugosrel from DP[b]
-  int a;                         // area W[a], perimeter W[a + 1]
-  int k;                         // friction coefficient lambda L / D
-  int r;                         // roughness limit
-};
-
-constexpr PressureLoss kLosses[] = {
-    {"PerteDP1.lambda*PerteDP1.L", "PerteDP1.D", "PerteDP1.rugosrel", 5, 46, 48, 53},
-    {"PerteDP4.lambda*PerteDP4.L", "PerteDP4.D", "PerteDP4.rugosrel", 83, 376, 378, 382},
-    {"PerteDP5.lambda*PerteDP5.L", "PerteDP5.D", "PerteDP5.rugosrel", 754, 1269, 1271, 1275},
-    {"PerteDP6.lambda*PerteDP6.L", "PerteDP6.D", "PerteDP6.rugosrel", 764, 1299, 1301, 1306},
-    {"PerteDP3.lambda*PerteDP3.L", "PerteDP3.D", "PerteDP3.rugosrel", 778, 1348, 1350, 1354},
-    {"PerteDP7.lambda*PerteDP7.L", "PerteDP7.D", "PerteDP7.rugosrel", 802, 1444, 1446, 1450},
-    {"PerteDP8.lambda*PerteDP8.L", "PerteDP8.D", "PerteDP8.rugosrel", 812, 1475, 1477, 1481},
-    {"PerteDP2.lambda*PerteDP2.L", "PerteDP2.D", "PerteDP2.rugosrel", 1023, 2341, 2343, 2347},
-};
 
 // Flow section, wetted perimeter and friction coefficient of each pipe.
 void PressureLossGeometry(double* W, const double* DP) {
-  for (const PressureLoss& p : kLosses) {
-    const double L = DP[p.b], D = DP[p.b + 1], c = DP[p.b + 2], lambda = DP[p.b + 3];
-    W[p.a] = 0.7853981633974483 * c * Square(D);
-    W[p.a + 1] = 3.141592653589793 * c * D;
-    W[p.k] = SafeDivide(lambda * L, p.khiNumeratorText, D, p.diameterText);
+  for (LossId id : kSectionLosses) {
+    const PressureLoss& p = kLosses[id];
+    PressureLossArea(p, W, DP);
+    PressureLossPerimeter(p, W, DP);
+    PressureLossFriction(p, W, DP);
   }
 }
 
-// The roughness limit: 4000 for a smooth pipe, else 560 / rugosrel, at least 200000.
-constexpr double SmoothRoughness = 5e-05;
-constexpr double SmoothLimit = 4000;
-constexpr double RoughLimitFloor = 200000;
-
-void PressureLossRoughness(double* W, const double* DP) {
-  for (const PressureLoss& p : kLosses) {
-    const double rugosrel = DP[p.b + 4];
-    if (rugosrel <= SmoothRoughness) {
-      W[p.r] = SmoothLimit;
-    } else {
-      const double q = SafeDivide(560, "560", rugosrel, p.roughnessText);
-      W[p.r] = q > RoughLimitFloor ? q : RoughLimitFloor;
-    }
-  }
+void PressureLossRoughnessLimits(double* W, const double* DP) {
+  for (LossId id : kSectionLosses) PressureLossRoughness(kLosses[id], W, DP);
 }
 
-struct Pump {
-  int h;  // hn_coef[1], hn_coef[2], rh_coef[1], rh_coef[2] from DP[h]
-  int s;  // nominal speed in rpm
-  int w;  // w_nom W[w], Qv_nom W[w + 1], hn_nom W[w + 2], rh_nom W[w + 4]
-  int e;  // c
-  const char* qvNumeratorText;     // 0.5*rh_coef[2]
-  const char* rh1Text;             // rh_coef[1]
-  const char* headTermText;        // 0.25*(hn_coef[1]*rh_coef[2]^2)
-  const char* hn2Text;             // hn_coef[2]
-  const char* headRatioText;       // the head term over hn_coef[2]
-  const char* rh1SquareText;       // rh_coef[1]^2
-  const char* cDenominatorText;    // 1+... of c
-  const char* rhNumeratorText;     // 0.25*rh_coef[2]^2
-};
-
-#define ZEN_PUMP_TEXTS(P)                                                                  \
-  "0.5*" P ".rh_coef[2]", P ".rh_coef[1]", "0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)",   \
-      P ".hn_coef[2]", "0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)/" P ".hn_coef[2]",      \
-      P ".rh_coef[1]^2",                                                                   \
-      "1+0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)/" P ".hn_coef[2]/" P ".rh_coef[1]^2",  \
-      "0.25*" P ".rh_coef[2]^2"
-
-constexpr Pump kPumps[] = {
-    {742, 556, 1210, 1228, ZEN_PUMP_TEXTS("PompeCentrifugeDyn3")},
-    {352, 166, 1100, 1118, ZEN_PUMP_TEXTS("PompeCentrifugeDyn1")},
-    {547, 361, 1155, 1173, ZEN_PUMP_TEXTS("PompeCentrifugeDyn2")},
-};
-#undef ZEN_PUMP_TEXTS
-
-// Nominal speed, flow, efficiency factor, head and efficiency of each pump characteristic.
 void PumpCharacteristics(double* W, const double* DP) {
-  for (const Pump& p : kPumps) {
-    const double hn1 = DP[p.h], hn2 = DP[p.h + 1], rh1 = DP[p.h + 2], rh2 = DP[p.h + 3];
-    W[p.w] = 0.10471975511965977 * DP[p.s];  // rpm to rad/s
-    W[p.w + 1] = -SafeDivide(0.5 * rh2, p.qvNumeratorText, rh1, p.rh1Text);
-    const double headTerm = 0.25 * (hn1 * Square(rh2));
-    const double t1 = SafeDivide(headTerm, p.headTermText, hn2, p.hn2Text);
-    const double t2 = SafeDivide(t1, p.headRatioText, Square(rh1), p.rh1SquareText);
-    W[p.e] = SafeDivide(1, "1", 1 + t2, p.cDenominatorText);
-    W[p.w + 2] = hn2 + SafeDivide(headTerm, p.headTermText, Square(rh1), p.rh1SquareText);
-    W[p.w + 4] = -SafeDivide(0.25 * Square(rh2), p.rhNumeratorText, rh1, p.rh1Text);
-  }
-}
-
-// Reciprocals of the gain and the integral time of the temperature regulator's PI block.
-void RegulatorReciprocals(double* W) {
-  W[1518] = SafeDivide(1, "1", W[1510], "ReguTemperature1.PIsat1.k");
-  W[1523] = SafeDivide(1, "1", W[1511], "ReguTemperature1.PIsat1.Ti");
+  for (const PumpRow& row : kSectionPumps) PumpCharacteristic(row, W, DP);
 }
 
 // Boolean parameter logic as 0.0/1.0 values.
@@ -349,18 +258,16 @@ constexpr Negation kNegations[] = {
 void BooleanParameterLogic(double* W, const double* DP) {
   // A NaN compares unequal to 0 and therefore negates to 0.
   for (const Negation& n : kNegations) W[n.x] = W[n.y] == 0 ? 1.0 : 0.0;
-  W[1505] = AsReal(IsTrue(W[1503]) && IsTrue(W[1504]));
-  W[1538] = IsTrue(W[1505]) ? DP[850] : DP[853];
-  W[1535] = IsTrue(W[1505]) ? DP[845] : DP[856];
+  RegulatorSwitches(W, DP);
 }
 
 void OtherProducts(double* W, const double* DP) {
-  W[478] = 0.5 * (DP[102] - 1);
-  W[437] = 0.2 * (DP[102] - 2) * DP[101];
-  W[765] = 0.5 * (DP[121] - 1);
-  W[724] = 0.2 * (DP[121] - 2) * DP[120];
-  W[83] = DP[822] * DP[15];
-  W[338] = DP[82] * DP[72];
+  for (const PlateExchanger& x : kExchangers) {
+    ExchangerChannels(x, W, DP);
+    ExchangerCellFactor(x, W, DP);
+  }
+  ValveCapacityProduct(kValveCapacities[VanneUtil], W, DP);
+  ValveCapacityProduct(kValveCapacities[VanneFuite], W, DP);
   W[2275] = DP[1008] / 2;
   W[2276] = DP[1010] / 2;
 }
@@ -396,7 +303,8 @@ void dsmodelParametersPart2(MODEL_BLOCK_PARAMS) {
     MotorConstants(W, DP);
     PressureLossGeometry(W, DP);
     PumpCharacteristics(W, DP);
-    RegulatorReciprocals(W);
+    RegulatorGainReciprocal(W);
+    RegulatorIntegratorGain(W);
     BoundaryEnthalpies(W, DP);
   }
   BlockExit(modelData, QiErr);
@@ -409,7 +317,7 @@ void dsmodelStartValues(MODEL_BLOCK_PARAMS) {
       BooleanParameterLogic(W, DP);
       OtherProducts(W, DP);
       BoundaryStates(W, DP);
-      PressureLossRoughness(W, DP);
+      PressureLossRoughnessLimits(W, DP);
     }
     StartValueSections(MODEL_BLOCK_ARGS);
   }

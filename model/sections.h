@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/model_data.h"
+#include "source/work_arrays.h"
 
 // The 18 arguments of the model blocks, in their order.
 #define MODEL_BLOCK_PARAMS                                                                   \
@@ -80,7 +81,7 @@ inline bool InitialHomotopySection(ModelInstanceData* data, int* callStatus) {
 inline bool InitialPhaseTest(ModelInstanceData* data, bool testIuser10, const int* IUSER) {
   ModelInstanceHeader& h = data->head;
   if (h.initPhase != 0) return h.initPhase == 2;
-  if (h.initialCall != 1 || (testIuser10 && IUSER[10] != 0)) return false;
+  if (h.initialCall != 1 || (testIuser10 && IUSER[IuserNoInitialSections] != 0)) return false;
   h.iterateAgain = 1;
   return true;
 }

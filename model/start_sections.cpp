@@ -4,31 +4,12 @@
 // switches of the level regulator.
 #include <initializer_list>
 
+#include "model/initial_pre_values.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
 #include "model/start_values.h"
 
 namespace {
-
-// The variables whose start values the initial equations read as pre values, slot by slot.
-constexpr int kInitialPreValueSources[ModelInitialPreValueCount] = {
-    1035, 1037, 1036, 1054, 1056, 1055, 1073, 1075, 1074, 2244, 2155, 2189,
-    2223, 1738, 1740, 1742, 1744, 1746, 1748, 1858, 1802, 1789, 1807, 1983,
-    1927, 1914, 1932, 2108, 2052, 2039, 2057, 1595, 1572, 1559, 1574, 1526,
-};
-
-// The variables restored from the initial pre-value slots, in order (W[target] := slot).
-struct Restore {
-  int w;
-  int slot;
-};
-
-constexpr Restore kRestored[] = {
-    {1858, 19}, {1595, 31}, {2155, 10}, {1739, 13}, {2189, 11}, {1743, 15}, {2108, 27},
-    {1983, 23}, {1789, 21}, {2223, 12}, {1747, 17}, {1559, 33}, {2039, 29}, {1914, 25},
-    {1526, 35}, {1574, 34}, {1807, 22}, {1932, 26}, {2057, 30}, {1054, 3},  {1741, 14},
-    {2245, 9},  {1745, 16}, {1928, 24}, {1035, 0},
-};
 
 // Auxiliary variables cleared with the state derivatives at the start of the initial
 // equations.
@@ -81,13 +62,6 @@ constexpr LevelSwitch kSwitches[] = {
 };
 #undef ZEN_SWITCH_TEXTS
 
-static_assert(AllOf(kInitialPreValueSources, IsAuxiliary), "pre-value source out of range");
-static_assert(AllOf(kRestored,
-                    [](Restore r) {
-                      return IsAuxiliary(r.w) && r.slot >= 0 &&
-                             r.slot < ModelInitialPreValueCount;
-                    }),
-              "restored variable out of range");
 static_assert(AllOf(kClearedAtInitialEquations, IsAuxiliary), "cleared variable out of range");
 static_assert(AllOf(kSwitches,
                     [](const LevelSwitch& s) {
@@ -140,7 +114,7 @@ void StartValueSections(MODEL_BLOCK_PARAMS) {
   if (InitialSection(modelData, callStatus)) {
     double* slots = InitialPreValues(modelData);
     for (int k = 0; k < ModelInitialPreValueCount; ++k)
-      slots[k] = W[kInitialPreValueSources[k]];
+      slots[k] = W[InitialPreValueSources[k]];
   }
   InitialSection(modelData, callStatus);
   // Opens the initial-equation section; the next blocks continue it.
@@ -159,8 +133,7 @@ void dsmodelStartRelations(MODEL_BLOCK_PARAMS) {
   if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
     for (SwitchId id : {Min2, Min1, Max1, Max2})
       EvaluateLevelSwitch(modelData, kSwitches[id], X, DP, W, Z, IUSER);
-    const double* slots = InitialPreValues(modelData);
-    for (const Restore& r : kRestored) W[r.w] = slots[r.slot];
+    RestorePreValues(StartRelationRestores, modelData, W);
   }
   BlockExit(modelData, QiErr);
 }

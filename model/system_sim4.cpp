@@ -6,7 +6,8 @@
 
 #include "media/fluid.h"
 #include "model/derivatives4.h"
-#include "model/volume_balance.h"
+#include "model/families.h"
+#include "model/tank.h"
 #include "source/array_family.h"
 #include "source/context.h"
 
@@ -50,8 +51,6 @@ constexpr int TankGravity = 1018;        // DP
 constexpr int InletLoss = 1013;          // DP: loss coefficient of e1
 constexpr int ThresholdInlet = 1019;     // DP: flow threshold of the inlet loss law
 constexpr int InletPressureDrop = 2286;
-constexpr int InletAngle = 2294;         // Bache1.theta_e1
-constexpr int TankPi = 1020;             // DP: Bache1.pi
 constexpr int SourceP3Enthalpy = 110, SourceP4Enthalpy = 1374;  // SourceP3.h, SourceP4.h
 
 // The checks of a property record or of the pro fields copied from it.
@@ -233,7 +232,7 @@ void EvaluateStage(const PropertyStage& p, const double* DP, double* W, double* 
     r = Fluid::Ph(W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
                   arrayops::TruncateToInteger(DP[p.fluid]));
   }
-  StorePropertyRecord(r, stored + p.record);
+  StoreFields(r, stored + p.record);
   RuntimeSectionReset();
   const PropertyBounds& b = p.recordBounds;
   AssertBounds(r.cp, b.cp);
@@ -324,12 +323,7 @@ void TankInletPassHead(ModelInstanceData* data, const double* X, const double* D
   const bool d76 = IsTrue(*DiscreteExpression(data, 76));
   const bool d77 = IsTrue(*DiscreteExpression(data, 77));
   W[EnthalpySourceP3] = d74 ? W[SourceP3Enthalpy] : X[VolumeC3Enthalpy];
-  const double theta = W[InletAngle];
-  W[SectionFactor] =
-      d77 ? 1.0
-          : SafeDivide(0.5 * ((DP[TankPi] + 2.0 * theta) + std::sin(2.0 * theta)),
-                       "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", DP[TankPi],
-                       "Bache1.pi");
+  W[SectionFactor] = d77 ? 1.0 : TankPipeWettedFraction(TankInlet1, W, DP);
   W[EnthalpySourceP4] = d75 ? W[SourceP4Enthalpy] : X[VolumeC3Enthalpy];
   W[EnthalpyVolumeC3] = d76 ? X[VolumeC3Enthalpy] : X[TankEnthalpy];
 }

@@ -8,3 +8,6 @@ constexpr int QNLmax = 10;  // entries of each counter table; higher system numb
 extern double NonlinearTolerance;
 extern int residualCounters[QNLmax];
 extern int jacobianCounters[QNLmax];
+
+// The words as an initial call leaves them: the given tolerance, every counter 0.
+void NonlinearGlobalsReset(double tolerance);

@@ -7,6 +7,7 @@
 #include "source/context.h"
 #include "source/instance_header.h"
 #include "source/simulator.h"
+#include "source/work_arrays.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ ModelInstanceHeader* CurrentInstanceData() {
 
 bool QuietFlagSet() {
   const int* iuser = runtimeGetIUSER();
-  return iuser != nullptr && (iuser[1] & QuietFlag) != 0;
+  return iuser != nullptr && (iuser[IuserMessages] & QuietFlag) != 0;
 }
 
 }  // namespace

@@ -43,5 +43,5 @@ void ScalarSystemSingularError(const char* name, const char* numeratorText,
                                double denominator, int flags);
 void ScalarSystemMinimumNormMessage(const char* name, double value);
 
-// The quiet bit of IUSER[1]: no driver messages, no error report.
+// The quiet bit of IUSER[IuserMessages]: no driver messages, no error report.
 constexpr int QuietFlag = 1024;

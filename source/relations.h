@@ -4,7 +4,7 @@
 // keeps failing to settle.
 #pragma once
 
-// Bits of the message word (IUSER[1]) read here.
+// Bits of the message word (IUSER[IuserMessages]) read here.
 constexpr int LogRelationChanges = 2;    // relation changes and epsilon growth
 constexpr int LogDuringInitialCall = 4;  // also during the initial call
 

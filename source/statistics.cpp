@@ -14,6 +14,7 @@
 #include "source/simlog.h"
 #include "source/simulator.h"
 #include "source/timeevents.h"
+#include "source/work_arrays.h"
 
 namespace {
 
@@ -90,12 +91,12 @@ struct LogFlag {
   const char* name;
 };
 constexpr LogFlag logFlags[] = {
-    {'e', 1, WriteEventStatus, "Write event status"},
-    {'n', 1, WriteDominatingComponent, "Write dominating component in norm"},
-    {'r', 1, WriteNonlinearResults, "Write results of solving nonlinear systems"},
-    {'i', 1, WriteNonlinearIterations, "Write non linear iterations"},
-    {'d', 1, WriteNonlinearDebug, "Write debug information for nonlinear"},
-    {'s', 2, AllowInconsistentSingular, "Allow inconsistent singular systems"},
+    {'e', IuserMessages, WriteEventStatus, "Write event status"},
+    {'n', IuserMessages, WriteDominatingComponent, "Write dominating component in norm"},
+    {'r', IuserMessages, WriteNonlinearResults, "Write results of solving nonlinear systems"},
+    {'i', IuserMessages, WriteNonlinearIterations, "Write non linear iterations"},
+    {'d', IuserMessages, WriteNonlinearDebug, "Write debug information for nonlinear"},
+    {'s', IuserSolverFlags, AllowInconsistentSingular, "Allow inconsistent singular systems"},
 };
 
 struct SignalText {
@@ -222,7 +223,7 @@ void StartReport(SimulatorRecord* r) {
 
 void StatesAndDerivatives(const SimulatorRecord* r) {
   const int* iuser = runtimeGetIUSER();
-  if (iuser == nullptr || (iuser[1] & QuietFlag) != 0 || r->nStates < 1) return;
+  if (iuser == nullptr || (iuser[IuserMessages] & QuietFlag) != 0 || r->nStates < 1) return;
   const double* x = WorkAt(r, r->stateOffset, r->nStates);
   const double* xd = WorkAt(r, r->derivativeOffset, r->nStates);
   Say("States and derivatives:\n");
@@ -273,7 +274,7 @@ void LogCommand(const char* text) {
     int* iuser = runtimeGetIUSER();
     if (iuser == nullptr) return;
     if (LogFlagCommand(p + 1, &iuser[flag.word], flag.bit, flag.name) == 1 &&
-        flag.bit == WriteDominatingComponent && flag.word == 1)
+        flag.bit == WriteDominatingComponent && flag.word == IuserMessages)
       DominanceCountersReset();
     return;
   }
@@ -341,7 +342,7 @@ void StatisticsAtExitEnable() { SimulatorRecordGet()->printStatisticsAtExit = 1;
 void DiagnosticsSummary() {
   const SimulatorRecord* r = SimulatorRecordGet();
   const int* iuser = runtimeGetIUSER();
-  if (iuser == nullptr || (iuser[1] & WriteDominatingComponent) == 0 || r->dominance == nullptr ||
+  if (iuser == nullptr || (iuser[IuserMessages] & WriteDominatingComponent) == 0 || r->dominance == nullptr ||
       r->dominanceCount < 1)
     return;
   int widths[3] = {1, 1, 1};

@@ -13,7 +13,7 @@ enum StatisticsRequest {
   StatisticsProbe = 3,
 };
 
-// Bits of IUSER[1] (IUSER[2] for the singular systems) that the command prompt switches.
+// Bits of IUSER[IuserMessages] (IUSER[IuserSolverFlags] for the singular systems) that the command prompt switches.
 constexpr int WriteEventStatus = 2;
 constexpr int WriteDominatingComponent = 32768;
 constexpr int WriteNonlinearResults = 64;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "source/messages.h"
 #include "source/simulator.h"
+#include "source/work_arrays.h"
 
 namespace {
 
@@ -75,12 +76,12 @@ bool SampleAdvance(ModelInstanceHeader* instance, double t, double start, double
   double* D = SampleDUSER(instance);
   if (mode != 0 || (active != 0 && c[k] == 0)) {
     if (mode == 2) return false;
-    if (D != nullptr) D[3] = std::fmax(D[3], std::fabs(start));
+    if (D != nullptr) D[DuserTimeScale] = std::fmax(D[DuserTimeScale], std::fabs(start));
     double n = SampleCount(std::fmax(t, start), start, interval);
     if (mode != 0 || n > c[k]) c[k] = n;
   }
   if (active == 0) return false;
-  const double scale = D != nullptr ? D[3] : 0;
+  const double scale = D != nullptr ? D[DuserTimeScale] : 0;
   c[k + 1] = c[k];
   double next = start + (c[k + 1] - 1) * interval;
   while (next <= t + sampleTolerance * (std::fabs(t) + scale)) {
@@ -103,15 +104,15 @@ void RegisterTimeEvent(double t, ModelInstanceHeader* instance) {
   double* D = InstanceDUSERGet(instance);
   if (D == nullptr) return;
   double& w = instance->timeEventCandidate;
-  const double tol = candidateTolerance * (std::fabs(t) + D[3]);
-  if (D[2] >= NoTimeEvent) w = D[2];  // nothing pending: forget earlier candidates
-  if (t >= D[2] + tol) return;
+  const double tol = candidateTolerance * (std::fabs(t) + D[DuserTimeScale]);
+  if (D[DuserNextTimeEvent] >= NoTimeEvent) w = D[DuserNextTimeEvent];  // nothing pending: forget earlier candidates
+  if (t >= D[DuserNextTimeEvent] + tol) return;
   if (t < w) {
     w = t;
-    if (t + tol < D[2]) D[2] = t;
+    if (t + tol < D[DuserNextTimeEvent]) D[DuserNextTimeEvent] = t;
     return;
   }
-  if (t <= w + tol && t > D[2]) D[2] = t;
+  if (t <= w + tol && t > D[DuserNextTimeEvent]) D[DuserNextTimeEvent] = t;
 }
 
 void RegisterTimeEventStatic(double t) { RegisterTimeEvent(t, RuntimeDefaultInstanceData()); }

@@ -9,14 +9,14 @@
 
 struct ModelInstanceData;  // begins with a ModelInstanceHeader
 
-// DUSER[2] holds the next time event (at or above NoTimeEvent: none pending); DUSER[3] the
-// time scale of the sample operators, the largest |start| seen.
+// DUSER[DuserNextTimeEvent] holds the next time event (at or above NoTimeEvent: none pending);
+// DUSER[DuserTimeScale] the time scale of the sample operators, the largest |start| seen.
 constexpr double NoTimeEvent = 1e30;
 
 // The instance's DUSER when the instance and its pointer are set, else the registered one.
 double* InstanceDUSERGet(ModelInstanceHeader* instance);
 
-// Offers t as the next time event: DUSER[2] becomes the earliest candidate; of candidates
+// Offers t as the next time event: DUSER[DuserNextTimeEvent] becomes the earliest candidate; of candidates
 // within the relative tolerance of each other the latest wins, so that the event instant is
 // not before any of them. A null instance means the static default record.
 void RegisterTimeEvent(double t, ModelInstanceHeader* instance);

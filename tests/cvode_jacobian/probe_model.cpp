@@ -42,7 +42,7 @@ void declare_(double* X, double* DP, double*, char**, int* QiErr) {
 void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, double*, double*,
                    int*, int*, double* F, double*, double*, double*, double*, int* IUSER, char**,
                    ModelInstanceData* modelData, int* QiErr, int) {
-  if (IUSER[3] == 1) {
+  if (IUSER[IuserPerturbed] == 1) {
     probeEvaluations.push_back({X[0], X[1]});
     if (probeFailures > 0) {
       --probeFailures;

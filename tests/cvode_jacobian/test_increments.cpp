@@ -37,7 +37,7 @@ class Increments : public ::testing::Test {
     ASSERT_EQ(fmi2EnterInitializationMode(instance), fmi2OK);
     ASSERT_EQ(fmi2ExitInitializationMode(instance), fmi2OK);
     ASSERT_EQ(fmi2DoStep(instance, 0, 0.1, fmi2True), fmi2OK);  // error weights and a step size
-    in = instance->integrator;
+    in = instance->owned.integrator;
     ASSERT_NE(in, nullptr);
     for (N_Vector* v : {&y, &fy, &ewt, &t1, &t2, &t3}) *v = N_VNew_Serial(2, in->context);
     J = SUNDenseMatrix(2, 2, in->context);
@@ -130,7 +130,7 @@ TEST_F(Increments, RetriesOfAFailingColumn) {
     }
     EXPECT_EQ(NV_Ith_S(y, 0), 1.0);
     EXPECT_EQ(NV_Ith_S(y, 1), -2.0);
-    EXPECT_EQ(instance->IUSER[3], 0);
+    EXPECT_EQ(instance->work.IUSER[IuserPerturbed], 0);
     if (result == 0) ExpectIdentityTimesMinusOne();
   }
 }
@@ -174,12 +174,12 @@ TEST(Tolerances, FromTheExperiment) {
     ASSERT_EQ(fmi2EnterInitializationMode(instance), fmi2OK);
     ASSERT_EQ(fmi2ExitInitializationMode(instance), fmi2OK);
     ASSERT_EQ(fmi2DoStep(instance, 0, 0.1, fmi2True), fmi2OK);
-    CoSimIntegrator* in = instance->integrator;
+    CoSimIntegrator* in = instance->owned.integrator;
     N_Vector w = N_VNew_Serial(2, in->context);
     ASSERT_EQ(CVodeGetErrWeights(in->cvodeMem, w), CV_SUCCESS);
     // The weights belong to CVODE's own last step, a little beyond the states at the target.
     for (int j = 0; j < 2; ++j) {
-      const double expected = 1 / (k.rtol * std::fabs(instance->X[j]) + k.rtol);
+      const double expected = 1 / (k.rtol * std::fabs(instance->vars.X[j]) + k.rtol);
       EXPECT_NEAR(NV_Ith_S(w, j), expected, 0.05 * expected) << j;
     }
     N_VDestroy_Serial(w);

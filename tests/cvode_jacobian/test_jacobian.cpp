@@ -28,15 +28,15 @@ TEST(CvodeJacobian, GroupedEqualsColumnByColumn) {
   ASSERT_EQ(fmi2EnterInitializationMode(instance), fmi2OK);
   ASSERT_EQ(fmi2ExitInitializationMode(instance), fmi2OK);
   ASSERT_EQ(fmi2DoStep(instance, 0, 0.1, fmi2True), fmi2OK);  // error weights and a step size
-  CoSimIntegrator* in = instance->integrator;
+  CoSimIntegrator* in = instance->owned.integrator;
   ASSERT_NE(in, nullptr);
-  const int n = static_cast<int>(instance->nx);
+  const int n = static_cast<int>(instance->vars.nx);
   ASSERT_EQ(n, 3);
 
   N_Vector y = N_VNew_Serial(n, in->context), fy = N_VNew_Serial(n, in->context);
   N_Vector t1 = N_VNew_Serial(n, in->context), t2 = N_VNew_Serial(n, in->context),
            t3 = N_VNew_Serial(n, in->context);
-  for (int i = 0; i < n; ++i) NV_Ith_S(y, i) = instance->X[i];
+  for (int i = 0; i < n; ++i) NV_Ith_S(y, i) = instance->vars.X[i];
   NV_Ith_S(y, 1) = -NV_Ith_S(y, 1);  // a negative state is perturbed in the negative direction
   ASSERT_EQ(cvodeRhsFn(0.1, y, fy, instance), 0);
   SUNMatrix grouped = SUNDenseMatrix(n, n, in->context);
@@ -47,15 +47,15 @@ TEST(CvodeJacobian, GroupedEqualsColumnByColumn) {
   cvodeSetJacGroupCount(0);
   ASSERT_EQ(cvodeJacFn(0.1, y, fy, columns, instance, t1, t2, t3), 0);
   cvodeSetJacGroupCount(jacGroupTable[0]);
-  EXPECT_EQ(instance->IUSER[3], 0) << "the perturbation flag is cleared afterwards";
-  EXPECT_EQ(NV_Ith_S(y, 1), -instance->X[1]) << "y holds its entry values again";
+  EXPECT_EQ(instance->work.IUSER[IuserPerturbed], 0) << "the perturbation flag is cleared afterwards";
+  EXPECT_EQ(NV_Ith_S(y, 1), -instance->vars.X[1]) << "y holds its entry values again";
 
   // Which column each group names for each derivative (jacRowTable), group-major.
   for (int k = 0; k < n; ++k)
     for (int c = 0; c < n; ++c) {
       bool named = false;
       for (int g = 0; g < jacGroupTable[0]; ++g) named = named || jacRowTable[g * n + k] == c + 1;
-      const double a = instance->DP[k * 3 + c];
+      const double a = instance->vars.DP[k * 3 + c];
       if (named) {
         EXPECT_NEAR(SM_ELEMENT_D(grouped, k, c), SM_ELEMENT_D(columns, k, c), 1e-9) << k << "," << c;
         EXPECT_NEAR(SM_ELEMENT_D(grouped, k, c), a, 1e-6) << k << "," << c;

@@ -67,11 +67,11 @@ class NormalMode : public ::testing::Test {
   }
   static long Steps(FmuInstance* instance) {
     long n = -1;
-    CVodeGetNumSteps(instance->integrator->cvodeMem, &n);
+    CVodeGetNumSteps(instance->owned.integrator->cvodeMem, &n);
     return n;
   }
   int Normal(double tout, double* tret) {
-    CoSimIntegrator* in = reference->integrator;
+    CoSimIntegrator* in = reference->owned.integrator;
     return CVode(in->cvodeMem, tout, in->y, tret, CV_NORMAL);
   }
 
@@ -92,16 +92,16 @@ TEST_F(NormalMode, SameStepsFlagsAndStates) {
     const int fr = Normal(tout, &tr);
     ASSERT_EQ(fe, fr) << "tout = " << tout;
     ASSERT_EQ(Steps(emulated), Steps(reference)) << "tout = " << tout;
-    pendingSeen = pendingSeen || emulated->integrator->pendingRoot != 0;
+    pendingSeen = pendingSeen || emulated->owned.integrator->pendingRoot != 0;
     if (fe == CV_ROOT_RETURN) {
       ++roots;
       EXPECT_NEAR(te, std::log(2.0), 1e-2);  // the loose tolerance
       EXPECT_NEAR(te, tr, 1e-12);
-      EXPECT_NEAR(emulated->X[0], reference->X[0], 1e-12);
+      EXPECT_NEAR(emulated->vars.X[0], reference->vars.X[0], 1e-12);
     } else {
       ASSERT_EQ(fe, CV_SUCCESS);
       EXPECT_EQ(te, tr);
-      EXPECT_EQ(emulated->X[0], reference->X[0]) << "tout = " << tout;
+      EXPECT_EQ(emulated->vars.X[0], reference->vars.X[0]) << "tout = " << tout;
     }
   }
   EXPECT_EQ(roots, 1);
@@ -111,13 +111,13 @@ TEST_F(NormalMode, SameStepsFlagsAndStates) {
 // Guards the step limit of one call, which one-step mode alone never reaches: the call fails
 // after as many internal steps as normal mode, at the same time, with CVODE's own report.
 TEST_F(NormalMode, StepLimitOfOneCall) {
-  emulated->integrator->maxNumSteps = 4;
-  ASSERT_EQ(CVodeSetMaxNumSteps(reference->integrator->cvodeMem, 4), CV_SUCCESS);
+  emulated->owned.integrator->maxNumSteps = 4;
+  ASSERT_EQ(CVodeSetMaxNumSteps(reference->owned.integrator->cvodeMem, 4), CV_SUCCESS);
   double te = -1, tr = -2;
   EXPECT_EQ(CVodeNormalWithHook(emulated, 0.6, &te), CV_TOO_MUCH_WORK);
   EXPECT_EQ(Normal(0.6, &tr), CV_TOO_MUCH_WORK);
   EXPECT_EQ(te, tr);
-  EXPECT_EQ(emulated->X[0], reference->X[0]);
+  EXPECT_EQ(emulated->vars.X[0], reference->vars.X[0]);
   EXPECT_EQ(Steps(emulated), Steps(reference));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].instance, "emulated");
@@ -148,7 +148,7 @@ TEST_F(NormalMode, HookEndsTheCallLikeARoot) {
     reference = Start("reference");
     ASSERT_NE(emulated, nullptr);
     ASSERT_NE(reference, nullptr);
-    CoSimIntegrator* ref = reference->integrator;
+    CoSimIntegrator* ref = reference->owned.integrator;
     double t = 0;
     int k = 0;
     while (c.steps == 0 ? t < c.tout : k < c.steps) {
@@ -156,7 +156,7 @@ TEST_F(NormalMode, HookEndsTheCallLikeARoot) {
       ++k;
     }
     ASSERT_GT(k, 1);
-    double expectedTime = t, expectedX = reference->X[0];
+    double expectedTime = t, expectedX = reference->vars.X[0];
     if (t > c.tout) {
       N_Vector y = N_VClone(ref->y);
       ASSERT_EQ(CVodeGetDky(ref->cvodeMem, c.tout, 0, y), CV_SUCCESS);
@@ -164,13 +164,13 @@ TEST_F(NormalMode, HookEndsTheCallLikeARoot) {
       expectedX = NV_Ith_S(y, 0);
       N_VDestroy(y);
     }
-    emulated->integrator->stepHook = &Hook;
+    emulated->owned.integrator->stepHook = &Hook;
     hookCalls = 0;
     hookFiresAt = k;
     double te = -1;
     EXPECT_EQ(CVodeNormalWithHook(emulated, c.tout, &te), CV_ROOT_RETURN);
     EXPECT_EQ(te, expectedTime);
-    EXPECT_EQ(emulated->X[0], expectedX);
+    EXPECT_EQ(emulated->vars.X[0], expectedX);
     EXPECT_EQ(Steps(emulated), k);
   }
 }
@@ -179,11 +179,11 @@ TEST_F(NormalMode, HookEndsTheCallLikeARoot) {
 // root beyond it, normal mode finds no root up to the target, so the hook still decides and
 // its request ends the call at the target.
 int RequestWhileRootPending(void* instance) {
-  return static_cast<FmuInstance*>(instance)->integrator->pendingRoot;
+  return static_cast<FmuInstance*>(instance)->owned.integrator->pendingRoot;
 }
 
 TEST_F(NormalMode, HookComesAfterTheRootCheck) {
-  emulated->integrator->stepHook = &RequestWhileRootPending;
+  emulated->owned.integrator->stepHook = &RequestWhileRootPending;
   int k = 1;
   for (; k <= 150; ++k) {
     const double tout = 0.01 * k;
@@ -191,7 +191,7 @@ TEST_F(NormalMode, HookComesAfterTheRootCheck) {
     const int fe = CVodeNormalWithHook(emulated, tout, &te);
     ASSERT_EQ(Normal(tout, &tr), CV_SUCCESS) << "tout = " << tout;
     EXPECT_EQ(te, tr);
-    EXPECT_EQ(emulated->X[0], reference->X[0]);
+    EXPECT_EQ(emulated->vars.X[0], reference->vars.X[0]);
     if (fe == CV_ROOT_RETURN) break;
     ASSERT_EQ(fe, CV_SUCCESS);
   }
@@ -207,15 +207,16 @@ namespace {
 // in IUSER[6] ends the CVODE call after the first internal step, an event update there clears
 // it and CVODE restarts (its one step is counted), and the step still ends at its end point.
 TEST_F(NormalMode, StepEventRequestInsideACommunicationStep) {
-  emulated->IUSER[6] = 1;
+  emulated->work.IUSER[IuserStepEvent] = 1;
   ASSERT_EQ(fmi2DoStep(emulated, 0, 0.5, fmi2True), fmi2OK);
-  EXPECT_EQ(emulated->IUSER[6], 0) << "the event update answered the request";
-  EXPECT_EQ(emulated->integrator->statistics.internalSteps, 1) << "one restart, after one step";
-  EXPECT_EQ(emulated->time, 0.5);
-  EXPECT_NEAR(emulated->X[0], std::exp(-0.5), 1e-3);
+  EXPECT_EQ(emulated->work.IUSER[IuserStepEvent], 0) << "the event update answered the request";
+  EXPECT_EQ(emulated->owned.integrator->statistics.internalSteps, 1)
+      << "one restart, after one step";
+  EXPECT_EQ(emulated->progress.time, 0.5);
+  EXPECT_NEAR(emulated->vars.X[0], std::exp(-0.5), 1e-3);
 
   ASSERT_EQ(fmi2DoStep(reference, 0, 0.5, fmi2True), fmi2OK);
-  EXPECT_EQ(reference->integrator->statistics.internalSteps, 0) << "no request, no restart";
+  EXPECT_EQ(reference->owned.integrator->statistics.internalSteps, 0) << "no request, no restart";
 }
 
 }  // namespace

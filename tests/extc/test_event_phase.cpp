@@ -43,7 +43,7 @@ TEST(EventPhaseFlag, DefaultAfterTheInstanceIsFreed) {
   auto* instance = static_cast<FmuInstance*>(
       fmi2Instantiate("freed", fmi2ModelExchange, ModelGUID, "", &callbacks, fmi2False, fmi2False));
   ASSERT_NE(instance, nullptr);
-  ModelInstanceHeader* head = ModelHeader(instance->modelData);
+  ModelInstanceHeader* head = ModelHeader(instance->owned.modelData);
   head->eventActive = DefaultFlag() == 0 ? 1 : 0;
   // Another thread whose latest model call ran on the instance.
   std::promise<void> called, freed;

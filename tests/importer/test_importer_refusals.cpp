@@ -1,9 +1,10 @@
 // Calls that the unit refuses, through the real loading path on the plant unit and the
 // stand-ins, for both kinds: calls out of turn in the state machine, times and step sizes the
-// unit cannot work with, a fixed step of inline integration that cannot walk its grid, and
-// time events that do not advance the time. Each row gives the run up to the call, the call,
-// the status and text expected, and whether the instance goes on afterwards; a refusal at
-// Warning leaves the time and the states as they were.
+// unit cannot work with, a fixed step of inline integration that cannot walk its grid, time
+// events that do not advance the time, and a reset after a run that turned inline integration
+// on. Each row gives the run up to the call, the call, the status and text expected, and
+// whether the instance goes on afterwards; a refusal at Warning leaves the time and the states
+// as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,14 +95,28 @@ void SteppedBy(Instance& r, double h) {
   r.Start();
   ASSERT_EQ(r.Advance(h), fmi2OK) << r.log.LogText();
 }
-void Terminated(Instance& r, double) {
-  r.Start();
+void EndRun(Instance& r) {
   ASSERT_EQ(r.fmi.fmi2Terminate(r.c), fmi2OK) << r.log.LogText();
   r.running = false;
+}
+void Terminated(Instance& r, double) {
+  r.Start();
+  EndRun(r);
 }
 void InlineWithFixedStep(Instance& r, double h) {
   r.Set(FixedStep, h);
   r.Start();
+}
+// Inline integration turned on in initialisation mode, after CVODE was set up; CVODE never
+// stepped, so the termination reports no statistics of it.
+void InlineRunTerminated(Instance& r, double h) {
+  r.Initialise();
+  r.Set(FixedStep, h);
+  SteppedBy(r, h);
+  r.log.ClearLog();
+  EndRun(r);
+  for (const importer::LogRecord& rec : r.log.Log())
+    EXPECT_NE(rec.message.rfind("Sundials CVode Statistics", 0), 0u) << rec.message;
 }
 void TimeEventAt(Instance& r, double t) {
   r.Set(StandinTimeEvent, t);
@@ -114,6 +129,7 @@ void TimeEventStaysAt(Instance& r, double t) {
 
 // The call under test, with its value.
 fmi2Status Terminate(Instance& r, double) { return r.fmi.fmi2Terminate(r.c); }
+fmi2Status Reset(Instance& r, double) { return r.fmi.fmi2Reset(r.c); }
 fmi2Status SetUpWithStart(Instance& r, double t) {
   return r.fmi.fmi2SetupExperiment(r.c, fmi2False, 0, t, fmi2False, 0);
 }
@@ -209,6 +225,8 @@ const Row rows[] = {
     // Time events.
     {"time event a subnormal step ahead", Standin, CS, TimeEventAt, 1e-310, StepOf, 0.1,
      fmi2OK, nullptr, true},
+    {"reset after a run that turned inline integration on", Linear, CS, InlineRunTerminated,
+     0.01, Reset, 0, fmi2OK, nullptr, true},
     {"time event that stays pending", Linear, CS, TimeEventStaysAt, 0.05, StepOf, 0.1,
      fmi2Error, "fmi2DoStep: the time events do not advance the time beyond t = 0.05", false},
 };

@@ -2,8 +2,9 @@
 // unit and the stand-ins, as tables of call sequences with the status, the text and whether the
 // instance can go on: a save leaves CVODE alone, a restart or set-up that fails inside CVODE
 // reaches the importer's logger (and nothing its stderr), a state of another kind or size is
-// refused, a restore brings back whether a getter must evaluate, each instance's quiet bit
-// steers only its own messages, and a reset instance runs as a fresh one.
+// refused, a restore brings back whether a getter must evaluate and every byte of the progress
+// words, each instance's quiet bit steers only its own messages, and a reset instance runs as a
+// fresh one.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -492,8 +493,9 @@ std::vector<DataArea> ResetAreas() {
 // What a state copy holds of the instance's values (the copy is the unit's own record).
 const FmuInstance& Copy(fmi2FMUstate s) { return *static_cast<const FmuInstance*>(s); }
 bool SameArea(fmi2FMUstate a, fmi2FMUstate b, const DataArea& area) {
-  return std::memcmp(reinterpret_cast<const char*>(Copy(a).modelData) + area.offset,
-                     reinterpret_cast<const char*>(Copy(b).modelData) + area.offset, area.size) == 0;
+  return std::memcmp(reinterpret_cast<const char*>(Copy(a).owned.modelData) + area.offset,
+                     reinterpret_cast<const char*>(Copy(b).owned.modelData) + area.offset,
+                     area.size) == 0;
 }
 
 // Guards the reset of the plant: after termination and fmi2Reset every area that the reset
@@ -522,9 +524,9 @@ TEST_F(StateFaults, ResetInstanceRunsAsAFreshOne) {
         EXPECT_EQ(s.f.fmi2GetReal(s.c, auxiliaries.data(), w.size(), w.data()), fmi2OK);
         EXPECT_EQ(s.f.fmi2GetFMUstate(s.c, &ran), fmi2OK);
         const FmuInstance& r = Copy(ran);
-        values.insert(values.end(), r.X, r.X + r.nx);
-        values.insert(values.end(), r.W, r.W + r.nw);
-        values.insert(values.end(), r.Z, r.Z + r.ni);
+        values.insert(values.end(), r.vars.X, r.vars.X + r.vars.nx);
+        values.insert(values.end(), r.vars.W, r.vars.W + r.vars.nw);
+        values.insert(values.end(), r.vars.Z, r.vars.Z + r.vars.ni);
       }
       return values;
     };
@@ -559,6 +561,38 @@ TEST(StateCopyTable, NamesEveryMemberOfTheRecord) {
     names.push_back(m.name);
   }
   EXPECT_LT(sizeof(FmuInstance) - end, alignof(FmuInstance)) << "a last member is missing";
+}
+
+// Guards the copy of the progress words: a save takes every byte of the record's progress and a
+// restore brings every byte back, so that a word added there travels with the state without
+// being listed anywhere. Each byte differs between the saved and the overwritten progress (the
+// state apart, which stays a state).
+TEST(StateCopyTable, RestoreBringsBackTheWholeProgress) {
+  Unit unit(Standin().path.c_str());
+  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  Allocator::Get().Reset();
+  Importer importer;
+  const importer::Functions& f = unit.fmi();
+  fmi2Component c = f.fmi2Instantiate("progress", fmi2ModelExchange, importer::StandinGUID, "",
+                                      importer.Callbacks(), fmi2False, fmi2False);
+  ASSERT_NE(c, nullptr);
+  FmuProgress& progress = static_cast<FmuInstance*>(c)->progress;
+  auto fill = [&](unsigned char byte, int state) {
+    std::memset(&progress, byte, sizeof progress);
+    progress.state = state;
+  };
+  fill(0x5A, StateEventMode);
+  FmuProgress saved;
+  std::memcpy(&saved, &progress, sizeof saved);
+  fmi2FMUstate state = nullptr;
+  ASSERT_EQ(f.fmi2GetFMUstate(c, &state), fmi2OK) << importer.LogText();
+  fill(0xA5, StateContinuousTimeMode);
+  ASSERT_EQ(f.fmi2SetFMUstate(c, state), fmi2OK) << importer.LogText();
+  EXPECT_EQ(std::memcmp(&progress, &saved, sizeof saved), 0);
+  fill(0, StateInstantiated);
+  EXPECT_EQ(f.fmi2FreeFMUstate(c, &state), fmi2OK);
+  f.fmi2FreeInstance(c);
+  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u);
 }
 
 }  // namespace

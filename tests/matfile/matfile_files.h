@@ -216,4 +216,27 @@ inline std::vector<std::string> Rows(const amatrix& m) {
 
 using Matrix = std::vector<std::vector<double>>;
 
+// A descriptor over the caller's data (nothing is owned).
+inline amatrix Described(const char* name, int nrow, int ncol, int type, const void* data) {
+  amatrix m;
+  amatSetMatrix(name, nrow, ncol, type, const_cast<void*>(data), &m);
+  return m;
+}
+
+inline bool SameDescriptor(const amatrix& a, const amatrix& b) {
+  return a.name == b.name && a.nrow == b.nrow && a.ncol == b.ncol && a.type == b.type &&
+         a.data == b.data && a.nrowAlloc == b.nrowAlloc && a.nrowRead == b.nrowRead;
+}
+
+// A new file of the matrices, through the writer: opened with the class name (NULL: none)
+// and storage order given.
+inline void PutMatrices(const std::string& path, int format, int bstruct, const char* className,
+                        const std::vector<amatrix>& matrices) {
+  AmatPutFile out;
+  ASSERT_EQ(amatPutOpen(path.c_str(), format, bstruct, className, "1.0", nullptr, &out), 0)
+      << amatMessage;
+  for (const amatrix& m : matrices) ASSERT_EQ(amatPutMatrix(&out, m), 0) << amatMessage;
+  amatPutClose(&out);
+}
+
 }  // namespace matfiletest

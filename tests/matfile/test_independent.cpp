@@ -4,51 +4,15 @@
 #include <gtest/gtest.h>
 #include <matio.h>
 
+#include "matfile/matrix_functions.h"
 #include "matfile_files.h"
+#include "matio_files.h"
+#include "source/arrays.h"
+#include "source/context.h"
 
 namespace {
 
 using namespace matfiletest;
-
-struct Loaded {
-  std::string name;
-  int classType;
-  size_t nrow, ncol;
-  std::vector<double> values;  // column-major, numeric matrices
-  std::string bytes;           // column-major, character matrices
-};
-
-std::vector<Loaded> LoadWithMatio(const std::string& path) {
-  std::vector<Loaded> out;
-  mat_t* mat = Mat_Open(path.c_str(), MAT_ACC_RDONLY);
-  EXPECT_NE(mat, nullptr) << "libmatio cannot open " << path;
-  if (mat == nullptr) return out;
-  while (matvar_t* v = Mat_VarReadNext(mat)) {
-    Loaded l{v->name, v->class_type, v->dims[0], v->dims[1], {}, {}};
-    size_t n = l.nrow * l.ncol;
-    if (v->class_type == MAT_C_CHAR)
-      l.bytes.assign(static_cast<const char*>(v->data), n);
-    else if (v->class_type == MAT_C_DOUBLE)
-      l.values.assign(static_cast<const double*>(v->data), static_cast<const double*>(v->data) + n);
-    out.push_back(l);
-    Mat_VarFree(v);
-  }
-  Mat_Close(mat);
-  return out;
-}
-
-// The type codes of the headers of a file, in order.
-std::vector<int32_t> TypeCodes(const std::string& bytes) {
-  std::vector<int32_t> codes;
-  for (size_t at = 0; at + 20 <= bytes.size();) {
-    int32_t h[5];
-    std::memcpy(h, bytes.data() + at, sizeof h);
-    codes.push_back(h[0]);
-    size_t element = h[0] == 51 ? 1 : h[0] == 0 ? 8 : 4;
-    at += 20 + size_t(h[4]) + size_t(h[1]) * size_t(h[2]) * element;
-  }
-  return codes;
-}
 
 // Guards that our writers' files are standard version 4 files: libmatio loads each matrix with
 // its values and dimensions (binTrans matrices as stored, transposed), and the type codes are
@@ -127,6 +91,132 @@ TEST(MatIndependent, MatioFilesReadBack) {
   EXPECT_EQ(Values(m), (Matrix{{1, 2147483647, -2147483648.0}, {-2, 4, 6}}));
   amatDelMatrix(&m);
   EXPECT_EQ(ReadNext(&in.file, &m, nullptr), 3);
+}
+
+// Guards that the files of the writing interface are standard version 4 files: one matrix
+// written whole, a trajectory-like file written row by row (matrices stored transposed, an
+// empty one as 3 x 0, doubles for a doubleMatrix), and the files of the matrix functions.
+TEST(MatIndependent, WrittenFilesLoadWithMatio) {
+  const double d23[] = {1, 4, 2, 5, 3, 6};
+  std::string one = TempPath("one.mat");
+  ASSERT_EQ(amatPutFile(one.c_str(), 1, Described("A", 2, 3, doubleMatrix, d23)), 0);
+  std::vector<Loaded> loaded = LoadWithMatio(one);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].name, "A");
+  EXPECT_EQ(loaded[0].nrow * 10 + loaded[0].ncol, 23u);
+  EXPECT_EQ(loaded[0].values, (std::vector<double>{1, 4, 2, 5, 3, 6}));
+
+  std::string rows = TempPath("rows.mat");
+  AmatPutFile out;
+  ASSERT_EQ(amatPutOpen(rows.c_str(), 1, binTrans, "Atrajectory", "1.1", nullptr, &out), 0);
+  ASSERT_EQ(amatPutRinit(&out, "r", 3, realMatrix), 0);
+  const float r0[] = {1, 2, 3}, r1[] = {4.5f, 5, 6};
+  ASSERT_EQ(amatPutRrow(&out, r0), 0);
+  ASSERT_EQ(amatPutRrow(&out, r1), 0);
+  ASSERT_EQ(amatPutRclose(&out), 0);
+  ASSERT_EQ(amatPutRinit(&out, "e", 3, realMatrix), 0);
+  ASSERT_EQ(amatPutRclose(&out), 0);
+  ASSERT_EQ(amatPutRinit(&out, "d", 2, doubleMatrix), 0);
+  const float third = 1.0f / 3, d0[] = {third, -2.5f};
+  ASSERT_EQ(amatPutRrow(&out, d0), 0);
+  // Readable while still open.
+  EXPECT_EQ(LoadWithMatio(rows).size(), 4u);
+  ASSERT_EQ(amatPutRclose(&out), 0);
+  amatPutClose(&out);
+  EXPECT_EQ(TypeCodes(ReadFile(rows)), (std::vector<int32_t>{51, 10, 10, 0}));
+  loaded = LoadWithMatio(rows);
+  ASSERT_EQ(loaded.size(), 4u);
+  EXPECT_EQ(loaded[0].name, "Aclass");
+  EXPECT_EQ(loaded[0].nrow * 100 + loaded[0].ncol, 411u);
+  EXPECT_EQ(loaded[0].bytes.substr(0, 4), "A1 b");
+  struct Expect {
+    const char* name;
+    size_t nrow, ncol;
+    std::vector<double> values;
+  } expected[] = {{"r", 3, 2, {1, 2, 3, 4.5, 5, 6}}, {"e", 3, 0, {}}, {"d", 2, 1, {double(third), -2.5}}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(loaded[k + 1].name, expected[k].name);
+    EXPECT_EQ(loaded[k + 1].nrow, expected[k].nrow);
+    EXPECT_EQ(loaded[k + 1].ncol, expected[k].ncol);
+    EXPECT_EQ(loaded[k + 1].values, expected[k].values);
+  }
+
+  RuntimeSectionReset();
+  std::string real = TempPath("real.mat");
+  RealArray x = RealMatrixAlloc(2, 3);
+  for (int k = 0; k < 6; ++k) x.data[k] = k + 1;
+  ASSERT_EQ(WriteRealMatrix(real.c_str(), "X", x, 0), 1);
+  RealArray v = RealVectorAlloc(3);
+  for (int k = 0; k < 3; ++k) v.data[k] = k * 0.5;
+  IntegerArray m = IntegerMatrixAlloc(2, 1);
+  m.data[0] = -7;
+  m.data[1] = 8;
+  StringArray s = StringVectorAlloc(2);
+  s.data[0] = "ab";
+  s.data[1] = "c";
+  ASSERT_EQ(WriteRealMatrix(real.c_str(), "Y", RealMatrix(v), 1), 1);
+  std::string several = TempPath("several.mat");
+  WriteMatrices(several.c_str(), 3, "v", 3, 1, &v, "m", 1, 2, &m, "s", 4, 1, &s);
+  RuntimeSectionReset();
+  EXPECT_EQ(TypeCodes(ReadFile(real)), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(TypeCodes(ReadFile(several)), (std::vector<int32_t>{0, 20, 51}));
+  loaded = LoadWithMatio(real);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].values, (std::vector<double>{1, 4, 2, 5, 3, 6}));
+  EXPECT_EQ(loaded[1].nrow * 10 + loaded[1].ncol, 31u);
+  loaded = LoadWithMatio(several);
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded[0].values, (std::vector<double>{0, 0.5, 1}));
+  EXPECT_EQ(loaded[1].values, (std::vector<double>{-7, 8}));
+  EXPECT_EQ(loaded[2].classType, MAT_C_CHAR);
+  EXPECT_EQ(loaded[2].bytes, std::string("acb\0", 4));
+}
+
+// Guards reading libmatio's files through the reading interface: every precision keeps its
+// type and dimensions, and the matrix functions read the values.
+TEST(MatIndependent, MatioFilesThroughTheReaders) {
+  std::string path = TempPath("matio3.mat");
+  mat_t* mat = Mat_CreateVer(path.c_str(), nullptr, MAT_FT_MAT4);
+  ASSERT_NE(mat, nullptr);
+  size_t dims[2] = {3, 2};
+  double d[] = {1, 2, 3, 4, 5, 6.5};
+  float f[] = {1, 2, 3, 4, 5, 6.5f};
+  int32_t i[] = {1, 2, 3, 4, 5, -6};
+  struct Variable {
+    const char* name;
+    matio_classes classType;
+    matio_types dataType;
+    void* data;
+  } variables[] = {{"D", MAT_C_DOUBLE, MAT_T_DOUBLE, d},
+                   {"F", MAT_C_SINGLE, MAT_T_SINGLE, f},
+                   {"I", MAT_C_INT32, MAT_T_INT32, i}};
+  for (const Variable& w : variables) {
+    matvar_t* v = Mat_VarCreate(w.name, w.classType, w.dataType, 2, dims, w.data, 0);
+    ASSERT_EQ(Mat_VarWrite(mat, v, MAT_COMPRESSION_NONE), 0) << w.name;
+    Mat_VarFree(v);
+  }
+  Mat_Close(mat);
+  EXPECT_EQ(TypeCodes(ReadFile(path)), (std::vector<int32_t>{0, 10, 20}));
+
+  AmatGetFile file;
+  ASSERT_EQ(amatGetOpen(path.c_str(), "NoClass", nullptr, &file), 0);
+  const int types[] = {doubleMatrix, realMatrix, integerMatrix};
+  amatrix m;
+  for (int k = 0; k < 3; ++k) {
+    m = Described(nullptr, 3, 2, voidMatrix, nullptr);
+    ASSERT_EQ(amatGetMatrix(&file, &m, 0, nullptr, 1), 0) << amatMessage;
+    EXPECT_STREQ(m.name, variables[k].name);
+    EXPECT_EQ(m.type, types[k]);
+    EXPECT_EQ(m.nrow * 10 + m.ncol, 32);
+    amatDelMatrix(&m);
+  }
+  amatGetClose(&file);
+  RuntimeSectionReset();
+  RealArray a = ReadRealMatrix(path.c_str(), "F", 3, 2);
+  EXPECT_EQ(std::vector<double>(a.data, a.data + 6), (std::vector<double>{1, 4, 2, 5, 3, 6.5}));
+  a = ReadRealMatrix(path.c_str(), "I", 3, 2);
+  EXPECT_EQ(std::vector<double>(a.data, a.data + 6), (std::vector<double>{1, 4, 2, 5, 3, -6}));
+  RuntimeSectionReset();
 }
 
 }  // namespace

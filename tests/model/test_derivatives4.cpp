@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "model/derivatives4.h"
+#include "model/discrete_variables.h"
 #include "model/level_regulator.h"
 #include "model/logic_elements.h"
+#include "model/logic_steps.h"
 #include "model/model_blocks.h"
 #include "model/system_sim4.h"
 #include "model_fixture.h"
@@ -246,7 +248,8 @@ TEST_F(Inlet, PropertyFieldsFromTheirRecords) {
   for (const auto& st : stages) {
     SCOPED_TRACE(st.pro);
     for (int f = 0; f < 10; ++f) {
-      if (f != 1 || st.density) EXPECT_EQ(W[st.pro + f], t[st.record + f]) << f;
+      if (f == 1 && !st.density) continue;
+      EXPECT_EQ(W[st.pro + f], t[st.record + f]) << f;
     }
   }
   EXPECT_EQ(W[kDensity], 990);
@@ -466,15 +469,22 @@ class Logic : public ::testing::Test {
   std::vector<double>& W = call.W;
 };
 
-// Guards the gates on NaN: it reads true in AND and OR, and NOT of it is 0.0.
+// Guards the gates between the elements on NaN: it reads true in AND and OR, and NOT of it
+// is 0.0.
 TEST(LogicGates, NaNReadsTrue) {
-  EXPECT_EQ(And(NaN, 1.0), 1.0);
-  EXPECT_EQ(And(NaN, 0.0), 0.0);
-  EXPECT_EQ(Or(NaN, 0.0), 1.0);
-  EXPECT_EQ(Or(0.0, 0.0), 0.0);
-  EXPECT_EQ(Not(NaN), 0.0);
-  EXPECT_EQ(Not(0.0), 1.0);
-  EXPECT_EQ(Not(-0.0), 1.0);
+  const struct {
+    logic::Step step;
+    double a, b, expected;
+  } cases[] = {
+      {logic::And(3, 1, 2), NaN, 1.0, 1.0}, {logic::And(3, 1, 2), NaN, 0.0, 0.0},
+      {logic::Or(3, 1, 2), NaN, 0.0, 1.0},  {logic::Or(3, 1, 2), 0.0, 0.0, 0.0},
+      {logic::Not(3, 1), NaN, 0.0, 0.0},    {logic::Not(3, 1), -0.0, 0.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    double W[4] = {0, c.a, c.b, -1};
+    logic::RunStep(c.step, W, nullptr, nullptr);
+    EXPECT_EQ(W[3], c.expected) << c.a << ", " << c.b;
+  }
 }
 
 // Test instances of the kinds on spare slots, clauses and pre values of the record.
@@ -577,9 +587,13 @@ TEST_F(Logic, ElementKinds) {
 }
 
 // The discrete variables of the level regulator's valve logic and their pre-value slots.
-const std::vector<Logic::Discrete> kRegulatorDiscretes = {
-    {1572, 24}, {1625, 25}, {1622, 26}, {1644, 27}, {1641, 28}, {1545, 29},
-    {1590, 30}, {1587, 31}, {1550, 32}, {1598, 33}, {1595, 34}};
+std::vector<Logic::Discrete> RegulatorDiscretes() {
+  std::vector<Logic::Discrete> d;
+  for (int w : {1572, 1625, 1622, 1644, 1641, 1545, 1590, 1587, 1550, 1598, 1595})
+    d.push_back({w, PreSlotOf(w)});
+  return d;
+}
+const std::vector<Logic::Discrete> kRegulatorDiscretes = RegulatorDiscretes();
 
 void Regulator(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;

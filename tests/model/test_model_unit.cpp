@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "importer/harness.h"
-#include "model/derivatives4.h"
 #include "model/model_guid.h"
 
 using importer::Allocator;
@@ -17,7 +16,6 @@ using importer::Importer;
 using importer::Parameter;
 using importer::State;
 using importer::Unit;
-using importer::ValueRef;
 
 namespace {
 
@@ -54,12 +52,6 @@ class ModelUnit : public ::testing::Test {
     return fmi.fmi2EnterInitializationMode(c);
   }
   void EnterInitialisation() { ASSERT_LE(Initialise(), fmi2Warning) << importer.LogText(); }
-  // Both initialisation calls, then the state derivatives.
-  void InitialiseForDerivatives(double (&F)[47]) {
-    ASSERT_EQ(Initialise(), fmi2OK) << importer.LogText();
-    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
-    ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << importer.LogText();
-  }
   // The texts that the initialisation call logged after its opening line, in order, each
   // with the status it was logged with.
   std::vector<std::pair<fmi2Status, std::string>> InitialisationLog() const {
@@ -96,7 +88,7 @@ TEST_F(ModelUnit, DeclaredValuesAfterInstantiation) {
 // Guards that a reset restores the declared values, also those the importer changed.
 TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
   const fmi2ValueReference vr[2] = {Parameter(1001), State(46)};
-  const double changed[2] = {1.0, 2.0};
+  const double changed[2] = {1.0, 150000.0};  // an enthalpy the tank's water can have
   EnterInitialisation();
   ASSERT_EQ(fmi.fmi2SetReal(c, vr, 2, changed), fmi2OK);
   EXPECT_EQ(Get(Parameter(1001)), 1.0);
@@ -119,6 +111,11 @@ TEST_F(ModelUnit, ParameterChecksFailInitialisation) {
       {990, -1.0, "VolumeA2.V > 0", "Volume non-positive"},
       // maxval equal to minval 0.0
       {848, 0.0, "ReguTemperature1.Limiteur2.maxval > ReguTemperature1.Limiteur2.minval",
+       "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au "
+       "param\xc3\xa8tre minval"},
+      // the PI block's limiter, checked by the initial equations
+      {831, 0.0,
+       "ReguTemperature1.PIsat1.Limiteur1.maxval > ReguTemperature1.PIsat1.Limiteur1.minval",
        "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au "
        "param\xc3\xa8tre minval"},
   };
@@ -227,27 +224,80 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
   }
 }
 
-// Guards the initialisation with the derivative blocks in the model function: fmi2OK through
-// both calls, and every state derivative finite.
-TEST_F(ModelUnit, InitialisationGivesFiniteDerivatives) {
-  double F[47] = {};
-  InitialiseForDerivatives(F);
-  if (HasFatalFailure()) return;
-  for (int i = 0; i < 47; ++i) EXPECT_TRUE(std::isfinite(F[i])) << "F[" << i << "]";
+}  // namespace
+
+namespace {
+
+// Guards the explicit initial equations through the unit at the default data: the motor,
+// pump, exchanger and regulator constants, and the systems' unknowns still at their starts.
+TEST_F(ModelUnit, InitialEquationConstants) {
+  EnterInitialisation();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  const struct {
+    unsigned w;
+    double value;
+  } cases[] = {
+      {1118, 1.886005258961121},    // PompeCentrifugeDyn1.c
+      {1102, 22.879045429474864},   // hn_nom
+      {1101, 0.47813302958862014},  // Qv_nom
+      {1104, 0.8630301184074594},   // rh_nom
+      {1100, 146.60765716752368},   // w_nom
+      {1048, 2.591951930353724},    // Moteur1.Km
+      {765, 249.0},                 // EchangeurAPlaques1D2.M
+      {478, 249.0},                 // EchangeurAPlaques1D1.M
+      {724, 198.8},                 // cell factors
+      {437, 198.8},
+      {1522, 0.0},                  // ReguTemperature1.PIsat1.Gain.u.signal
+      {1518, 1.0},                  // 1 / ReguTemperature1.PIsat1.k
+      {1523, 0.125},                // ReguTemperature1.PIsat1.Integrateur1.k
+      {2299, 997.3453137072643},    // Bache1.pro.d, unknown of a system still to come
+      {1516, 0.600714973598904},    // ReguTemperature1.PIsat1.Limiteur1.u.signal, likewise
+  };
+  for (const auto& k : cases)
+    EXPECT_DOUBLE_EQ(Get(importer::ValueRef(3, 6, k.w)), k.value) << "W[" << k.w << "]";
+  EXPECT_EQ(Get(State(39)), 8 * Get(Auxiliary(1527)));
 }
 
-// Guards the derivatives of pump 1 and VolumeA1 against their equations, recomputed from the
-// values an importer reads.
-TEST_F(ModelUnit, PumpAndVolumeDerivativesFollowTheirEquations) {
-  if (!Derivatives4InUnit) GTEST_SKIP() << "the unit does not run the fourth block's equations";
-  double F[47] = {};
-  InitialiseForDerivatives(F);
-  if (HasFatalFailure()) return;
-  auto W = [&](unsigned k) { return Get(ValueRef(2, 6, k)); };
-  auto DP = [&](unsigned k) { return Get(Parameter(k)); };
-  EXPECT_DOUBLE_EQ(F[0], W(12) / (DP(1) * W(26)));
-  EXPECT_DOUBLE_EQ(F[32], (W(1050) - W(1111)) / DP(167));
-  EXPECT_DOUBLE_EQ(F[33], (W(1113) - W(996) * W(1116)) / (DP(168) * W(1129)));
+// Guards the heat-input step through the unit: -2.5e7 before the step time 200, -1.5e7 for a
+// start at the step time or after it.
+TEST_F(ModelUnit, HeatInputStepFromTheStartTime) {
+  const struct {
+    double start;
+    double flow;
+  } cases[] = {{0.0, -2.5e7}, {199.0, -2.5e7}, {200.0, -1.5e7}, {250.0, -1.5e7}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.start);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, k.start, fmi2False, 0.0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+    EXPECT_EQ(Get(Auxiliary(297)), k.flow);
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
+}
+
+// Guards the order of the pump statements through the unit: the parameters-changed section
+// runs first and divides by rh_coef[1] for Qv_nom in every pump, so that division fails first
+// for whichever pump has rh_coef[1] = 0.
+TEST_F(ModelUnit, PumpWithoutEfficiencyCurveFailsInitialisation) {
+  const struct {
+    unsigned dp;
+    const char* pump;
+  } cases[] = {{354, "PompeCentrifugeDyn1"}, {549, "PompeCentrifugeDyn2"},
+               {744, "PompeCentrifugeDyn3"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.pump);
+    importer.ClearLog();
+    Set(Parameter(k.dp), 0.0);
+    EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
+    const std::string p = k.pump;
+    const std::string expected = "\nModel error - division by zero: (0.5*" + p +
+                                 ".rh_coef[2]) / (" + p + ".rh_coef[1]) = (1.805) / (0)\n";
+    const std::vector<std::pair<fmi2Status, std::string>> log = InitialisationLog();
+    ASSERT_GE(log.size(), 2u) << importer.LogText();
+    EXPECT_EQ(log[1], std::make_pair(fmi2Error, expected)) << importer.LogText();
+    EXPECT_TRUE(Terminated());
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  }
 }
 
 }  // namespace

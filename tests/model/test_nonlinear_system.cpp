@@ -502,3 +502,34 @@ TEST(SolveFrame, CapacityRefusedAsFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards a terminate request (QiErr -999) that an earlier block left: the solver reports
+// through the same word, yet the request is no failure of the solve. A converged solve
+// hands it on to the block's exit; a solve that fails still fails.
+TEST(SolveFrame, TerminateRequestIsNoFailure) {
+  const struct {
+    const char* what;
+    double input;  // the x - W[kInput] system solves, x x - 2 from a NaN start does not
+    bool root;
+    int qiErr, nonlinearFailure;
+  } cases[] = {{"converged", 2.0, false, -999, 0}, {"failed", std::nan(""), true, 1, 1}};
+  for (const auto& c : cases) {
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.PrepareContinuous(2);
+    call.named().stepHistory[kHistory] = c.root ? std::nan("") : 1.0;
+    call.W[kInput] = c.input;
+    call.QiErr = -999;
+    Probe p;
+    if (c.root)
+      Solve(call, kRootFixPoint, Root(p), RootJacobian(p));
+    else
+      Solve(call, kRootFixPoint, Linear(p), UnitJacobian(p));
+    EXPECT_EQ(call.head().nonlinearFailure, c.nonlinearFailure) << c.what;
+    EXPECT_EQ(call.QiErr, c.qiErr) << c.what;  // the failure word wins at the exit
+  }
+}
+
+}  // namespace

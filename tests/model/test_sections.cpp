@@ -326,7 +326,8 @@ TEST(ParametersChanged, OnlyAfterAChange) {
 }
 
 // Guards the start-value sections: the start values, the pre-value snapshot, the opening of
-// the initial equations; with mode 3 only the unconditional and equation sections run.
+// the initial equations; with mode 3 only the unconditional and equation sections run. (The
+// derivative blocks of the same pass overwrite the start values of the variables they compute.)
 TEST(StartValues, InitialCall) {
   ModelCall call;
   call.PrepareInitialCall(2);
@@ -336,23 +337,32 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{14, 100000.0}, {2283, 100000.0}, {1559, 1e60}, {479, 0.001}, {780, 0.602698},
-                {785, 0.597928}, {10, 538486.0},   {13, 901.0},  {17, -6.92802050277794},
-                {2299, 997.3453137072643}};
+  } starts[] = {{1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
+                {10, 538486.0}, {13, 901.0}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
+  // The tank pressure and density (start values 100000.0 and 997.3453137072643) are solved
+  // again by the derivative section of the same pass.
+  EXPECT_EQ(call.W[2283], call.DP[1003] + ((0.5 * call.W[2299]) * call.DP[1018]) * call.X[45]);
+  EXPECT_NEAR(call.W[2299], 997.3453137072643, 1.0);
   const double* slots = InitialPreValues(call.data.get());
   EXPECT_EQ(slots[10], 1e60);  // W[2155]
   EXPECT_EQ(call.W[2245], slots[9]);
   EXPECT_EQ(call.F[44], 0.0);
-  EXPECT_EQ(call.F[45], 6.0);
+  // F[45] is not cleared: it is der(Bache1.z) of the tank balance after the initial equations,
+  // from the start density (which the derivative section solves again afterwards).
+  EXPECT_EQ(call.F[45], call.W[2284] / (call.DP[1004] * 997.3453137072643));
   EXPECT_EQ(call.X[45], call.DP[1011]);
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[14] = -1;
+  late.W[780] = -1;
   late.F[0] = 7;
+  // What the derivative section reads and the sections skipped in this mode would supply:
+  // the pumps' nominal speeds and the tank density's start.
+  for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
+  late.W[2299] = 998.0;
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[14], -1);     // no start values
+  EXPECT_EQ(late.W[780], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);

@@ -147,7 +147,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
   const int failDemand = static_cast<int>(DP[4]);
 
   W[4] += 1;
-  if (DP[12] != 0) IUSER[1] |= QuietFlag;
+  if (DP[12] != 0) IUSER[IuserMessages] |= QuietFlag;
   if (h.initialCall) {
     W[10] = NonlinearTolerance;
     W[11] = residualCounters[0] + jacobianCounters[0];
@@ -186,7 +186,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     }
   }
 
-  const bool inJacobian = failDemand == 8 && IUSER[3] == 1;
+  const bool inJacobian = failDemand == 8 && IUSER[IuserPerturbed] == 1;
   if (failCode != 0 && (failDemand < 0 || failDemand == *demand || inJacobian)) {
     if (failCode == 1) RuntimeError("stand-in model failure");
     if (failCode == -999) {
@@ -220,7 +220,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
       h.iterateAgain = 1;
       if (DP[11] != 0) X[0] = DP[11];
     }
-    if (*time < tEvent && tEvent < DUSER[2]) DUSER[2] = tEvent;
+    if (*time < tEvent && tEvent < DUSER[DuserNextTimeEvent]) DUSER[DuserNextTimeEvent] = tEvent;
   }
 
   if (DP[5] != 0 && h.eventActive) {
@@ -228,7 +228,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     h.iterateAgain = 1;
   }
   if (h.eventActive) d->preValues[0] = W[1];
-  if (DP[10] != 0 && !h.eventActive) IUSER[6] = 1;
+  if (DP[10] != 0 && !h.eventActive) IUSER[IuserStepEvent] = 1;
 
   if (*demand >= 1 && *demand <= 4 && *callStatus < *demand) *callStatus = *demand;
   if (h.modelStatus != 0) *QiErr = h.modelStatus;

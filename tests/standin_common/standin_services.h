@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/model_interface.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 
 namespace {
@@ -63,3 +64,4 @@ void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
+void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }

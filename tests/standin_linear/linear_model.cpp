@@ -117,10 +117,10 @@ void dsblock_model(int* demand, int* callStatus, double*, double* X, double*, do
   const double h = DP[16];
   const bool integratesItself = !(h > std::numeric_limits<double>::max());
   if (integratesItself && *demand == 0) {
-    IUSER[5] = 1;
-    DUSER[0] = h;
+    IUSER[IuserInlineIntegration] = 1;
+    DUSER[DuserInlineFixedStep] = h;
   }
-  if (DP[17] != 0) DUSER[2] = DP[17];
+  if (DP[17] != 0) DUSER[DuserNextTimeEvent] = DP[17];
   if (integratesItself && *demand == 5)  // one explicit Euler step per event update
     for (int i = 0; i < nx; ++i) X[i] += h * F[i];
   for (int i = 0; i < nx; ++i) {

@@ -1,16 +1,10 @@
-// The enthalpy balance of a volume: its fluid properties at (P, h), the enthalpy flow BH into
-// it and der(h) from V d der(h) = BH. One routine over a constexpr table of the members.
-#pragma once
+// The enthalpy balance of a volume (model/volumes.h).
+#include "model/volumes.h"
 
-#include "media/fluid_record.h"
-#include "model/equation_kit.h"
+#include "media/fluid.h"
+#include "source/array_family.h"
 
-// The ten fields of a property record into ten consecutive slots, in the record's order
-// T, d, u, s, cp, ddhp, ddph, duph, duhp, x.
-inline void StorePropertyRecord(const FluidPropertiesPh& r, double* to) {
-  const double fields[10] = {r.T, r.d, r.u, r.s, r.cp, r.ddhp, r.ddph, r.duph, r.duhp, r.x};
-  for (int i = 0; i < 10; ++i) to[i] = fields[i];
-}
+namespace {
 
 // One term Q h of the enthalpy flow, added (inflow) or subtracted (outflow).
 struct EnthalpyFlowTerm {
@@ -36,6 +30,15 @@ struct VolumeMember {
   ScalarEquationText text;
 };
 
+// By VolumeId.
+constexpr VolumeMember kVolumes[] = {
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, VolumeA1.fluid)",
+     10, 0, 9, 4, 25, 12,  // P, h, mode, fluid (DP), pro, BH
+     3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
+     1, 76,                // V (DP), history entry of der(h)
+     {"der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d"}},
+};
+
 constexpr bool IsValidVolume(const VolumeMember& v) {
   if (v.callText == nullptr || !IsAuxiliary(v.pressure) || !IsAuxiliary(v.mode)) return false;
   if (v.state < 0 || v.state >= ModelStateCount || !IsParameter(v.fluid)) return false;
@@ -48,9 +51,26 @@ constexpr bool IsValidVolume(const VolumeMember& v) {
   return v.text.name != nullptr && v.text.numeratorText != nullptr &&
          v.text.denominatorText != nullptr;
 }
+static_assert(AllOf(kVolumes, IsValidVolume), "volume out of range");
 
-// The property call (its report names callText), BH, and der(h) by the scalar equation
-// V pro.d der(h) = BH, preset from the step history: a zero mass with a zero BH keeps the
-// last value.
-void VolumeBalance(const VolumeMember& v, ModelInstanceData* data, const double* X,
-                   const double* DP, double* F, double* W, const int* IUSER);
+}  // namespace
+
+void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
+                   double* F, double* W, const int* IUSER) {
+  const VolumeMember& v = kVolumes[volume];
+  {
+    CallSite site(v.callText);
+    StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
+                                                    arrayops::TruncateToInteger(W[v.mode]),
+                                                    arrayops::TruncateToInteger(DP[v.fluid])),
+                W + v.properties);
+  }
+  double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
+  for (int i = 1; i < v.termCount; ++i) {
+    const double term = W[v.terms[i].flow] * W[v.terms[i].enthalpy];
+    bh = v.terms[i].outflow ? bh - term : bh + term;
+  }
+  W[v.balance] = bh;
+  ScalarEquation(F[v.state], data->named.stepHistory[v.history], W[v.balance],
+                 DP[v.volume] * W[v.properties + 1], ScalarForm::Singular, v.text, data, IUSER);
+}

@@ -1,0 +1,63 @@
+// The tank's pipe angles and wetted fractions (model/tank.h).
+#include <cmath>
+
+#include "model/tank.h"
+
+namespace {
+
+constexpr int kLevel = 45;  // X: Bache1.z
+constexpr int kPi = 1020;   // DP: Bache1.pi
+
+struct TankPipe {
+  OpeningAngleShape shape;
+  int angle;     // W: theta
+  int axis;      // W (DP with axisParameter): height of the pipe's axis
+  int diameter;  // DP
+  const char* wettedText;  // the numerator text of the wetted fraction
+  bool axisParameter = false;
+};
+
+constexpr TankPipe kTankPipes[] = {
+    {{{13, RelationOperator::Greater, "Bache1.z > Bache1.zs2+Bache1.ds2/2",
+       "(Bache1.z)-(Bache1.zs2+Bache1.ds2/2)"},
+      {14, RelationOperator::Less, "Bache1.z < Bache1.zs2-Bache1.ds2/2",
+       "(Bache1.z)-(Bache1.zs2-Bache1.ds2/2)"},
+      "0.5*(Bache1.z-Bache1.zs2)", "Bache1.ds2", "0.5*(Bache1.z-Bache1.zs2)/Bache1.ds2"},
+     2297, 2276, 1010, "0.5*(Bache1.pi+2*Bache1.theta_s2+sin(2*Bache1.theta_s2))"},
+    {{{15, RelationOperator::Greater, "Bache1.z > Bache1.ze2+Bache1.de2/2",
+       "(Bache1.z)-(Bache1.ze2+Bache1.de2/2)"},
+      {16, RelationOperator::Less, "Bache1.z < Bache1.ze2-Bache1.de2/2",
+       "(Bache1.z)-(Bache1.ze2-Bache1.de2/2)"},
+      "0.5*(Bache1.z-Bache1.ze2)", "Bache1.de2", "0.5*(Bache1.z-Bache1.ze2)/Bache1.de2"},
+     2295, 2275, 1008, "0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))"},
+    {{{41, RelationOperator::Greater, "Bache1.z > Bache1.ze1+Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1+Bache1.de1/2)"},
+      {42, RelationOperator::Less, "Bache1.z < Bache1.ze1-Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)"},
+      "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1", "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
+     2294, 1005, 1007, "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", true},
+};
+
+static_assert(AllOf(kTankPipes,
+                    [](const TankPipe& p) {
+                      return IsAuxiliary(p.angle) &&
+                             (p.axisParameter ? IsParameter(p.axis) : IsAuxiliary(p.axis)) &&
+                             IsParameter(p.diameter);
+                    }),
+              "tank pipe out of range");
+
+}  // namespace
+
+void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
+                   double* Z, const double* DP, const int* IUSER) {
+  const TankPipe& p = kTankPipes[id];
+  const double axis = p.axisParameter ? DP[p.axis] : W[p.axis];
+  W[p.angle] = OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], axis, DP[p.diameter], DP[kPi]);
+}
+
+double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP) {
+  const TankPipe& p = kTankPipes[id];
+  const double pi = DP[kPi];
+  const double theta = W[p.angle];
+  return SafeDivide(0.5 * (pi + 2 * theta + std::sin(2 * theta)), p.wettedText, pi, "Bache1.pi");
+}

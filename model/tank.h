@@ -1,0 +1,18 @@
+// The tank Bache1: the opening angles of its pipes and the wetted fractions of their sections.
+#pragma once
+
+#include "model/equation_kit.h"
+
+// The pipes on the tank wall whose opening angle the model computes.
+enum TankPipeId { TankOutlet2, TankInlet2, TankInlet1 };
+
+// The opening angle of a pipe at the level Bache1.z (X[45]) by the opening-angle shape, into
+// its W slot: +pi/2 above the pipe, -pi/2 below it, the arcsine of the relative level in
+// between (a checked division by the diameter, then a checked arcsine).
+void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
+                   double* Z, const double* DP, const int* IUSER);
+
+// The wetted fraction of a pipe's section from its opening angle theta (its W slot):
+// 0.5 (pi + 2 theta + sin(2 theta)) / pi, 1 with the level above the pipe, 0.5 at its axis,
+// 0 below it; the division by Bache1.pi is checked.
+double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP);

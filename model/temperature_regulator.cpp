@@ -1,0 +1,182 @@
+#include "model/temperature_regulator.h"
+
+#include "model/equation_kit.h"
+#include "model/logic_steps.h"
+#include "source/messages.h"
+
+namespace {
+
+using namespace logic;
+
+// Variables of ReguTemperature1 (W and X) and its parameters (DP).
+constexpr int K = 1510;                // PIsat1.k
+constexpr int KReciprocal = 1518;      // 1 / PIsat1.k
+constexpr int GainInput = 1522;        // PIsat1.Gain.u.signal
+constexpr int GainGain = 1521;         // PIsat1.Gain.Gain
+constexpr int Ti = 1511;               // PIsat1.Ti
+constexpr int IntegratorGain = 1523;   // PIsat1.Integrateur1.k
+constexpr int IntegratorOutput = 1527; // PIsat1.Integrateur1.y.signal
+constexpr int IntegratorState = 39;    // X: PIsat1.Integrateur1.x
+constexpr int AdderK = 1530;           // the adder's copy of PIsat1.k
+constexpr int AdderInput2 = 1529;      // PIsat1.Add1.u2.signal
+constexpr int Input = 1507;            // the regulator's input
+constexpr int LimiterInput = 1516;     // PIsat1.Limiteur1.u.signal
+constexpr int Maxval = 1514;           // PIsat1.Limiteur1.maxval
+constexpr int Minval = 1515;           // PIsat1.Limiteur1.minval
+constexpr int Constante = 1508;        // Constante1.k
+constexpr int TransferState = 40;      // X: FctTrans1.x[1]
+constexpr int TransferInput = 1513;    // PIsat1.y.signal
+constexpr int AdderK1 = 836;           // DP: PIsat1.Add1.k1
+constexpr int AdderK2 = 837;           // DP: PIsat1.Add1.k2
+constexpr int TiParameter = 827;       // DP
+
+constexpr Step kStartCopies[] = {
+    Parameter(1501, 824), Copy(1502, 1501), Parameter(K, 826), Copy(GainGain, K),
+};
+constexpr Step kStartFlags[] = {
+    Parameter(1509, 825), Parameter(1499, 823), Copy(1500, 1499),
+};
+constexpr Step kSwitchInputs[] = {Copy(1503, 1500), Copy(1504, 1502)};
+constexpr Step kSwitches[] = {
+    And(1505, 1503, 1504), Choose(1538, 1505, 850, 853), Choose(1535, 1505, 845, 856),
+};
+constexpr Step kLimiterValues[] = {Parameter(Maxval, 831), Parameter(Minval, 832)};
+
+static_assert(IsValidProgram(kStartCopies) && IsValidProgram(kStartFlags) &&
+                  IsValidProgram(kSwitchInputs) && IsValidProgram(kSwitches) &&
+                  IsValidProgram(kLimiterValues),
+              "regulator steps");
+
+constexpr ScalarEquationText kGainInputText = {"ReguTemperature1.PIsat1.Gain.u.signal", "0.0",
+                                               " -ReguTemperature1.PIsat1.Gain.Gain"};
+constexpr ScalarEquationText kIntegratorOutputText = {
+    "ReguTemperature1.PIsat1.Integrateur1.y.signal",
+    "ReguTemperature1.PIsat1.Add1.k2*ReguTemperature1.PIsat1.Add1.u2.signal-"
+    "ReguTemperature1.PIsat1.Limiteur1.u.signal",
+    " -ReguTemperature1.PIsat1.Add1.k1"};
+constexpr ScalarEquationText kIntegratorStateText = {
+    "ReguTemperature1.PIsat1.Integrateur1.x", " -ReguTemperature1.PIsat1.Integrateur1.y.signal",
+    " -ReguTemperature1.PIsat1.Integrateur1.k"};
+
+}  // namespace
+
+void RegulatorGainReciprocal(double* W) {
+  W[KReciprocal] = SafeDivide(1, "1", W[K], "ReguTemperature1.PIsat1.k");
+}
+
+void RegulatorIntegratorGain(double* W) {
+  W[IntegratorGain] = SafeDivide(1, "1", W[Ti], "ReguTemperature1.PIsat1.Ti");
+}
+
+void RegulatorSwitches(double* W, const double* DP) { Run(kSwitches, W, DP, nullptr); }
+
+void RegulatorStart(double* W, const double* DP, ModelInstanceData* data, const int* IUSER) {
+  Run(kStartCopies, W, DP, nullptr);
+  ScalarEquation(W[GainInput], 0.0, 0.0, -W[GainGain], ScalarForm::AlwaysSingular,
+                 kGainInputText, data, IUSER);
+  Run(kStartFlags, W, DP, nullptr);
+}
+
+void RegulatorStartSwitches(double* W, const double* DP) {
+  Run(kSwitchInputs, W, DP, nullptr);
+  RegulatorSwitches(W, DP);
+}
+
+void RegulatorLimits(double* W, const double* DP) {
+  W[Constante] = DP[828];
+  RegulatorGainReciprocal(W);
+  Run(kLimiterValues, W, DP, nullptr);
+  if (!(W[Maxval] > W[Minval])) RuntimeAssert(0, PILimiterCheckText, LimiterMessage);
+}
+
+void RegulatorTransferStart(double* X, const double* W) { X[TransferState] = W[TransferInput]; }
+
+void RegulatorIntegrator(double* X, double* W, const double* DP, ModelInstanceData* data,
+                         const int* IUSER) {
+  W[AdderK] = W[K];
+  W[AdderInput2] = W[AdderK] * W[Input];
+  ScalarEquation(W[IntegratorOutput], 0.0, DP[AdderK2] * W[AdderInput2] - W[LimiterInput],
+                 -DP[AdderK1], ScalarForm::AlwaysSingular, kIntegratorOutputText, data, IUSER);
+  W[Ti] = DP[TiParameter];
+  RegulatorIntegratorGain(W);
+  ScalarEquation(X[IntegratorState], 0.0, -W[IntegratorOutput], -W[IntegratorGain],
+                 ScalarForm::AlwaysSingular, kIntegratorStateText, data, IUSER);
+}
+
+namespace {
+
+struct LimiterMember {
+  RelationEntry upper;  // input > maxval
+  RelationEntry lower;  // input < minval
+  int input;            // W
+  int maxval;           // DP
+  int minval;           // DP
+  int output;           // W
+};
+constexpr LimiterMember kLimiters[] = {
+    {{27, RelationOperator::Greater,
+      "ReguTemperature1.ADD2.y.signal > ReguTemperature1.Limiteur1.maxval",
+      "(ReguTemperature1.ADD2.y.signal)-(ReguTemperature1.Limiteur1.maxval)"},
+     {28, RelationOperator::Less,
+      "ReguTemperature1.ADD2.y.signal < ReguTemperature1.Limiteur1.minval",
+      "(ReguTemperature1.ADD2.y.signal)-(ReguTemperature1.Limiteur1.minval)"},
+     1533, 843, 844, 230},
+    {{25, RelationOperator::Greater,
+      "ReguTemperature1.ADD3.y.signal > ReguTemperature1.Limiteur2.maxval",
+      "(ReguTemperature1.ADD3.y.signal)-(ReguTemperature1.Limiteur2.maxval)"},
+     {26, RelationOperator::Less,
+      "ReguTemperature1.ADD3.y.signal < ReguTemperature1.Limiteur2.minval",
+      "(ReguTemperature1.ADD3.y.signal)-(ReguTemperature1.Limiteur2.minval)"},
+     1536, 848, 849, 289},
+};
+
+// The slots of ReguTemperature1 around its adders.
+struct TemperatureRegulator {
+  int state;            // X: FctTrans1.x[1]
+  int transferGain;     // DP
+  int transferOutput;   // W
+  int add2Input;        // DP: the constant input of ADD2
+  int add2Gains[2];     // DP: on the constant input, on the transfer function's output
+  int add2Output;       // W
+  int squared;          // W: the output squared
+  int squareFactor;     // W
+  int weighted;         // W
+  int add3Gains[2];     // DP: on the weighted square, on the second input
+  int add3Input;        // W
+  int add3Output;       // W
+};
+constexpr TemperatureRegulator kReguTemperature1 = {
+    TransferState, 857, 1532, 840, {841, 842}, 1533, 1537, 1538, 1534, {846, 847}, 1535, 1536};
+
+static_assert(AllOf(kLimiters,
+                    [](const LimiterMember& m) {
+                      return IsAuxiliary(m.input) && IsAuxiliary(m.output) &&
+                             IsParameter(m.maxval) && IsParameter(m.minval);
+                    }),
+              "limiter out of range");
+
+}  // namespace
+
+void RegulatorAdd2(const double* X, double* W, const double* DP) {
+  const TemperatureRegulator& r = kReguTemperature1;
+  W[r.transferOutput] = DP[r.transferGain] * X[r.state];
+  W[r.add2Output] = DP[r.add2Gains[0]] * DP[r.add2Input] + DP[r.add2Gains[1]] * W[r.transferOutput];
+}
+
+void RegulatorAdd3(double* W, const double* DP) {
+  const TemperatureRegulator& r = kReguTemperature1;
+  W[r.squared] = W[r.transferOutput] * W[r.transferOutput];
+  W[r.weighted] = W[r.squared] * W[r.squareFactor];
+  W[r.add3Output] = DP[r.add3Gains[0]] * W[r.weighted] + DP[r.add3Gains[1]] * W[r.add3Input];
+}
+
+void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
+             const int* IUSER) {
+  const LimiterMember& m = kLimiters[id];
+  const double u = W[m.input];
+  switch (RelationBand(data, Z, IUSER, m.upper, m.lower, u, DP[m.maxval], DP[m.minval])) {
+    case Band::Above: W[m.output] = DP[m.maxval]; return;
+    case Band::Below: W[m.output] = DP[m.minval]; return;
+    case Band::Between: W[m.output] = u; return;
+  }
+}

@@ -1,0 +1,56 @@
+// The PI temperature regulator ReguTemperature1: its parameters copied into auxiliary
+// variables, the switches of its ADD3 adder, the reciprocals of its gain and integral time,
+// the limiter check, and the steady start of its integrator and transfer function through
+// scalar systems. The parameters-changed section and the initial equations share the
+// reciprocals and the switches; each function is one stretch of the initial equations. At the
+// derivative level: the adders and limiters after its transfer function.
+#pragma once
+
+#include "model/model_data.h"
+
+// The limiter's message, stored as UTF-8.
+constexpr const char* LimiterMessage =
+    "Limiteur : Le param\xc3\xa8tre maxval doit \xc3\xaatre sup\xc3\xa9rieur au param\xc3\xa8tre "
+    "minval";
+
+// The check text of the PI block's limiter.
+constexpr const char* PILimiterCheckText =
+    "ReguTemperature1.PIsat1.Limiteur1.maxval > ReguTemperature1.PIsat1.Limiteur1.minval";
+
+// 1 / ReguTemperature1.PIsat1.k and the integrator's gain 1 / ReguTemperature1.PIsat1.Ti,
+// checked divisions.
+void RegulatorGainReciprocal(double* W);
+void RegulatorIntegratorGain(double* W);
+
+// The open flags' conjunction and what it selects for ADD3: the squared term's factor and
+// the second input.
+void RegulatorSwitches(double* W, const double* DP);
+
+// Initial equations, in their order:
+// the first copies of the parameters and the gain's input, a scalar system (0 at rest);
+void RegulatorStart(double* W, const double* DP, ModelInstanceData* data, const int* IUSER);
+// the switches, from the open flags' copies;
+void RegulatorStartSwitches(double* W, const double* DP);
+// the constant, the gain's reciprocal, the limiter bounds and the strict limiter check;
+void RegulatorLimits(double* W, const double* DP);
+// the transfer function's state at its input;
+void RegulatorTransferStart(double* X, const double* W);
+// the adder's second input, the integrator's output and state from scalar systems.
+void RegulatorIntegrator(double* X, double* W, const double* DP, ModelInstanceData* data,
+                         const int* IUSER);
+
+// ---- The derivative level: the adders and limiters after the transfer function, which
+// turn its output into the openings of the control valves ----
+
+// The adder ADD2 on the transfer function's output W[1532] := DP[857] X[40], into W[1533].
+void RegulatorAdd2(const double* X, double* W, const double* DP);
+// The squared output weighted by W[1538] and the adder ADD3, into W[1537], W[1534], W[1536].
+void RegulatorAdd3(double* W, const double* DP);
+
+// A limiter: max while its upper relation holds, else min while its lower one holds, else
+// its input. The lower relation is not evaluated while the upper one holds, so its records
+// and event indicators keep the values of its last evaluation.
+enum LimiterId { Limiteur1, Limiteur2 };
+
+void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
+             const int* IUSER);
