@@ -57,8 +57,10 @@ class Block4 : public ::testing::Test {
   // section open, then the values of pump 1 that the block before it computes.
   void SetUp() override {
     call = ModelCall();
+    X[28] = X[32] = 150;  // Moteur1.w and PompeCentrifugeDyn1.w, so that w_a is not 0
     call.PrepareInitialCall(0);
     ASSERT_TRUE(call.RunBlock(BlocksBefore));
+    ASSERT_GT(W[1095], 0.5);
     ASSERT_EQ(SectionActive, 1);
     ModelNamedAreas& a = call.named();
     a.pump1AbsSpeed = std::fabs(W[1095]);
@@ -357,7 +359,8 @@ TEST_F(Block4, PumpVolumeAndInletAngle) {
          const double w = b.W[1095];
          const double high = (1.0 / 1.8 * (1.0 + 0.2 * 0.2)) * 0.3;
          return b.W[1121] == high && b.W[1098] == (w * w) * high &&
-                b.F[32] == (50 - b.W[1111]) / b.DP[167] &&
+                b.F[32] == (50 - b.W[1111]) / b.DP[167] && b.W[1113] == b.W[1111] * 150 &&
+                b.W[1116] == b.W[997] - b.W[1024] &&
                 b.F[33] == (b.W[1113] - 0.3 * b.W[1116]) / (b.DP[168] * 998) &&
                 b.W[12] == (b.W[13] * b.W[14] + b.W[17] * b.W[18]) - 900 * b.W[22] &&
                 b.F[0] == b.W[12] / (b.DP[1] * b.W[26]);
