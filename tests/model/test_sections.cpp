@@ -7,6 +7,8 @@
 
 #include "model/model_interface.h"
 #include "model/model_services.h"
+#include "model/start_values.h"
+#include "model/system_sim3.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -358,9 +360,10 @@ TEST(StartValues, InitialCall) {
   late.W[780] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
-  // the pumps' nominal speeds and the tank density's start.
+  // the pumps' nominal speeds, the tank density's start and the network's start values.
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
+  for (const NetworkUnknown& u : kNetworkUnknowns) late.W[u.slot] = AuxiliaryStartValue(u.slot);
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[780], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
