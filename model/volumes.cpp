@@ -1,0 +1,76 @@
+// The enthalpy balance of a volume (model/volumes.h).
+#include "model/volumes.h"
+
+#include "media/fluid.h"
+#include "source/array_family.h"
+
+namespace {
+
+// One term Q h of the enthalpy flow, added (inflow) or subtracted (outflow).
+struct EnthalpyFlowTerm {
+  bool outflow;
+  int flow;      // W
+  int enthalpy;  // W
+};
+
+constexpr int VolumeMaxTerms = 4;
+
+struct VolumeMember {
+  const char* callText;  // the property call, for the function stack
+  int pressure;          // W P
+  int state;             // X[state] the enthalpy h, F[state] its derivative
+  int mode;              // W, truncated to an integer
+  int fluid;             // DP, truncated to an integer
+  int properties;        // W: the ten record fields from here
+  int balance;           // W BH
+  int termCount;
+  EnthalpyFlowTerm terms[VolumeMaxTerms];  // summed left to right; the first one is added
+  int volume;                              // DP V
+  int history;           // step-history entry: the last value of der(h)
+  ScalarEquationText text;
+};
+
+// By VolumeId.
+constexpr VolumeMember kVolumes[] = {
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, VolumeA1.fluid)",
+     10, 0, 9, 4, 25, 12,  // P, h, mode, fluid (DP), pro, BH
+     3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
+     1, 76,                // V (DP), history entry of der(h)
+     {"der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d"}},
+};
+
+constexpr bool IsValidVolume(const VolumeMember& v) {
+  if (v.callText == nullptr || !IsAuxiliary(v.pressure) || !IsAuxiliary(v.mode)) return false;
+  if (v.state < 0 || v.state >= ModelStateCount || !IsParameter(v.fluid)) return false;
+  if (!IsAuxiliary(v.properties) || !IsAuxiliary(v.properties + 9)) return false;
+  if (!IsAuxiliary(v.balance) || !IsParameter(v.volume)) return false;
+  if (v.history < 0 || v.history >= ModelHistoryCount) return false;
+  if (v.termCount < 1 || v.termCount > VolumeMaxTerms || v.terms[0].outflow) return false;
+  for (int i = 0; i < v.termCount; ++i)
+    if (!IsAuxiliary(v.terms[i].flow) || !IsAuxiliary(v.terms[i].enthalpy)) return false;
+  return v.text.name != nullptr && v.text.numeratorText != nullptr &&
+         v.text.denominatorText != nullptr;
+}
+static_assert(AllOf(kVolumes, IsValidVolume), "volume out of range");
+
+}  // namespace
+
+void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
+                   double* F, double* W, const int* IUSER) {
+  const VolumeMember& v = kVolumes[volume];
+  {
+    CallSite site(v.callText);
+    StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
+                                                    arrayops::TruncateToInteger(W[v.mode]),
+                                                    arrayops::TruncateToInteger(DP[v.fluid])),
+                W + v.properties);
+  }
+  double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
+  for (int i = 1; i < v.termCount; ++i) {
+    const double term = W[v.terms[i].flow] * W[v.terms[i].enthalpy];
+    bh = v.terms[i].outflow ? bh - term : bh + term;
+  }
+  W[v.balance] = bh;
+  ScalarEquation(F[v.state], data->named.stepHistory[v.history], W[v.balance],
+                 DP[v.volume] * W[v.properties + 1], ScalarForm::Singular, v.text, data, IUSER);
+}
