@@ -1,6 +1,7 @@
 // Link 2 of the residual chain of initialization.nonlinear[2]: the rest of pass 1 (both
 // exchangers, the pressure losses, the regulator's limiters, the pumps, volumes, tank and
 // sensor), pass 2 of every component, then link 3.
+#include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
 
 namespace {
@@ -11,7 +12,7 @@ void Exchanger2Pass1HotSideEnd(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 4. Pressure losses PerteDP2, PerteDP6, PerteDP4 and PerteDP8 (pass 1) with their volume
 // flows; the limiters of ReguTemperature1; relations 18 to 28.
-void LossesAndLimitersPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void LossesAndLimitersPass1(MODEL_BLOCK_PARAMS) { LossesAndRegulatorFirstPass(MODEL_BLOCK_ARGS); }
 
 // Step 5. EchangeurAPlaques1D1, pass 1; relation 29.
 void Exchanger1Pass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
@@ -29,7 +30,9 @@ void VolumesTankAndSensorPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 void Exchanger2Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 9. Valves VanneSerie2, VanneUtil, VanneBypass and VanneSerie1, pressure losses PerteDP2,
-// PerteDP6, PerteDP4 and PerteDP8 (pass 2).
+// PerteDP6, PerteDP4 and PerteDP8 (pass 2): ValvesSecondPassFirstRegion, which evaluates the
+// valves' records at the upstream enthalpies of VolumeC2.Ce1, VolumeA1.Cs1 and VolumeC2.Ce2;
+// it joins the chain with the first pass of the volumes that compute them.
 void ValvesAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 10. EchangeurAPlaques1D1, pass 2.
@@ -39,7 +42,8 @@ void Exchanger1Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 // PerteDP1 (pass 2).
 void PumpsAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
-// Step 12. VanneSerie1, VanneFuite and CapteurT1 (pass 2).
+// Step 12. VanneSerie1, VanneFuite and CapteurT1 (pass 2): ValvesSecondPassSecondRegion, which
+// joins the chain with step 9, VanneFuite's mean pressure and CapteurT1's record.
 void ValvesAndSensorPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 13. The end of EchangeurAPlaques1D2's pass 2, ending with the flag that link 3 reads

@@ -51,11 +51,15 @@ struct FieldCopy {
   bool sectionReset;
   AttributeBounds bounds;
 };
+inline void CopyRecordFields(const double* record, double* to, const FieldCopy* copies,
+                             size_t count) {
+  for (const FieldCopy* c = copies; c != copies + count; ++c) {
+    to[c->field] = record[c->field];
+    if (c->sectionReset) RuntimeSectionReset();
+    AssertBounds(to[c->field], c->bounds);
+  }
+}
 template <size_t N>
 void CopyRecordFields(const double* record, double* to, const FieldCopy (&copies)[N]) {
-  for (const FieldCopy& c : copies) {
-    to[c.field] = record[c.field];
-    if (c.sectionReset) RuntimeSectionReset();
-    AssertBounds(to[c.field], c.bounds);
-  }
+  CopyRecordFields(record, to, copies, N);
 }

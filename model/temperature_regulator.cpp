@@ -109,9 +109,11 @@ struct LimiterMember {
   RelationEntry upper;  // input > maxval
   RelationEntry lower;  // input < minval
   int input;            // W
-  int maxval;           // DP
-  int minval;           // DP
+  int maxval;           // DP, or W for a limiter whose bounds are auxiliary variables
+  int minval;
   int output;           // W
+  bool auxiliaryBounds;
+  int upperTruth;       // HelperVar: the upper relation's truth, in the initial systems' chain
 };
 constexpr LimiterMember kLimiters[] = {
     {{27, RelationOperator::Greater,
@@ -120,14 +122,21 @@ constexpr LimiterMember kLimiters[] = {
      {28, RelationOperator::Less,
       "ReguTemperature1.ADD2.y.signal < ReguTemperature1.Limiteur1.minval",
       "(ReguTemperature1.ADD2.y.signal)-(ReguTemperature1.Limiteur1.minval)"},
-     1533, 843, 844, 230},
+     1533, 843, 844, 230, false, 88},
     {{25, RelationOperator::Greater,
       "ReguTemperature1.ADD3.y.signal > ReguTemperature1.Limiteur2.maxval",
       "(ReguTemperature1.ADD3.y.signal)-(ReguTemperature1.Limiteur2.maxval)"},
      {26, RelationOperator::Less,
       "ReguTemperature1.ADD3.y.signal < ReguTemperature1.Limiteur2.minval",
       "(ReguTemperature1.ADD3.y.signal)-(ReguTemperature1.Limiteur2.minval)"},
-     1536, 848, 849, 289},
+     1536, 848, 849, 289, false, 87},
+    {{23, RelationOperator::Greater,
+      "ReguTemperature1.PIsat1.Limiteur1.u.signal > ReguTemperature1.PIsat1.Limiteur1.maxval",
+      "(ReguTemperature1.PIsat1.Limiteur1.u.signal)-(ReguTemperature1.PIsat1.Limiteur1.maxval)"},
+     {24, RelationOperator::Less,
+      "ReguTemperature1.PIsat1.Limiteur1.u.signal < ReguTemperature1.PIsat1.Limiteur1.minval",
+      "(ReguTemperature1.PIsat1.Limiteur1.u.signal)-(ReguTemperature1.PIsat1.Limiteur1.minval)"},
+     1516, 1514, 1515, 1513, true, 86},
 };
 
 // The slots of ReguTemperature1 around its adders.
@@ -151,7 +160,10 @@ constexpr TemperatureRegulator kReguTemperature1 = {
 static_assert(AllOf(kLimiters,
                     [](const LimiterMember& m) {
                       return IsAuxiliary(m.input) && IsAuxiliary(m.output) &&
-                             IsParameter(m.maxval) && IsParameter(m.minval);
+                             (m.auxiliaryBounds
+                                  ? IsAuxiliary(m.maxval) && IsAuxiliary(m.minval)
+                                  : IsParameter(m.maxval) && IsParameter(m.minval)) &&
+                             m.upperTruth >= 0 && m.lower.k == m.upper.k + 1;
                     }),
               "limiter out of range");
 
@@ -160,7 +172,17 @@ static_assert(AllOf(kLimiters,
 void RegulatorAdd2(const double* X, double* W, const double* DP) {
   const TemperatureRegulator& r = kReguTemperature1;
   W[r.transferOutput] = DP[r.transferGain] * X[r.state];
+  RegulatorAdd2Sum(W, DP);
+}
+
+void RegulatorAdd2Sum(double* W, const double* DP) {
+  const TemperatureRegulator& r = kReguTemperature1;
   W[r.add2Output] = DP[r.add2Gains[0]] * DP[r.add2Input] + DP[r.add2Gains[1]] * W[r.transferOutput];
+}
+
+void RegulatorTransferOfLimitedOutput(double* W, const double* DP) {
+  const TemperatureRegulator& r = kReguTemperature1;
+  W[r.transferOutput] = DP[r.transferGain] * W[kLimiters[PILimiteur1].output];
 }
 
 void RegulatorAdd3(double* W, const double* DP) {
@@ -170,13 +192,28 @@ void RegulatorAdd3(double* W, const double* DP) {
   W[r.add3Output] = DP[r.add3Gains[0]] * W[r.weighted] + DP[r.add3Gains[1]] * W[r.add3Input];
 }
 
+namespace {
+
+Band LimiterBand(const LimiterMember& m, ModelInstanceData* data, double* W, double* Z,
+                 const double* DP, const int* IUSER) {
+  const double* bounds = m.auxiliaryBounds ? W : DP;
+  const double hi = bounds[m.maxval];
+  const double lo = bounds[m.minval];
+  const double u = W[m.input];
+  const Band band = RelationBand(data, Z, IUSER, m.upper, m.lower, u, hi, lo);
+  W[m.output] = band == Band::Above ? hi : band == Band::Below ? lo : u;
+  return band;
+}
+
+}  // namespace
+
 void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
              const int* IUSER) {
+  LimiterBand(kLimiters[id], data, W, Z, DP, IUSER);
+}
+
+void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
+                  const int* IUSER) {
   const LimiterMember& m = kLimiters[id];
-  const double u = W[m.input];
-  switch (RelationBand(data, Z, IUSER, m.upper, m.lower, u, DP[m.maxval], DP[m.minval])) {
-    case Band::Above: W[m.output] = DP[m.maxval]; return;
-    case Band::Below: W[m.output] = DP[m.minval]; return;
-    case Band::Between: W[m.output] = u; return;
-  }
+  HelperVar(data)[m.upperTruth] = AsReal(LimiterBand(m, data, W, Z, DP, IUSER) == Band::Above);
 }

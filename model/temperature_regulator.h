@@ -44,13 +44,24 @@ void RegulatorIntegrator(double* X, double* W, const double* DP, ModelInstanceDa
 
 // The adder ADD2 on the transfer function's output W[1532] := DP[857] X[40], into W[1533].
 void RegulatorAdd2(const double* X, double* W, const double* DP);
+// ADD2 alone, on the transfer function's output as it stands.
+void RegulatorAdd2Sum(double* W, const double* DP);
+// In the initial systems' chain the transfer function's output follows the PI block's limited
+// output: W[1532] := DP[857] W[1513].
+void RegulatorTransferOfLimitedOutput(double* W, const double* DP);
 // The squared output weighted by W[1538] and the adder ADD3, into W[1537], W[1534], W[1536].
 void RegulatorAdd3(double* W, const double* DP);
 
 // A limiter: max while its upper relation holds, else min while its lower one holds, else
 // its input. The lower relation is not evaluated while the upper one holds, so its records
 // and event indicators keep the values of its last evaluation.
-enum LimiterId { Limiteur1, Limiteur2 };
+// PILimiteur1 is the PI block's own limiter, whose input is an unknown of
+// initialization.nonlinear[2] and whose bounds are auxiliary variables.
+enum LimiterId { Limiteur1, Limiteur2, PILimiteur1 };
 
 void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
              const int* IUSER);
+// The same inside the residual chain of initialization.nonlinear[2], which also keeps the
+// upper relation's truth as 0.0 or 1.0 in its helper value for the system's Jacobian.
+void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
+                  const int* IUSER);

@@ -79,7 +79,9 @@ TEST(InitialEquations, ConstantsAtTheDefaultData) {
   EXPECT_EQ(call.W[1523], 0.125);
   EXPECT_EQ(call.W[1527], -(1.0 * 2.0 - 0.600714973598904));  // (k2 u2 - u) / -k1
   EXPECT_EQ(call.X[39], 8 * call.W[1527]);
-  EXPECT_EQ(call.X[40], 7.0);
+  // The transfer function starts at its input, which the residual chain of
+  // initialization.nonlinear[2] computes from the PI block's limited output.
+  EXPECT_EQ(call.X[40], call.DP[857] * call.W[1513]);
   EXPECT_TRUE(std::isnan(call.W[1350]) && std::isnan(call.W[1348])) << "PerteDP3 is not here";
 
   // The pipes: khi = lambda L / D and A = (pi/4) m D^2 from their own parameters.

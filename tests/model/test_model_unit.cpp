@@ -167,7 +167,7 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
   const struct {
     unsigned w;
     double start;
-  } cases[] = {{1037, 0.0}, {1075, 1.0}, {1858, 1e60}, {1572, 0.0}, {2244, 0.0}, {10, 538486.0}};
+  } cases[] = {{1037, 0.0}, {1075, 1.0}, {1858, 1e60}, {1572, 0.0}, {2244, 0.0}};
   for (const auto& k : cases) Set(Auxiliary(k.w), 5.0);
   EnterInitialisation();
   for (const auto& k : cases) EXPECT_EQ(Get(Auxiliary(k.w)), k.start) << "W[" << k.w << "]";

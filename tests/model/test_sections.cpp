@@ -341,10 +341,12 @@ TEST(StartValues, InitialCall) {
     int w;
     double v;
   } starts[] = {{1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
-                {10, 538486.0}, {13, 901.0}, {17, -6.92802050277794}};
+                {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
-  // The tank pressure and density (start values 100000.0 and 997.3453137072643) are solved
-  // again by the derivative section of the same pass.
+  // VolumeA1.P and VolumeA1.Ce1.Q (start values 538486.0 and 901.0) are computed by the
+  // residual chain of the initial equations. The tank pressure and density (start values
+  // 100000.0 and 997.3453137072643) are solved again by the derivative section of the same
+  // pass.
   EXPECT_EQ(call.W[2283], call.DP[1003] + ((0.5 * call.W[2299]) * call.DP[1018]) * call.X[45]);
   EXPECT_NEAR(call.W[2299], 997.3453137072643, 1.0);
   const double* slots = InitialPreValues(call.data.get());
