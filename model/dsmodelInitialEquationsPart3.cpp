@@ -1,6 +1,7 @@
 // Link 2 of the residual chain of initialization.nonlinear[2]: the rest of pass 1 (both
 // exchangers, the pressure losses, the regulator's limiters, the pumps, volumes, tank and
 // sensor), pass 2 of every component, then link 3.
+#include "model/exchanger_init_pass1.h"
 #include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
 
@@ -8,7 +9,10 @@ namespace {
 
 // Step 3, second part. EchangeurAPlaques1D2, pass 1, from the wall conductance of cell 3 on:
 // the rest of cells 3 and 2 and the hot-side pressure losses of cells 2 to 5.
-void Exchanger2Pass1HotSideEnd(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void Exchanger2Pass1HotSideEnd(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  ExchangerPass1(kExchangerPass1[Exchanger2Pass1], 2, modelData, X, W, DP, Z, IUSER);
+}
 
 // Step 4. Pressure losses PerteDP2, PerteDP6, PerteDP4 and PerteDP8 (pass 1) with their volume
 // flows; the limiters of ReguTemperature1; relations 18 to 28.

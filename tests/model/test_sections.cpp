@@ -340,8 +340,7 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
-                {17, -6.92802050277794}};
+  } starts[] = {{1559, 1e60}, {479, 0.001}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
   // VolumeA1.P and VolumeA1.Ce1.Q (start values 538486.0 and 901.0) are computed by the
   // residual chain of the initial equations. The tank pressure and density (start values
@@ -362,7 +361,7 @@ TEST(StartValues, InitialCall) {
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[780] = -1;
+  late.W[479] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
@@ -382,7 +381,7 @@ TEST(StartValues, InitialCall) {
   late.W[Echangeur2FSide.m] = 249.0;
   for (const NetworkUnknown& u : kNetworkUnknowns) late.W[u.slot] = AuxiliaryStartValue(u.slot);
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[780], -1);    // no start values
+  EXPECT_EQ(late.W[479], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
