@@ -4,6 +4,7 @@
 #include "model/exchanger_init_pass1.h"
 #include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
+#include "model/valves.h"
 
 namespace {
 
@@ -19,14 +20,26 @@ void Exchanger2Pass1HotSideEnd(MODEL_BLOCK_PARAMS) {
 void LossesAndLimitersPass1(MODEL_BLOCK_PARAMS) { LossesAndRegulatorFirstPass(MODEL_BLOCK_ARGS); }
 
 // Step 5. EchangeurAPlaques1D1, pass 1; relation 29.
-void Exchanger1Pass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void Exchanger1Pass1Stretch(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  ExchangerPass1(kExchangerPass1[Exchanger1Pass1], 0, modelData, X, W, DP, Z, IUSER);
+}
 
 // Step 6. Pumps PompeCentrifugeDyn2, PompeCentrifugeDyn3 and PompeCentrifugeDyn1, pressure
 // losses PerteDP1 and PerteDP5 (pass 1), with the connector enthalpies of VolumeA1, VolumeC1
 // and PerteDP1 between them; relations 30 to 33.
 void PumpsAndLossesPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
-// Step 7. The end of EchangeurAPlaques1D1's pass 1, VolumeD3, VolumeA1, Bache1, PerteDP6,
+// Step 7, first part. The end of EchangeurAPlaques1D1's pass 1: its hot port enthalpies and
+// cell 1, around VanneSerie1's pressure difference.
+void Exchanger1Pass1End(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  ExchangerPass1(kExchangerPass1[Exchanger1Pass1], 1, modelData, X, W, DP, Z, IUSER);
+  ValvePressureDifference(PropertyValve::VanneSerie1, DP, W);
+  ExchangerPass1(kExchangerPass1[Exchanger1Pass1], 2, modelData, X, W, DP, Z, IUSER);
+}
+
+// Step 7. VolumeD3, VolumeA1, Bache1, PerteDP6,
 // VolumeC2 and CapteurT1; relations 34 to 36.
 void VolumesTankAndSensorPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
@@ -59,8 +72,9 @@ void Exchanger2Pass2End(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 int dsmodelInitialEquationsPart3(CHAIN_LINK_PARAMS) {
   Exchanger2Pass1HotSideEnd(MODEL_BLOCK_ARGS);
   LossesAndLimitersPass1(MODEL_BLOCK_ARGS);
-  Exchanger1Pass1(MODEL_BLOCK_ARGS);
+  Exchanger1Pass1Stretch(MODEL_BLOCK_ARGS);
   PumpsAndLossesPass1(MODEL_BLOCK_ARGS);
+  Exchanger1Pass1End(MODEL_BLOCK_ARGS);
   VolumesTankAndSensorPass1(MODEL_BLOCK_ARGS);
   Exchanger2Pass2(MODEL_BLOCK_ARGS);
   ValvesAndLossesPass2(MODEL_BLOCK_ARGS);

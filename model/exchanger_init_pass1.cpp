@@ -142,6 +142,76 @@ constexpr Pass1Step kExchanger2Program[] = {
     ZEN_STEP(CopyChannelFlow, Hot, 5), ZEN_STEP(Loss, Hot, 5),
 };
 
+// ---- EchangeurAPlaques1D1 ---------------------------------------------------------------
+
+#define ZEN_E1 "EchangeurAPlaques1D1"
+// Hot cell I: record 106 + 2 I.
+#define ZEN_E1_HOT(I, FACE, REC, outletPressure, muTerm, inverse, flag)                     \
+  {457 + I, 467 + I, 478 + I, 411 + I, 498 + I, 488 + I, 421 + I, 499 + 10 * I, -1, 5 + I, \
+   PW(437 + I), outletPressure, false, muTerm, inverse, flag, REC,                          \
+   ZEN_PASS1_TEXTS(ZEN_E1, c, I, FACE, REC, TD)}
+// Cold cell I: record 107 + 2 I; the density of cells 1 to 4 is an unknown.
+#define ZEN_E1_COLD(I, FACE, REC, ORDER, outlet, inlet, outletPressure, unknown, muTerm,     \
+                    inverse, flag)                                                          \
+  {462 + I, 472 + I, 483 + I, 416 + I, 503 + I, 493 + I, 426 + I, 549 + 10 * I, outlet,      \
+   10 + I, inlet, outletPressure, unknown, muTerm, inverse, flag, REC,                      \
+   ZEN_PASS1_TEXTS(ZEN_E1, f, I, FACE, REC, ORDER)}
+#define ZEN_HOT_HYDRAULICS(i)                                                              \
+  ZEN_STEP(MeanPressure, Hot, i), ZEN_STEP(Properties, Hot, i), ZEN_STEP(Viscosity, Hot, i), \
+      ZEN_STEP(Ratio, Hot, i), ZEN_STEP(Flag, Hot, i), ZEN_STEP(Loss, Hot, i)
+#define ZEN_HOT_TRANSFER(i) \
+  ZEN_STEP(Conductivity, Hot, i), ZEN_STEP(CopyCp, Hot, i), ZEN_STEP(HeatTransfer, Hot, i)
+
+// The hot side first, all five cells from 5 down, then the cold friction chain, the heat
+// transfer of cells 2 to 5; after the pumps the hot port enthalpy VolumeD2.Cs1.h and cell 1;
+// after VanneSerie1's pressure difference the other hot port enthalpy VolumeC2.Ce2.h.
+constexpr Pass1Step kExchanger1Program[] = {
+    ZEN_STEP(AbsFlow, Hot, 1),
+    ZEN_STEP(InverseM, Hot, 1),
+    ZEN_STEP(ChannelFlow, Hot, 5),
+    ZEN_HOT_HYDRAULICS(5),
+    ZEN_STEP(CopyChannelFlow, Hot, 4), ZEN_HOT_HYDRAULICS(4),
+    ZEN_STEP(CopyChannelFlow, Hot, 3), ZEN_HOT_HYDRAULICS(3),
+    ZEN_STEP(CopyChannelFlow, Hot, 2), ZEN_HOT_HYDRAULICS(2),
+    ZEN_STEP(CopyChannelFlow, Hot, 1), ZEN_HOT_HYDRAULICS(1),
+    ZEN_STEP(Conductivity, Hot, 1),
+    ZEN_STEP(AbsFlow, Cold, 1),
+    ZEN_STEP(Ratio, Cold, 1), ZEN_STEP(ChannelFlow, Cold, 1), ZEN_STEP(Flag, Cold, 1),
+    ZEN_STEP(Loss, Cold, 1),
+    ZEN_STEP(Relation, Cold, 1),
+    ZEN_STEP(BoundaryPressure, Cold, 1),
+    ZEN_COLD_CELL(1), ZEN_COLD_TRANSFER(1),
+    ZEN_COLD_HYDRAULICS(2), ZEN_STEP(BoundaryPressure, Cold, 2),
+    ZEN_COLD_HYDRAULICS(3), ZEN_STEP(BoundaryPressure, Cold, 3),
+    ZEN_COLD_HYDRAULICS(4), ZEN_STEP(BoundaryPressure, Cold, 4),
+    ZEN_STEP(MeanPressure, Cold, 5), ZEN_STEP(Properties, Cold, 5),
+    ZEN_STEP(Conductivity, Cold, 5), ZEN_STEP(Viscosity, Cold, 5),
+    ZEN_COLD_CELL(2), ZEN_COLD_TRANSFER(2), ZEN_HOT_TRANSFER(2),
+    ZEN_STEP(WallProduct, Cold, 2), ZEN_STEP(WallConductivity, Cold, 2),
+    ZEN_STEP(WallRest, Cold, 2),
+    ZEN_COLD_CELL(3), ZEN_COLD_TRANSFER(3), ZEN_HOT_TRANSFER(3), ZEN_WALL(3),
+    ZEN_COLD_CELL(4), ZEN_COLD_TRANSFER(4), ZEN_HOT_TRANSFER(4), ZEN_WALL(4),
+    ZEN_STEP(CopyChannelFlow, Cold, 5), ZEN_STEP(Ratio, Cold, 5), ZEN_STEP(Flag, Cold, 5),
+    ZEN_STEP(Loss, Cold, 5),
+    ZEN_ENTHALPY(HalfEnthalpy, -1, 139, 456, -1),     // 0.5 Hcf[5]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 455, 139, -1, 14),  // Hcf[4] from Hmf[4]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 454, -1, 455, 13),  // Hcf[3] from Hmf[3]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 453, -1, 454, 12),  // Hcf[2] from Hmf[2]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 452, -1, 453, 11),  // Hcf[1] from Hmf[1]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 457, 139, -1, 15),  // Hcf[6] from Hmf[5]
+    ZEN_COLD_TRANSFER(5), ZEN_HOT_TRANSFER(5), ZEN_WALL(5),
+    ZEN_ENTHALPY(HalfEnthalpy, -1, 145, 446, -1),     // 0.5 Hcc[5]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 445, 145, -1, 9),   // Hcc[4] from Hmc[4]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 444, -1, 445, 8),   // Hcc[3] from Hmc[3]
+    ZEN_ENTHALPY(BoundaryEnthalpy, 443, -1, 444, 7),   // Hcc[2] from Hmc[2]
+    ZEN_PAUSE,  // the pumps and PerteDP5
+    ZEN_ENTHALPY(BoundaryEnthalpy, 167, -1, 443, 6),   // VolumeD2.Cs1.h = Hcc[1] from Hmc[1]
+    ZEN_STEP(CopyCp, Hot, 1), ZEN_STEP(HeatTransfer, Hot, 1),
+    ZEN_WALL(1),
+    ZEN_PAUSE,  // VanneSerie1's pressure difference
+    ZEN_ENTHALPY(BoundaryEnthalpy, 198, 145, -1, 10),  // VolumeC2.Ce2.h = Hcc[6] from Hmc[5]
+};
+
 extern const ExchangerPass1Member kExchangerPass1[];
 constexpr ExchangerPass1Member kExchangerPass1[] = {
     {765, 724, 112, 119, 122, 1, 24, 5, ZEN_E2 ".M", ZEN_E2 ".lambdam",
@@ -163,6 +233,25 @@ constexpr ExchangerPass1Member kExchangerPass1[] = {
       {32, 33, 34, 35, 36, 722, 697, ZEN_PASS1_WALL_TEXT(ZEN_E2, 4)},
       {23, 25, 26, 27, 28, 723, 698, ZEN_PASS1_WALL_TEXT(ZEN_E2, 5)}},
      kExchanger2Program, sizeof(kExchanger2Program) / sizeof(kExchanger2Program[0])},
+    {478, 437, 93, 100, 103, 90, 121, 110, ZEN_E1 ".M", ZEN_E1 ".lambdam",
+     {29, RelationOperator::Greater, ZEN_E1 ".Qcf[1] > 0", "(" ZEN_E1 ".Qcf[1])-(0)"},
+     {{166, 89, 4, 403}, {451, 106, 0, 404}},
+     {{ZEN_E1_HOT(1, 2, 108, PW(439), 103, 104, 105),
+       ZEN_E1_HOT(2, 3, 110, PW(440), 100, 101, 102),
+       ZEN_E1_HOT(3, 4, 112, PW(441), 97, 98, 99),
+       ZEN_E1_HOT(4, 5, 114, PW(442), 94, 95, 96),
+       ZEN_E1_HOT(5, 6, 116, PW(231), 91, 92, 93)},
+      {ZEN_E1_COLD(1, 2, 109, DT, 447, PDP(108), PW(447), true, 107, 108, 109),
+       ZEN_E1_COLD(2, 3, 111, DT, 448, PW(447), PW(448), true, 111, 112, 113),
+       ZEN_E1_COLD(3, 4, 113, DT, 449, PW(448), PW(449), true, 114, 115, 116),
+       ZEN_E1_COLD(4, 5, 115, DT, 450, PW(449), PW(450), true, 117, 118, 119),
+       ZEN_E1_COLD(5, 6, 117, TD, -1, PW(450), PDP(104), false, 136, 137, 138)}},
+     {{269, 270, 271, 272, 273, 432, 407, ZEN_PASS1_WALL_TEXT(ZEN_E1, 1)},
+      {120, 122, 123, 124, 125, 433, 408, ZEN_PASS1_WALL_TEXT(ZEN_E1, 2)},
+      {126, 127, 128, 129, 130, 434, 409, ZEN_PASS1_WALL_TEXT(ZEN_E1, 3)},
+      {131, 132, 133, 134, 135, 435, 410, ZEN_PASS1_WALL_TEXT(ZEN_E1, 4)},
+      {140, 141, 142, 143, 144, 436, 411, ZEN_PASS1_WALL_TEXT(ZEN_E1, 5)}},
+     kExchanger1Program, sizeof(kExchanger1Program) / sizeof(kExchanger1Program[0])},
 };
 
 // ---- Static checks ----------------------------------------------------------------------
@@ -214,6 +303,33 @@ static_assert(Cell(kE2, Pass1Side::Hot, 1).record == 118 &&
                   Cell(kE2, Pass1Side::Cold, 5).mu == 775 &&
                   Cell(kE2, Pass1Side::Hot, 1).mu == 766,
               "EchangeurAPlaques1D2 slots");
+
+constexpr const ExchangerPass1Member& kE1 = kExchangerPass1[Exchanger1Pass1];
+static_assert(Cell(kE1, Pass1Side::Hot, 1).record == 108 &&
+                  Cell(kE1, Pass1Side::Cold, 5).record == 117 &&
+                  Cell(kE1, Pass1Side::Cold, 1).pro == 559 &&
+                  Cell(kE1, Pass1Side::Hot, 5).pro == 549 &&
+                  Cell(kE1, Pass1Side::Cold, 5).mu == 488 &&
+                  Cell(kE1, Pass1Side::Hot, 1).mu == 479 && kE1.walls[0].kw == 432 &&
+                  kE1.walls[4].dW == 411,
+              "EchangeurAPlaques1D1 slots");
+// Each of its cells is the cell of EchangeurAPlaques1D2 287 slots lower, its hot mean
+// enthalpy 10 states lower.
+constexpr bool CellsAtTheStride() {
+  for (int s = 0; s < Pass1SideCount; ++s)
+    for (int i = 0; i < Pass1CellCount; ++i) {
+      const Pass1Cell& a = kE1.cells[s][i];
+      const Pass1Cell& b = kE2.cells[s][i];
+      const int stride = 287;
+      if (a.qm != b.qm - stride || a.qu != b.qu - stride || a.mu != b.mu - stride ||
+          a.dp != b.dp - stride || a.pm != b.pm - stride || a.lambda != b.lambda - stride ||
+          a.h != b.h - stride || a.pro != b.pro - stride || a.hm != b.hm - 10 ||
+          a.densityUnknown != b.densityUnknown || a.record != b.record - 10)
+        return false;
+    }
+  return true;
+}
+static_assert(CellsAtTheStride(), "EchangeurAPlaques1D1 stride");
 
 // Every text the model quotes for this exchanger.
 struct QuotedText {
@@ -286,6 +402,64 @@ constexpr QuotedText kQuoted[] = {
 };
 static_assert(AllOf(kQuoted, [](const QuotedText& t) { return SameText(t.text, t.quoted); }),
               "EchangeurAPlaques1D2 texts");
+constexpr const Pass1CellTexts& kE1Hot5 = Cell(kE1, Pass1Side::Hot, 5).texts;
+constexpr const Pass1CellTexts& kE1Cold5 = Cell(kE1, Pass1Side::Cold, 5).texts;
+constexpr const Pass1CellTexts& kE1Hot1 = Cell(kE1, Pass1Side::Hot, 1).texts;
+constexpr QuotedText kQuoted1D1[] = {
+    {kE1.mText, "EchangeurAPlaques1D1.M"},
+    {kE1.relation.relationText, "EchangeurAPlaques1D1.Qcf[1] > 0"},
+    {kE1.relation.crossingText, "(EchangeurAPlaques1D1.Qcf[1])-(0)"},
+    {kE1.lambdamText, "EchangeurAPlaques1D1.lambdam"},
+    {kE1Hot5.meanPressureMin, "EchangeurAPlaques1D1.Pmc[5] >= 0.0"},
+    {kE1Hot5.record[0].bounds.minText, "EchangeurAPlaques1D1.proc[5]_rec2.116_.x >= 0.0"},
+    {kE1Hot5.d.minText, "EchangeurAPlaques1D1.proc[5].d >= 1E-009"},
+    {kE1Hot5.d.maxText, "EchangeurAPlaques1D1.proc[5].d <= 100000.0"},
+    {kE1Hot5.viscosityMin, "EchangeurAPlaques1D1.muc[5] >= 0.0"},
+    {kE1Cold5.viscosityMin, "EchangeurAPlaques1D1.muf[5] >= 0.0"},
+    {kE1Hot5.divisor, "max(1E-009, EchangeurAPlaques1D1.muc[5])*EchangeurAPlaques1D1.M"},
+    {kE1Hot5.flowBase, "abs(EchangeurAPlaques1D1.qmc[5])"},
+    {kE1Hot5.lossNumerator,
+     "EchangeurAPlaques1D1.c1*14423.2*abs(EchangeurAPlaques1D1.qmc[5])^(-0.097)*"
+     "EchangeurAPlaques1D1.quc[5]^2*(1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*"
+     "abs(EchangeurAPlaques1D1.qmc[5])^(-0.25))"},
+    {kE1Hot5.density, "EchangeurAPlaques1D1.proc[5].d"},
+    {kE1Cold5.lossNumerator,
+     "14423.2*(abs(EchangeurAPlaques1D1.qmf[5])^(-0.097)*EchangeurAPlaques1D1.quf[5]^2*(1472.47+"
+     "0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1D1.qmf[5])^(-0.25)))"},
+    {kE1Cold5.density, "EchangeurAPlaques1D1.prof[5].d"},
+    {kE1Hot5.prandtlNumerator, "EchangeurAPlaques1D1.muc[5]*EchangeurAPlaques1D1.proc[5].cp"},
+    {kE1Hot5.conductivity, "EchangeurAPlaques1D1.lambdac[5]"},
+    {kE1Hot5.prandtlBase,
+     "abs(EchangeurAPlaques1D1.muc[5]*EchangeurAPlaques1D1.proc[5].cp/"
+     "EchangeurAPlaques1D1.lambdac[5])"},
+    {Cell(kE1, Pass1Side::Cold, 1).texts.outletMin, "EchangeurAPlaques1D1.Pcf[2] >= 0.0"},
+    {kE1.walls[4].sumText,
+     "EchangeurAPlaques1D1.hc[5]+EchangeurAPlaques1D1.hf[5]+EchangeurAPlaques1D1.hc[5]*"
+     "EchangeurAPlaques1D1.hf[5]*EchangeurAPlaques1D1.emetal/EchangeurAPlaques1D1.lambdam"},
+    {kE1Hot5.propertyCall,
+     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph("
+     "EchangeurAPlaques1D1.Pmc[5], EchangeurAPlaques1D1.Hmc[5], EchangeurAPlaques1D1.modec)"},
+    {kE1Cold5.propertyCall,
+     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph("
+     "EchangeurAPlaques1D1.Pmf[5], EchangeurAPlaques1D1.Hmf[5], EchangeurAPlaques1D1.modef)"},
+    {kE1Hot5.viscosityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT("
+     "EchangeurAPlaques1D1.proc[5].d, EchangeurAPlaques1D1.proc[5].T)"},
+    {kE1Cold5.viscosityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT("
+     "EchangeurAPlaques1D1.prof[5].d, EchangeurAPlaques1D1.prof[5].T)"},
+    {kE1Hot5.conductivityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
+     "EchangeurAPlaques1D1.proc[5].d, EchangeurAPlaques1D1.proc[5].T)"},
+    {kE1Cold5.conductivityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
+     "EchangeurAPlaques1D1.prof[5].d, EchangeurAPlaques1D1.prof[5].T)"},
+    {kE1Hot1.cp.minText, "EchangeurAPlaques1D1.proc[1].cp >= 1E-009"},
+    {kE1Hot1.cp.maxText, "EchangeurAPlaques1D1.proc[1].cp <= 1E+060"},
+};
+static_assert(AllOf(kQuoted1D1, [](const QuotedText& t) { return SameText(t.text, t.quoted); }),
+              "EchangeurAPlaques1D1 texts");
+
 // Cold cells 1 to 4 test d before T; the other records T before d.
 static_assert(kCold1.record[4].field == FieldD && kCold5.record[4].field == FieldT &&
                   kHot1.record[4].field == FieldT,
@@ -302,6 +476,11 @@ static_assert(kCold1.record[4].field == FieldD && kCold5.record[4].field == Fiel
 #undef ZEN_E2_COLD
 #undef ZEN_E2_HOT
 #undef ZEN_E2
+#undef ZEN_HOT_HYDRAULICS
+#undef ZEN_HOT_TRANSFER
+#undef ZEN_E1_COLD
+#undef ZEN_E1_HOT
+#undef ZEN_E1
 
 // ---- The statements ---------------------------------------------------------------------
 

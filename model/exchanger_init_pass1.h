@@ -153,7 +153,7 @@ struct ExchangerPass1Member {
   int programLength;
 };
 
-enum ExchangerPass1Id { Exchanger2Pass1 };
+enum ExchangerPass1Id { Exchanger2Pass1, Exchanger1Pass1 };
 
 extern const ExchangerPass1Member kExchangerPass1[];
 

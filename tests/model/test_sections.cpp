@@ -340,12 +340,12 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {479, 0.001}, {17, -6.92802050277794}};
+  } starts[] = {{1559, 1e60}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
-  // VolumeA1.P and VolumeA1.Ce1.Q (start values 538486.0 and 901.0) are computed by the
-  // residual chain of the initial equations. The tank pressure and density (start values
-  // 100000.0 and 997.3453137072643) are solved again by the derivative section of the same
-  // pass.
+  // VolumeA1.P, VolumeA1.Ce1.Q and EchangeurAPlaques1D1.muc[1] (start values 538486.0, 901.0
+  // and 0.001) are computed by the residual chain of the initial equations. The tank pressure
+  // and density (start values 100000.0 and 997.3453137072643) are solved again by the
+  // derivative section of the same pass.
   EXPECT_EQ(call.W[2283], call.DP[1003] + ((0.5 * call.W[2299]) * call.DP[1018]) * call.X[45]);
   EXPECT_NEAR(call.W[2299], 997.3453137072643, 1.0);
   const double* slots = InitialPreValues(call.data.get());
