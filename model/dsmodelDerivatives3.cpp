@@ -2,10 +2,12 @@
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
 // of the two exchangers' c sides and the network solve), then the derivatives after it.
 #include "model/derivatives3_temporaries.h"
+#include "model/exchangers.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
 #include "model/system_sim3.h"
 #include "model/tank.h"
+#include "model/volumes.h"
 
 namespace {
 
@@ -200,9 +202,12 @@ void Run(MODEL_BLOCK_PARAMS) {
   if (!SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr,
                               [&] { return MixedSystemPass(MODEL_BLOCK_ARGS); }))
     return;
-  // After the mixed system: the cell heat transfer and energy balances of
-  // EchangeurAPlaques1D2, the mixing volume VolumeC1, the plant logic, the pump-1 command and
-  // Moteur1, to the end of the block.
+  if (Derivatives3StretchInputsWritten) {
+    double* t = Derivatives3Temporaries(modelData);
+    ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
+    MixingVolumeBalance(kVolumeC1, t + b3VolumeC1Inlets, modelData, X, F, W, Z, DP, IUSER);
+  }
+  // The plant logic, the pump-1 command and Moteur1, to the end of the block.
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
+  } starts[] = {{1559, 1e60}, {479, 0.001}, {493, 0.602698}, {498, 0.597928},
                 {10, 538486.0}, {13, 901.0}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
   // The tank pressure and density (start values 100000.0 and 997.3453137072643) are solved
@@ -355,14 +355,14 @@ TEST(StartValues, InitialCall) {
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[780] = -1;
+  late.W[493] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds and the tank density's start.
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[780], -1);    // no start values
+  EXPECT_EQ(late.W[493], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
