@@ -135,8 +135,8 @@ static_assert(IsValidExchangerCells(kExchanger2Cells), "exchanger cells");
 
 // The rows of cells 5 and 3 as the model places them, and every text it quotes: those of
 // cell 5 and the c-side numerators of all five cells.
-constexpr const ExchangerCell& kCell5 = kExchanger2Cells.cells[0];
-constexpr const ExchangerCell& kCell3 = kExchanger2Cells.cells[2];
+inline constexpr const ExchangerCell& kCell5 = kExchanger2Cells.cells[0];
+inline constexpr const ExchangerCell& kCell3 = kExchanger2Cells.cells[2];
 static_assert(kCell5.c.qm == 749 && kCell5.f.qm == 754 && kCell5.c.mu == 770 &&
                   kCell5.f.mu == 775 && kCell5.c.record == 836 && kCell5.f.record == 886 &&
                   kCell5.c.lambda == 780 && kCell5.f.lambda == 785 && kCell5.c.h == 713 &&
