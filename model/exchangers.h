@@ -133,47 +133,64 @@ constexpr bool IsValidExchangerCells(const ExchangerCells& e) {
 }
 static_assert(IsValidExchangerCells(kExchanger2Cells), "exchanger cells");
 
-// The rows of cells 5 and 3 as the model places them, and every text it quotes: those of
-// cell 5 and the c-side numerators of all five cells.
+// The model's table of the cells, row by row in the table's order (k = 5 down to 1): the
+// flows, viscosities, records (at T), conductivities, film coefficients, K and dW of both
+// sides, then each balance's derivative, step-history entry and faces.
+struct CellRow {
+  int qmc, qmf, muc, muf, proc, prof, lambdac, lambdaf, hc, hf, K, dW;
+  int derHmf, historyHmf, hcfUpper, hcfLower, derHmc, historyHmc, hccUpper, hccLower;
+};
+constexpr CellRow kExchanger2CellRows[] = {
+    {749, 754, 770, 775, 836, 886, 780, 785, 713, 718, 723, 698,
+     25, 57, 744, 743, 20, 62, 195, 733},
+    {748, 753, 769, 774, 826, 876, 779, 784, 712, 717, 722, 697,
+     24, 58, 743, 742, 19, 63, 733, 732},
+    {747, 752, 768, 773, 816, 866, 778, 783, 711, 716, 721, 696,
+     23, 59, 742, 741, 18, 64, 732, 731},
+    {746, 751, 767, 772, 806, 856, 777, 782, 710, 715, 720, 695,
+     22, 60, 741, 740, 17, 65, 731, 730},
+    {745, 750, 766, 771, 796, 846, 776, 781, 709, 714, 719, 694,
+     21, 61, 740, 739, 16, 66, 730, 175},
+};
+constexpr bool HasRow(const ExchangerCell& c, const CellRow& r) {
+  return c.c.qm == r.qmc && c.f.qm == r.qmf && c.c.mu == r.muc && c.f.mu == r.muf &&
+         c.c.record == r.proc && c.f.record == r.prof && c.c.lambda == r.lambdac &&
+         c.f.lambda == r.lambdaf && c.c.h == r.hc && c.f.h == r.hf && c.K == r.K &&
+         c.dW == r.dW && c.fBalance.derivative == r.derHmf && c.fBalance.history == r.historyHmf &&
+         c.fBalance.upper == r.hcfUpper && c.fBalance.lower == r.hcfLower &&
+         c.cBalance.derivative == r.derHmc && c.cBalance.history == r.historyHmc &&
+         c.cBalance.upper == r.hccUpper && c.cBalance.lower == r.hccLower;
+}
+constexpr bool HasRows(const ExchangerCells& e, const CellRow (&rows)[ExchangerCellCount]) {
+  for (int i = 0; i < ExchangerCellCount; ++i)
+    if (!HasRow(e.cells[i], rows[i])) return false;
+  return true;
+}
+static_assert(HasRows(kExchanger2Cells, kExchanger2CellRows), "the cells' slots");
+
+// Every text the model quotes: those of cell 5 and the c-side numerators of all five cells.
+constexpr bool HasTexts(const CellSide& s, const char* call, const char* flow,
+                        const char* prandtlNumerator, const char* lambda, const char* prandtl) {
+  return SameText(s.conductivityCall, call) && SameText(s.flowText, flow) &&
+         SameText(s.prandtlNumeratorText, prandtlNumerator) && SameText(s.lambdaText, lambda) &&
+         SameText(s.prandtlText, prandtl);
+}
 inline constexpr const ExchangerCell& kCell5 = kExchanger2Cells.cells[0];
-inline constexpr const ExchangerCell& kCell3 = kExchanger2Cells.cells[2];
-static_assert(kCell5.c.qm == 749 && kCell5.f.qm == 754 && kCell5.c.mu == 770 &&
-                  kCell5.f.mu == 775 && kCell5.c.record == 836 && kCell5.f.record == 886 &&
-                  kCell5.c.lambda == 780 && kCell5.f.lambda == 785 && kCell5.c.h == 713 &&
-                  kCell5.f.h == 718 && kCell5.K == 723 && kCell5.dW == 698 &&
-                  kCell5.fBalance.derivative == 25 && kCell5.fBalance.history == 57 &&
-                  kCell5.fBalance.upper == 744 && kCell5.fBalance.lower == 743 &&
-                  kCell5.cBalance.derivative == 20 && kCell5.cBalance.history == 62 &&
-                  kCell5.cBalance.upper == 195 && kCell5.cBalance.lower == 733,
-              "cell 5");
-static_assert(kCell3.c.qm == 747 && kCell3.f.qm == 752 && kCell3.c.mu == 768 &&
-                  kCell3.f.mu == 773 && kCell3.c.record == 816 && kCell3.f.record == 866 &&
-                  kCell3.c.lambda == 778 && kCell3.f.lambda == 783 && kCell3.c.h == 711 &&
-                  kCell3.f.h == 716 && kCell3.K == 721 && kCell3.dW == 696 &&
-                  kCell3.fBalance.derivative == 23 && kCell3.fBalance.history == 59 &&
-                  kCell3.fBalance.upper == 742 && kCell3.fBalance.lower == 741 &&
-                  kCell3.cBalance.derivative == 18 && kCell3.cBalance.history == 64 &&
-                  kCell3.cBalance.upper == 732 && kCell3.cBalance.lower == 731,
-              "cell 3");
 static_assert(
-    SameText(kCell5.c.conductivityCall,
+    HasTexts(kCell5.c,
              "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
-             "EchangeurAPlaques1D2.proc[5].d, EchangeurAPlaques1D2.proc[5].T)") &&
-        SameText(kCell5.f.conductivityCall,
+             "EchangeurAPlaques1D2.proc[5].d, EchangeurAPlaques1D2.proc[5].T)",
+             "abs(EchangeurAPlaques1D2.qmc[5])",
+             "EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp",
+             "EchangeurAPlaques1D2.lambdac[5]",
+             "abs(EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp/"
+             "EchangeurAPlaques1D2.lambdac[5])") &&
+        HasTexts(kCell5.f,
                  "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
-                 "EchangeurAPlaques1D2.prof[5].d, EchangeurAPlaques1D2.prof[5].T)") &&
-        SameText(kCell5.c.flowText, "abs(EchangeurAPlaques1D2.qmc[5])") &&
-        SameText(kCell5.c.prandtlNumeratorText,
-                 "EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp") &&
-        SameText(kCell5.c.lambdaText, "EchangeurAPlaques1D2.lambdac[5]") &&
-        SameText(kCell5.c.prandtlText,
-                 "abs(EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp/"
-                 "EchangeurAPlaques1D2.lambdac[5])") &&
-        SameText(kCell5.f.flowText, "abs(EchangeurAPlaques1D2.qmf[5])") &&
-        SameText(kCell5.f.prandtlNumeratorText,
-                 "EchangeurAPlaques1D2.muf[5]*EchangeurAPlaques1D2.prof[5].cp") &&
-        SameText(kCell5.f.lambdaText, "EchangeurAPlaques1D2.lambdaf[5]") &&
-        SameText(kCell5.f.prandtlText,
+                 "EchangeurAPlaques1D2.prof[5].d, EchangeurAPlaques1D2.prof[5].T)",
+                 "abs(EchangeurAPlaques1D2.qmf[5])",
+                 "EchangeurAPlaques1D2.muf[5]*EchangeurAPlaques1D2.prof[5].cp",
+                 "EchangeurAPlaques1D2.lambdaf[5]",
                  "abs(EchangeurAPlaques1D2.muf[5]*EchangeurAPlaques1D2.prof[5].cp/"
                  "EchangeurAPlaques1D2.lambdaf[5])") &&
         SameText(kCell5.wallText,
@@ -195,23 +212,25 @@ static_assert(
         SameText(kCell5.cBalance.text.denominatorText,
                  "0.2*(EchangeurAPlaques1D2.Vc*EchangeurAPlaques1D2.proc[5].d)"),
     "cell 5 texts");
-static_assert(
-    SameText(kExchanger2Cells.cells[0].cBalance.text.numeratorText,
-             " -(VolumeD2.Cs3.Q*VolumeC2.Ce1.h-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]+"
-             "EchangeurAPlaques1D2.dW[5])") &&
-        SameText(kExchanger2Cells.cells[1].cBalance.text.numeratorText,
-                 " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]-VolumeD2.Cs3.Q*"
-                 "EchangeurAPlaques1D2.Hcc[4]+EchangeurAPlaques1D2.dW[4])") &&
-        SameText(kExchanger2Cells.cells[2].cBalance.text.numeratorText,
-                 " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[4]-VolumeD2.Cs3.Q*"
-                 "EchangeurAPlaques1D2.Hcc[3]+EchangeurAPlaques1D2.dW[3])") &&
-        SameText(kExchanger2Cells.cells[3].cBalance.text.numeratorText,
-                 " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[3]-VolumeD2.Cs3.Q*"
-                 "EchangeurAPlaques1D2.Hcc[2]+EchangeurAPlaques1D2.dW[2])") &&
-        SameText(kExchanger2Cells.cells[4].cBalance.text.numeratorText,
-                 " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[2]-VolumeD2.Cs3.Q*VolumeD2.Cs3.h+"
-                 "EchangeurAPlaques1D2.dW[1])"),
-    "c-side numerator texts");
+constexpr const char* kExchanger2CNumerators[] = {
+    " -(VolumeD2.Cs3.Q*VolumeC2.Ce1.h-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]+"
+    "EchangeurAPlaques1D2.dW[5])",
+    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[4]+"
+    "EchangeurAPlaques1D2.dW[4])",
+    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[4]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[3]+"
+    "EchangeurAPlaques1D2.dW[3])",
+    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[3]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[2]+"
+    "EchangeurAPlaques1D2.dW[2])",
+    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[2]-VolumeD2.Cs3.Q*VolumeD2.Cs3.h+"
+    "EchangeurAPlaques1D2.dW[1])",
+};
+constexpr bool HasCNumerators(const ExchangerCells& e,
+                              const char* const (&texts)[ExchangerCellCount]) {
+  for (int i = 0; i < ExchangerCellCount; ++i)
+    if (!SameText(e.cells[i].cBalance.text.numeratorText, texts[i])) return false;
+  return true;
+}
+static_assert(HasCNumerators(kExchanger2Cells, kExchanger2CNumerators), "c-side numerator texts");
 
 // The conductivities as the property calls return them, two per cell (side c, then side f)
 // in the order of cells: the caller's temporaries.
