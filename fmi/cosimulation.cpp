@@ -77,7 +77,7 @@ bool InlineStepUsable(FmuInstance* instance, double tEnd) {
   return true;
 }
 
-fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
+fmi2Status AdvanceInline(FmuInstance* instance, double tEnd, int noRollback) {
   const double h = instance->work.DUSER[DuserInlineFixedStep];
   uint64_t k = instance->progress.inlineStepCount + 1;
   const auto limit = static_cast<uint64_t>(MaxInlineGridPoints);
@@ -88,11 +88,13 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd) {
     if (r != fmi2OK) return r;
     ++k;
   }
+  const bool stepped = k - 1 > instance->progress.inlineStepCount;
   instance->progress.inlineStepCount = k - 1;
+  if (stepped) fmiResultSample(instance, 1, noRollback);
   return fmi2OK;
 }
 
-fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
+fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd, int noRollback) {
   constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   bool endEventDone = false;
   int passesWithoutProgress = 0;
@@ -127,15 +129,19 @@ fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd) {
       fmiSetTime(instance, p);
       if (instance->progress.time == tEnd) endEventDone = true;
     }
+    // The samples before and after the event.
+    fmiResultSample(instance, 1, noRollback);
     fmi2Status r = fmiDoStep(instance);
     if (r != fmi2OK) return r;
+    fmiResultSample(instance, 1, noRollback);
   }
   instance->progress.time = tEnd;
+  fmiResultSample(instance, 1, noRollback);
   if (instance->owned.integrator != nullptr) instance->owned.integrator->inputDerivativesSet = 0;
   return fmi2OK;
 }
 
-fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
+fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H, int noRollback) {
   constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
   const double t = instance->progress.time;
   if (!std::isfinite(cp) || !std::isfinite(H) || H < 0) {
@@ -198,8 +204,8 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H) {
     if (r != 0) return fmiErrorTerminate(instance);
   }
 
-  fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd)
-                                             : AdvanceWithCvode(instance, tEnd);
+  fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd, noRollback)
+                                             : AdvanceWithCvode(instance, tEnd, noRollback);
   if (r != fmi2OK) return r;
   fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
@@ -359,10 +365,12 @@ fmi2Status fmiTerminateCS(FmuInstance* instance) {
 extern "C" {
 
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
-                      fmi2Real communicationStepSize, fmi2Boolean) {
+                      fmi2Real communicationStepSize,
+                      fmi2Boolean noSetFMUStatePriorToCurrentPoint) {
   // One communication step runs its model calls and integrator under the one lock.
   return fmiGuardedEntry(c, Fmi2::DoStep, [&](FmuInstance* instance) {
-    return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize);
+    return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize,
+                                  noSetFMUStatePriorToCurrentPoint);
   });
 }
 

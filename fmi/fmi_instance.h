@@ -122,10 +122,10 @@ struct FmuDirectional {
 struct FmuResources {
   ModelInstanceData* modelData;  // this instance's model data; NULL: the static default
   CoSimIntegrator* integrator;   // co-simulation integrator; NULL until set up
-  ResultBuffer* resultBuffer;    // co-simulation result buffer; NULL in this unit
+  ResultBuffer* resultBuffer;    // result sample buffer (matfile/); NULL without result generation
   void** libraries;              // handles of the model's external libraries, or NULL
   int* savedBooleans;            // the Boolean values restored after an event update
-  int resultGeneration;          // the result buffer is in use; 0 in this unit
+  int resultGeneration;          // result generation is on; instantiation sets 0, nothing sets 1
 };
 
 struct FmuInstance {
@@ -212,6 +212,14 @@ fmi2Status fmiSetTime(FmuInstance* instance, double t);
 // callbacks call them while the instance steps.
 fmi2Status fmiDerivatives(FmuInstance* instance, double* derivatives, size_t nx);
 fmi2Status fmiEventIndicators(FmuInstance* instance, double* indicators, size_t ni);
+
+// Result generation (fmi/result_generation.cpp); each call does nothing while it is off. The
+// buffer is set up after the initialisation call; a sample stores the current values (force 1
+// also at the time of the last one), then writes every buffered sample when the importer will
+// not go back before the current point (noRollback); closing writes the rest.
+void fmiResultSetup(FmuInstance* instance);
+void fmiResultSample(FmuInstance* instance, int force, int noRollback);
+void fmiResultClose(FmuInstance* instance);
 
 // The co-simulation integrator (fmi/integrator.cpp).
 int IntegratorSetup(FmuInstance* instance, double tolerance);

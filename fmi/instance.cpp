@@ -289,8 +289,9 @@ void fmiFreeModelInstance(FmuInstance* instance) {
   if (instance == nullptr) return;
   const fmi2CallbackFunctions* cb = instance->callbacks;
   fmiLog(instance, fmi2OK, "fmiFreeModelInstance");
-  // An instance freed without fmi2Terminate still holds its integrator.
+  // An instance freed without fmi2Terminate still holds its integrator and its result file.
   IntegratorFree(instance, instance);
+  fmiResultClose(instance);
   if (instance->directional.derivativeState != nullptr) {
     fmi2FMUstate state = instance->directional.derivativeState;
     fmi2FreeFMUstate(instance, &state);

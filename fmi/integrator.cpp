@@ -304,8 +304,11 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       if (tret > before) passesWithoutProgress = 0;
       in->inputDerivativesSet = 0;
       fmiSetTime(instance, tret);
+      // The samples before and after the event.
+      fmiResultSample(instance, 1, 0);
       int terminate = 0;
       if (fmiEventUpdate(instance, 0, &terminate) != fmi2OK) return 1;
+      fmiResultSample(instance, 1, 0);
       if (terminate) return 2;
       if (instance->owned.integrator == nullptr || IntegratorRestart(instance) != 0) return 1;
       continue;

@@ -58,6 +58,7 @@ fmi2Status SwitchMode(FmuInstance* instance, Fmi2 function, int to) {
 fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   constexpr const char* tag = Tag(Fmi2::NewDiscreteStates);
   ModelInstanceData* data = instance->owned.modelData;
+  if (instance->fmuType == FmuModelExchange) fmiResultSample(instance, 1, 0);
   Copy(instance->vars.statesAtEventStart, instance->vars.X, instance->vars.nx);
   instance->progress.state = StateEventMode;
 
@@ -115,9 +116,11 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
   return fmi2OK;
 }
 
-fmi2Status CompletedIntegratorStep(FmuInstance* instance, fmi2Boolean* enterEventMode,
-                                   fmi2Boolean* terminateSimulation) {
+fmi2Status CompletedIntegratorStep(FmuInstance* instance,
+                                   fmi2Boolean noSetFMUStatePriorToCurrentPoint,
+                                   fmi2Boolean* enterEventMode, fmi2Boolean* terminateSimulation) {
   constexpr const char* tag = Tag(Fmi2::CompletedIntegratorStep);
+  fmiResultSample(instance, 0, noSetFMUStatePriorToCurrentPoint);
   if (enterEventMode == nullptr || terminateSimulation == nullptr)
     return fmiRefuseNullArgument(
         instance, tag, enterEventMode == nullptr ? "enterEventMode" : "terminateSimulation");
@@ -191,6 +194,7 @@ fmi2Status fmiTerminalSection(FmuInstance* instance) {
 
 void fmiFinishTermination(FmuInstance* instance) {
   fmiPrintBlockProfiling(instance);
+  fmiResultClose(instance);
   if (instance->owned.modelData != nullptr)
     ModelInstanceDataReset(instance->owned.modelData);
   else
@@ -216,7 +220,10 @@ fmi2Status fmiInitialize(FmuInstance* instance, int toleranceControlled, double,
   instance->progress.computedLevel = -1;
   SetModelCallMode(instance->owned.modelData, keepMode == 0 ? CallModeFirstEvent : CallModeIterate);
   const int r = fmiCallDsblock(instance, DemandStart, nullptr, nullptr);
-  if (r == 0) return fmi2OK;
+  if (r == 0) {
+    fmiResultSetup(instance);
+    return fmi2OK;
+  }
   fmiLog(instance, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = %d", r);
   fmiLog(instance, fmi2Error, "%s", InitializeHintText);
   return fmiErrorTerminate(instance);
@@ -376,13 +383,17 @@ fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo* eventInfo) {
 }
 fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
   return fmiGuardedEntry(c, Fmi2::EnterContinuousTimeMode, [](FmuInstance* i) {
+    fmiResultSample(i, 1, 0);  // the end of the event iteration
     return SwitchMode(i, Fmi2::EnterContinuousTimeMode, StateContinuousTimeMode);
   });
 }
-fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean, fmi2Boolean* enterEventMode,
+fmi2Status fmi2CompletedIntegratorStep(fmi2Component c,
+                                       fmi2Boolean noSetFMUStatePriorToCurrentPoint,
+                                       fmi2Boolean* enterEventMode,
                                        fmi2Boolean* terminateSimulation) {
   return fmiGuardedEntry(c, Fmi2::CompletedIntegratorStep, [&](FmuInstance* i) {
-    return CompletedIntegratorStep(i, enterEventMode, terminateSimulation);
+    return CompletedIntegratorStep(i, noSetFMUStatePriorToCurrentPoint, enterEventMode,
+                                   terminateSimulation);
   });
 }
 fmi2Status fmi2SetTime(fmi2Component c, fmi2Real time) {

@@ -1,6 +1,7 @@
 // Matrix descriptors, the message buffer, allocation, sizes and element conversions.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -19,9 +20,10 @@ int (*amatReadStopHook)(void) = nullptr;
 
 namespace {
 
-long allocationsMade = 0;
-size_t largestAllocation = 0;
-long failingAllocation = 0;  // 0: none fails
+// Atomic: result files of instances on different threads allocate at the same time.
+std::atomic<long> allocationsMade{0};
+std::atomic<size_t> largestAllocation{0};
+std::atomic<long> failingAllocation{0};  // 0: none fails
 
 constexpr const char* kTypeNames[] = {"voidMatrix",  "integerMatrix", "realMatrix",
                                       "doubleMatrix", "charMatrix",   "realRowMatrix",
@@ -68,8 +70,10 @@ void amatDelMatrix(amatrix* m) {
 
 void* amatAlloc(size_t bytes) {
   ++allocationsMade;
-  if (bytes > largestAllocation) largestAllocation = bytes;
-  if (failingAllocation > 0 && --failingAllocation == 0) {
+  size_t largest = largestAllocation.load();
+  while (bytes > largest && !largestAllocation.compare_exchange_weak(largest, bytes)) {
+  }
+  if (failingAllocation.load() > 0 && --failingAllocation == 0) {
     errno = ENOMEM;
     return nullptr;
   }
@@ -79,12 +83,18 @@ void* amatAlloc(size_t bytes) {
 void amatFree(void* p) { free(p); }
 
 long amatAllocFailAt(long n, size_t* largest) {
-  long made = allocationsMade;
-  if (largest != nullptr) *largest = largestAllocation;
-  allocationsMade = 0;
-  largestAllocation = 0;
+  long made = allocationsMade.exchange(0);
+  const size_t largestMade = largestAllocation.exchange(0);
+  if (largest != nullptr) *largest = largestMade;
   failingAllocation = n > 0 ? n : 0;
   return made;
+}
+
+char* amatCopyText(const char* s) {
+  const size_t length = strlen(s);
+  char* copy = static_cast<char*>(amatAlloc(length + 1));
+  if (copy != nullptr) memcpy(copy, s, length + 1);
+  return copy;
 }
 
 // ---- Messages -------------------------------------------------------------------------------

@@ -18,6 +18,8 @@ void amatFree(void* p);
 // fail. Returns how many allocations were asked for since the previous call and, in
 // *largest, the largest size among them.
 long amatAllocFailAt(long n, size_t* largest = nullptr);
+// A copy of the text from amatAlloc; NULL when the allocation fails.
+char* amatCopyText(const char* s);
 
 // ---- Messages -------------------------------------------------------------------------------
 

@@ -48,13 +48,6 @@ constexpr int kBinaryFormat = 1;
 // The error number of a failed write, for its message.
 int WriteError() { return errno != 0 ? errno : EIO; }
 
-char* CopyText(const char* s) {
-  const size_t length = strlen(s);
-  char* copy = static_cast<char*>(amatAlloc(length + 1));
-  if (copy != nullptr) memcpy(copy, s, length + 1);
-  return copy;
-}
-
 // Elements the writers would read through a null pointer.
 bool MissingData(const amatrix& m) {
   if (m.nrow <= 0 || m.ncol <= 0) return false;
@@ -144,7 +137,7 @@ int amatPutOpen(const char* path, int format, int bstruct, const char* className
     file->fp = fopen(path, format == kBinaryFormat ? "wb" : "w");
     if (file->fp == nullptr) return amatFail(amatFailed, kOpenFailed, path, amatErrorText(errno));
     file->isFile = 1;
-    file->path = CopyText(path);
+    file->path = amatCopyText(path);
     if (file->path == nullptr) {
       int error = errno;
       amatPutClose(file);
@@ -246,7 +239,7 @@ int amatPutRinit(AmatPutFile* file, const char* name, int ncol, int type) {
     return amatFail(amatFailed, kRowWiseFormat, name, path, file->format);
 
   amatFree(file->rowName);
-  file->rowName = CopyText(name);
+  file->rowName = amatCopyText(name);
   if (file->rowName == nullptr)
     return amatFail(amatFailed, kRowNameStorage, path, name, amatErrorText(errno));
   file->rowType = rowType;

@@ -1,11 +1,10 @@
 // The temporaries of dsmodelDerivativesPart3, at fixed offsets of its region of the record
-// (BlockTemporaries(data, BlockDerivativesPart3)), and the switch of its stretch after the
-// mixed system.
+// (BlockTemporaries(data, BlockDerivativesPart3)), and the switch of VolumeC1 in it.
 #pragma once
 
-#include "model/exchangers.h"
+#include "model/check_valves.h"
+#include "model/exchanger_heat.h"
 #include "model/model_data.h"
-#include "model/volumes.h"
 
 enum Derivatives3Temporary : int {
   // The coefficient temporaries of linear systems 1 and 2 (ls1..., ls2...), seven each in the
@@ -37,21 +36,20 @@ static_assert(b3LinearSystem2 - b3LinearSystem1 == ExchangerCoefficientCount &&
 static_assert(b3TemporaryCount <= BlockTemporariesSize, "block 3 temporaries fit their region");
 
 // After the mixed system: the ten conductivities of EchangeurAPlaques1D2's cells as the
-// property calls return them, then c, a and m of each inlet of VolumeC1.
+// property calls return them, then those of the check valves' inlets of VolumeC1, by
+// CheckValveId.
 enum Derivatives3CellTemporary : int {
   b3Conductivities = b3TemporaryCount,
-  b3VolumeC1Inlets = b3Conductivities + ExchangerConductivityCount,
-  b3CellTemporaryEnd = b3VolumeC1Inlets + VolumeInletCount * VolumeInletTemporaryCount,
+  b3ValveInlets = b3Conductivities + ExchangerConductivityCount,
+  b3CellTemporaryEnd = b3ValveInlets + CheckValveCount * CheckValveInletTemporaryCount,
 };
 static_assert(b3CellTemporaryEnd <= BlockTemporariesSize, "block 3 temporaries fit their region");
 
-// The cells of EchangeurAPlaques1D2 and VolumeC1 after the mixed system read what
-// simulation.nonlinear[1] (the f-side records, viscosities and flows of the cells) and the
-// network solve of simulation.nonlinear[3] (the c-side ones, the flows into and out of
-// VolumeC1) write. Until both are in the unit those slots keep start values, with which both
-// film coefficients of every cell are 0, which ends every call, and VolumeC1 loses its
-// outflow with nothing entering; so until then the block leaves the stretch out.
-constexpr bool Derivatives3StretchInputsWritten = false;
+// VolumeC1's inflows and its outflow W[13] come from the network solve of
+// simulation.nonlinear[3]. Until that solve is in the unit, W[13] keeps its start value with
+// nothing entering, and der(VolumeC1.h) drains the volume's enthalpy within seconds; so until
+// then the block leaves VolumeC1 out.
+constexpr bool VolumeC1InUnit = false;
 
 inline double* Derivatives3Temporaries(ModelInstanceData* data) {
   return BlockTemporaries(data, BlockDerivativesPart3);

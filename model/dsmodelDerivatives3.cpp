@@ -2,7 +2,7 @@
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
 // of the two exchangers' c sides and the network solve), then the derivatives after it.
 #include "model/derivatives3_temporaries.h"
-#include "model/exchangers.h"
+#include "model/exchanger_heat.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
 #include "model/system_sim3.h"
@@ -202,11 +202,9 @@ void Run(MODEL_BLOCK_PARAMS) {
   if (!SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr,
                               [&] { return MixedSystemPass(MODEL_BLOCK_ARGS); }))
     return;
-  if (Derivatives3StretchInputsWritten) {
-    double* t = Derivatives3Temporaries(modelData);
-    ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
-    MixingVolumeBalance(kVolumeC1, t + b3VolumeC1Inlets, modelData, X, F, W, Z, DP, IUSER);
-  }
+  double* t = Derivatives3Temporaries(modelData);
+  ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
+  if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
   // The plant logic, the pump-1 command and Moteur1, to the end of the block.
 }
 

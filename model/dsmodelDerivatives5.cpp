@@ -1,11 +1,19 @@
-// The tenth block: it continues the derivative section (the derivatives with
-// simulation.nonlinear[6]).
+// The tenth block: it continues the derivative section with motor 3, pump 3 and VolumeC2, and
+// ends with the mixed system of the cold side of EchangeurAPlaques1D1 (simulation.nonlinear[6]).
+#include "model/derivatives5_temporaries.h"
 #include "model/model_blocks.h"
+#include "model/pump_drives.h"
+#include "model/system_sim6.h"
+#include "model/volume_balance.h"
 
 void dsmodelDerivativesPart5(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
-    // The equations of this part of the derivative section.
+    MotorShaft(Moteur3, X, F, W, DP, modelData, IUSER);
+    PumpDynamics(Pump3, X, F, W, DP, Pump3Stored(modelData), modelData, IUSER);
+    VolumeEnthalpy(VolumeC2, X, F, W, DP, modelData, IUSER);
+    // Nothing follows the system: a failure that stands goes to QiErr at the exit.
+    SolveColdSide(modelData, X, W, Z, DP, IUSER, QiErr);
   }
   BlockExitWithSystems(modelData, QiErr);
 }

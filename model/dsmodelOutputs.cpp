@@ -6,6 +6,7 @@
 #include "model/equation_kit.h"
 #include "model/initial_pre_values.h"
 #include "model/model_blocks.h"
+#include "model/system_sim1.h"
 #include "model/system_tank_outlet.h"
 #include "source/messages.h"
 
@@ -232,8 +233,14 @@ bool Run(MODEL_BLOCK_PARAMS) {
             modelData, kStopClause, [&] { return IsTrue(W[kStopSignal]); }, handled))
       TerminateSimulation("End of simulation");
   }
+  // The derivatives; the section continues in the next block.
   if (LevelSection(modelData, 2, demand, callStatus)) {
-    // The derivatives, with simulation.nonlinear[1]; the section continues in the next block.
+    // The flow direction of EchangeurAPlaques1D2's f side, decided anew only at the start.
+    SetDiscreteStartValues(ShapeOf(Simulation1Mixed), modelData, W, Z, IUSER);
+    if (!SolveMixedSystem(Simulation1Mixed, Simulation1System, modelData, X, W, Z, IUSER, QiErr,
+                          [] {}, FSideResidualOf{Echangeur2FSide, DP},
+                          FSideJacobianOf{Echangeur2FSide}))
+      return false;
   }
   return true;
 }

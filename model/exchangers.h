@@ -1,248 +1,291 @@
-// The cells of the plate heat exchangers (the plate-exchanger family of model/families.h):
-// the conductivities and film coefficients of both sides of every cell, the coefficient
-// through the plate, the heat flow from side c to side f and the energy balances of the ten
-// cell enthalpies. One table per exchanger, one routine over it.
+// The f side of a plate heat exchanger, solved as a nonlinear system inside a mixed system:
+// five cells in series between node 1, held at the sink's pressure, and node 6, which must
+// reach the source's pressure. The unknowns are the temperature and density of cells 1 to 4
+// and the side's flow Qcf[1]; the cell enthalpies Hmf are states. One row per exchanger holds
+// its slots, texts, flow-direction relation and temporaries; the residual, its analytic
+// Jacobian, the system's tables and the blend list are built over the row.
+//
+// The chain of cell i, with P_1 the sink's pressure and P_i = Pcf[i] after it:
+//   muf[i] = visc_dT(prof[i].d, prof[i].T)      b_i = max(1E-009, muf[i]) M    c_i = 1 / b_i
+//   A = |Qcf[1]|    k = 1 / M    qmf[i] = c_i A    quf[i] = k A
+//   dpf[i] = 0 while qmf[i] < 0.001 (the flag L_i), else 14423.2 qmf^-0.097 quf^2 B_i / prof[i].d
+//            with B_i = 1472.47 + 0.77 (M - 1) + 104.97 qmf^-0.25
+//   Pcf[i+1] = P_i + s dpf[i], s = +0.2 while the direction's discrete expression is set, else -0.2
+//   Pmf[i] = (P_i + Pcf[i+1]) / 2    R_i = Water_Ph(Pmf[i], Hmf[i], modef)
+// Cell 5 has Pmf[5] = (Pcf[5] + source pressure) / 2 and its T and d from R_5, and gives
+// P6 = Pcf[5] + s dpf[5]. The residuals: source pressure - P6, then prof[i].T - R_i.T and
+// prof[i].d - R_i.d for cells 1 to 4. The direction enters only through s: the losses depend
+// on |Qcf[1]| alone.
+//
+// Every value the Jacobian reads from the residual's pass (A, k, s, b_i, c_i, L_i) and every
+// partial derivative lies in the row's temporaries; texts are literals; nothing is allocated.
 #pragma once
 
-#include "model/families.h"
+#include "model/equation_kit.h"
+#include "model/mixed_system.h"
+#include "model/model_data.h"
+#include "model/nonlinear_system.h"
+#include "model/property_record.h"
 
-// One side of a cell: where its film correlation reads and writes, and the model's texts.
-struct CellSide {
-  int qm;      // W: the reduced flow of the correlation
-  int mu;      // W: the dynamic viscosity
-  int record;  // W: the property record, T, d and cp at record + 0, 1 and 4
-  int lambda;  // W: the conductivity
-  int h;       // W: the film coefficient
-  const char* conductivityCall;
-  const char* flowText;              // abs(qm[k])
-  const char* prandtlNumeratorText;  // mu[k]*pro[k].cp
-  const char* lambdaText;            // lambda[k]
-  const char* prandtlText;           // abs(mu[k]*pro[k].cp/lambda[k])
+constexpr int FSideCellCount = 5;
+constexpr int FSideUnknownCount = 2 * (FSideCellCount - 1) + 1;  // T and d of cells 1 to 4, Qcf[1]
+constexpr int FSideBlendCount = 80;  // every W slot the chain writes or solves for
+
+// The texts of one cell: its asserts, call texts and the texts of its checked operations.
+struct FSideCellTexts {
+  const char* temperatureName;  // "EchangeurAPlaques1D2.prof[1].T", the solver's name
+  const char* densityName;
+  AttributeBounds temperature;  // of prof[i].T and prof[i].d
+  AttributeBounds density;
+  const char* viscosityCall;
+  const char* viscosityMin;   // "EchangeurAPlaques1D2.muf[1] >= 0.0"
+  const char* flowDivisor;    // the text of b_i
+  const char* flowBase;       // "abs(EchangeurAPlaques1D2.qmf[1])"
+  const char* lossNumerator;  // the friction loss's numerator
+  const char* densityText;    // "EchangeurAPlaques1D2.prof[1].d"
+  const char* meanPressureMin;
+  const char* propertyCall;         // Water_Ph
+  AttributeBounds record[6];        // R_i's cp, s, u, d, T and x, in the order of the tests
+  AttributeBounds x, cp, s, u;      // the fields of prof[i] copied from R_i
+  // The Jacobian's.
+  const char* pressureDerivativeCall;  // Water_Ph_der with seeds (1, 0)
+  const char* flowDivisorSquared;
+  const char* lossSlopeNumerator;      // ddpf/dqmf, as the model stores it (400 characters)
+  const char* densitySquared;
+  const char* flowSlopeNumerator;      // ddpf/dquf
+  const char* viscosityByTemperatureCall;
+  const char* viscosityByDensityCall;
 };
 
-// The energy balance of one side of a cell: 0.2 V d der(H) as the difference of the flows'
-// enthalpies at its two faces, with the cell's heat flow.
-struct CellBalance {
-  int derivative;  // F
-  int history;     // the step-history entry of its preset
-  int upper;       // W: the face at k + 1
-  int lower;       // W: the face at k
-  ScalarEquationText text;
+// The texts of cell I of exchanger EX, whose returned record is number REC (the record name
+// EX ".prof[I]_rec2.REC_").
+#define ZEN_STRING(x) #x
+#define ZEN_FSIDE_RECORD(EX, I, REC) EX ".prof[" ZEN_STRING(I) "]_rec2." ZEN_STRING(REC) "_"
+#define ZEN_FSIDE_CELL(EX, I, REC)                                                             \
+  {EX ".prof[" ZEN_STRING(I) "].T",                                                            \
+   EX ".prof[" ZEN_STRING(I) "].d",                                                            \
+   ZEN_BOUNDS_T(EX ".prof[" ZEN_STRING(I) "]"),                                                \
+   ZEN_BOUNDS_D(EX ".prof[" ZEN_STRING(I) "]"),                                                \
+   "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT(" EX ".prof[" ZEN_STRING(I) \
+   "].d, " EX ".prof[" ZEN_STRING(I) "].T)",                                                   \
+   EX ".muf[" ZEN_STRING(I) "] >= 0.0",                                                        \
+   "max(1E-009, " EX ".muf[" ZEN_STRING(I) "])*" EX ".M",                                      \
+   "abs(" EX ".qmf[" ZEN_STRING(I) "])",                                                       \
+   "14423.2*(abs(" EX ".qmf[" ZEN_STRING(I) "])^(-0.097)*" EX ".quf[" ZEN_STRING(I)           \
+   "]^2*(1472.47+0.77*(" EX ".M-1)+104.97*abs(" EX ".qmf[" ZEN_STRING(I) "])^(-0.25)))",       \
+   EX ".prof[" ZEN_STRING(I) "].d",                                                            \
+   EX ".Pmf[" ZEN_STRING(I) "] >= 0.0",                                                        \
+   "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph(" EX                    \
+   ".Pmf[" ZEN_STRING(I) "], " EX ".Hmf[" ZEN_STRING(I) "], " EX ".modef)",                    \
+   {ZEN_BOUNDS_CP(ZEN_FSIDE_RECORD(EX, I, REC)), ZEN_BOUNDS_S(ZEN_FSIDE_RECORD(EX, I, REC)),   \
+    ZEN_BOUNDS_U(ZEN_FSIDE_RECORD(EX, I, REC)), ZEN_BOUNDS_D(ZEN_FSIDE_RECORD(EX, I, REC)),    \
+    ZEN_BOUNDS_T(ZEN_FSIDE_RECORD(EX, I, REC)), ZEN_BOUNDS_X(ZEN_FSIDE_RECORD(EX, I, REC))},   \
+   ZEN_BOUNDS_X(EX ".prof[" ZEN_STRING(I) "]"),                                                \
+   ZEN_BOUNDS_CP(EX ".prof[" ZEN_STRING(I) "]"),                                               \
+   ZEN_BOUNDS_S(EX ".prof[" ZEN_STRING(I) "]"),                                                \
+   ZEN_BOUNDS_U(EX ".prof[" ZEN_STRING(I) "]"),                                                \
+   "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph_der(" EX                \
+   ".Pmf[" ZEN_STRING(I) "], " EX ".Hmf[" ZEN_STRING(I) "], " EX ".modef, 1, 0)",              \
+   "(max(1E-009, " EX ".muf[" ZEN_STRING(I) "])*" EX ".M)^2",                                  \
+   "14423.2*((-0.097)*((1472.47+0.77*(" EX ".M-1)+104.97*abs(" EX ".qmf[" ZEN_STRING(I)        \
+   "])^(-0.25))*(" EX ".quf[" ZEN_STRING(I) "]^2*(abs(" EX ".qmf[" ZEN_STRING(I)               \
+   "])^(-1.097)*noEvent((if " EX ".qmf[" ZEN_STRING(I) "] > 0 then 1 else -1)))))-26.2425*(abs(" \
+   EX ".qmf[" ZEN_STRING(I) "])^(-0.097)*" EX ".quf[" ZEN_STRING(I) "]^2*(abs(" EX             \
+   ".qmf[" ZEN_STRING(I) "])^(-1.25)*noEvent((if EchangeurAPlaqu...",                          \
+   EX ".prof[" ZEN_STRING(I) "].d^2",                                                          \
+   "28846.4*((1472.47+0.77*(" EX ".M-1)+104.97*abs(" EX ".qmf[" ZEN_STRING(I)                  \
+   "])^(-0.25))*(abs(" EX ".qmf[" ZEN_STRING(I) "])^(-0.097)*" EX ".quf[" ZEN_STRING(I) "]))", \
+   "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf(" EX ".prof["           \
+   ZEN_STRING(I) "].d, " EX ".prof[" ZEN_STRING(I) "].T, 0.0, 1.0)",                           \
+   "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT:derf(" EX ".prof["           \
+   ZEN_STRING(I) "].d, " EX ".prof[" ZEN_STRING(I) "].T, 1.0, 0.0)"}
+
+// The f side of one exchanger. Cell i's slots follow cell 1's: the scalars at + (i - 1), the
+// property record prof[i] at + 10 (i - 1), the node Pcf[i + 1] at pcf + (i - 1) for cells 1
+// to 4 (node 6 is not stored).
+struct FSideChain {
+  // W slots of cell 1.
+  int muf, qmf, quf, dpf, pmf;
+  int pcf;   // Pcf[2]
+  int prof;  // prof[1].T, the first of its ten fields
+  int hmf;   // X: Hmf[1]
+  // W slots and parameters of the side.
+  int m;     // M
+  int mode;  // modef, truncated to an integer for the property calls
+  int flow;  // Qcf[1]
+  const char* flowName;  // "EchangeurAPlaques1D2.Qcf[1]"
+  int sinkPressure;    // DP: node 1
+  int sourcePressure;  // DP: the pressure node 6 must reach
+  // The relation "Qcf[1] > 0" and the discrete expression that freezes it.
+  RelationEntry direction;
+  int discrete;
+  const char* discreteName;  // "discreteexpr_N."
+  // Where the temporaries lie.
+  ModelBlock block;
+  int temporaries;  // first offset in the block's region
+  const char* mText;  // "EchangeurAPlaques1D2.M"
+  const char* nodePressureMin[FSideCellCount - 1];  // "EchangeurAPlaques1D2.Pcf[2] >= 0.0" ..
+  FSideCellTexts cells[FSideCellCount];
 };
 
-struct ExchangerCell {
-  CellSide c, f;
-  int K;   // W: the coefficient through the plate
-  int dW;  // W: the heat flow from side c to side f
-  const char* wallText;     // hc[k]*hf[k]*emetal
-  const char* productText;  // hc[k]*hf[k]
-  const char* sumText;      // hc[k]+hf[k]+hc[k]*hf[k]*emetal/lambdam
-  CellBalance fBalance, cBalance;
+// ---- Temporaries ------------------------------------------------------------------------
+
+// Offsets from the row's first temporary: the side's values, then the cells', in cell order.
+enum FSideTemporary : int {
+  FSideAbsFlow,      // A = |Qcf[1]|
+  FSideInverseM,     // k = 1 / M
+  FSideStep,         // s
+  FSideNode6,        // P6, the pressure node 6 reaches
+  FSideFlowSign,     // sigma, the slope of |Qcf[1]|: +1 for Qcf[1] > 0, else -1
+  FSideFeedback,     // E, the slope of the last step s dpf[5] in Pcf[5]
+  FSideLossWeight,   // G, the slope of residual 0 in each dpf of cells 1 to 4
+  FSideCellBase,
 };
-
-constexpr int ExchangerCellCount = 5;
-
-struct ExchangerCells {
-  ExchangerId exchanger;  // its per-cell surface is the family's cell factor
-  int lambdam, Vc, Vf, emetal;  // DP
-  const char* lambdamText;
-  int Qcf;  // W: the f-side flow through all cells
-  int Q;    // W: the c-side flow
-  // In the order of the film coefficients and the f-side balances.
-  ExchangerCell cells[ExchangerCellCount];
-  // The order of the c-side balances, as indices into cells.
-  int cOrder[ExchangerCellCount];
+enum FSideCellTemporary : int {
+  CellDivisor,      // b_i
+  CellInverse,      // c_i
+  CellLowFlow,      // L_i, 1.0 while qmf[i] < 0.001
+  CellBracket,      // B_i
+  CellPower097,     // |qmf[i]|^-0.097 of the Jacobian's pass
+  CellRecord,       // R_i, "EchangeurAPlaques1D2.prof[i]_rec2.i_"
+  CellRecordByPressure = CellRecord + RecordFieldCount,  // dR_i/dp at constant h
+  CellInverseSquare = CellRecordByPressure + RecordFieldCount,  // 1 / b_i^2
+  CellViscosityShare,  // g_i, the slope of max(1E-009, muf[i]): 1 at equality
+  CellQmfSign,         // t_i, the slope of |qmf[i]|
+  CellQmByMu,          // Qm_i = dqmf/dmuf
+  CellLossByQmf,       // F_i = ddpf/dqmf
+  CellLossByDensity,   // Dd_i = ddpf/dprof.d at fixed muf
+  CellLossByQuf,       // Fu_i = ddpf/dquf
+  CellMuByT,           // dmuf/dT
+  CellMuByD,           // dmuf/dd
+  CellLossByT,         // DT_i, the total slope of dpf[i] in prof[i].T
+  CellLossByD,         // DD_i
+  CellLossByFlow,      // DQ_i
+  FSideCellSize,
 };
+constexpr int FSideTemporaryCount = FSideCellBase + FSideCellCount * FSideCellSize;
 
-// EchangeurAPlaques1D2: cell k reads its flows, viscosities and records at the slots
-// 744 + k, 749 + k, 765 + k, 770 + k, 786 + 10 k and 836 + 10 k, and writes its conductivities,
-// film coefficients, K and dW at 775 + k, 780 + k, 708 + k, 713 + k, 718 + k and 693 + k; its
-// balances are der(Hmf[k]) F[20 + k] and der(Hmc[k]) F[15 + k]. The f side flows from face 6 to
-// face 1 (Hcf[j] at W[738 + j]), the c side the other way, from VolumeD2.Cs3.h (face 1) to
-// VolumeC2.Ce1.h (face 6).
-#define ZEN_E "EchangeurAPlaques1D2"
-#define ZEN_SIDE(s, k, qm, mu, record, lambda, h)                                          \
-  {qm, mu, record, lambda, h,                                                               \
-   "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT(" ZEN_E        \
-   ".pro" s "[" #k "].d, " ZEN_E ".pro" s "[" #k "].T)",                                    \
-   "abs(" ZEN_E ".qm" s "[" #k "])", ZEN_E ".mu" s "[" #k "]*" ZEN_E ".pro" s "[" #k "].cp", \
-   ZEN_E ".lambda" s "[" #k "]",                                                            \
-   "abs(" ZEN_E ".mu" s "[" #k "]*" ZEN_E ".pro" s "[" #k "].cp/" ZEN_E ".lambda" s "[" #k  \
-   "])"}
-#define ZEN_CELL(k, next, upper, upperText, lower, lowerText)                                \
-  {ZEN_SIDE("c", k, 744 + k, 765 + k, 786 + 10 * k, 775 + k, 708 + k),                       \
-   ZEN_SIDE("f", k, 749 + k, 770 + k, 836 + 10 * k, 780 + k, 713 + k),                       \
-   718 + k,                                                                                  \
-   693 + k,                                                                                  \
-   ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k "]*" ZEN_E ".emetal",                                \
-   ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k "]",                                                 \
-   ZEN_E ".hc[" #k "]+" ZEN_E ".hf[" #k "]+" ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k            \
-         "]*" ZEN_E ".emetal/" ZEN_E ".lambdam",                                             \
-   {20 + k, 62 - k, 738 + next, 738 + k,                                                     \
-    {"der(" ZEN_E ".Hmf[" #k "])",                                                           \
-     ZEN_E ".Qcf[1]*" ZEN_E ".Hcf[" #next "]-" ZEN_E ".Qcf[1]*" ZEN_E ".Hcf[" #k "]+" ZEN_E  \
-           ".dW[" #k "]",                                                                    \
-     "0.2*(" ZEN_E ".Vf*" ZEN_E ".prof[" #k "].d)"}},                                        \
-   {15 + k, 67 - k, upper, lower,                                                            \
-    {"der(" ZEN_E ".Hmc[" #k "])",                                                           \
-     " -(VolumeD2.Cs3.Q*" upperText "-VolumeD2.Cs3.Q*" lowerText "+" ZEN_E ".dW[" #k "])",   \
-     "0.2*(" ZEN_E ".Vc*" ZEN_E ".proc[" #k "].d)"}}}
-constexpr ExchangerCells kExchanger2Cells = {
-    EchangeurAPlaques1D2,
-    112,
-    117,
-    118,
-    119,
-    ZEN_E ".lambdam",
-    738,
-    174,
-    {
-        ZEN_CELL(5, 6, 195, "VolumeC2.Ce1.h", 733, ZEN_E ".Hcc[5]"),
-        ZEN_CELL(4, 5, 733, ZEN_E ".Hcc[5]", 732, ZEN_E ".Hcc[4]"),
-        ZEN_CELL(3, 4, 732, ZEN_E ".Hcc[4]", 731, ZEN_E ".Hcc[3]"),
-        ZEN_CELL(2, 3, 731, ZEN_E ".Hcc[3]", 730, ZEN_E ".Hcc[2]"),
-        ZEN_CELL(1, 2, 730, ZEN_E ".Hcc[2]", 175, "VolumeD2.Cs3.h"),
-    },
-    {0, 1, 2, 3, 4},
-};
-#undef ZEN_CELL
-#undef ZEN_SIDE
-#undef ZEN_E
-
-constexpr bool IsValidCellSide(const CellSide& s) {
-  return IsAuxiliary(s.qm) && IsAuxiliary(s.mu) && IsAuxiliary(s.record + 9) &&
-         IsAuxiliary(s.lambda) && IsAuxiliary(s.h);
+inline double* FSideTemporaries(const FSideChain& x, ModelInstanceData* data) {
+  return BlockTemporaries(data, x.block) + x.temporaries;
 }
-constexpr bool IsValidCellBalance(const CellBalance& b) {
-  return b.derivative >= 0 && b.derivative < ModelStateCount && b.history >= 0 &&
-         b.history < ModelHistoryCount && IsAuxiliary(b.upper) && IsAuxiliary(b.lower);
+// The temporaries of cell i, 1 to 5.
+inline double* FSideCellTemporaries(double* t, int i) {
+  return t + FSideCellBase + (i - 1) * FSideCellSize;
 }
-constexpr bool IsValidExchangerCells(const ExchangerCells& e) {
-  int seen = 0;
-  for (int i : e.cOrder) {
-    if (i < 0 || i >= ExchangerCellCount) return false;
-    seen |= 1 << i;
+
+// ---- The evaluations --------------------------------------------------------------------
+
+// The residuals of the chain at the unknowns in W: the load asserts of the eight T and d
+// unknowns, cells 1 to 4 and cell 5 in their order, then the nine residuals.
+void FSideResidual(const FSideChain& x, ModelInstanceData* data, const double* X, double* W,
+                   const double* DP, double* residuals);
+// The 9 x 9 Jacobian (residual r by unknown u at r + 9 u, zeroed by the caller) at the point
+// of the last residual evaluation, whose values it reads.
+void FSideJacobian(const FSideChain& x, ModelInstanceData* data, const double* X,
+                   const double* W, double* jacobian);
+
+// The callables of the solve frame.
+struct FSideResidualOf {
+  const FSideChain& chain;
+  const double* DP;
+  void operator()(NonlinearSolve& s) const {
+    FSideResidual(chain, s.data, s.X, s.W, DP, s.store.residuals);
   }
-  return seen == (1 << ExchangerCellCount) - 1 && IsParameter(e.lambdam) && IsParameter(e.Vc) &&
-         IsParameter(e.Vf) && IsParameter(e.emetal) && IsAuxiliary(e.Qcf) && IsAuxiliary(e.Q) &&
-         AllOf(e.cells, [](const ExchangerCell& c) {
-           return IsValidCellSide(c.c) && IsValidCellSide(c.f) && IsAuxiliary(c.K) &&
-                  IsAuxiliary(c.dW) && IsValidCellBalance(c.fBalance) &&
-                  IsValidCellBalance(c.cBalance);
-         });
-}
-static_assert(IsValidExchangerCells(kExchanger2Cells), "exchanger cells");
+};
+struct FSideJacobianOf {
+  const FSideChain& chain;
+  int operator()(NonlinearSolve& s) const {
+    FSideJacobian(chain, s.data, s.X, s.W, s.store.jacobian);
+    return 0;
+  }
+};
 
-// The model's table of the cells, row by row in the table's order (k = 5 down to 1): the
-// flows, viscosities, records (at T), conductivities, film coefficients, K and dW of both
-// sides, then each balance's derivative, step-history entry and faces.
-struct CellRow {
-  int qmc, qmf, muc, muf, proc, prof, lambdac, lambdaf, hc, hf, K, dW;
-  int derHmf, historyHmf, hcfUpper, hcfLower, derHmc, historyHmc, hccUpper, hccLower;
-};
-constexpr CellRow kExchanger2CellRows[] = {
-    {749, 754, 770, 775, 836, 886, 780, 785, 713, 718, 723, 698,
-     25, 57, 744, 743, 20, 62, 195, 733},
-    {748, 753, 769, 774, 826, 876, 779, 784, 712, 717, 722, 697,
-     24, 58, 743, 742, 19, 63, 733, 732},
-    {747, 752, 768, 773, 816, 866, 778, 783, 711, 716, 721, 696,
-     23, 59, 742, 741, 18, 64, 732, 731},
-    {746, 751, 767, 772, 806, 856, 777, 782, 710, 715, 720, 695,
-     22, 60, 741, 740, 17, 65, 731, 730},
-    {745, 750, 766, 771, 796, 846, 776, 781, 709, 714, 719, 694,
-     21, 61, 740, 739, 16, 66, 730, 175},
-};
-constexpr bool HasRow(const ExchangerCell& c, const CellRow& r) {
-  return c.c.qm == r.qmc && c.f.qm == r.qmf && c.c.mu == r.muc && c.f.mu == r.muf &&
-         c.c.record == r.proc && c.f.record == r.prof && c.c.lambda == r.lambdac &&
-         c.f.lambda == r.lambdaf && c.c.h == r.hc && c.f.h == r.hf && c.K == r.K &&
-         c.dW == r.dW && c.fBalance.derivative == r.derHmf && c.fBalance.history == r.historyHmf &&
-         c.fBalance.upper == r.hcfUpper && c.fBalance.lower == r.hcfLower &&
-         c.cBalance.derivative == r.derHmc && c.cBalance.history == r.historyHmc &&
-         c.cBalance.upper == r.hccUpper && c.cBalance.lower == r.hccLower;
+// ---- The system's tables ----------------------------------------------------------------
+
+// The W slot of unknown u: T and d of cells 1 to 4, then Qcf[1].
+constexpr int FSideUnknownSlot(const FSideChain& x, int u) {
+  return u == FSideUnknownCount - 1 ? x.flow : x.prof + 10 * (u / 2) + u % 2;
 }
-constexpr bool HasRows(const ExchangerCells& e, const CellRow (&rows)[ExchangerCellCount]) {
-  for (int i = 0; i < ExchangerCellCount; ++i)
-    if (!HasRow(e.cells[i], rows[i])) return false;
+
+// The nonlinear system over the row: names, nominals 320.0 (T), 998.0 (d) and 1.0 (flow),
+// start values from the history entries history .. history + 8, the T and d bounds.
+constexpr NonlinearSystemTable<FSideUnknownCount> FSideSystem(const FSideChain& x,
+                                                              ModelSystem system,
+                                                              const char* tag, int history) {
+  NonlinearSystemTable<FSideUnknownCount> t{};
+  t.system = system;
+  t.mode = JacobianAnalytic;
+  t.kind = SolveKind::FixPoint;
+  t.tag = tag;
+  for (int u = 0; u < FSideUnknownCount; ++u) {
+    SystemUnknown& v = t.unknowns[u];
+    v.slot = WRef(FSideUnknownSlot(x, u));
+    v.history = history + u;
+    if (u == FSideUnknownCount - 1) {
+      t.names[u] = x.flowName;
+      t.nominals[u] = 1.0;
+      continue;
+    }
+    const FSideCellTexts& c = x.cells[u / 2];
+    const bool temperature = u % 2 == 0;
+    t.names[u] = temperature ? c.temperatureName : c.densityName;
+    t.nominals[u] = temperature ? 320.0 : 998.0;
+    v.bounds = temperature ? c.temperature : c.density;
+  }
+  return t;
+}
+
+// The mixed system over the row: the one discrete expression, and the blend list in the
+// model's order: cells 4, 3, 2, 1 (quf, Pmf, muf, qmf, dpf each), the nodes Pcf[2] to Pcf[4],
+// cell 5 (quf, muf, qmf, dpf), Qcf[1], Pcf[5], Pmf[5], then the records prof[4], prof[3],
+// prof[2], prof[1] and prof[5], each from x down to u, then T and d.
+constexpr MixedSystemTable<1, FSideBlendCount> FSideMixedSystem(const FSideChain& x,
+                                                                ModelSystem system) {
+  MixedSystemTable<1, FSideBlendCount> t{};
+  t.system = system;
+  t.start = DiscreteStartValues::SetElsewhere;
+  t.discretes[0] = {x.discrete, x.discreteName, x.direction, x.flow};
+  t.crossingRelations[0] = x.direction.k;
+  int n = 0;
+  for (int i = 4; i >= 1; --i) {
+    const int o = i - 1;
+    const int slots[] = {x.quf + o, x.pmf + o, x.muf + o, x.qmf + o, x.dpf + o};
+    for (int w : slots) t.blend[n++] = w;
+  }
+  for (int o = 0; o < 3; ++o) t.blend[n++] = x.pcf + o;
+  const int cell5[] = {x.quf + 4, x.muf + 4, x.qmf + 4, x.dpf + 4, x.flow, x.pcf + 3, x.pmf + 4};
+  for (int w : cell5) t.blend[n++] = w;
+  const int records[] = {4, 3, 2, 1, 5};
+  for (int i : records) {
+    const int first = x.prof + 10 * (i - 1);
+    for (int f = FieldX; f >= FieldU; --f) t.blend[n++] = first + f;
+    t.blend[n++] = first + FieldT;
+    t.blend[n++] = first + FieldD;
+  }
+  return t;
+}
+
+// No slot twice in the blend list.
+template <int D, int B>
+constexpr bool BlendSlotsDistinct(const MixedSystemTable<D, B>& t) {
+  for (int i = 0; i < B; ++i)
+    for (int j = 0; j < i; ++j)
+      if (t.blend[i] == t.blend[j]) return false;
   return true;
 }
-static_assert(HasRows(kExchanger2Cells, kExchanger2CellRows), "the cells' slots");
 
-// Every text the model quotes: those of cell 5 and the c-side numerators of all five cells.
-constexpr bool HasTexts(const CellSide& s, const char* call, const char* flow,
-                        const char* prandtlNumerator, const char* lambda, const char* prandtl) {
-  return SameText(s.conductivityCall, call) && SameText(s.flowText, flow) &&
-         SameText(s.prandtlNumeratorText, prandtlNumerator) && SameText(s.lambdaText, lambda) &&
-         SameText(s.prandtlText, prandtl);
+// The static checks of a row: slots in range, temporaries inside the block's region.
+constexpr bool IsValidFSideChain(const FSideChain& x) {
+  const int scalars[] = {x.muf, x.qmf, x.quf, x.dpf, x.pmf};
+  for (int w : scalars)
+    if (!IsAuxiliary(w) || !IsAuxiliary(w + FSideCellCount - 1)) return false;
+  if (!IsAuxiliary(x.pcf) || !IsAuxiliary(x.pcf + FSideCellCount - 2)) return false;
+  if (!IsAuxiliary(x.prof) || !IsAuxiliary(x.prof + 10 * FSideCellCount - 1)) return false;
+  if (x.hmf < 0 || x.hmf + FSideCellCount > ModelStateCount) return false;
+  if (!IsAuxiliary(x.m) || !IsAuxiliary(x.mode) || !IsAuxiliary(x.flow) || x.flowName == nullptr)
+    return false;
+  if (!IsParameter(x.sinkPressure) || !IsParameter(x.sourcePressure)) return false;
+  if (x.discrete < 0 || x.discrete > DiscreteExpressionMax || x.discreteName == nullptr)
+    return false;
+  return x.temporaries >= 0 && x.temporaries + FSideTemporaryCount <= BlockTemporariesSize;
 }
-inline constexpr const ExchangerCell& kCell5 = kExchanger2Cells.cells[0];
-static_assert(
-    HasTexts(kCell5.c,
-             "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
-             "EchangeurAPlaques1D2.proc[5].d, EchangeurAPlaques1D2.proc[5].T)",
-             "abs(EchangeurAPlaques1D2.qmc[5])",
-             "EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp",
-             "EchangeurAPlaques1D2.lambdac[5]",
-             "abs(EchangeurAPlaques1D2.muc[5]*EchangeurAPlaques1D2.proc[5].cp/"
-             "EchangeurAPlaques1D2.lambdac[5])") &&
-        HasTexts(kCell5.f,
-                 "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
-                 "EchangeurAPlaques1D2.prof[5].d, EchangeurAPlaques1D2.prof[5].T)",
-                 "abs(EchangeurAPlaques1D2.qmf[5])",
-                 "EchangeurAPlaques1D2.muf[5]*EchangeurAPlaques1D2.prof[5].cp",
-                 "EchangeurAPlaques1D2.lambdaf[5]",
-                 "abs(EchangeurAPlaques1D2.muf[5]*EchangeurAPlaques1D2.prof[5].cp/"
-                 "EchangeurAPlaques1D2.lambdaf[5])") &&
-        SameText(kCell5.wallText,
-                 "EchangeurAPlaques1D2.hc[5]*EchangeurAPlaques1D2.hf[5]*"
-                 "EchangeurAPlaques1D2.emetal") &&
-        SameText(kExchanger2Cells.lambdamText, "EchangeurAPlaques1D2.lambdam") &&
-        SameText(kCell5.productText, "EchangeurAPlaques1D2.hc[5]*EchangeurAPlaques1D2.hf[5]") &&
-        SameText(kCell5.sumText,
-                 "EchangeurAPlaques1D2.hc[5]+EchangeurAPlaques1D2.hf[5]+EchangeurAPlaques1D2."
-                 "hc[5]*EchangeurAPlaques1D2.hf[5]*EchangeurAPlaques1D2.emetal/"
-                 "EchangeurAPlaques1D2.lambdam") &&
-        SameText(kCell5.fBalance.text.name, "der(EchangeurAPlaques1D2.Hmf[5])") &&
-        SameText(kCell5.fBalance.text.denominatorText,
-                 "0.2*(EchangeurAPlaques1D2.Vf*EchangeurAPlaques1D2.prof[5].d)") &&
-        SameText(kCell5.fBalance.text.numeratorText,
-                 "EchangeurAPlaques1D2.Qcf[1]*EchangeurAPlaques1D2.Hcf[6]-EchangeurAPlaques1D2."
-                 "Qcf[1]*EchangeurAPlaques1D2.Hcf[5]+EchangeurAPlaques1D2.dW[5]") &&
-        SameText(kCell5.cBalance.text.name, "der(EchangeurAPlaques1D2.Hmc[5])") &&
-        SameText(kCell5.cBalance.text.denominatorText,
-                 "0.2*(EchangeurAPlaques1D2.Vc*EchangeurAPlaques1D2.proc[5].d)"),
-    "cell 5 texts");
-constexpr const char* kExchanger2CNumerators[] = {
-    " -(VolumeD2.Cs3.Q*VolumeC2.Ce1.h-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]+"
-    "EchangeurAPlaques1D2.dW[5])",
-    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[5]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[4]+"
-    "EchangeurAPlaques1D2.dW[4])",
-    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[4]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[3]+"
-    "EchangeurAPlaques1D2.dW[3])",
-    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[3]-VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[2]+"
-    "EchangeurAPlaques1D2.dW[2])",
-    " -(VolumeD2.Cs3.Q*EchangeurAPlaques1D2.Hcc[2]-VolumeD2.Cs3.Q*VolumeD2.Cs3.h+"
-    "EchangeurAPlaques1D2.dW[1])",
-};
-constexpr bool HasCNumerators(const ExchangerCells& e,
-                              const char* const (&texts)[ExchangerCellCount]) {
-  for (int i = 0; i < ExchangerCellCount; ++i)
-    if (!SameText(e.cells[i].cBalance.text.numeratorText, texts[i])) return false;
-  return true;
-}
-static_assert(HasCNumerators(kExchanger2Cells, kExchanger2CNumerators), "c-side numerator texts");
-
-// The conductivities as the property calls return them, two per cell (side c, then side f)
-// in the order of cells: the caller's temporaries.
-constexpr int ExchangerConductivityCount = 2 * ExchangerCellCount;
-
-// For each cell in the table's order: the conductivity of side c, its film coefficient (0.0
-// below a reduced flow of 0.001, else 11.245 |qm|^0.8 |mu cp / lambda|^0.4 lambda), the same
-// on side f, the coefficient K through the plate (1/K = 1/hc + 1/hf + emetal/lambdam, written
-// without reciprocals, so that one film coefficient 0 gives K = 0 and both end the call), the
-// heat flow dW = K surface (proc.T - prof.T) and the f-side balance; then the c-side balances
-// in their order. Every division is checked; the balances are scalar equations from their
-// step-history entries (ScalarForm::Singular).
-void ExchangerCellBalances(const ExchangerCells& e, double* conductivities,
-                           ModelInstanceData* data, double* F, double* W, const double* DP,
-                           const int* IUSER);

@@ -209,6 +209,16 @@ struct NoJacobian {
   int operator()(NonlinearSolve&) const { return 0; }
 };
 
+// One evaluation of a system at its unknowns' slots: the residuals, then, when the solver asks
+// for it, the Jacobian, zeroed first. Returns the Jacobian callable's result (0 without one).
+template <typename Residual, typename Jacobian>
+int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
+  residual(s);
+  if (!SolveWantsJacobian(s)) return 0;
+  std::fill(s.store.jacobian, s.store.jacobian + s.store.n * s.store.n, 0.0);
+  return jacobian(s);
+}
+
 // A terminate request that an earlier block left in QiErr (-999; the blocks run on) is not a
 // failure of the solve that follows: the solver reports through the same word, so the request
 // is set aside while the system is solved and comes back unless the solve leaves a failure.
@@ -241,11 +251,7 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
     SolveRestart(s);
     do {
       try {
-        residual(s);
-        if (SolveWantsJacobian(s)) {
-          std::fill(s.store.jacobian, s.store.jacobian + N * N, 0.0);
-          if (jacobian(s) != 0) return false;
-        }
+        if (SolveEvaluate(s, residual, jacobian) != 0) return false;
       } catch (const ModelError&) {
         SolveEvaluationFailed(s);
       }

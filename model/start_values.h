@@ -233,7 +233,7 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1221, 0.0, Chosen},  // pump torque at rest
     {1222, 0.0, Stated},  // pump rh
     {1227, 100000.0, Stated},
-    {1239, 0.0, Chosen},  // iteration variable without a stated start
+    {1239, 998.0, Chosen},  // PompeCentrifugeDyn3.pro.d, a record density (0 breaks its minimum)
     {1282, 288.15, Chosen},  // temperature of a property record
     {1283, 998.0, Chosen},  // density of a property record
     {1309, 100000.0, Stated},

@@ -37,17 +37,13 @@ struct FieldBounds {
 };
 #define ZEN_RECORD "PerteDP3.pro_rec2.215_"
 constexpr FieldBounds kRecordBounds[] = {
-    {FieldX, {ZEN_RECORD ".x >= 0.0", 0.0, ZEN_RECORD ".x <= 1.0", 1.0}},
-    {FieldCp, {ZEN_RECORD ".cp >= 1E-009", 1e-9, ZEN_RECORD ".cp <= 1E+060", 1e60}},
-    {FieldS, {ZEN_RECORD ".s >= -1000000.0", -1e6, ZEN_RECORD ".s <= 1000000.0", 1e6}},
-    {FieldU, {ZEN_RECORD ".u >= -100000000.0", -1e8, ZEN_RECORD ".u <= 100000000.0", 1e8}},
-    {FieldT, {ZEN_RECORD ".T >= 200.0", 200.0, ZEN_RECORD ".T <= 6000.0", 6000.0}},
-    {FieldD, {ZEN_RECORD ".d >= 1E-009", 1e-9, ZEN_RECORD ".d <= 100000.0", 1e5}},
+    {FieldX, ZEN_BOUNDS_X(ZEN_RECORD)}, {FieldCp, ZEN_BOUNDS_CP(ZEN_RECORD)},
+    {FieldS, ZEN_BOUNDS_S(ZEN_RECORD)}, {FieldU, ZEN_BOUNDS_U(ZEN_RECORD)},
+    {FieldT, ZEN_BOUNDS_T(ZEN_RECORD)}, {FieldD, ZEN_BOUNDS_D(ZEN_RECORD)},
 };
 #undef ZEN_RECORD
 
-constexpr AttributeBounds kPipeDensityBounds = {"PerteDP3.pro.d >= 1E-009", 1e-9,
-                                                "PerteDP3.pro.d <= 100000.0", 1e5};
+constexpr AttributeBounds kPipeDensityBounds = ZEN_BOUNDS_D("PerteDP3.pro");
 
 // The other fields of PerteDP3.pro, taken from the record in this order; some release the
 // runtime's temporaries before their attributes are tested.
@@ -58,23 +54,17 @@ struct FieldCopy {
 };
 #define ZEN_PRO "PerteDP3.pro"
 constexpr FieldCopy kPipeFields[] = {
-    {FieldX, false, {ZEN_PRO ".x >= 0.0", 0.0, ZEN_PRO ".x <= 1.0", 1.0}},
+    {FieldX, false, ZEN_BOUNDS_X(ZEN_PRO)},
     {FieldDuhp, true, {}},
     {FieldDuph, false, {}},
     {FieldDdph, false, {}},
     {FieldDdhp, false, {}},
-    {FieldCp, false, {ZEN_PRO ".cp >= 1E-009", 1e-9, ZEN_PRO ".cp <= 1E+060", 1e60}},
-    {FieldS, true, {ZEN_PRO ".s >= -1000000.0", -1e6, ZEN_PRO ".s <= 1000000.0", 1e6}},
-    {FieldU, true, {ZEN_PRO ".u >= -100000000.0", -1e8, ZEN_PRO ".u <= 100000000.0", 1e8}},
-    {FieldT, true, {ZEN_PRO ".T >= 200.0", 200.0, ZEN_PRO ".T <= 6000.0", 6000.0}},
+    {FieldCp, false, ZEN_BOUNDS_CP(ZEN_PRO)},
+    {FieldS, true, ZEN_BOUNDS_S(ZEN_PRO)},
+    {FieldU, true, ZEN_BOUNDS_U(ZEN_PRO)},
+    {FieldT, true, ZEN_BOUNDS_T(ZEN_PRO)},
 };
 #undef ZEN_PRO
-
-void StoreRecord(double* to, const FluidPropertiesPh& r) {
-  const double fields[RecordFieldCount] = {r.T,    r.d,    r.u,    r.s,    r.cp,
-                                           r.ddhp, r.ddph, r.duph, r.duhp, r.x};
-  for (int i = 0; i < RecordFieldCount; ++i) to[i] = fields[i];
-}
 
 // The loss laws are quadratic in the flow above their threshold and linear below it.
 double LossFlow(const double* t, Temporary quadratic, double threshold) {
@@ -104,9 +94,10 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
   double* record = t + Record;
   {
     CallSite site(kPhCall);
-    StoreRecord(record, Fluid::Ph(W[PipeMeanPressure], W[SinkConnectorH],
-                                  arrayops::TruncateToInteger(W[PipeMode]),
-                                  arrayops::TruncateToInteger(DP[PipeFluid])));
+    StoreFields(Fluid::Ph(W[PipeMeanPressure], W[SinkConnectorH],
+                          arrayops::TruncateToInteger(W[PipeMode]),
+                          arrayops::TruncateToInteger(DP[PipeFluid])),
+                record);
   }
   for (const FieldBounds& b : kRecordBounds) AssertBounds(record[b.field], b.bounds);
   double* pro = W + PipeProperties;
@@ -164,13 +155,13 @@ int TankOutletJacobian::operator()(NonlinearSolve& s) const {
   const int fluid = arrayops::TruncateToInteger(DP[PipeFluid]);
   {
     CallSite site(kPhByPressureCall);
-    StoreRecord(t + RecordByPressure,
-                Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 1, 0));
+    StoreFields(Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 1, 0),
+                t + RecordByPressure);
   }
   {
     CallSite site(kPhByEnthalpyCall);
-    StoreRecord(t + RecordByEnthalpy,
-                Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 0, 1));
+    StoreFields(Fluid::Ph_derf(W[PipeMeanPressure], W[SinkConnectorH], mode, fluid, 0, 1),
+                t + RecordByEnthalpy);
   }
   t[JacobianFriction] = -2 * t[Friction] * t[AreaSquared];
   t[AreaDensitySquared] = Square(t[AreaDensity]);

@@ -6,6 +6,7 @@
 
 #include "model/model_data.h"
 #include "model/nonlinear_system.h"
+#include "model/property_record.h"
 
 // Storage of the tank outlet.
 namespace tank_outlet {
@@ -59,21 +60,6 @@ constexpr int OutletPressureDifference = 2288;
 constexpr int OutletSectionFactor = 2292;  // share of outlet 1 under water
 constexpr int OutletTheta = 2296;          // Bache1.theta_s1
 constexpr int TankDensity = 2299;          // Bache1.pro.d
-
-// The fields of a property record, in its order.
-enum RecordField : int {
-  FieldT,
-  FieldD,
-  FieldU,
-  FieldS,
-  FieldCp,
-  FieldDdhp,
-  FieldDdph,
-  FieldDuph,
-  FieldDuhp,
-  FieldX,
-  RecordFieldCount
-};
 
 // Temporaries, at these offsets of the outputs block's region (BlockTemporaries).
 enum Temporary : int {

@@ -11,9 +11,10 @@ constexpr int kPi = 1020;   // DP: Bache1.pi
 struct TankPipe {
   OpeningAngleShape shape;
   int angle;     // W: theta
-  int axis;      // W: height of the pipe's axis
+  int axis;      // W (DP with axisParameter): height of the pipe's axis
   int diameter;  // DP
   const char* wettedText;  // the numerator text of the wetted fraction
+  bool axisParameter = false;
 };
 
 constexpr TankPipe kTankPipes[] = {
@@ -29,11 +30,18 @@ constexpr TankPipe kTankPipes[] = {
        "(Bache1.z)-(Bache1.ze2-Bache1.de2/2)"},
       "0.5*(Bache1.z-Bache1.ze2)", "Bache1.de2", "0.5*(Bache1.z-Bache1.ze2)/Bache1.de2"},
      2295, 2275, 1008, "0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))"},
+    {{{41, RelationOperator::Greater, "Bache1.z > Bache1.ze1+Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1+Bache1.de1/2)"},
+      {42, RelationOperator::Less, "Bache1.z < Bache1.ze1-Bache1.de1/2",
+       "(Bache1.z)-(Bache1.ze1-Bache1.de1/2)"},
+      "0.5*(Bache1.z-Bache1.ze1)", "Bache1.de1", "0.5*(Bache1.z-Bache1.ze1)/Bache1.de1"},
+     2294, 1005, 1007, "0.5*(Bache1.pi+2*Bache1.theta_e1+sin(2*Bache1.theta_e1))", true},
 };
 
 static_assert(AllOf(kTankPipes,
                     [](const TankPipe& p) {
-                      return IsAuxiliary(p.angle) && IsAuxiliary(p.axis) &&
+                      return IsAuxiliary(p.angle) &&
+                             (p.axisParameter ? IsParameter(p.axis) : IsAuxiliary(p.axis)) &&
                              IsParameter(p.diameter);
                     }),
               "tank pipe out of range");
@@ -43,8 +51,8 @@ static_assert(AllOf(kTankPipes,
 void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
                    double* Z, const double* DP, const int* IUSER) {
   const TankPipe& p = kTankPipes[id];
-  W[p.angle] =
-      OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], W[p.axis], DP[p.diameter], DP[kPi]);
+  const double axis = p.axisParameter ? DP[p.axis] : W[p.axis];
+  W[p.angle] = OpeningAngle(data, Z, IUSER, p.shape, X[kLevel], axis, DP[p.diameter], DP[kPi]);
 }
 
 double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP) {

@@ -4,7 +4,7 @@
 #include "model/equation_kit.h"
 
 // The pipes on the tank wall whose opening angle the model computes.
-enum TankPipeId { TankOutlet2, TankInlet2 };
+enum TankPipeId { TankOutlet2, TankInlet2, TankInlet1 };
 
 // The opening angle of a pipe at the level Bache1.z (X[45]) by the opening-angle shape, into
 // its W slot: +pi/2 above the pipe, -pi/2 below it, the arcsine of the relative level in

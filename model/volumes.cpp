@@ -1,49 +1,101 @@
+// The enthalpy balance of a volume (model/volumes.h).
 #include "model/volumes.h"
 
-#include "media/fluid.h"
-#include "source/array_family.h"
+#include <initializer_list>
 
-namespace Fluid = ThermoSysPro::Properties::Fluid;
+#include "media/fluid.h"
+#include "model/check_valves.h"
+#include "source/array_family.h"
 
 namespace {
 
-constexpr int kD = 1;  // the density field of a property record
+// One term Q h of the enthalpy flow, added (inflow) or subtracted (outflow).
+struct EnthalpyFlowTerm {
+  bool outflow;
+  int flow;      // W
+  int enthalpy;  // W
+};
 
-// The relation, the enthalpy the check valve carries, the enthalpy entering the volume and,
-// from the pump's mean enthalpy, the enthalpy at the pump's suction.
-void Inlet(const MixingVolume& v, const VolumeInlet& i, double* t, ModelInstanceData* data,
-           const double* X, double* W, double* Z, const int* IUSER) {
-  t[InletEnters] = AsReal(EvaluateRelation(data, Z, IUSER, i.flowIn, W[i.flow], 0.0) != 0);
-  const bool enters = IsTrue(t[InletEnters]);
-  t[InletA] = enters ? 1.0 : 0.0;
-  t[InletM] = t[InletA] - (enters ? 0.0 : 1.0);
-  const double numerator = ((enters ? -X[v.upstream] : 0.0) + (2.0 * t[InletA]) * X[i.pump]) +
-                           t[InletM] * (enters ? 0.0 : -X[v.h]);
-  const double denominator = -((enters ? 0.0 : -1.0) + t[InletM] * (enters ? -1.0 : 0.0));
-  ScalarEquation(W[i.valve], data->named.stepHistory[i.history], numerator, denominator,
-                 ScalarForm::Singular, i.valveText, data, IUSER);
-  W[i.enthalpy] = enters ? W[i.valve] : X[v.h];
-  W[i.suction] = -2.0 * (0.5 * W[i.enthalpy] - X[i.pump]);
+constexpr int VolumeMaxTerms = 4;
+
+struct VolumeMember {
+  const char* callText;  // the property call, for the function stack
+  int pressure;          // W P
+  int state;             // X[state] the enthalpy h, F[state] its derivative
+  int mode;              // W, truncated to an integer
+  int fluid;             // DP, truncated to an integer
+  int properties;        // W: the ten record fields from here
+  int balance;           // W BH
+  int termCount;
+  EnthalpyFlowTerm terms[VolumeMaxTerms];  // summed left to right; the first one is added
+  int volume;                              // DP V
+  int history;           // step-history entry: the last value of der(h)
+  ScalarEquationText text;
+};
+
+// By VolumeId.
+constexpr VolumeMember kVolumes[] = {
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, VolumeA1.fluid)",
+     10, 0, 9, 4, 25, 12,  // P, h, mode, fluid (DP), pro, BH
+     3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
+     1, 76,                // V (DP), history entry of der(h)
+     {"der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d"}},
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeC1.P, VolumeC1.h, VolumeC1.mode, VolumeC1.fluid)",
+     979, 26, 978, 135, 982, 981,  // P, h, mode, fluid (DP), pro, BH
+     4, {{false, 992, 993}, {false, 996, 997}, {false, 1002, 1003}, {true, 13, 14}},
+     132, 70,              // Ce1, Ce2, Ce3 in, VolumeA1.Ce1 out; V (DP), history entry
+     {"der(VolumeC1.h)", "VolumeC1.BH", "VolumeC1.V*VolumeC1.pro.d"}},
+};
+
+constexpr bool IsValidVolume(const VolumeMember& v) {
+  if (v.callText == nullptr || !IsAuxiliary(v.pressure) || !IsAuxiliary(v.mode)) return false;
+  if (v.state < 0 || v.state >= ModelStateCount || !IsParameter(v.fluid)) return false;
+  if (!IsAuxiliary(v.properties) || !IsAuxiliary(v.properties + 9)) return false;
+  if (!IsAuxiliary(v.balance) || !IsParameter(v.volume)) return false;
+  if (v.history < 0 || v.history >= ModelHistoryCount) return false;
+  if (v.termCount < 1 || v.termCount > VolumeMaxTerms || v.terms[0].outflow) return false;
+  for (int i = 0; i < v.termCount; ++i)
+    if (!IsAuxiliary(v.terms[i].flow) || !IsAuxiliary(v.terms[i].enthalpy)) return false;
+  return v.text.name != nullptr && v.text.numeratorText != nullptr &&
+         v.text.denominatorText != nullptr;
 }
+static_assert(AllOf(kVolumes, IsValidVolume), "volume out of range");
 
 }  // namespace
 
-void MixingVolumeBalance(const MixingVolume& v, double* inletTemporaries,
-                         ModelInstanceData* data, const double* X, double* F, double* W,
-                         double* Z, const double* DP, const int* IUSER) {
-  {
-    CallSite site(v.propertiesCall);
-    StoreFields(Fluid::Ph(W[v.P], X[v.h], arrayops::TruncateToInteger(W[v.mode]),
-                          arrayops::TruncateToInteger(DP[v.fluid])),
-                W + v.pro);
+void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W) {
+  const VolumeMember& v = kVolumes[volume];
+  CallSite site(v.callText);
+  StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
+                                                  arrayops::TruncateToInteger(W[v.mode]),
+                                                  arrayops::TruncateToInteger(DP[v.fluid])),
+              W + v.properties);
+}
+
+void VolumeEnthalpyBalance(VolumeId volume, ModelInstanceData* data, const double* DP,
+                           double* F, double* W, const int* IUSER) {
+  const VolumeMember& v = kVolumes[volume];
+  double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
+  for (int i = 1; i < v.termCount; ++i) {
+    const double term = W[v.terms[i].flow] * W[v.terms[i].enthalpy];
+    bh = v.terms[i].outflow ? bh - term : bh + term;
   }
-  for (int n = 0; n < VolumeInletCount; ++n)
-    Inlet(v, v.inlets[n], inletTemporaries + n * VolumeInletTemporaryCount, data, X, W, Z,
-          IUSER);
-  const VolumeInlet* in = v.inlets;
-  W[v.BH] = ((W[in[0].flow] * W[in[0].enthalpy] + W[in[1].flow] * W[in[1].enthalpy]) +
-             W[in[2].flow] * W[in[2].enthalpy]) -
-            W[v.outflow] * W[v.outflowEnthalpy];
-  ScalarEquation(F[v.derivative], data->named.stepHistory[v.history], W[v.BH],
-                 DP[v.V] * W[v.pro + kD], ScalarForm::Singular, v.balance, data, IUSER);
+  W[v.balance] = bh;
+  ScalarEquation(F[v.state], data->named.stepHistory[v.history], W[v.balance],
+                 DP[v.volume] * W[v.properties + 1], ScalarForm::Singular, v.text, data, IUSER);
+}
+
+void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
+                   double* F, double* W, const int* IUSER) {
+  VolumeProperties(volume, X, DP, W);
+  VolumeEnthalpyBalance(volume, data, DP, F, W, IUSER);
+}
+
+void MixingVolumeC1(double* inletTemporaries, ModelInstanceData* data, const double* X,
+                    const double* DP, double* F, double* W, double* Z, const int* IUSER) {
+  VolumeProperties(VolumeC1, X, DP, W);
+  for (CheckValveId valve : {ClapetDP0_1, ClapetDP0_2, ClapetDP0_3})
+    CheckValveInletEnthalpy(valve, inletTemporaries + valve * CheckValveInletTemporaryCount,
+                            data, X, W, Z, IUSER);
+  VolumeEnthalpyBalance(VolumeC1, data, DP, F, W, IUSER);
 }

@@ -53,6 +53,29 @@ class TempDirectory {
   std::string path_;
 };
 
+// A fresh temporary directory as the current directory while the record lives; the previous
+// one is restored at its end, before the directory goes.
+class CurrentTempDirectory {
+ public:
+  CurrentTempDirectory() {
+    if (getcwd(previous_, sizeof previous_) == nullptr) previous_[0] = '\0';
+    entered_ = previous_[0] != '\0' && !dir_.path().empty() && chdir(dir_.path().c_str()) == 0;
+  }
+  ~CurrentTempDirectory() {
+    if (entered_) {
+      EXPECT_EQ(chdir(previous_), 0);
+    }
+  }
+  CurrentTempDirectory(const CurrentTempDirectory&) = delete;
+  CurrentTempDirectory& operator=(const CurrentTempDirectory&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  TempDirectory dir_;
+  char previous_[4096];
+  bool entered_ = false;
+};
+
 // A fixture with the message recorder and a temporary directory; the descriptors open at the
 // start are the baseline that every test must return to.
 class ExtcTest : public RecordingTest {

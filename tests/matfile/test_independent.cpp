@@ -6,52 +6,13 @@
 
 #include "matfile/matrix_functions.h"
 #include "matfile_files.h"
+#include "matio_files.h"
 #include "source/arrays.h"
 #include "source/context.h"
 
 namespace {
 
 using namespace matfiletest;
-
-struct Loaded {
-  std::string name;
-  int classType;
-  size_t nrow, ncol;
-  std::vector<double> values;  // column-major, numeric matrices
-  std::string bytes;           // column-major, character matrices
-};
-
-std::vector<Loaded> LoadWithMatio(const std::string& path) {
-  std::vector<Loaded> out;
-  mat_t* mat = Mat_Open(path.c_str(), MAT_ACC_RDONLY);
-  EXPECT_NE(mat, nullptr) << "libmatio cannot open " << path;
-  if (mat == nullptr) return out;
-  while (matvar_t* v = Mat_VarReadNext(mat)) {
-    Loaded l{v->name, v->class_type, v->dims[0], v->dims[1], {}, {}};
-    size_t n = l.nrow * l.ncol;
-    if (v->class_type == MAT_C_CHAR)
-      l.bytes.assign(static_cast<const char*>(v->data), n);
-    else if (v->class_type == MAT_C_DOUBLE)
-      l.values.assign(static_cast<const double*>(v->data), static_cast<const double*>(v->data) + n);
-    out.push_back(l);
-    Mat_VarFree(v);
-  }
-  Mat_Close(mat);
-  return out;
-}
-
-// The type codes of the headers of a file, in order.
-std::vector<int32_t> TypeCodes(const std::string& bytes) {
-  std::vector<int32_t> codes;
-  for (size_t at = 0; at + 20 <= bytes.size();) {
-    int32_t h[5];
-    std::memcpy(h, bytes.data() + at, sizeof h);
-    codes.push_back(h[0]);
-    size_t element = h[0] == 51 ? 1 : h[0] == 0 ? 8 : 4;
-    at += 20 + size_t(h[4]) + size_t(h[1]) * size_t(h[2]) * element;
-  }
-  return codes;
-}
 
 // Guards that our writers' files are standard version 4 files: libmatio loads each matrix with
 // its values and dimensions (binTrans matrices as stored, transposed), and the type codes are

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "derivatives3_fixture.h"
+#include "exchanger_energy.h"
 #include "media/fluid.h"
 #include "media/water_if97.h"
 #include "model/derivatives3_temporaries.h"
 #include "model/system_sim3.h"
-#include "model_fixture.h"
+#include "model/volumes.h"
 
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
@@ -28,25 +30,11 @@ constexpr double kSentinel = 1234.5;   // F[16..26] before a call
 constexpr int kSurface = 724;          // W: the cell surface
 constexpr int kLambdam = 112, kVc = 117, kVf = 118, kEmetal = 119;  // DP
 
-// Water on both sides, side c warmer; distinct values in every cell, flows far above 0.001.
+// The cells' inputs, the c-side flow and faces Hcc[1..6], the balances' presets and the
+// derivatives' sentinels.
 void SetCells(ModelCall& call) {
+  modeltest::SetCellInputs(call);
   double* W = call.W.data();
-  for (int i = 0; i < ExchangerCellCount; ++i) {
-    const ExchangerCell& cell = kExchanger2Cells.cells[i];
-    W[cell.c.qm] = 1400.0 + 10 * i;
-    W[cell.f.qm] = 5000.0 + 10 * i;
-    W[cell.c.mu] = 8.5e-4 + 1e-6 * i;
-    W[cell.f.mu] = 1.1e-3 + 1e-6 * i;
-    W[cell.c.record] = 305.0 - i;   // T
-    W[cell.c.record + 1] = 995.5;   // d
-    W[cell.c.record + 4] = 4179.0;  // cp
-    W[cell.f.record] = 288.0 + i;
-    W[cell.f.record + 1] = 999.2;
-    W[cell.f.record + 4] = 4186.0;
-  }
-  W[kSurface] = 198.8;
-  W[kExchanger2Cells.Qcf] = 1064.0;
-  for (int j = 1; j <= 6; ++j) W[738 + j] = 5.0e4 + 2.0e3 * j;  // Hcf[j]
   W[kExchanger2Cells.Q] = 300.0;
   const int cFaces[] = {175, 730, 731, 732, 733, 195};  // Hcc[1..6]
   for (int j = 0; j < 6; ++j) W[cFaces[j]] = 9.0e4 - 3.0e3 * j;
@@ -152,21 +140,9 @@ TEST(ExchangerCells, IndependentChecks) {
   EXPECT_LT(Relative(W[cell.dW], K * W[kSurface] * (W[cell.c.record] - W[cell.f.record])),
             1e-12);
 
-  double stored = 0, magnitudes = 0;
-  for (const ExchangerCell& c : kExchanger2Cells.cells) {
-    const double f = 0.2 * DP[kVf] * W[c.f.record + 1] * call.F[c.fBalance.derivative];
-    const double s = 0.2 * DP[kVc] * W[c.c.record + 1] * call.F[c.cBalance.derivative];
-    stored += f + s;
-    magnitudes += std::fabs(f) + std::fabs(s);
-  }
-  const double Qcf = W[kExchanger2Cells.Qcf], Q = W[kExchanger2Cells.Q];
-  const double ends[] = {Qcf * W[744], -Qcf * W[739], Q * W[175], -Q * W[195]};
-  double flows = 0;
-  for (double e : ends) {
-    flows += e;
-    magnitudes += std::fabs(e);
-  }
-  EXPECT_NEAR(stored, flows, 1e-10 * magnitudes);
+  const modeltest::ExchangerEnergy e = modeltest::ExchangerEnergySum(
+      call.F.data(), [W](int k) { return W[k]; }, DP[kVc], DP[kVf]);
+  EXPECT_NEAR(e.stored, e.flows, 1e-10 * e.magnitudes);
 }
 
 // Guards the failures of the cells, each ending the call with its report in the cells'
@@ -268,10 +244,21 @@ void SetVolume(ModelCall& call) {
 bool RunVolume(ModelCall& call) {
   return call.RunBlock([](MODEL_BLOCK_PARAMS) {
     MODEL_BLOCK_ARGS_USED;
-    MixingVolumeBalance(kVolumeC1, Derivatives3Temporaries(modelData) + b3VolumeC1Inlets,
-                        modelData, X, F, W, Z, DP, IUSER);
+    MixingVolumeC1(Derivatives3Temporaries(modelData) + b3ValveInlets, modelData, X, DP, F, W,
+                   Z, IUSER);
   });
 }
+
+// The inlets: relation, flow, inlet enthalpy, valve enthalpy, pump state, suction enthalpy.
+struct Inlet {
+  const char* name;
+  int relation, flow, enthalpy, valve, pump, suction;
+};
+constexpr Inlet kInlets[] = {
+    {"Ce1", 39, 992, 993, 1042, 35, 1030},
+    {"Ce2", 40, 996, 997, 1061, 33, 1024},
+    {"Ce3", 31, 1002, 1003, 1080, 37, 1027},
+};
 
 // Guards each inlet's relation and enthalpies: decided false, the inlet and its valve carry
 // the volume's enthalpy and the pump's suction 2 h_pump - h; decided true, both carry the
@@ -294,10 +281,10 @@ TEST(VolumeC1, Inlets) {
   for (const Case& c : cases) {
     ModelCall call;
     SetVolume(call);
-    for (const VolumeInlet& in : kVolumeC1.inlets) {
+    for (const Inlet& in : kInlets) {
       call.W[in.flow] = c.flow;
-      call.named().relationState[in.flowIn.k] = c.before;
-      call.named().relationActive[in.flowIn.k] = c.evaluated ? 1 : 0;
+      call.named().relationState[in.relation] = c.before;
+      call.named().relationActive[in.relation] = c.evaluated ? 1 : 0;
     }
     if (c.event)
       call.PrepareEvent();
@@ -305,9 +292,9 @@ TEST(VolumeC1, Inlets) {
       call.PrepareContinuous(2);
     ASSERT_TRUE(RunVolume(call)) << c.what;
     const double* X = call.X.data();
-    for (const VolumeInlet& in : kVolumeC1.inlets) {
-      const std::string what = std::string(c.what) + ", " + in.valveText.name;
-      const int k = in.flowIn.k;
+    for (const Inlet& in : kInlets) {
+      const std::string what = std::string(c.what) + ", " + in.name;
+      const int k = in.relation;
       EXPECT_EQ(call.named().relationState[k] & 1, c.enters ? 1 : 0) << what;
       const double carried = c.enters ? -X[kUpstreamH] + 2.0 * X[in.pump] : X[kVolumeH];
       EXPECT_EQ(call.W[in.valve], carried) << what;
@@ -331,7 +318,7 @@ TEST(VolumeC1, Balance) {
   call.W[978] = 0.7;
   call.DP[135] = 1.9;
   const double flows[] = {3.0, 4.0, 5.0};
-  for (int i = 0; i < VolumeInletCount; ++i) call.W[kVolumeC1.inlets[i].flow] = flows[i];
+  for (int i = 0; i < 3; ++i) call.W[kInlets[i].flow] = flows[i];
   call.PrepareEvent();
   ASSERT_TRUE(RunVolume(call));
   const FluidPropertiesPh pro =
@@ -369,7 +356,7 @@ TEST(VolumeC1, InletOrder) {
   MessageCapture messages;
   ModelCall call;
   SetVolume(call);
-  for (const VolumeInlet& in : kVolumeC1.inlets) call.W[in.flow] = 5.0;
+  for (const Inlet& in : kInlets) call.W[in.flow] = 5.0;
   call.PrepareEvent();
   call.IUSER[1] = 2;
   ASSERT_TRUE(RunVolume(call));
@@ -418,9 +405,10 @@ TEST(Derivatives3Stretch, AfterTheMixedSystem) {
     } else {
       EXPECT_EQ(call.QiErr, 1);
     }
-    const bool computed = event && Derivatives3StretchInputsWritten;
-    for (int f = 16; f <= 26; ++f)
+    for (int f = 16; f <= 26; ++f) {
+      const bool computed = event && (f < 26 || VolumeC1InUnit);
       EXPECT_EQ(call.F[f] != kSentinel, computed) << "F[" << f << "], event " << event;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "model/model_blocks.h"
 #include "model/start_values.h"
 #include "model/system_tank_outlet.h"
+#include "exchanger_fixture.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 #include "source/simulator.h"
@@ -32,9 +33,9 @@ int Count(const MessageCapture& m, const std::string& text) {
 }
 
 // The record as the sections before this block leave it: the start values of the auxiliary
-// variables and the tank level's start.
+// variables, what the derivatives level needs, and the tank level's start.
 void PrepareOutlet(ModelCall& call) {
-  for (const AuxiliaryStart& s : ModelAuxiliaryStarts) call.W[s.w] = s.value;
+  modeltest::PrepareExchanger(call);
   call.X[45] = call.DP[1011];
 }
 
@@ -465,6 +466,7 @@ TEST(ClosingSections, EndOfAGlobalHomotopyStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lambda);
     ModelCall call;
+    modeltest::PrepareExchanger(call);
     call.PrepareInitialCall(2);
     call.IUSER[10] = 1;
     call.head().homotopyActive = 1;
@@ -486,6 +488,7 @@ TEST(Outputs, StopSignal) {
   {
     MessageCapture messages;
     ModelCall call;
+    modeltest::PrepareExchanger(call);
     call.PrepareEvent();
     call.named().whenEdgePre[0] = 1;
     call.W[973] = 1.0;

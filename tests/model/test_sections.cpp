@@ -7,6 +7,8 @@
 
 #include "model/model_interface.h"
 #include "model/model_services.h"
+#include "model/start_values.h"
+#include "model/system_sim1.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -358,9 +360,25 @@ TEST(StartValues, InitialCall) {
   late.W[493] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
-  // the pumps' nominal speeds and the tank density's start.
+  // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
+  // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1 and
+  // those of the c-side cells of EchangeurAPlaques1D2, and the start of the f side of
+  // EchangeurAPlaques1D2 (its unknowns, from which its history entries are taken, and M).
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
+  late.W[1239] = 998.0;
+  late.W[182] = 321992.853371121;
+  for (int w = 559; w <= 589; w += 10) {
+    late.W[w] = 290.0;
+    late.W[w + 1] = 999.0;
+  }
+  for (int w = 796; w <= 836; w += 10) {
+    late.W[w] = 290.0;
+    late.W[w + 1] = 998.0;
+  }
+  for (const SystemUnknown& u : Simulation1System.unknowns)
+    late.W[u.slot.index] = AuxiliaryStartValue(u.slot.index);
+  late.W[Echangeur2FSide.m] = 249.0;
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[493], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants

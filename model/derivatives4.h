@@ -1,0 +1,51 @@
+// dsmodelDerivativesPart4, the ninth block, and its stored values: offsets into
+// BlockTemporaries(data, BlockDerivativesPart4), one table for the whole block.
+#pragma once
+
+#include "model/model_data.h"
+#include "model/sections.h"
+
+// The block with its equations: the entry test, the equations of the derivative section left
+// open by the block before it, the exit.
+void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS);
+// Its equations up to simulation.nonlinear[4]; false when the block goes to its exit.
+bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS);
+
+// Whether the unit's model function runs the block with its equations. They read what the
+// block before it computes: the stored |w_a|, tan(theta) and 2 - tan(theta) of pump 1 and its
+// characteristic factor W[1119] (written at that block's end), and the pump density W[1129]
+// (an unknown of its simulation.nonlinear[3]). Until the unit computes those,
+// dsmodelDerivativesPart4 takes only the entry and exit steps, and the equations run where a
+// caller asks for them (dsmodelDerivativesPart4Equations).
+constexpr bool Derivatives4InUnit = false;
+
+namespace derivatives4 {
+
+constexpr int RecordSize = 10;  // a property record, FluidPropertiesPh
+
+// Pump 1.
+constexpr int Pump1InverseTwoMinusTan = 0;  // 1/(2-tan(PompeCentrifugeDyn1.theta))
+constexpr int Pump1InverseTorqueNom = 1;    // 1.0/PompeCentrifugeDyn1.Cr_nom
+
+// simulation.nonlinear[4], written by each residual evaluation and read by the Jacobian of
+// the same evaluation.
+constexpr int InletAbsFlow = 2;             // abs(VolumeC3.Cs.Q)
+constexpr int InletTurbulent = 3;           // abs(VolumeC3.Cs.Q) > the PerteDP7 threshold
+constexpr int InletFriction = 4;            // loss factor times the quadratic flow term
+constexpr int InletAreaSquare = 5;          // PerteDP7.A^2
+constexpr int InletAreaDensity = 6;         // 2.0*(PerteDP7.A^2*PerteDP7.pro.d)
+constexpr int InletInverseAreaDensity = 7;  // its reciprocal
+constexpr int InletHeight = 8;              // the altitude difference of PerteDP7
+constexpr int InletHeadAbove = 9;           // max(Bache1.z - Bache1.ze1, 0)
+constexpr int InletSectionSquare = 10;      // the section factor squared
+constexpr int InletTurbulentEntry = 11;     // abs(VolumeC3.Cs.Q) > the inlet threshold
+constexpr int InletInverseTankDensity = 12;  // 1.0/Bache1.pro.d
+constexpr int InletRecordPerteDP7 = 13;     // PerteDP7.pro_rec2.78_
+constexpr int InletRecordVanneTOR2 = InletRecordPerteDP7 + RecordSize;  // VanneTOR2.pro_rec2.79_
+constexpr int InletRecordVanneTOR1 = InletRecordVanneTOR2 + RecordSize;  // VanneTOR1.pro_rec2.80_
+
+// The first offset after the first half of the block.
+constexpr int FirstHalfEnd = InletRecordVanneTOR1 + RecordSize;
+static_assert(FirstHalfEnd <= BlockTemporariesSize, "block temporaries");
+
+}  // namespace derivatives4

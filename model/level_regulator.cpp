@@ -1,0 +1,163 @@
+// The level-switch and valve logic of ReguNiveau1 (model/level_regulator.h), its instances in
+// evaluation order.
+#include "model/level_regulator.h"
+
+#include "model/discrete_variables.h"
+#include "model/families.h"
+#include "model/logic_elements.h"
+#include "model/logic_steps.h"
+#include "model/time_events.h"
+
+namespace {
+
+constexpr int TankLevel = 45;  // X[45], Bache1.z
+
+// A level switch: the level signal (a fixed level or the tank level), its two threshold
+// relations, the one its chooser reports, and the pulse element fed by two copies of it.
+struct LevelSwitch {
+  int selector, fixedLevel, signal;  // signal := selector ? fixedLevel : Bache1.z
+  RelationEntry above;               // signal > Constante2.k
+  int aboveBound, aboveState;
+  RelationEntry below;               // signal < Constante1.k
+  int belowBound, belowState;
+  int chooser, detected;             // detected := chooser ? aboveState : belowState
+  ImpulseElement pulse;              // u0 and u are copies of detected
+};
+
+#define ZEN_SWITCH_SIGNAL(S) "ReguNiveau1." S ".valeur.signal"
+#define ZEN_ABOVE(S, K)                                                                     \
+  {K, RelationOperator::Greater, ZEN_SWITCH_SIGNAL(S) " > ReguNiveau1." S ".Constante2.k",  \
+   "(" ZEN_SWITCH_SIGNAL(S) ")-(ReguNiveau1." S ".Constante2.k)"}
+#define ZEN_BELOW(S, K)                                                                     \
+  {K, RelationOperator::Less, ZEN_SWITCH_SIGNAL(S) " < ReguNiveau1." S ".Constante1.k",     \
+   "(" ZEN_SWITCH_SIGNAL(S) ")-(ReguNiveau1." S ".Constante1.k)"}
+
+constexpr LevelSwitch kMin1 = {
+    1619, 1620, 1626, ZEN_ABOVE("STCapteurNiveauMin1", 7), 1610, 1613,
+    ZEN_BELOW("STCapteurNiveauMin1", 8), 1609, 1614, 1612, 1611,
+    {1625, 1622, 1624, 1623, 1621, 31, TimeEventNiveauMin1Imp1, PreSlotOf(1625),
+     PreSlotOf(1622)}};
+constexpr LevelSwitch kMax1 = {
+    1638, 1639, 1645, ZEN_ABOVE("STCapteurNiveauMax1", 9), 1629, 1632,
+    ZEN_BELOW("STCapteurNiveauMax1", 10), 1628, 1633, 1631, 1630,
+    {1644, 1641, 1643, 1642, 1640, 34, TimeEventNiveauMax1Imp1, PreSlotOf(1644),
+     PreSlotOf(1641)}};
+#undef ZEN_SWITCH_SIGNAL
+#undef ZEN_ABOVE
+#undef ZEN_BELOW
+
+constexpr bool IsValidSwitch(const LevelSwitch& s) {
+  return IsAuxiliary(s.selector) && IsAuxiliary(s.fixedLevel) && IsAuxiliary(s.signal) &&
+         IsAuxiliary(s.aboveBound) && IsAuxiliary(s.aboveState) && IsAuxiliary(s.belowBound) &&
+         IsAuxiliary(s.belowState) && IsAuxiliary(s.chooser) && IsAuxiliary(s.detected) &&
+         s.above.k >= 1 && s.above.k < s.below.k && s.below.k <= ModelRelationCount &&
+         IsValidElement(s.pulse);
+}
+static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1), "level switch out of range");
+
+static_assert(
+    SameText(kMin1.above.relationText,
+             "ReguNiveau1.STCapteurNiveauMin1.valeur.signal > "
+             "ReguNiveau1.STCapteurNiveauMin1.Constante2.k") &&
+        SameText(kMin1.above.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMin1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMin1.Constante2.k)") &&
+        SameText(kMin1.below.relationText,
+                 "ReguNiveau1.STCapteurNiveauMin1.valeur.signal < "
+                 "ReguNiveau1.STCapteurNiveauMin1.Constante1.k") &&
+        SameText(kMin1.below.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMin1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMin1.Constante1.k)") &&
+        SameText(kMax1.above.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax1.valeur.signal > "
+                 "ReguNiveau1.STCapteurNiveauMax1.Constante2.k") &&
+        SameText(kMax1.above.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax1.Constante2.k)") &&
+        SameText(kMax1.below.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax1.valeur.signal < "
+                 "ReguNiveau1.STCapteurNiveauMax1.Constante1.k") &&
+        SameText(kMax1.below.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax1.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax1.Constante1.k)"),
+    "relation texts");
+
+// The flip-flop HOP1 (set by the low-level pulses, reset by the high-level pulse), the valve
+// pulse STVanneTOR1.IMP1, the latch STVanneTOR1.RAZ1 and the on-delay
+// STVanneTOR1.POVanneTOR.TEX1.
+constexpr ResetFlipFlop kHop1 = {1545, 1549, 1546, 1547, 37, PreSlotOf(1545)};
+constexpr ImpulseElement kValvePulse = {
+    1590, 1587, 1589, 1588, 1586, 38, TimeEventVanneTorImp1, PreSlotOf(1590), PreSlotOf(1587)};
+constexpr EdgeSetLatch kRaz1 = {1550, 1554, 1551, 1552, 41, PreSlotOf(1550)};
+constexpr OnDelayElement kValveDelay = {1598, 1595, 1597, 1596, 1594, 43,
+                                        TimeEventVanneTorPoVanneTex1, PreSlotOf(1598),
+                                        PreSlotOf(1595)};
+static_assert(IsValidElement(kHop1) && IsValidElement(kValvePulse) && IsValidElement(kRaz1) &&
+                  IsValidElement(kValveDelay),
+              "element out of range");
+
+// STVanneTOR1.Pre1: the pre value of its input, ReguNiveau1.STVanneTOR1.Pre1.uL.signal.
+constexpr int kValvePreOutput = 1573;
+constexpr int kValvePreSlot = PreSlotOf(1572);
+
+// The gate chains between the elements, in order.
+constexpr logic::Step kValvePre[] = {  // STVanneTOR1.Pre1 and its negation
+    logic::Copy(1570, 1573), logic::Not(1571, 1570), logic::Copy(1567, 1571)};
+constexpr logic::Step kLowLevel[] = {  // the set input of HOP1: either low-level pulse
+    logic::Copy(1704, 1625), logic::Or(1705, 1703, 1704), logic::Copy(1546, 1705),
+    logic::Copy(1549, 1546)};
+constexpr logic::Step kHighLevel[] = {logic::Copy(1547, 1644)};  // the reset input of HOP1
+constexpr logic::Step kHopOutput[] = {logic::Copy(1548, 1545), logic::Copy(1554, 1548),
+                                      logic::Copy(1606, 1548), logic::Not(1607, 1606),
+                                      logic::Copy(1579, 1607)};
+constexpr logic::Step kLatchInputs[] = {logic::Copy(1580, 1590), logic::Or(1581, 1579, 1580),
+                                        logic::Copy(1552, 1581), logic::Copy(1551, 1548)};
+constexpr logic::Step kDelayInput[] = {logic::Copy(1553, 1550), logic::Copy(1568, 1553),
+                                       logic::And(1569, 1567, 1568), logic::Copy(1597, 1569),
+                                       logic::Copy(1596, 1569)};
+constexpr logic::Step kValveCommand[] = {  // the opening command of VanneTOR1
+    logic::Copy(1604, 1598), logic::And(1605, 1603, 1604), logic::Copy(1556, 1605)};
+static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLevel) &&
+                  logic::IsValidProgram(kHighLevel) && logic::IsValidProgram(kHopOutput) &&
+                  logic::IsValidProgram(kLatchInputs) && logic::IsValidProgram(kDelayInput) &&
+                  logic::IsValidProgram(kValveCommand) && IsAuxiliary(kValvePreOutput) &&
+                  kValvePreSlot >= 0,
+              "gate out of range");
+
+// The gates read neither parameters nor initial pre values.
+template <typename Steps>
+void RunGates(const Steps& steps, double* W) {
+  logic::Run(steps, W, nullptr, nullptr);
+}
+
+void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
+            double* Z, const double* DUSER, const int* IUSER) {
+  const double signal = IsTrue(W[s.selector]) ? W[s.fixedLevel] : X[TankLevel];
+  W[s.signal] = signal;
+  W[s.aboveState] = EvaluateRelation(data, Z, IUSER, s.above, signal, W[s.aboveBound]);
+  W[s.belowState] = EvaluateRelation(data, Z, IUSER, s.below, signal, W[s.belowBound]);
+  W[s.detected] = IsTrue(W[s.chooser]) ? W[s.aboveState] : W[s.belowState];
+  W[s.pulse.u0] = W[s.detected];
+  W[s.pulse.u] = W[s.detected];
+  Impulse(s.pulse, data, W, DUSER, IUSER);
+}
+
+}  // namespace
+
+void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* W, double* Z,
+                              const double* DUSER, const int* IUSER) {
+  W[kValvePreOutput] = data->named.preValues[kValvePreSlot];
+  RunGates(kValvePre, W);
+  Switch(kMin1, data, X, W, Z, DUSER, IUSER);
+  RunGates(kLowLevel, W);
+  Switch(kMax1, data, X, W, Z, DUSER, IUSER);
+  RunGates(kHighLevel, W);
+  ResetPriority(kHop1, data, W, IUSER);
+  RunGates(kHopOutput, W);
+  Impulse(kValvePulse, data, W, DUSER, IUSER);
+  RunGates(kLatchInputs, W);
+  EdgeSet(kRaz1, data, W, IUSER);
+  RunGates(kDelayInput, W);
+  OnDelay(kValveDelay, data, W, DUSER, IUSER);
+  RunGates(kValveCommand, W);
+}
