@@ -192,9 +192,7 @@ bool MixedSystemPass(MODEL_BLOCK_PARAMS) {
   CapteurT1Enthalpy(modelData, X, W, IUSER);
   Select(kVolumeC2Outlet, modelData, X, DP, W);
   ExchangerSide(kExchangerSystems[1], modelData, X, W, IUSER);
-  // simulation.nonlinear[3]: its opening, the start values of its 41 unknowns and its solve,
-  // with the solver's own difference quotients until its Jacobian function exists.
-  return true;
+  return SolveSimulation3(modelData, X, W, DP, IUSER, QiErr);
 }
 
 void Run(MODEL_BLOCK_PARAMS) {

@@ -4,13 +4,22 @@
 #pragma once
 
 #include "model/exchanger_heat.h"
+#include "model/start_values.h"
+#include "model/system_sim3.h"
 #include "model_fixture.h"
 
 namespace modeltest {
 
-// Water on both sides of every cell of EchangeurAPlaques1D2, side c warmer, distinct values
-// in every cell, reduced flows far above 0.001; the cell surface, the f-side flow and its
-// faces Hcf[1..6].
+// The network of simulation.nonlinear[3] at its start values (the c-side cells of
+// EchangeurAPlaques1D2 among them, at 290 K and 998 kg/m3).
+inline void SetNetworkStarts(ModelCall& call) {
+  for (const NetworkUnknown& u : kNetworkUnknowns) call.W[u.slot] = AuxiliaryStartValue(u.slot);
+}
+
+// The rest of what the cells of EchangeurAPlaques1D2 read: reduced flows far above 0.001,
+// viscosities and heat capacities of water on both sides and the f-side temperatures and
+// densities, distinct in every cell and colder than the c side's start; the cell surface, the
+// f-side flow and its faces Hcf[1..6].
 inline void SetCellInputs(ModelCall& call) {
   double* W = call.W.data();
   for (int i = 0; i < ExchangerCellCount; ++i) {
@@ -19,16 +28,22 @@ inline void SetCellInputs(ModelCall& call) {
     W[cell.f.qm] = 5000.0 + 10 * i;
     W[cell.c.mu] = 8.5e-4 + 1e-6 * i;
     W[cell.f.mu] = 1.1e-3 + 1e-6 * i;
-    W[cell.c.record] = 305.0 - i;   // T
-    W[cell.c.record + 1] = 995.5;   // d
     W[cell.c.record + 4] = 4179.0;  // cp
-    W[cell.f.record] = 288.0 + i;
-    W[cell.f.record + 1] = 999.2;
+    W[cell.f.record] = 280.0 + i;   // T
+    W[cell.f.record + 1] = 999.2;   // d
     W[cell.f.record + 4] = 4186.0;
   }
   W[kExchangers[kExchanger2Cells.exchanger].cell] = 198.8;
   W[kExchanger2Cells.Qcf] = 1064.0;
   for (int j = 1; j <= 6; ++j) W[738 + j] = 5.0e4 + 2.0e3 * j;  // Hcf[j]
+}
+
+// The block, with the network's unknowns starting from the values the test left in their
+// slots (their step history).
+inline bool RunBlock3(ModelCall& call) {
+  for (int i = 0; i < Simulation3UnknownCount; ++i)
+    call.named().stepHistory[Simulation3HistoryFirst + i] = call.W[kNetworkUnknowns[i].slot];
+  return call.RunBlock(dsmodelDerivativesPart3);
 }
 
 }  // namespace modeltest

@@ -30,11 +30,18 @@ constexpr double kSentinel = 1234.5;   // F[16..26] before a call
 constexpr int kSurface = 724;          // W: the cell surface
 constexpr int kLambdam = 112, kVc = 117, kVf = 118, kEmetal = 119;  // DP
 
-// The cells' inputs, the c-side flow and faces Hcc[1..6], the balances' presets and the
-// derivatives' sentinels.
+// The cells' inputs with distinct c-side temperatures, the c-side flow and faces Hcc[1..6],
+// the balances' presets and the derivatives' sentinels; the network at its start values for
+// the block.
 void SetCells(ModelCall& call) {
+  modeltest::SetNetworkStarts(call);
   modeltest::SetCellInputs(call);
   double* W = call.W.data();
+  for (int i = 0; i < ExchangerCellCount; ++i) {
+    const ExchangerCell& cell = kExchanger2Cells.cells[i];
+    W[cell.c.record] = 305.0 - i;  // T
+    W[cell.c.record + 1] = 995.5;  // d
+  }
   W[kExchanger2Cells.Q] = 300.0;
   const int cFaces[] = {175, 730, 731, 732, 733, 195};  // Hcc[1..6]
   for (int j = 0; j < 6; ++j) W[cFaces[j]] = 9.0e4 - 3.0e3 * j;
@@ -124,7 +131,7 @@ TEST(ExchangerCells, IndependentChecks) {
   SetVolume(call);  // for the block, once it runs VolumeC1
   for (const DiscreteExpressionEntry& e : kSimulation3Discretes) call.W[e.lhs] = 1.0;
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(modeltest::RunBlock3(call));
   ASSERT_EQ(call.QiErr, 0);
   ASSERT_TRUE(RunCells(call));
   const double* W = call.W.data();
@@ -387,14 +394,14 @@ TEST(Derivatives3Stretch, AfterTheMixedSystem) {
     SetVolume(call);
     for (const DiscreteExpressionEntry& e : kSimulation3Discretes) call.W[e.lhs] = 1.0;
     call.PrepareInitialCall(2);
-    ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+    ASSERT_TRUE(modeltest::RunBlock3(call));
     call.X[16] = std::nan("");  // EchangeurAPlaques1D2.Hmc[1]
     for (int f = 16; f <= 26; ++f) call.F[f] = kSentinel;
     if (event)
       call.PrepareEvent();
     else
       call.PrepareContinuous(2);
-    EXPECT_TRUE(call.RunBlock(dsmodelDerivativesPart3)) << event;
+    EXPECT_TRUE(modeltest::RunBlock3(call)) << event;
     const ModelInstanceHeader& h = call.head();
     if (event) {
       EXPECT_EQ(call.QiErr, 0);

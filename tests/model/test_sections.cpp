@@ -9,6 +9,7 @@
 #include "model/model_services.h"
 #include "model/start_values.h"
 #include "model/system_sim1.h"
+#include "model/system_sim3.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -361,9 +362,9 @@ TEST(StartValues, InitialCall) {
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
-  // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1 and
-  // those of the c-side cells of EchangeurAPlaques1D2, and the start of the f side of
-  // EchangeurAPlaques1D2 (its unknowns, from which its history entries are taken, and M).
+  // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1, the
+  // start of the f side of EchangeurAPlaques1D2 (its unknowns, from which its history
+  // entries are taken, and M) and the network's start values.
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
   late.W[1239] = 998.0;
@@ -372,13 +373,10 @@ TEST(StartValues, InitialCall) {
     late.W[w] = 290.0;
     late.W[w + 1] = 999.0;
   }
-  for (int w = 796; w <= 836; w += 10) {
-    late.W[w] = 290.0;
-    late.W[w + 1] = 998.0;
-  }
   for (const SystemUnknown& u : Simulation1System.unknowns)
     late.W[u.slot.index] = AuxiliaryStartValue(u.slot.index);
   late.W[Echangeur2FSide.m] = 249.0;
+  for (const NetworkUnknown& u : kNetworkUnknowns) late.W[u.slot] = AuxiliaryStartValue(u.slot);
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[493], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
