@@ -15,6 +15,7 @@
 #include "media/fluid.h"
 #include "media/water_if97.h"
 #include "model/derivatives3_temporaries.h"
+#include "model/exchanger_cside.h"
 #include "model/system_sim3.h"
 #include "model/volumes.h"
 
@@ -73,8 +74,9 @@ double Film(const ModelCall& call, const CellSide& s) {
 
 // Guards the low-flow switch of both sides and the exact zeros it leads to: a flow of
 // exactly 0.001 takes the correlation, anything below it (a negative stored flow included)
-// gives 0.0 without it; a side at rest with no flow through the cells exchanges nothing, and
-// equal side temperatures give no heat flow.
+// gives 0.0 without it, while a reversed side flow through the c-side chain takes it; a side
+// at rest with no flow through the cells exchanges nothing, and equal side temperatures give
+// no heat flow.
 TEST(ExchangerCells, LowFlowsAndExactZeros) {
   const ExchangerCell& cell = Cell(3);
   const struct {
@@ -98,6 +100,25 @@ TEST(ExchangerCells, LowFlowsAndExactZeros) {
         EXPECT_EQ(call.W[cell.dW], 0.0) << what;
       }
     }
+  }
+
+  // A reversed c side through its chain: the chain's reduced flows are magnitudes, so every
+  // cell takes the correlation.
+  ModelCall reversed;
+  SetCells(reversed);
+  reversed.W[kExchanger2Cells.Q] = -300.0;
+  ExchangerChannels(kExchangers[EchangeurAPlaques1D2], reversed.W.data(), reversed.DP.data());
+  ASSERT_TRUE(reversed.RunBlock([](MODEL_BLOCK_PARAMS) {
+    MODEL_BLOCK_ARGS_USED;
+    const CSideChain& chain = kCSides[0];
+    CSideSetUp(chain, modelData, W);
+    for (int k = 1; k <= CSideCellCount; ++k) CSideFriction(chain, k, modelData, W, DP);
+    ExchangerCellBalances(kExchanger2Cells, Derivatives3Temporaries(modelData) + b3Conductivities,
+                          modelData, F, W, DP, IUSER);
+  }));
+  for (const ExchangerCell& c : kExchanger2Cells.cells) {
+    EXPECT_GE(reversed.W[c.c.qm], 0.001);
+    EXPECT_LT(Relative(reversed.W[c.c.h], Film(reversed, c.c)), 1e-12);
   }
 
   ModelCall rest;
