@@ -8,8 +8,12 @@
 // section computes before this section (the boundary states) have no start value here.
 #pragma once
 
+#include <limits>
+
+#include "model/declare.h"
 #include "model/model_data.h"
 #include "model/parameter_values.h"
+#include "model/sections.h"
 
 struct AuxiliaryStart {
   int w;
@@ -301,3 +305,12 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
 
 // The start value of W[w], 0.0 for a variable without one.
 double AuxiliaryStartValue(int w);
+
+// For the static checks of the tables: the start value the model declares for a state or an
+// auxiliary variable, NaN for an auxiliary variable without one.
+constexpr double DeclaredStart(VariableRef v) {
+  if (v.array == ModelArray::X) return kStateStart[v.index];
+  for (const AuxiliaryStart& s : ModelAuxiliaryStarts)
+    if (s.w == v.index) return s.value;
+  return std::numeric_limits<double>::quiet_NaN();
+}

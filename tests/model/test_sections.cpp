@@ -352,8 +352,10 @@ TEST(StartValues, InitialCall) {
   EXPECT_EQ(call.W[2245], slots[9]);
   EXPECT_EQ(call.F[44], 0.0);
   // F[45] is not cleared: it is der(Bache1.z) of the tank balance after the initial equations,
-  // from the start density (which the derivative section solves again afterwards).
-  EXPECT_EQ(call.F[45], call.W[2284] / (call.DP[1004] * 997.3453137072643));
+  // from the density their system solved (which the derivative section solves again
+  // afterwards, to within the solvers' tolerances).
+  const double derivative = call.W[2284] / (call.DP[1004] * call.W[2299]);
+  EXPECT_NEAR(call.F[45], derivative, 1e-12 * std::fabs(derivative));
   EXPECT_EQ(call.X[45], call.DP[1011]);
 
   ModelCall late;
