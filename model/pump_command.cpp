@@ -101,12 +101,6 @@ static_assert(IsValidProgram(kPreGates) && IsValidProgram(kPre6Gates) &&
                   IsValidProgram(kMotorCommand),
               "gate out of range");
 
-// The gates read neither parameters nor initial pre values.
-template <typename Steps>
-void RunGates(const Steps& steps, double* W) {
-  Run(steps, W, nullptr, nullptr);
-}
-
 void ReadPre(const PreRead& p, const ModelInstanceData* data, double* W) {
   W[p.w] = data->named.preValues[PreSlotOf(p.of)];
 }
