@@ -8,8 +8,12 @@
 // section computes before this section (the boundary states) have no start value here.
 #pragma once
 
+#include <limits>
+
+#include "model/declare.h"
 #include "model/model_data.h"
 #include "model/parameter_values.h"
+#include "model/sections.h"
 
 struct AuxiliaryStart {
   int w;
@@ -221,13 +225,13 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1111, 0.0, Chosen},  // pump torque at rest
     {1112, 0.0, Stated},  // pump rh
     {1117, 100000.0, Stated},
-    {1129, 0.0, Chosen},  // iteration variable without a stated start
+    {1129, 998.0, Chosen},  // density of a property record
     {1150, 0.9999382872905375, Stated},  // PompeCentrifugeDyn2.w_a
     {1163, 0.4514996477109916, Stated},  // PompeCentrifugeDyn2.Qv
     {1166, 0.0, Chosen},  // pump torque at rest
     {1167, 0.0, Stated},  // pump rh
     {1172, 100000.0, Stated},
-    {1184, 0.0, Chosen},  // iteration variable without a stated start
+    {1184, 998.0, Chosen},  // density of a property record
     {1205, -4.140498095755179e-34, Stated},  // PompeCentrifugeDyn3.w_a
     {1218, -9.872099138881721e-33, Stated},  // PompeCentrifugeDyn3.Qv
     {1221, 0.0, Chosen},  // pump torque at rest
@@ -301,3 +305,12 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
 
 // The start value of W[w], 0.0 for a variable without one.
 double AuxiliaryStartValue(int w);
+
+// For the static checks of the tables: the start value the model declares for a state or an
+// auxiliary variable, NaN for an auxiliary variable without one.
+constexpr double DeclaredStart(VariableRef v) {
+  if (v.array == ModelArray::X) return kStateStart[v.index];
+  for (const AuxiliaryStart& s : ModelAuxiliaryStarts)
+    if (s.w == v.index) return s.value;
+  return std::numeric_limits<double>::quiet_NaN();
+}

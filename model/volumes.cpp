@@ -1,7 +1,10 @@
 // The enthalpy balance of a volume (model/volumes.h).
 #include "model/volumes.h"
 
+#include <initializer_list>
+
 #include "media/fluid.h"
+#include "model/check_valves.h"
 #include "model/families.h"
 #include "source/array_family.h"
 
@@ -39,6 +42,11 @@ constexpr VolumeMember kVolumes[] = {
      3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
      1, 76,                // V (DP), history entry of der(h)
      ZEN_VOLUME_TEXTS("VolumeA1")},
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeC1.P, VolumeC1.h, VolumeC1.mode, VolumeC1.fluid)",
+     979, 26, 978, 135, 982, 981,  // P, h, mode, fluid (DP), pro, BH
+     4, {{false, 992, 993}, {false, 996, 997}, {false, 1002, 1003}, {true, 13, 14}},
+     132, 70,              // Ce1, Ce2, Ce3 in, VolumeA1.Ce1 out; V (DP), history entry
+     ZEN_VOLUME_TEXTS("VolumeC1")},
     {"ThermoSysPro.Properties.Fluid.Ph(VolumeC2.P, VolumeC2.h, VolumeC2.mode, VolumeC2.fluid)",
      182, 4, 181, 45, 185, 184,
      4, {{false, 174, 195}, {false, 166, 198}, {false, 170, 171}, {true, 201, 202}},
@@ -86,6 +94,10 @@ static_assert(
                 "ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, "
                 "VolumeA1.fluid)",
                 "der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d") &&
+        VolumeTexts(VolumeC1,
+                    "ThermoSysPro.Properties.Fluid.Ph(VolumeC1.P, VolumeC1.h, VolumeC1.mode, "
+                    "VolumeC1.fluid)",
+                    "der(VolumeC1.h)", "VolumeC1.BH", "VolumeC1.V*VolumeC1.pro.d") &&
         VolumeTexts(VolumeC2,
                     "ThermoSysPro.Properties.Fluid.Ph(VolumeC2.P, VolumeC2.h, VolumeC2.mode, "
                     "VolumeC2.fluid)",
@@ -106,16 +118,18 @@ static_assert(
 
 }  // namespace
 
-void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
-                   double* F, double* W, const int* IUSER) {
+void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W) {
   const VolumeMember& v = kVolumes[volume];
-  {
-    CallSite site(v.callText);
-    StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
-                                                    arrayops::TruncateToInteger(W[v.mode]),
-                                                    arrayops::TruncateToInteger(DP[v.fluid])),
-                W + v.properties);
-  }
+  CallSite site(v.callText);
+  StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
+                                                  arrayops::TruncateToInteger(W[v.mode]),
+                                                  arrayops::TruncateToInteger(DP[v.fluid])),
+              W + v.properties);
+}
+
+void VolumeEnthalpyBalance(VolumeId volume, ModelInstanceData* data, const double* DP,
+                           double* F, double* W, const int* IUSER) {
+  const VolumeMember& v = kVolumes[volume];
   double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
   for (int i = 1; i < v.termCount; ++i) {
     const double term = W[v.terms[i].flow] * W[v.terms[i].enthalpy];
@@ -124,4 +138,19 @@ void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, co
   W[v.balance] = bh;
   ScalarEquation(F[v.state], data->named.stepHistory[v.history], W[v.balance],
                  DP[v.volume] * W[v.properties + 1], ScalarForm::Singular, v.text, data, IUSER);
+}
+
+void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
+                   double* F, double* W, const int* IUSER) {
+  VolumeProperties(volume, X, DP, W);
+  VolumeEnthalpyBalance(volume, data, DP, F, W, IUSER);
+}
+
+void MixingVolumeC1(double* inletTemporaries, ModelInstanceData* data, const double* X,
+                    const double* DP, double* F, double* W, double* Z, const int* IUSER) {
+  VolumeProperties(VolumeC1, X, DP, W);
+  for (CheckValveId valve : {ClapetDP0_1, ClapetDP0_2, ClapetDP0_3})
+    CheckValveInletEnthalpy(valve, inletTemporaries + valve * CheckValveInletTemporaryCount,
+                            data, X, W, Z, IUSER);
+  VolumeEnthalpyBalance(VolumeC1, data, DP, F, W, IUSER);
 }
