@@ -48,6 +48,48 @@ static_assert(SameText(kShafts[0].speed.numeratorText,
                   SameText(kShafts[0].speed.denominatorText, "Moteur3.J"),
               "motor shaft texts");
 
+struct MotorCurrentRow {
+  MotorId motor;
+  CouplingId coupling;
+  int command;       // W: the pump's command
+  int voltage;       // W: Um
+  int current;       // X: Im
+  int inductance;    // DP: Lm
+  int resistance;    // DP: Rm
+  int torqueFactor;  // DP: Cm per unit current
+  int torque;        // W: Cm
+  int history;       // of der(Im)
+  ScalarEquationText currentRate;
+};
+
+#define ZEN_MOTOR_CURRENT(M) \
+  {"der(" M ".Im)", " -(" M ".Km*" M ".w-" M ".Um+" M ".Rm*" M ".Im)", M ".Lm"}
+constexpr MotorCurrentRow kCurrents[] = {
+    {Moteur3, CoupleurMecanique3, 2036, 1070, 31, 158, 159, 160, 1068, 87,
+     ZEN_MOTOR_CURRENT("Moteur3")},
+};
+#undef ZEN_MOTOR_CURRENT
+
+static_assert(AllOf(kCurrents,
+                    [](const MotorCurrentRow& r) {
+                      const char* name = kMotors[r.motor].name;
+                      return IsAuxiliary(r.command) && IsAuxiliary(r.voltage) &&
+                             IsValid(XRef(r.current)) && IsParameter(r.inductance) &&
+                             IsParameter(r.resistance) && IsParameter(r.torqueFactor) &&
+                             IsAuxiliary(r.torque) && r.history >= 0 &&
+                             r.history < ModelHistoryCount &&
+                             FollowsRule(r.currentRate.name, "der(@.Im)", name) &&
+                             FollowsRule(r.currentRate.numeratorText,
+                                         " -(@.Km*@.w-@.Um+@.Rm*@.Im)", name) &&
+                             FollowsRule(r.currentRate.denominatorText, "@.Lm", name);
+                    }),
+              "motor current row");
+static_assert(SameText(kCurrents[0].currentRate.numeratorText,
+                       " -(Moteur3.Km*Moteur3.w-Moteur3.Um+Moteur3.Rm*Moteur3.Im)") &&
+                  SameText(kCurrents[0].currentRate.name, "der(Moteur3.Im)") &&
+                  SameText(kCurrents[0].currentRate.denominatorText, "Moteur3.Lm"),
+              "motor current texts");
+
 struct PumpDriveRow {
   PumpId pump;
   CouplingId coupling;  // the motor's torque Ctr, the pump's torque Cr and speed w
@@ -157,6 +199,12 @@ const MotorShaftRow& ShaftOf(MotorId motor) {
   return kShafts[0];
 }
 
+const MotorCurrentRow& CurrentOf(MotorId motor) {
+  for (const MotorCurrentRow& r : kCurrents)
+    if (r.motor == motor) return r;
+  return kCurrents[0];
+}
+
 const PumpDriveRow& DriveOf(PumpId pump) {
   for (const PumpDriveRow& d : kDrives)
     if (d.pump == pump) return d;
@@ -202,6 +250,20 @@ void MotorShaft(MotorId motor, const double* X, double* F, double* W, const doub
   const double load = -((DP[s.friction] * X[c.motorSpeed] - W[s.torque]) + W[c.motorTorque]);
   ScalarEquation(F[c.motorSpeed], LastValue(data, s.history), load, DP[s.inertia],
                  ScalarForm::AlwaysSingular, s.speed, data, IUSER);
+}
+
+void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
+                  ModelInstanceData* data, const int* IUSER) {
+  const MotorCurrentRow& r = CurrentOf(motor);
+  const Motor& m = kMotors[motor];
+  const Coupling& c = kCouplings[r.coupling];
+  W[r.voltage] = IsTrue(W[r.command]) ? DP[m.ualim] : 0.0;
+  const double emf =
+      -((W[m.km] * X[c.motorSpeed] - W[r.voltage]) + DP[r.resistance] * X[r.current]);
+  ScalarEquation(F[r.current], LastValue(data, r.history), emf, DP[r.inductance],
+                 ScalarForm::AlwaysSingular, r.currentRate, data, IUSER);
+  F[c.delta] = X[c.motorSpeed] - X[c.pumpSpeed];
+  W[r.torque] = DP[r.torqueFactor] * X[r.current];
 }
 
 void PumpDynamics(PumpId pump, const double* X, double* F, double* W, const double* DP,

@@ -10,6 +10,12 @@
 void MotorShaft(MotorId motor, const double* X, double* F, double* W, const double* DP,
                 ModelInstanceData* data, const int* IUSER);
 
+// The motor's electrical side and its coupling: Um := Ualim while the pump's command holds,
+// else 0.0; der(Im) from Lm der(Im) = -(Km w - Um + Rm Im) (a zero inductance is always
+// singular); der(delta) := w - the pump's w; Cm := the torque factor times Im.
+void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
+                  ModelInstanceData* data, const int* IUSER);
+
 // The subexpressions of one pump's characteristic that the model keeps (doubles from the
 // pump's store, in this order); the crossing block reads the first again.
 enum PumpStored : int {
