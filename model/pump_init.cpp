@@ -73,7 +73,6 @@ constexpr PumpOp kPump3Program[] = {
 };
 
 #define ZEN_PROGRAM(p) p, static_cast<int>(std::size(p))
-extern const PumpInit kPumpInit[];
 constexpr PumpInit kPumpInit[] = {
     {1095, 356, 357, 169, 33, 60, 1060, 1024, 997, 996, 128, 28, 29, 1049, 1050, 149,
      {220, 224, 248, 222, 249, 218, 219, 221, 223, 225, 226, 227, 228, 229, 230, 231, 232,

@@ -161,7 +161,7 @@ enum PumpSlot : int {
 };
 
 // By PumpId.
-extern const PumpInit kPumpInit[];
+extern const PumpInit kPumpInit[Pump3 + 1];
 
 // Runs stretch s (0 first) of the pump's program: the statements after the s-th Pause up to
 // the next one.
