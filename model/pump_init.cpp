@@ -38,7 +38,6 @@ namespace Fluid = ThermoSysPro::Properties::Fluid;
     {FieldU, false, ZEN_BOUNDS_U(P ".pro")},                                                \
     {FieldT, false, ZEN_BOUNDS_T(P ".pro")}}}
 
-#define ZEN_OPS(...) __VA_ARGS__
 using O = PumpOp;
 
 // Pump 1: its record and mass flow at the end of link 1; then its characteristic, cut where
@@ -88,7 +87,6 @@ constexpr PumpInit kPumpInit[] = {
      ZEN_PUMP_TEXTS("PompeCentrifugeDyn3", 130), ZEN_PROGRAM(kPump3Program)},
 };
 #undef ZEN_PROGRAM
-#undef ZEN_OPS
 #undef ZEN_PUMP_TEXTS
 #undef ZEN_NO_BOUNDS
 
@@ -152,6 +150,8 @@ constexpr QuotedPumpText kQuotedPumpTexts[] = {
     {kPump2Texts.headMin, "PompeCentrifugeDyn2.hn >= 0.0"},
     {kPump2Texts.density.minText, "PompeCentrifugeDyn2.pro.d >= 1E-009"},
     {kPump2Texts.density.maxText, "PompeCentrifugeDyn2.pro.d <= 100000.0"},
+    {kPumpInit[Pump1].texts.density.minText, "PompeCentrifugeDyn1.pro.d >= 1E-009"},
+    {kPumpInit[Pump1].texts.density.maxText, "PompeCentrifugeDyn1.pro.d <= 100000.0"},
     {kPumpInit[Pump3].texts.pass2[0].bounds.minText, "PompeCentrifugeDyn3.pro.x >= 0.0"},
 };
 static_assert(AllOf(kQuotedPumpTexts,
