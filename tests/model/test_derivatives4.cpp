@@ -365,7 +365,7 @@ TEST_F(Block4, PumpVolumeAndInletAngle) {
          const double w = b.W[1095];
          const double high = (1.0 / 1.8 * (1.0 + 0.2 * 0.2)) * 0.3;
          return b.W[1121] == high && b.W[1098] == (w * w) * high &&
-                b.F[32] == (50 - b.W[1111]) / b.DP[167] && b.W[1113] == b.W[1111] * 150 &&
+                b.F[32] == (50 - b.W[1111]) / b.DP[167] && b.W[1113] == b.W[1111] * b.X[32] &&
                 b.W[1116] == b.W[997] - b.W[1024] &&
                 b.F[33] == (b.W[1113] - 0.3 * b.W[1116]) / (b.DP[168] * 998) &&
                 b.W[12] == (b.W[13] * b.W[14] + b.W[17] * b.W[18]) - 900 * b.W[22] &&
