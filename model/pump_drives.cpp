@@ -158,11 +158,14 @@ struct PumpDriveRow {
   ScalarEquationText enthalpyRate;
 };
 
-// P the pump, M the motor driving it, Q the connector whose flow passes the pump.
-#define ZEN_PUMP_DRIVE_TEXTS(P, M, Q)                                                       \
+// The texts of a pump's characteristic factor, P the pump.
+#define ZEN_PUMP_CHARACTERISTIC_TEXTS(P)                                                     \
   P ".Qv_a", P ".w_a", "1+exp((-50.0)*" P ".w_a)", "1+exp(50.0*" P ".w_a)",                \
       "1+exp((-50.0)*tan(" P ".theta))", "1+exp(50.0*tan(" P ".theta))",                   \
-      "1+tan(" P ".theta)^2", "2-tan(" P ".theta)",                                        \
+      "1+tan(" P ".theta)^2"
+// P the pump, M the motor driving it, Q the connector whose flow passes the pump.
+#define ZEN_PUMP_DRIVE_TEXTS(P, M, Q)                                                       \
+  ZEN_PUMP_CHARACTERISTIC_TEXTS(P), "2-tan(" P ".theta)",                                  \
       "9.80665*(" P ".pro.d*" P ".Qv_nom*" P ".hn_nom)", P ".rh_nom",                      \
       "9.80665*(" P ".pro.d*" P ".Qv_nom*" P ".hn_nom)/" P ".rh_nom", P ".w_nom",          \
       P ".Cr_nom", {P ".Cr", " -" P ".Cr_a", " -1.0/" P ".Cr_nom"},                       \
@@ -197,10 +200,6 @@ constexpr PumpCharacteristicRow CharacteristicOf(const PumpDriveRow& d) {
 }
 
 // The pumps whose characteristic ends one block and whose torque follows in the next.
-#define ZEN_PUMP_CHARACTERISTIC_TEXTS(P)                                                     \
-  P ".Qv_a", P ".w_a", "1+exp((-50.0)*" P ".w_a)", "1+exp(50.0*" P ".w_a)",                \
-      "1+exp((-50.0)*tan(" P ".theta))", "1+exp(50.0*tan(" P ".theta))",                   \
-      "1+tan(" P ".theta)^2"
 constexpr PumpCharacteristicRow kCharacteristics[] = {
     {Pump1, 1095, 1096, 356, 357, 1105, 1119,
      ZEN_PUMP_CHARACTERISTIC_TEXTS("PompeCentrifugeDyn1")},

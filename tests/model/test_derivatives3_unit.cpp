@@ -76,22 +76,13 @@ namespace {
 // after the initialisation is the end of CmdPompes.STPO1.TPL.IMP1 at its length 0.1, and once
 // that event is handled its output is 0.0.
 TEST_F(Derivatives3Unit, TplPulseEndsAtItsTimeEvent) {
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-  fmi2EventInfo info{};
-  info.newDiscreteStatesNeeded = fmi2True;
-  for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
-    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
+  ToContinuousTime();
   ASSERT_TRUE(info.nextEventTimeDefined);
   EXPECT_EQ(info.nextEventTime, 0.1);
   EXPECT_EQ(W(1831), 1.0);
-  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   ASSERT_EQ(fmi.fmi2SetTime(c, info.nextEventTime), fmi2OK) << log.LogText();
   ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
-  info.newDiscreteStatesNeeded = fmi2True;
-  for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
-    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
+  ASSERT_NO_FATAL_FAILURE(EventIteration());
   EXPECT_EQ(W(1831), 0.0);
   ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   double dx[47] = {};
