@@ -98,8 +98,10 @@ TEST_F(Pump1Logic, TplPulses) {
   EXPECT_EQ(Reached(TimeEventStpo1TplImp2), reached2);
   Call(CallKind::Continuous, 0.05, kCommandDiscretes, Command);
   EXPECT_EQ(W[1831], 1.0);
-  Event(0.1);
+  // Within 4e-14 (|t| + DUSER[3]) below the end counts as reached.
+  Event(0.1 - 3e-15);
   EXPECT_EQ(Reached(TimeEventStpo1TplImp1), 1);
+  EXPECT_EQ(call.head().iterateAgain, 1);
   EXPECT_EQ(W[1831], 0.0);
   EXPECT_EQ(W[1816], 0.0);
 
@@ -206,6 +208,9 @@ TEST_F(Pump1Logic, LowLevelVote) {
       {"0.9: Min4 and Min3 together",
        {{1.0, {{kTankLevel, 0.9}}, {{1701, 1}, {1682, 1}, {1663, 1}, {1709, 1}, {1706, 3}}},
         {1.1, {}, {{1701, 0}, {1682, 0}, {1663, 0}, {1709, 0}, {1706, 0}}}}},
+      {"Min4 and Min3 forced together: two of three trip",
+       {{1.0, {{1676, 1.0}, {1677, 0.5}, {1695, 1.0}, {1696, 0.5}},
+         {{1701, 1}, {1682, 1}, {1663, 0}, {1706, 2}, {1709, 1}}}}},
       {"Min3 forced, Min4 0.2 s later",
        {{1.0, {{1676, 1.0}, {1677, 0.5}}, {{1682, 1}, {1701, 0}, {1709, 0}}},
         {1.1, {}, {{1682, 0}, {1709, 0}}},
