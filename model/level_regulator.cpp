@@ -163,12 +163,6 @@ static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLeve
                   kValvePreSlot >= 0,
               "gate out of range");
 
-// The gates read neither parameters nor initial pre values.
-template <typename Steps>
-void RunGates(const Steps& steps, double* W) {
-  logic::Run(steps, W, nullptr, nullptr);
-}
-
 void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
             double* Z, const double* DUSER, const int* IUSER) {
   const double signal = IsTrue(W[s.selector]) ? W[s.fixedLevel] : X[TankLevel];
@@ -180,6 +174,8 @@ void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, doub
   W[s.pulse.u] = W[s.detected];
   Impulse(s.pulse, data, W, DUSER, IUSER);
 }
+
+using logic::RunGates;
 
 }  // namespace
 

@@ -10,21 +10,9 @@
 
 namespace {
 
-// A Pre element: its output W[w] is the pre value of its input.
-struct PreElement {
-  int w;
-  int preSlot;
-};
-
-constexpr bool IsValidPre(const PreElement& p) {
-  return IsAuxiliary(p.w) && p.preSlot >= 0 && p.preSlot < ModelDiscreteCount;
-}
-
-constexpr PreElement kStpo1Pre = {1803, PreSlotOf(1802)};    // CmdPompes.STPO1.Pre1
-constexpr PreElement kPre2 = {1741, PreSlotOf(1740)};        // CmdPompes.Pre2
-constexpr PreElement kSecoursPre = {2245, PreSlotOf(2244)};  // CmdPompes.NormalSecours1.Pre1
-static_assert(IsValidPre(kStpo1Pre) && IsValidPre(kPre2) && IsValidPre(kSecoursPre),
-              "pre element out of range");
+constexpr PreElement kStpo1Pre = PreOf(1803, 1802);    // CmdPompes.STPO1.Pre1
+constexpr PreElement kPre2 = PreOf(1741, 1740);        // CmdPompes.Pre2
+constexpr PreElement kSecoursPre = PreOf(2245, 2244);  // CmdPompes.NormalSecours1.Pre1
 
 // The interlock W[1797]: not the STPO1.Pre1 signal.
 constexpr logic::Step kInterlock[] = {logic::Copy(1800, 1803), logic::Not(1801, 1800),
@@ -74,7 +62,8 @@ constexpr OnDelayElement kStartDelay = {1861, 1858, 1860, 1859, 1857, 27,
 constexpr logic::Step kRunCommand[] = {logic::Copy(1867, 1861), logic::And(1868, 1866, 1867),
                                        logic::Copy(1740, 1868), logic::Copy(1786, 1740)};
 
-static_assert(IsValidElement(kTplImp1) && IsValidElement(kTplImp2) &&
+static_assert(IsValidElement(kStpo1Pre) && IsValidElement(kPre2) &&
+                  IsValidElement(kSecoursPre) && IsValidElement(kTplImp1) && IsValidElement(kTplImp2) &&
                   IsValidElement(kStartPulse) && IsValidElement(kRaz1) &&
                   IsValidElement(kStartDelay),
               "element out of range");
@@ -84,16 +73,6 @@ static_assert(logic::IsValidProgram(kInterlock) && logic::IsValidProgram(kNotRun
                   logic::IsValidProgram(kStopRequest) && logic::IsValidProgram(kReset) &&
                   logic::IsValidProgram(kDelayInput) && logic::IsValidProgram(kRunCommand),
               "gate out of range");
-
-// The gates read neither parameters nor initial pre values.
-template <typename Steps>
-void RunGates(const Steps& steps, double* W) {
-  logic::Run(steps, W, nullptr, nullptr);
-}
-
-void ReadPre(const PreElement& p, const ModelInstanceData* data, double* W) {
-  W[p.w] = data->named.preValues[p.preSlot];
-}
 
 }  // namespace
 

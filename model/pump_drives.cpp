@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "model/logic_steps.h"
 #include "source/checked.h"
 
 namespace {
@@ -50,26 +49,26 @@ static_assert(SameText(kShafts[0].speed.numeratorText,
                   SameText(kShafts[0].speed.denominatorText, "Moteur3.J"),
               "motor shaft texts");
 
-// The electric side of a motor: the supply by its run command, the winding current and the
-// motor torque, with the coupling's twist rate between them.
 struct MotorCurrentRow {
   MotorId motor;
   CouplingId coupling;
-  int command;     // W: the run command
-  int voltage;     // W: Um
-  int resistance;  // DP: Rm
-  int inductance;  // DP: Lm
-  int current;     // X: Im
-  int torqueGain;  // DP: the torque per unit current
-  int torque;      // W: Cm
-  int history;     // of der(Im)
-  ScalarEquationText rate;
+  int command;       // W: the pump's command
+  int voltage;       // W: Um
+  int current;       // X: Im
+  int inductance;    // DP: Lm
+  int resistance;    // DP: Rm
+  int torqueFactor;  // DP: Cm per unit current
+  int torque;        // W: Cm
+  int history;       // of der(Im)
+  ScalarEquationText currentRate;
 };
 
 #define ZEN_MOTOR_CURRENT(M) \
   {"der(" M ".Im)", " -(" M ".Km*" M ".w-" M ".Um+" M ".Rm*" M ".Im)", M ".Lm"}
 constexpr MotorCurrentRow kCurrents[] = {
-    {Moteur1, CoupleurMecanique1, 1786, 1051, 148, 147, 29, 149, 1049, 71,
+    {Moteur3, CoupleurMecanique3, 2036, 1070, 31, 158, 159, 160, 1068, 87,
+     ZEN_MOTOR_CURRENT("Moteur3")},
+    {Moteur1, CoupleurMecanique1, 1786, 1051, 29, 147, 148, 149, 1049, 71,
      ZEN_MOTOR_CURRENT("Moteur1")},
 };
 #undef ZEN_MOTOR_CURRENT
@@ -78,20 +77,24 @@ static_assert(AllOf(kCurrents,
                     [](const MotorCurrentRow& r) {
                       const char* name = kMotors[r.motor].name;
                       return IsAuxiliary(r.command) && IsAuxiliary(r.voltage) &&
-                             IsParameter(r.resistance) && IsParameter(r.inductance) &&
-                             IsValid(XRef(r.current)) && IsParameter(r.torqueGain) &&
+                             IsValid(XRef(r.current)) && IsParameter(r.inductance) &&
+                             IsParameter(r.resistance) && IsParameter(r.torqueFactor) &&
                              IsAuxiliary(r.torque) && r.history >= 0 &&
                              r.history < ModelHistoryCount &&
-                             FollowsRule(r.rate.name, "der(@.Im)", name) &&
-                             FollowsRule(r.rate.numeratorText, " -(@.Km*@.w-@.Um+@.Rm*@.Im)",
-                                         name) &&
-                             FollowsRule(r.rate.denominatorText, "@.Lm", name);
+                             FollowsRule(r.currentRate.name, "der(@.Im)", name) &&
+                             FollowsRule(r.currentRate.numeratorText,
+                                         " -(@.Km*@.w-@.Um+@.Rm*@.Im)", name) &&
+                             FollowsRule(r.currentRate.denominatorText, "@.Lm", name);
                     }),
               "motor current row");
-static_assert(SameText(kCurrents[0].rate.name, "der(Moteur1.Im)") &&
-                  SameText(kCurrents[0].rate.numeratorText,
+static_assert(SameText(kCurrents[0].currentRate.numeratorText,
+                       " -(Moteur3.Km*Moteur3.w-Moteur3.Um+Moteur3.Rm*Moteur3.Im)") &&
+                  SameText(kCurrents[0].currentRate.name, "der(Moteur3.Im)") &&
+                  SameText(kCurrents[0].currentRate.denominatorText, "Moteur3.Lm") &&
+                  SameText(kCurrents[1].currentRate.name, "der(Moteur1.Im)") &&
+                  SameText(kCurrents[1].currentRate.numeratorText,
                            " -(Moteur1.Km*Moteur1.w-Moteur1.Um+Moteur1.Rm*Moteur1.Im)") &&
-                  SameText(kCurrents[0].rate.denominatorText, "Moteur1.Lm") &&
+                  SameText(kCurrents[1].currentRate.denominatorText, "Moteur1.Lm") &&
                   SameText(kShafts[1].speed.name, "der(Moteur1.w)") &&
                   SameText(kShafts[1].speed.numeratorText,
                            " -(Moteur1.D*Moteur1.w-Moteur1.Cm+Moteur1.Ctr)") &&
@@ -264,6 +267,12 @@ const MotorShaftRow& ShaftOf(MotorId motor) {
   return kShafts[0];
 }
 
+const MotorCurrentRow& CurrentOf(MotorId motor) {
+  for (const MotorCurrentRow& r : kCurrents)
+    if (r.motor == motor) return r;
+  return kCurrents[0];
+}
+
 const PumpDriveRow& DriveOf(PumpId pump) {
   for (const PumpDriveRow& d : kDrives)
     if (d.pump == pump) return d;
@@ -323,20 +332,6 @@ void CharacteristicFactor(const PumpCharacteristicRow& d, double c, double* W,
 
 }  // namespace
 
-void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
-                  ModelInstanceData* data, const int* IUSER) {
-  const MotorCurrentRow* r = kCurrents;
-  while (r->motor != motor) ++r;
-  const Coupling& c = kCouplings[r->coupling];
-  logic::RunStep(logic::Supply(r->voltage, r->command, kMotors[motor].ualim), W, DP, nullptr);
-  const double drive = -((W[kMotors[motor].km] * X[c.motorSpeed] - W[r->voltage]) +
-                         DP[r->resistance] * X[r->current]);
-  ScalarEquation(F[r->current], LastValue(data, r->history), drive, DP[r->inductance],
-                 ScalarForm::AlwaysSingular, r->rate, data, IUSER);
-  F[c.delta] = X[c.motorSpeed] - X[c.pumpSpeed];
-  W[r->torque] = DP[r->torqueGain] * X[r->current];
-}
-
 void PumpOperatingFactor(PumpId pump, double* W, const double* DP, double* stored) {
   const PumpCharacteristicRow* r = kCharacteristics;
   while (r->pump != pump) ++r;
@@ -351,6 +346,20 @@ void MotorShaft(MotorId motor, const double* X, double* F, double* W, const doub
   const double load = -((DP[s.friction] * X[c.motorSpeed] - W[s.torque]) + W[c.motorTorque]);
   ScalarEquation(F[c.motorSpeed], LastValue(data, s.history), load, DP[s.inertia],
                  ScalarForm::AlwaysSingular, s.speed, data, IUSER);
+}
+
+void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
+                  ModelInstanceData* data, const int* IUSER) {
+  const MotorCurrentRow& r = CurrentOf(motor);
+  const Motor& m = kMotors[motor];
+  const Coupling& c = kCouplings[r.coupling];
+  W[r.voltage] = IsTrue(W[r.command]) ? DP[m.ualim] : 0.0;
+  const double emf =
+      -((W[m.km] * X[c.motorSpeed] - W[r.voltage]) + DP[r.resistance] * X[r.current]);
+  ScalarEquation(F[r.current], LastValue(data, r.history), emf, DP[r.inductance],
+                 ScalarForm::AlwaysSingular, r.currentRate, data, IUSER);
+  F[c.delta] = X[c.motorSpeed] - X[c.pumpSpeed];
+  W[r.torque] = DP[r.torqueFactor] * X[r.current];
 }
 
 void PumpDynamics(PumpId pump, const double* X, double* F, double* W, const double* DP,

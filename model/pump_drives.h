@@ -10,9 +10,9 @@
 void MotorShaft(MotorId motor, const double* X, double* F, double* W, const double* DP,
                 ModelInstanceData* data, const int* IUSER);
 
-// The electric side of a motor: Um := Ualim while its run command holds, else 0.0; der(Im)
-// from Lm der(Im) = -(Km w - Um + Rm Im) (a zero inductance is always singular); the twist
-// rate der(delta) := w - the pump's speed; Cm := the torque gain times Im.
+// The motor's electrical side and its coupling: Um := Ualim while the pump's command holds,
+// else 0.0; der(Im) from Lm der(Im) = -(Km w - Um + Rm Im) (a zero inductance is always
+// singular); der(delta) := w - the pump's w; Cm := the torque factor times Im.
 void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
                   ModelInstanceData* data, const int* IUSER);
 
