@@ -1,11 +1,17 @@
 // The eighth block: it continues the derivative section with the mixed system around
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
-// of the two exchangers' c sides and the network solve), then the derivatives after it.
+// of the two exchangers' c sides and the network solve), then the derivatives after it: the
+// cells of EchangeurAPlaques1D2, VolumeC1, the command of pump 1, Moteur1 and the operating
+// factor of pump 1.
 #include "model/derivatives3_temporaries.h"
+#include "model/exchanger_heat.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
+#include "model/pump1_command.h"
+#include "model/pump_drives.h"
 #include "model/system_sim3.h"
 #include "model/tank.h"
+#include "model/volumes.h"
 
 namespace {
 
@@ -198,9 +204,19 @@ void Run(MODEL_BLOCK_PARAMS) {
   if (!SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr,
                               [&] { return MixedSystemPass(MODEL_BLOCK_ARGS); }))
     return;
-  // After the mixed system: the cell heat transfer and energy balances of
-  // EchangeurAPlaques1D2, the mixing volume VolumeC1, the plant logic, the pump-1 command and
-  // Moteur1, to the end of the block.
+  double* t = Derivatives3Temporaries(modelData);
+  ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
+  if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
+  Pump1Command(modelData, X, W, Z, DP, DUSER, IUSER);
+  MotorCurrent(Moteur1, X, F, W, DP, modelData, IUSER);
+  MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);
+  // Pump 1's characteristic; its torque follows in the next block from the three named words.
+  double* pump1 = t + b3Pump1Characteristic;
+  PumpOperatingFactor(Pump1, W, DP, pump1);
+  ModelNamedAreas& named = modelData->named;
+  named.pump1AbsSpeed = pump1[PumpAbsSpeed];
+  named.pump1TanTheta = pump1[PumpTanTheta];
+  named.pump1TwoMinusTanTheta = pump1[PumpTwoMinusTan];
 }
 
 }  // namespace

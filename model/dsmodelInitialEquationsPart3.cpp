@@ -4,6 +4,7 @@
 #include "model/exchanger_init_pass1.h"
 #include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
+#include "model/pump_init.h"
 #include "model/valves.h"
 
 namespace {
@@ -28,7 +29,24 @@ void Exchanger1Pass1Stretch(MODEL_BLOCK_PARAMS) {
 // Step 6. Pumps PompeCentrifugeDyn2, PompeCentrifugeDyn3 and PompeCentrifugeDyn1, pressure
 // losses PerteDP1 and PerteDP5 (pass 1), with the connector enthalpies of VolumeA1, VolumeC1
 // and PerteDP1 between them; relations 30 to 33.
-void PumpsAndLossesPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void PumpsAndLossesPass1(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  // Place of PerteDP5.Pm and its check.
+  PumpPass1(Pump2, 1, modelData, X, W, DP);
+  // Place of relation 30 and VolumeA1.Cs1.h.
+  PumpPass1(Pump3, 0, modelData, X, W, DP);
+  // Place of relation 31 and pump 3's outlet enthalpy W[1003].
+  PumpPass1(Pump3, 1, modelData, X, W, DP);
+  // Place of ClapetDP0_3.deltaP.
+  PumpPass1(Pump3, 2, modelData, X, W, DP);
+  PumpPass1(Pump1, 1, modelData, X, W, DP);
+  // Place of ClapetDP0_2.deltaP.
+  PumpPass1(Pump1, 2, modelData, X, W, DP);
+  // Place of relation 32 and PerteDP1 (its enthalpy, mean pressure, record, density and
+  // friction law).
+  PumpPass1(Pump2, 2, modelData, X, W, DP);
+  // Place of ClapetDP0_1.deltaP, relation 33 and PerteDP5.
+}
 
 // Step 7, first part. The end of EchangeurAPlaques1D1's pass 1: its hot port enthalpies and
 // cell 1, around VanneSerie1's pressure difference.
@@ -57,7 +75,15 @@ void Exchanger1Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 11. PerteDP5, pumps PompeCentrifugeDyn3, PompeCentrifugeDyn1 and PompeCentrifugeDyn2,
 // PerteDP1 (pass 2).
-void PumpsAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void PumpsAndLossesPass2(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  // Place of PerteDP5's copies x to u.
+  PumpPass2Copies(Pump3, modelData, W);
+  PumpPass2Copies(Pump1, modelData, W);
+  // Place of PerteDP1's copies.
+  PumpPass2Copies(Pump2, modelData, W);
+  // Place of PerteDP5.pro.T and its checks.
+}
 
 // Step 12. VanneSerie1, VanneFuite and CapteurT1 (pass 2): ValvesSecondPassSecondRegion, which
 // joins the chain with step 9, VanneFuite's mean pressure and CapteurT1's record.

@@ -212,7 +212,6 @@ constexpr Pass1Step kExchanger1Program[] = {
     ZEN_ENTHALPY(BoundaryEnthalpy, 198, 145, -1, 10),  // VolumeC2.Ce2.h = Hcc[6] from Hmc[5]
 };
 
-extern const ExchangerPass1Member kExchangerPass1[];
 constexpr ExchangerPass1Member kExchangerPass1[] = {
     {765, 724, 112, 119, 122, 1, 24, 5, ZEN_E2 ".M", ZEN_E2 ".lambdam",
      {17, RelationOperator::Greater, ZEN_E2 ".Qcf[1] > 0", "(" ZEN_E2 ".Qcf[1])-(0)"},
@@ -549,8 +548,11 @@ void Properties(const Pass1SideRow& side, const Pass1Cell& c, ModelInstanceData*
   AssertBounds(W[c.pro + FieldT], t.T);
 }
 
-void Step(const ExchangerPass1Member& x, const Pass1Step& s, ModelInstanceData* data,
-          const double* X, double* W, const double* DP, double* Z, const int* IUSER) {
+}  // namespace
+
+void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,
+                             ModelInstanceData* data, const double* X, double* W,
+                             const double* DP, double* Z, const int* IUSER) {
   double* H = HelperVar(data);
   const int sideIndex = static_cast<int>(s.side);
   const Pass1SideRow& side = x.sides[sideIndex];
@@ -649,13 +651,11 @@ void Step(const ExchangerPass1Member& x, const Pass1Step& s, ModelInstanceData* 
   }
 }
 
-}  // namespace
-
 void ExchangerPass1(const ExchangerPass1Member& x, int stretch, ModelInstanceData* data,
                     const double* X, double* W, const double* DP, double* Z, const int* IUSER) {
   int k = 0;
   for (int pauses = 0; k < x.programLength && pauses < stretch; ++k)
     if (x.program[k].op == Pass1Op::Pause) ++pauses;
   for (; k < x.programLength && x.program[k].op != Pass1Op::Pause; ++k)
-    Step(x, x.program[k], data, X, W, DP, Z, IUSER);
+    ExchangerPass1Statement(x, x.program[k], data, X, W, DP, Z, IUSER);
 }

@@ -153,14 +153,19 @@ struct ExchangerPass1Member {
   int programLength;
 };
 
-enum ExchangerPass1Id { Exchanger2Pass1, Exchanger1Pass1 };
+enum ExchangerPass1Id { Exchanger2Pass1, Exchanger1Pass1, ExchangerPass1Count };
 
-extern const ExchangerPass1Member kExchangerPass1[];
+extern const ExchangerPass1Member kExchangerPass1[ExchangerPass1Count];
 
 // Runs stretch s (0 first) of the member's program: the steps after the s-th Pause up to the
 // next one. A failing check or division ends the evaluation with the model error.
 void ExchangerPass1(const ExchangerPass1Member& x, int stretch, ModelInstanceData* data,
                     const double* X, double* W, const double* DP, double* Z, const int* IUSER);
+
+// One statement of the member, as its program runs it.
+void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,
+                             ModelInstanceData* data, const double* X, double* W,
+                             const double* DP, double* Z, const int* IUSER);
 
 // The record temporary N.
 inline double* RecordTemporary(ModelInstanceData* data, int N) {

@@ -12,6 +12,7 @@
 // calls, or all in order while evaluationInProgress is set.
 #pragma once
 
+#include "model/discrete_variables.h"
 #include "model/equation_kit.h"
 #include "model/model_data.h"
 
@@ -30,6 +31,21 @@ inline bool InitialOperator(ModelInstanceData* data, const int* IUSER) {
 // The trigger time that never fires.
 constexpr double IdleTriggerTime = 1e60;
 
+// ---- Pre elements -----------------------------------------------------------------------
+
+// A Pre element: its output W[w] is the pre value of its input, the discrete variable W[of].
+struct PreElement {
+  int w;
+  int preSlot;
+};
+constexpr PreElement PreOf(int w, int of) { return {w, PreSlotOf(of)}; }
+constexpr bool IsValidElement(const PreElement& p) {
+  return IsAuxiliary(p.w) && p.preSlot >= 0 && p.preSlot < ModelDiscreteCount;
+}
+inline void ReadPre(const PreElement& p, const ModelInstanceData* data, double* W) {
+  W[p.w] = data->named.preValues[p.preSlot];
+}
+
 // ---- Elements with memory ---------------------------------------------------------------
 
 // Pulse element: clause k initial() (yL := u0, trans := L when u0 holds, else 0.0), clause
@@ -41,6 +57,7 @@ struct ImpulseElement {
   int k;                 // first of its three clauses
   int j;                 // time-event flag of time >= trans
   int preYL, preTrans;   // pre-value slots of yL and trans
+  bool lengthParameter = false;  // the length is DP[length], not W[length]
 };
 
 // On-delay element: clauses k initial() (yL := u0), k + 1 on u == 0.0 (yL := 0.0,
@@ -52,6 +69,7 @@ struct OnDelayElement {
   int k;  // first of its four clauses
   int j;
   int preYL, preTrans;
+  bool delayParameter = false;  // the delay is DP[delay], not W[delay]
 };
 
 // Edge-set latch: clause k initial() (xL := x0); then r resets at every evaluation; clause
@@ -81,13 +99,13 @@ constexpr bool TimeFlag(int j) { return j >= 0 && j < ModelTimeEventCount; }
 constexpr bool IsValidElement(const ImpulseElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         IsAuxiliary(e.length) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.lengthParameter ? IsParameter(e.length) : IsAuxiliary(e.length)) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const OnDelayElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         IsAuxiliary(e.delay) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.delayParameter ? IsParameter(e.delay) : IsAuxiliary(e.delay)) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const EdgeSetLatch& e) {
@@ -101,10 +119,11 @@ constexpr bool IsValidElement(const ResetFlipFlop& e) {
          Clauses(e.k, 1) && PreSlot(e.preXL);
 }
 
+// DP: the parameters, read only by an element whose length or delay is a parameter.
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
-             const int* IUSER);
+             const int* IUSER, const double* DP = nullptr);
 void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const double* DUSER,
-             const int* IUSER);
+             const int* IUSER, const double* DP = nullptr);
 void EdgeSet(const EdgeSetLatch& e, ModelInstanceData* data, double* W, const int* IUSER);
 void ResetPriority(const ResetFlipFlop& e, ModelInstanceData* data, double* W,
                    const int* IUSER);

@@ -1,4 +1,5 @@
-// The pressure-loss law of the initial systems (model/pressure_losses.h).
+// The pressure-loss law of the initial systems and of the network solve
+// (model/pressure_losses.h).
 #include "model/pressure_losses.h"
 
 #include <cmath>
@@ -18,7 +19,45 @@ double ValueOf(VariableRef v, const double* X, const double* W) {
   return v.array == ModelArray::X ? X[v.index] : W[v.index];
 }
 
+constexpr bool IsValidNetworkLoss(const NetworkLoss& l) {
+  return IsAuxiliary(l.flow) && IsParameter(l.eps) && IsParameter(l.z1) && IsParameter(l.z2) &&
+         IsAuxiliary(l.friction) && IsAuxiliary(l.total) && IsAuxiliary(l.known) &&
+         IsAuxiliary(l.computed) && l.values >= SimulationResidualValuesMID &&
+         l.values + LossValueCount <= SimulationJacobianTempMID &&
+         IsValidComponentProperties(l.properties);
+}
+static_assert(AllOf(kNetworkLosses, IsValidNetworkLoss), "network pressure loss out of range");
+constexpr const NetworkLoss& kDP1 = kNetworkLosses[NetPerteDP1];
+static_assert(SameText(kDP1.divisionText, "2.0*(PerteDP1.A^2*PerteDP1.pro.d)") &&
+                  SameText(kDP1.computedMin, "PerteDP1.C1.P >= 0.0") &&
+                  SameText(kDP1.properties.meanPressureMin, "PerteDP1.Pm >= 0.0") &&
+                  SameText(kDP1.properties.callText,
+                           "ThermoSysPro.Properties.Fluid.Ph(PerteDP1.Pm, PerteDP1.h, "
+                           "PerteDP1.mode, PerteDP1.fluid)") &&
+                  SameText(kNetworkLosses[NetPerteDP5].properties.callText,
+                           "ThermoSysPro.Properties.Fluid.Ph(PerteDP5.Pm, VolumeA1.Ce1.h, "
+                           "PerteDP5.mode, PerteDP5.fluid)") &&
+                  SameText(kDP1.properties.checks.record[0].minText,
+                           "PerteDP1.pro_rec2.47_.cp >= 1E-009") &&
+                  SameText(kDP1.properties.checks.x.maxText, "PerteDP1.pro.x <= 1.0") &&
+                  SameText(kDP1.properties.t.minText, "PerteDP1.pro.T >= 200.0") &&
+                  SameText(kNetworkLosses[NetPerteDP6].computedMin, "PerteDP6.C2.P >= 0.0"),
+              "pressure-loss texts");
+
 }  // namespace
+
+void LossFrictionLaw(const PressureLoss& pipe, const LossTerms& t, const char* divisionText,
+                     double* v, double* W, int friction, int total) {
+  v[LossAbsFlow] = std::fabs(t.Q);
+  v[LossAboveEps] = AsReal(v[LossAbsFlow] > t.eps);
+  v[LossKhiSquare] = W[pipe.k] * (IsTrue(v[LossAboveEps]) ? t.Q * v[LossAbsFlow] : t.Q * t.eps);
+  v[LossAreaSquare] = Square(W[pipe.a]);
+  v[LossDivisor] = (2.0 * v[LossAreaSquare]) * t.density;
+  v[LossInverse] = SafeDivide(1.0, "1.0", v[LossDivisor], divisionText);
+  W[friction] = v[LossInverse] * v[LossKhiSquare];
+  v[LossAltitude] = t.secondAltitude - t.firstAltitude;
+  W[total] = W[friction] + (Gravity * t.density) * v[LossAltitude];
+}
 
 void LossMeanPressure(const LossLaw& p, double* W) {
   W[p.meanPressure] = 0.5 * (W[p.ports[0]] + W[p.ports[1]]);
@@ -54,18 +93,11 @@ void LossFriction(const LossLaw& p, ModelInstanceData* data, double* W, const do
   RuntimeSectionReset();
   AssertBounds(W[density], p.densityBounds);
 
-  double* b = HelperVar(data) + p.helper;
-  const double Q = W[p.direction.flow];
-  const double eps = DP[p.eps];
-  b[LossAbsFlow] = std::fabs(Q);
-  b[LossAboveEps] = AsReal(b[LossAbsFlow] > eps);
-  b[LossKhiSquare] = W[p.khi] * (IsTrue(b[LossAboveEps]) ? Q * b[LossAbsFlow] : Q * eps);
-  b[LossAreaSquare] = Square(W[p.area]);
-  b[LossDivisor] = (2.0 * b[LossAreaSquare]) * W[density];
-  b[LossInverse] = SafeDivide(1.0, "1.0", b[LossDivisor], p.divisionText);
-  W[p.friction] = b[LossInverse] * b[LossKhiSquare];
-  b[LossAltitude] = DP[p.altitudes[0]] - DP[p.altitudes[1]];
-  W[p.total] = W[p.friction] + (Gravity * W[density]) * b[LossAltitude];
+  LossFrictionLaw(kLosses[p.id],
+                  {W[p.direction.flow], DP[p.eps], W[density], DP[p.altitudes[0]],
+                   DP[p.altitudes[1]]},
+                  p.divisionText, HelperVar(data) + p.helper + LossLawValues, W, p.friction,
+                  p.total);
 }
 
 void LossFirstPass(const LossLaw& p, ModelInstanceData* data, const double* X, double* W,
@@ -77,4 +109,21 @@ void LossFirstPass(const LossLaw& p, ModelInstanceData* data, const double* X, d
 
 void LossSecondPass(const LossLaw& p, ModelInstanceData* data, double* W) {
   CopyRecordFields(HelperVar(data) + RecordHelper(p.record), W + p.properties, p.secondPass);
+}
+
+void NetworkLossFriction(const NetworkLoss& l, ModelInstanceData* data, double* W,
+                         const double* DP) {
+  LossFrictionLaw(kLosses[l.loss],
+                  {W[l.flow], DP[l.eps], W[l.properties.fields + FieldD], DP[l.z2], DP[l.z1]},
+                  l.divisionText, MIDPointer(data, l.values), W, l.friction, l.total);
+  W[l.computed] = l.computesInlet ? W[l.known] + W[l.total] : W[l.known] - W[l.total];
+  AssertMin(W[l.computed], 0.0, l.computedMin);
+}
+
+void NetworkLossProperties(const NetworkLoss& l, ModelInstanceData* data, const double* X,
+                           double* W, const double* DP) {
+  const double inlet = W[l.computesInlet ? l.computed : l.known];
+  const double outlet = W[l.computesInlet ? l.known : l.computed];
+  ComponentPropertyStep(l.properties, inlet, outlet, data, X, W, DP);
+  CopyRecordT(l.properties, data, W);
 }

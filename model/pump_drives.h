@@ -10,6 +10,12 @@
 void MotorShaft(MotorId motor, const double* X, double* F, double* W, const double* DP,
                 ModelInstanceData* data, const int* IUSER);
 
+// The motor's electrical side and its coupling: Um := Ualim while the pump's command holds,
+// else 0.0; der(Im) from Lm der(Im) = -(Km w - Um + Rm Im) (a zero inductance is always
+// singular); der(delta) := w - the pump's w; Cm := the torque factor times Im.
+void MotorCurrent(MotorId motor, const double* X, double* F, double* W, const double* DP,
+                  ModelInstanceData* data, const int* IUSER);
+
 // The subexpressions of one pump's characteristic that the model keeps (doubles from the
 // pump's store, in this order); the crossing block reads the first again.
 enum PumpStored : int {
@@ -45,3 +51,9 @@ enum PumpStored : int {
 // PumpStoredCount doubles.
 void PumpDynamics(PumpId pump, const double* X, double* F, double* W, const double* DP,
                   double* stored, ModelInstanceData* data, const int* IUSER);
+
+// The first part of PumpDynamics, where a pump's block ends before its torque: |w_a|, theta,
+// the smoothed signs, tan(theta), the factor F and 2 - tan(theta), into `stored` (PumpStoredCount
+// doubles; the entries from PumpTwoMinusTanReciprocal on are not written). Only the pumps whose
+// rows model/pump_drives.cpp holds for it (pump 1).
+void PumpOperatingFactor(PumpId pump, double* W, const double* DP, double* stored);

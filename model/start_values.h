@@ -46,7 +46,7 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {149, 359075.3646610427, Stated},  // VolumeD2.P
     {152, 288.15, Chosen},  // temperature of a property record
     {153, 998.0, Chosen},  // density of a property record
-    {162, 0.0, Chosen},  // iteration variable without a stated start
+    {162, 895.0914295529333, Chosen},  // VolumeD2.Ce.Q: its three outlets' stated flows, D2 as D1
     {163, 100000.0, Stated},
     {166, 307.43798100047417, Stated},  // VolumeD2.Cs1.Q
     {170, 280.215467551985, Stated},  // VolumeD2.Cs2.Q
@@ -205,12 +205,12 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1024, 71791.60622569566, Stated},  // VolumeD1.Cs1.h
     {1027, 77780.84625390434, Stated},  // VolumeD1.Cs2.h
     {1030, 71791.60622569566, Stated},  // VolumeD1.Cs3.h
-    {1035, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1035, 1.0, Chosen},  // ClapetDP0_1.open: its stated inlet pressure is VolumeC1.P's
     {1036, 0.0, Stated},  // ClapetDP0_1.touvert
     {1037, 0.0, Stated},  // ClapetDP0_1.tferme
     {1041, 547095.0154148956, Stated},  // ClapetDP0_1.C1.P
     {1042, 72077.35256495455, Stated},  // ClapetDP0_1.C1.h_vol
-    {1054, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1054, 1.0, Chosen},  // ClapetDP0_2.open: its stated inlet pressure is VolumeC1.P's
     {1055, 0.0, Stated},  // ClapetDP0_2.touvert
     {1056, 0.0, Stated},  // ClapetDP0_2.tferme
     {1060, 547095.0154148956, Stated},  // ClapetDP0_2.C1.P

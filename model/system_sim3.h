@@ -39,15 +39,44 @@ inline constexpr std::array<DiscreteExpressionEntry, Simulation3DiscreteCount>
 inline constexpr int kSimulation3Crossings[Simulation3DiscreteCount] = {18, 19, 20, 21, 22, 30, 32,
                                                                        33, 34, 35, 36, 37, 38};
 
-// The blend list of the step shortening comes with the last equations of the network; until
-// then nothing is moved.
+// The iteration variables that a shortened step moves back along the line from the previous
+// point, in the order of their old-value store: the selections at the top of a pass, both
+// linear systems and what follows them, the network's unknowns and every variable of its
+// residual body.
+constexpr int Simulation3BlendCount = 409;
+inline constexpr int kSimulation3Blend[] = {
+    770, 790, 759, 703, 758, 789, 769, 748, 702, 757, 788, 768, 747, 701, 756, 787, 767, 746, 700,
+    755, 786, 766, 745, 699, 1257, 725, 726, 727, 728, 729, 261, 936, 175, 730, 731, 732, 733, 195,
+    2331, 202, 2349, 2344, 2345, 1309, 1308, 1302, 1303, 309, 340, 163, 384, 162, 379, 380, 468,
+    499, 479, 458, 412, 469, 500, 480, 459, 413, 470, 501, 481, 460, 414, 471, 502, 482, 461, 415,
+    472, 503, 483, 462, 416, 232, 649, 167, 443, 444, 445, 446, 198, 219, 218, 231, 442, 441, 440,
+    439, 438, 56, 55, 1218, 1206, 1207, 1220, 22, 85, 84, 21, 18, 1483, 1478, 1479, 14, 1277, 1272,
+    1273, 10, 1484, 2289, 2293, 17, 13, 1108, 1096, 1097, 1110, 1117, 1109, 1060, 1057, 979, 1163,
+    1151, 1152, 1165, 1172, 1164, 1041, 1038, 992, 996, 1002, 1076, 1079, 1219, 1227, 60, 50, 49,
+    51, 201, 171, 278, 277, 170, 166, 1250, 149, 98, 339, 308, 1304, 2291, 2287, 1312, 57, 182,
+    249, 248, 260, 174, 749, 845, 844, 843, 842, 841, 840, 839, 838, 836, 837, 835, 834, 833, 832,
+    831, 830, 829, 828, 826, 827, 825, 824, 823, 822, 821, 820, 819, 818, 816, 817, 815, 814, 813,
+    812, 811, 810, 809, 808, 806, 807, 805, 804, 803, 802, 801, 800, 799, 798, 796, 797, 2363,
+    2362, 2361, 2360, 2359, 2358, 2357, 2356, 2354, 2355, 1324, 1323, 1322, 1321, 1320, 1319, 1318,
+    1317, 1315, 1316, 350, 349, 348, 347, 346, 345, 344, 343, 341, 342, 398, 397, 396, 395, 394,
+    393, 392, 391, 389, 390, 518, 517, 516, 515, 514, 513, 512, 511, 509, 510, 528, 527, 526, 525,
+    524, 523, 522, 521, 519, 520, 538, 537, 536, 535, 534, 533, 532, 531, 529, 530, 548, 547, 546,
+    545, 544, 543, 542, 541, 539, 540, 558, 557, 556, 555, 554, 553, 552, 551, 549, 550, 229, 228,
+    227, 226, 225, 224, 223, 222, 220, 221, 72, 71, 70, 69, 68, 67, 66, 65, 63, 64, 1247, 1246,
+    1245, 1244, 1243, 1242, 1241, 1240, 95, 94, 93, 92, 91, 90, 89, 88, 86, 87, 1498, 1497, 1496,
+    1495, 1494, 1493, 1492, 1491, 1489, 1490, 1291, 1290, 1289, 1288, 1287, 1286, 1285, 1284, 1282,
+    1283, 1137, 1136, 1135, 1134, 1133, 1132, 1131, 1130, 1128, 1129, 1192, 1191, 1190, 1189, 1188,
+    1187, 1186, 1185, 1183, 1184, 1239, 1238, 288, 287, 286, 285, 284, 283, 282, 281, 279, 280,
+    259, 258, 257, 256, 255, 254, 253, 252, 250, 251};
+static_assert(std::size(kSimulation3Blend) == Simulation3BlendCount, "the blend list");
+
 inline constexpr MixedSystemShape kSimulation3Mixed = {SystemSimulation3,
                                                       DiscreteStartValues::SetElsewhere,
                                                       Simulation3DiscreteCount,
                                                       kSimulation3Discretes.data(),
                                                       kSimulation3Crossings,
-                                                      0,
-                                                      nullptr,
+                                                      Simulation3BlendCount,
+                                                      kSimulation3Blend,
                                                       {}};
 
 // Every expression once, and each name "discreteexpr_N." with its own number.
@@ -164,3 +193,7 @@ void Simulation3Residual(NonlinearSolve& s, const double* DP);
 // a failed solve goes to nonlinearFailure. False when the block goes to its exit.
 bool SolveSimulation3(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
                       int* QiErr);
+// The solve itself, whatever the block does with it: the opening, the start values and the
+// solve of the 41 unknowns, a failure into nonlinearFailure.
+bool SolveNetwork(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
+                  int* QiErr);

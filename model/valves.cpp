@@ -1,7 +1,10 @@
 // The control valves (model/valves.h).
 #include "model/valves.h"
 
+#include <cmath>
+
 #include "media/fluid.h"
+#include "model/families.h"
 #include "model/sections.h"
 #include "source/array_family.h"
 #include "source/context.h"
@@ -27,10 +30,44 @@ static_assert(AllOf(kControlValves,
                     }),
               "valve out of range");
 
+// The flow law's constant.
+constexpr double FlowLawFactor = 1733000000000.0;
+
+constexpr bool IsValidNetworkValve(const NetworkValve& v) {
+  return IsAuxiliary(v.inlet) && (v.outletIsParameter ? IsParameter(v.outlet) : IsAuxiliary(v.outlet)) &&
+         IsAuxiliary(v.difference) && IsAuxiliary(v.coefficient) && IsAuxiliary(v.flow) &&
+         IsParameter(v.eps) && v.residual >= 0 && v.residual < 12 &&
+         NetworkValveValuesMID(v) + ValveInverse < SimulationJacobianTempMID &&
+         v.c >= SimulationResidualValuesMID && IsValidComponentProperties(v.properties);
+}
+static_assert(AllOf(kNetworkValves, IsValidNetworkValve), "network valve out of range");
+// The places of the values, which close the evaluation's values at 22873.
+static_assert(NetworkValveValuesMID(kNetworkValves[NetVanneSerie1]) == 22842 &&
+                  NetworkValveValuesMID(kNetworkValves[NetVanneUtil]) == 22848 &&
+                  NetworkValveValuesMID(kNetworkValves[NetVanneBypass]) == 22857 &&
+                  NetworkValveValuesMID(kNetworkValves[NetVanneFuite]) == 22863 &&
+                  NetworkValveValuesMID(kNetworkValves[NetVanneSerie2]) + ValveInverse ==
+                      SimulationJacobianTempMID - 1,
+              "the places of the valve values");
+constexpr const ComponentProperties& kSerie1 = kNetworkValves[NetVanneSerie1].properties;
+static_assert(SameText(kSerie1.meanPressureMin, "VanneSerie1.Pm >= 0.0") &&
+                  SameText(kSerie1.callText,
+                           "ThermoSysPro.Properties.Fluid.Ph(VanneSerie1.Pm, VolumeC2.Ce2.h, "
+                           "VanneSerie1.mode, VanneSerie1.fluid)") &&
+                  SameText(kNetworkValves[NetVanneFuite].properties.callText,
+                           "ThermoSysPro.Properties.Fluid.Ph(VanneFuite.Pm, VolumeD3.Cs1.h, "
+                           "VanneFuite.mode, VanneFuite.fluid)") &&
+                  SameText(kSerie1.checks.record[3].maxText, "VanneSerie1.pro_rec2.40_.d <= 100000.0") &&
+                  SameText(kSerie1.checks.x.minText, "VanneSerie1.pro.x >= 0.0") &&
+                  SameText(kSerie1.checks.x.maxText, "VanneSerie1.pro.x <= 1.0") &&
+                  SameText(kSerie1.d.minText, "VanneSerie1.pro.d >= 1E-009") &&
+                  SameText(kSerie1.d.maxText, "VanneSerie1.pro.d <= 100000.0"),
+              "valve texts");
+
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 
-double SecondPort(const ValveRecord& v, const double* DP, const double* W) {
-  return v.parameterOutlet ? DP[v.ports[1]] : W[v.ports[1]];
+double Outlet(const NetworkValve& v, const double* W, const double* DP) {
+  return v.outletIsParameter ? DP[v.outlet] : W[v.outlet];
 }
 
 }  // namespace
@@ -40,37 +77,69 @@ void ValveCoefficient(ControlValve valve, double* W, const double* DP) {
   W[v.coefficient] = W[v.opening] * DP[v.maximumCoefficient];
 }
 
+void NetworkValveProperties(const NetworkValve& v, ModelInstanceData* data, const double* X,
+                            double* W, const double* DP) {
+  ComponentPropertyStep(v.properties, W[v.inlet], Outlet(v, W, DP), data, X, W, DP);
+  CopyRecordT(v.properties, data, W);
+  CopyRecordD(v.properties, data, W);
+}
+
+void NetworkValveDifference(const NetworkValve& v, double* W, const double* DP) {
+  W[v.difference] = W[v.inlet] - Outlet(v, W, DP);
+}
+
+void NetworkValvePreparation(const NetworkValve& v, ModelInstanceData* data, const double* W,
+                             const double* DP) {
+  if (!v.fixedCoefficient || data->head.newEvent != 0)
+    MIDAt(data, v.c) = std::fabs(W[v.coefficient]);
+  if (v.a == v.c + 1) MIDAt(data, v.a) = std::fabs(W[v.flow]);
+  const double a = MIDAt(data, v.a);
+  const double Q = W[v.flow];
+  double* t = MIDPointer(data, NetworkValveValuesMID(v));
+  t[ValveFlag] = a > DP[v.eps] ? 1.0 : 0.0;
+  t[ValveRegularised] = t[ValveFlag] != 0 ? Q * a : Q * DP[v.eps];
+  t[ValveDensitySquare] = Square(W[v.properties.fields + FieldD]);
+  t[ValveInverse] = SafeDivide(1.0, "1.0", t[ValveDensitySquare], v.densitySquare);
+}
+
+double NetworkValveResidual(const NetworkValve& v, ModelInstanceData* data, const double* W) {
+  const double* t = MIDPointer(data, NetworkValveValuesMID(v));
+  return (W[v.difference] * W[v.coefficient]) * MIDAt(data, v.c) -
+         (t[ValveInverse] * FlowLawFactor) * t[ValveRegularised];
+}
+
 void ValveMeanPressure(PropertyValve valve, const double* DP, double* W) {
-  const ValveRecord& v = ValveRecordOf(valve);
-  W[v.meanPressure] = 0.5 * (W[v.ports[0]] + SecondPort(v, DP, W));
+  const ValveRecord& r = ValveRecordOf(valve);
+  const NetworkValve& v = NetworkValveOf(r);
+  W[v.properties.pm] = 0.5 * (W[v.inlet] + Outlet(v, W, DP));
   RuntimeSectionReset();
-  AssertMin(W[v.meanPressure], 0.0, v.meanPressureText);
+  AssertMin(W[v.properties.pm], 0.0, r.meanPressureText);
 }
 
 void ValvePressureDifference(PropertyValve valve, const double* DP, double* W) {
-  const ValveRecord& v = ValveRecordOf(valve);
-  W[v.pressureDifference] = W[v.ports[0]] - SecondPort(v, DP, W);
+  NetworkValveDifference(NetworkValveOf(ValveRecordOf(valve)), W, DP);
 }
 
 void ValvePropertyRecord(PropertyValve valve, ModelInstanceData* data, const double* DP,
                          double* W) {
-  const ValveRecord& v = ValveRecordOf(valve);
-  double* record = HelperVar(data) + RecordHelper(v.record);
+  const ValveRecord& r = ValveRecordOf(valve);
+  const ComponentProperties& p = NetworkValveOf(r).properties;
+  double* record = HelperVar(data) + RecordHelper(r.record);
   {
-    CallSite site(v.callText);
-    StoreFields(Fluid::Ph(W[v.meanPressure], W[v.enthalpy],
-                          arrayops::TruncateToInteger(W[v.mode]),
-                          arrayops::TruncateToInteger(DP[v.fluid])),
+    CallSite site(p.callText);
+    StoreFields(Fluid::Ph(W[p.pm], W[p.enthalpy.index], arrayops::TruncateToInteger(W[p.mode]),
+                          arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }
   RuntimeSectionReset();
-  CheckRecord(record, v.recordChecks);
+  CheckRecord(record, r.recordChecks);
 }
 
 void ValveCopyFields(PropertyValve valve, ModelInstanceData* data, double* W, int first,
                      int last) {
-  const ValveRecord& v = ValveRecordOf(valve);
-  CopyRecordFields(HelperVar(data) + RecordHelper(v.record), W + v.properties, v.copies + first,
+  const ValveRecord& r = ValveRecordOf(valve);
+  CopyRecordFields(HelperVar(data) + RecordHelper(r.record),
+                   W + NetworkValveOf(r).properties.fields, r.copies + first,
                    static_cast<size_t>(last - first));
 }
 

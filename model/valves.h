@@ -1,6 +1,8 @@
-// The control valves of the water loop, and the property records of all five valves.
+// The control valves of the water loop, the valves of the network solve, and the property
+// records of all five valves in the initial systems.
 #pragma once
 
+#include "model/component_properties.h"
 #include "model/model_data.h"
 #include "model/pressure_losses.h"
 
@@ -9,6 +11,73 @@ enum ControlValve { VanneSerie1, VanneSerie2, VanneBypass };
 // The flow coefficient of a control valve: its opening times its maximum coefficient.
 void ValveCoefficient(ControlValve valve, double* W, const double* DP);
 
+// ---- The valves of the network solve ------------------------------------------------------
+//
+// Each valve ends in its flow law dP Cv |Cv| = 1.733e12 q / rho^2, with q = Q |Q| above the
+// threshold eps and Q eps up to it; its density is the record's, copied into pro.d.
+//   properties:   Pm = (P1 + P2) / 2, the record and its copies (T and d too)
+//   difference:   dP = P1 - P2
+//   preparation:  c = |Cv| (the two fixed valves only while the parameters changed),
+//                 a = |Q| (the series valves read their exchanger's |Qc|), f = a > eps,
+//                 q, s2 = rho^2, r = 1 / s2 (checked)
+//   residual:     (dP Cv) c - (r 1733000000000.0) q
+// c, a, f, q, s2 and r lie at fixed places of the record for the network's Jacobian.
+
+struct NetworkValve {
+  int inlet;             // W: P1
+  int outlet;            // W, or DP when outletIsParameter: P2
+  bool outletIsParameter;
+  int difference;        // W: dP
+  int coefficient;       // W: Cv
+  int flow;              // W: Q
+  int eps;               // DP
+  bool fixedCoefficient;  // c follows Cv only while the parameters changed
+  int c;                 // MID: c, then (own a) a, then f, q, s2, r
+  int a;                 // MID: |Q|, the valve's own word after c or its exchanger's
+  int residual;          // position in the network's residual vector
+  const char* densitySquare;  // "VanneSerie1.pro.d^2"
+  ComponentProperties properties;
+};
+
+enum NetworkValveId { NetVanneSerie1, NetVanneSerie2, NetVanneUtil, NetVanneBypass, NetVanneFuite };
+
+// The valve's value places after a: f, q, s2, r.
+enum NetworkValveValue : int { ValveFlag, ValveRegularised, ValveDensitySquare, ValveInverse };
+constexpr int NetworkValveValuesMID(const NetworkValve& v) { return v.c + 1 + (v.a == v.c + 1); }
+
+#define ZEN_VALVE_PROPERTIES(V, PM, H, HNAME, MODE, FLUID, PRO, M, REC)                        \
+  {PM, H, MODE, FLUID, PRO, M, V ".Pm >= 0.0",                                               \
+   "ThermoSysPro.Properties.Fluid.Ph(" V ".Pm, " HNAME ", " V ".mode, " V ".fluid)",          \
+   ZEN_COMPONENT_CHECKS(V, REC)}
+inline constexpr NetworkValve kNetworkValves[] = {
+    // P1, P2, dP, Cv, Q, eps, fixed, c, a, residual
+    {231, 182, false, 218, 217, 166, 49, false, 22841, 22785, 0, "VanneSerie1.pro.d^2",
+     ZEN_VALVE_PROPERTIES("VanneSerie1", 219, WRef(198), "VolumeC2.Ce2.h", 215, 48, 220, 14,
+                          "40")},
+    {260, 182, false, 248, 247, 174, 55, false, 22869, 22730, 10, "VanneSerie2.pro.d^2",
+     ZEN_VALVE_PROPERTIES("VanneSerie2", 249, WRef(195), "VolumeC2.Ce1.h", 245, 54, 250, 4,
+                          "30")},
+    {10, 98, false, 84, 83, 21, 18, true, 22846, 22847, 1, "VanneUtil.pro.d^2",
+     ZEN_VALVE_PROPERTIES("VanneUtil", 85, WRef(22), "VolumeA1.Cs1.h", 81, 17, 86, 15, "41")},
+    {149, 182, false, 277, 276, 170, 61, false, 22855, 22856, 6, "VanneBypass.pro.d^2",
+     ZEN_VALVE_PROPERTIES("VanneBypass", 278, WRef(171), "VolumeD2.Cs2.h", 274, 60, 279, 22,
+                          "48")},
+    {98, 78, true, 339, 338, 308, 75, true, 22861, 22862, 8, "VanneFuite.pro.d^2",
+     ZEN_VALVE_PROPERTIES("VanneFuite", 340, WRef(309), "VolumeD3.Cs1.h", 336, 74, 341, 7, "33")},
+};
+#undef ZEN_VALVE_PROPERTIES
+
+// Pm, the record and the copies x, duhp, duph, ddph, ddhp, cp, s, u, T and d.
+void NetworkValveProperties(const NetworkValve& v, ModelInstanceData* data, const double* X,
+                            double* W, const double* DP);
+// dP = P1 - P2.
+void NetworkValveDifference(const NetworkValve& v, double* W, const double* DP);
+// c, a, f, q, s2 and r.
+void NetworkValvePreparation(const NetworkValve& v, ModelInstanceData* data, const double* W,
+                             const double* DP);
+// The flow law's residual from dP, Cv and the prepared values.
+double NetworkValveResidual(const NetworkValve& v, ModelInstanceData* data, const double* W);
+
 // ---- The valves in the initial systems ---------------------------------------------------
 
 // A valve's mean pressure Pm, its pressure difference across (first port minus second port),
@@ -16,17 +85,9 @@ void ValveCoefficient(ControlValve valve, double* W, const double* DP);
 // is tested in the order cp, s, u, d, T, x; pro is copied x, duhp, duph, ddph, ddhp, cp, s, u,
 // then T and d in the valve's own order.
 struct ValveRecord {
-  int meanPressure;      // W: Pm
-  int ports[2];          // the first port's pressure (W) and the second's
-  bool parameterOutlet;  // the second port's pressure is a parameter (DP), not W
+  NetworkValveId valve;  // Pm, the ports, dP, the enthalpy, mode, fluid, pro and the call text
   const char* meanPressureText;  // null: Pm is an unknown of the system, not an equation
-  int pressureDifference;        // W
-  int enthalpy;                  // W: the upstream enthalpy
-  int mode;                      // W
-  int fluid;                     // DP
   int record;                    // N: the record temporary at HelperVar[107212 + 10 N]
-  int properties;                // W: pro, ten fields T .. x
-  const char* callText;
   FieldCheck recordChecks[6];
   FieldCopy copies[10];
 };
@@ -42,23 +103,16 @@ constexpr int ValveLeadingCopies = 8;
    {FieldD, ZEN_BOUNDS_D(R)},   {FieldT, ZEN_BOUNDS_T(R)}, {FieldX, ZEN_BOUNDS_X(R)}}
 #define ZEN_LAST_T_D(P) {FieldT, false, ZEN_BOUNDS_T(P)}, {FieldD, false, ZEN_BOUNDS_D(P)}
 #define ZEN_LAST_D_T(P) {FieldD, false, ZEN_BOUNDS_D(P)}, {FieldT, false, ZEN_BOUNDS_T(P)}
-// V the valve, N its record, H the name of its upstream enthalpy, LAST its last two copies.
-#define ZEN_VALVE_RECORD(V, N, H, LAST, pm, first, second, parameterOutlet, pmText, dp, h,    \
-                         mode, fluid, pro)                                                    \
-  {pm, {first, second}, parameterOutlet, pmText, dp, h, mode, fluid, N, pro,                 \
-   "ThermoSysPro.Properties.Fluid.Ph(" #V ".Pm, " H ", " #V ".mode, " #V ".fluid)",          \
-   ZEN_VALVE_RECORD_CHECKS(#V ".pro_rec2." #N "_"), {ZEN_PRO_COPIES(#V ".pro"), LAST(#V ".pro")}}
+// V the valve, N its record, LAST its last two copies.
+#define ZEN_VALVE_RECORD(V, N, LAST, pmText)                                                  \
+  {Net##V, pmText, N, ZEN_VALVE_RECORD_CHECKS(#V ".pro_rec2." #N "_"),                        \
+   {ZEN_PRO_COPIES(#V ".pro"), LAST(#V ".pro")}}
 inline constexpr ValveRecord kValveRecords[] = {
-    ZEN_VALVE_RECORD(VanneSerie2, 104, "VolumeC2.Ce1.h", ZEN_LAST_T_D, 249, 260, 182, false,
-                     "VanneSerie2.Pm >= 0.0", 248, 195, 245, 54, 250),
-    ZEN_VALVE_RECORD(VanneUtil, 102, "VolumeA1.Cs1.h", ZEN_LAST_D_T, 85, 10, 98, false, nullptr,
-                     84, 22, 81, 17, 86),
-    ZEN_VALVE_RECORD(VanneBypass, 105, "VolumeD2.Cs2.h", ZEN_LAST_T_D, 278, 149, 182, false,
-                     "VanneBypass.Pm >= 0.0", 277, 171, 274, 60, 279),
-    ZEN_VALVE_RECORD(VanneSerie1, 103, "VolumeC2.Ce2.h", ZEN_LAST_D_T, 219, 231, 182, false,
-                     "VanneSerie1.Pm >= 0.0", 218, 198, 215, 48, 220),
-    ZEN_VALVE_RECORD(VanneFuite, 106, "VolumeD3.Cs1.h", ZEN_LAST_D_T, 340, 98, 78, true,
-                     "VanneFuite.Pm >= 0.0", 339, 309, 336, 74, 341),
+    ZEN_VALVE_RECORD(VanneSerie2, 104, ZEN_LAST_T_D, "VanneSerie2.Pm >= 0.0"),
+    ZEN_VALVE_RECORD(VanneUtil, 102, ZEN_LAST_D_T, nullptr),
+    ZEN_VALVE_RECORD(VanneBypass, 105, ZEN_LAST_T_D, "VanneBypass.Pm >= 0.0"),
+    ZEN_VALVE_RECORD(VanneSerie1, 103, ZEN_LAST_D_T, "VanneSerie1.Pm >= 0.0"),
+    ZEN_VALVE_RECORD(VanneFuite, 106, ZEN_LAST_D_T, "VanneFuite.Pm >= 0.0"),
 };
 #undef ZEN_VALVE_RECORD
 #undef ZEN_LAST_D_T
@@ -69,12 +123,13 @@ constexpr const ValveRecord& ValveRecordOf(PropertyValve v) {
   return kValveRecords[static_cast<int>(v)];
 }
 
+constexpr const NetworkValve& NetworkValveOf(const ValveRecord& v) {
+  return kNetworkValves[v.valve];
+}
+
 constexpr bool IsValidValveRecord(const ValveRecord& v) {
-  return IsAuxiliary(v.meanPressure) && IsAuxiliary(v.ports[0]) &&
-         (v.parameterOutlet ? IsParameter(v.ports[1]) : IsAuxiliary(v.ports[1])) &&
-         IsAuxiliary(v.pressureDifference) && IsAuxiliary(v.enthalpy) && IsAuxiliary(v.mode) &&
-         IsParameter(v.fluid) && IsRecordNumber(v.record) && IsAuxiliary(v.properties) &&
-         IsAuxiliary(v.properties + RecordFieldCount - 1);
+  return IsRecordNumber(v.record) &&
+         NetworkValveOf(v).properties.enthalpy.array == ModelArray::W;
 }
 constexpr bool ValveRecordsApart() {
   constexpr int n = static_cast<int>(sizeof(kValveRecords) / sizeof(kValveRecords[0]));
@@ -94,14 +149,15 @@ static_assert(SameText(ValveRecordOf(PropertyValve::VanneSerie2).recordChecks[0]
                            "VanneSerie2.pro.d <= 100000.0") &&
                   SameText(ValveRecordOf(PropertyValve::VanneSerie1).copies[8].bounds.minText,
                            "VanneSerie1.pro.d >= 1E-009") &&
-                  SameText(ValveRecordOf(PropertyValve::VanneFuite).callText,
+                  SameText(NetworkValveOf(ValveRecordOf(PropertyValve::VanneFuite))
+                               .properties.callText,
                            "ThermoSysPro.Properties.Fluid.Ph(VanneFuite.Pm, VolumeD3.Cs1.h, "
                            "VanneFuite.mode, VanneFuite.fluid)"),
               "valve texts");
 
 // Pm := 0.5 (first port + second port), then "V.Pm >= 0.0".
 void ValveMeanPressure(PropertyValve valve, const double* DP, double* W);
-// The pressure difference across: first port minus second port.
+// The pressure difference across: first port minus second port (NetworkValveDifference).
 void ValvePressureDifference(PropertyValve valve, const double* DP, double* W);
 // The record at (Pm, upstream enthalpy) with its checks.
 void ValvePropertyRecord(PropertyValve valve, ModelInstanceData* data, const double* DP,

@@ -332,7 +332,7 @@ TEST(PressureLossLaw, Edges) {
       continue;
     }
     EXPECT_EQ(H[b + 2], 0.0);
-    EXPECT_EQ(H[b + 3], c.W[p.khi] * (Q * c.DP[p.eps]));
+    EXPECT_EQ(H[b + 3], c.W[kLosses[p.id].k] * (Q * c.DP[p.eps]));
     EXPECT_EQ(c.W[p.total], c.W[p.friction] + hydrostatic);
     if (Q == 0.0) {
       EXPECT_EQ(c.W[p.friction], 0.0);
@@ -508,16 +508,16 @@ TEST(LossAndValveTexts, Quoted) {
       {LossLawOf(PerteDP7).callText,
        "ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
        "PerteDP7.fluid)"},
-      {ValveRecordOf(PropertyValve::VanneSerie2).callText,
+      {NetworkValveOf(ValveRecordOf(PropertyValve::VanneSerie2)).properties.callText,
        "ThermoSysPro.Properties.Fluid.Ph(VanneSerie2.Pm, VolumeC2.Ce1.h, VanneSerie2.mode, "
        "VanneSerie2.fluid)"},
-      {ValveRecordOf(PropertyValve::VanneUtil).callText,
+      {NetworkValveOf(ValveRecordOf(PropertyValve::VanneUtil)).properties.callText,
        "ThermoSysPro.Properties.Fluid.Ph(VanneUtil.Pm, VolumeA1.Cs1.h, VanneUtil.mode, "
        "VanneUtil.fluid)"},
-      {ValveRecordOf(PropertyValve::VanneBypass).callText,
+      {NetworkValveOf(ValveRecordOf(PropertyValve::VanneBypass)).properties.callText,
        "ThermoSysPro.Properties.Fluid.Ph(VanneBypass.Pm, VolumeD2.Cs2.h, VanneBypass.mode, "
        "VanneBypass.fluid)"},
-      {ValveRecordOf(PropertyValve::VanneSerie1).callText,
+      {NetworkValveOf(ValveRecordOf(PropertyValve::VanneSerie1)).properties.callText,
        "ThermoSysPro.Properties.Fluid.Ph(VanneSerie1.Pm, VolumeC2.Ce2.h, VanneSerie1.mode, "
        "VanneSerie1.fluid)"},
       {LossLawOf(PerteDP2).divisionText, "2.0*(PerteDP2.A^2*PerteDP2.pro.d)"},

@@ -7,13 +7,16 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "derivatives3_fixture.h"
 #include "media/water_if97.h"
 #include "model/exchanger_cside.h"
 #include "model/families.h"
 #include "model/start_values.h"
 #include "model/system_sim3.h"
+#include "model/valves.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -47,11 +50,33 @@ constexpr double kBypassFlow = 280.215467551985;
 
 // The published start point: the declared states, the start values of the network's unknowns,
 // both exchangers' M from their plates, both flows from VolumeD2 positive.
+// The components' constants from the parameters, the lines of the tank full, both
+// connections as their parameters set them.
 void StartPoint(ModelCall& call) {
-  for (const NetworkUnknown& u : kNetworkUnknowns) call.W[u.slot] = AuxiliaryStartValue(u.slot);
-  call.W[162] = 2 * kExchangerFlow + kBypassFlow;
-  for (const PlateExchanger& x : kExchangers) ExchangerChannels(x, call.W.data(), call.DP.data());
+  double* W = call.W.data();
+  const double* DP = call.DP.data();
+  for (int w = 0; w < ModelAuxiliaryCount; ++w) W[w] = AuxiliaryStartValue(w);
+  W[162] = 2 * kExchangerFlow + kBypassFlow;
+  for (const PlateExchanger& x : kExchangers) ExchangerChannels(x, W, DP);
+  for (const PressureLoss& p : kLosses) {
+    PressureLossFriction(p, W, DP);
+    PressureLossArea(p, W, DP);
+  }
+  for (PumpId p : {Pump1, Pump2, Pump3}) PumpCharacteristic({p, PumpOrder::FlowFirst}, W, DP);
+  for (ControlValve v : {VanneSerie1, VanneSerie2, VanneBypass}) ValveCoefficient(v, W, DP);
+  for (const ValveCapacity& v : kValveCapacities) ValveCapacityProduct(v, W, DP);
+  W[1500] = DP[823];
+  W[1502] = DP[824];
+  W[2276] = 0.5 * DP[1010];
+  W[2275] = 0.5 * DP[1008];
+  W[2291] = W[2293] = 1.0;
+  // The enthalpies the components read, from the volumes upstream in the published directions.
+  const double* X = call.X.data();
+  for (const auto& h : {std::pair{195, 4}, {198, 4}, {202, 4}, {22, 0}, {18, 0}, {171, 3},
+                        {309, 5}, {163, 5}, {56, 41}, {1309, 41}, {14, 26}})
+    W[h.first] = X[h.second];
   Discrete(call, 15) = Discrete(call, 16) = 1.0;
+  modeltest::SetCellInputs(call);  // for the stretch after the mixed system
 }
 
 // ---- The table of unknowns -----------------------------------------------------------------
@@ -634,6 +659,78 @@ TEST(Simulation3, ChainOrder) {
     for (int w : c.written) EXPECT_NE(n.call.W[w], -7) << c.call << ", W[" << w << "]";
     for (int w : c.untouched) EXPECT_EQ(n.call.W[w], -7) << c.call << ", W[" << w << "]";
     EXPECT_EQ(n.Residuals()[12], -7.0) << c.call;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Guards the components' equations in one evaluation at the start point with no flow through
+// PerteDP6 and PerteDP8: the pumps' characteristic against its form in the pump coefficients,
+// the hydrostatic totals of the two pressure losses, a valve's flow law from its slots, the
+// tank line below the level, and the switches' two branches.
+TEST(Simulation3, ComponentEquations) {
+  Network n;
+  double* W = n.call.W.data();
+  const double* DP = n.call.DP.data();
+  n.call.data->head.newEvent = 1;
+  n.call.X[45] = 0.0;  // Bache1.z below both lines
+  W[1035] = 0.0;       // ClapetDP0_1 shut
+  W[308] = W[1218] = 0.0;  // VanneFuite and pump 3 without flow
+  W[162] = (W[1108] * W[1129]) * 2.0;  // VolumeA1.Ce2.Q = PerteDP6.Q = 0
+  ASSERT_TRUE(n.Evaluate());
+  const double* r = n.Residuals();
+  // hn = hn_coef[1] Qv |Qv| + hn_coef[2] w_a^2 for the two turning pumps.
+  for (const auto& p : {std::pair{1108, 1110}, {1163, 1165}}) {
+    const double qv = W[p.first], wa = W[p.first == 1108 ? 1095 : 1150];
+    const int h = p.first == 1108 ? 352 : 547;
+    EXPECT_NEAR(W[p.second], DP[h] * qv * std::fabs(qv) + DP[h + 1] * wa * wa, 1e-12);
+  }
+  EXPECT_EQ(W[17], 0.0);
+  EXPECT_EQ(W[1304], 0.0);
+  EXPECT_NEAR(W[1303], 9.80665 * W[1316] * 30.0, 1e-9);   // PerteDP6: friction 0
+  EXPECT_NEAR(W[1479], 9.80665 * W[1490] * -30.0, 1e-9);  // PerteDP8
+  EXPECT_EQ(W[2289], DP[1003] - W[1484]);                 // s2 sees the surface pressure
+  // VanneUtil's law, c refreshed under newEvent.
+  const double q21 = std::fabs(W[21]) > DP[18] ? W[21] * std::fabs(W[21]) : W[21] * DP[18];
+  EXPECT_NEAR(r[1], (W[84] * W[83]) * std::fabs(W[83]) - 1.733e12 * q21 / (W[87] * W[87]),
+              1e-6 * std::fabs(r[1]) + 1e-6);
+  EXPECT_EQ(r[5], W[992] - DP[141]);    // shut: flow minus its shut flow
+  EXPECT_EQ(r[4], W[1057]);             // open: the pressure difference
+  EXPECT_EQ(r[7], W[149] - W[438]);     // connected
+  EXPECT_EQ(r[11], W[149] - W[725]);
+  for (int i = 0; i < Simulation3UnknownCount; ++i) EXPECT_TRUE(std::isfinite(r[i])) << i;
+}
+
+// Guards the division texts of the residual preparation and the friction steps: a zero density
+// of VanneSerie1 is caught first by its record's copy, a zero section of PerteDP1 by its own
+// division.
+TEST(Simulation3, ComponentFailures) {
+  {
+    MessageCapture messages;
+    Network n;
+    n.call.W[46] = 0.0;  // PerteDP1.A
+    EXPECT_FALSE(n.Evaluate());
+    EXPECT_TRUE(messages.Contains("2.0*(PerteDP1.A^2*PerteDP1.pro.d)"));
+  }
+  {
+    MessageCapture messages;
+    Network n;
+    n.call.W[1095] = 0.0;  // PompeCentrifugeDyn1 stands with forward flow
+    EXPECT_FALSE(n.Evaluate());
+    EXPECT_TRUE(messages.Contains("PompeCentrifugeDyn1.hn >= 0.0"));
+  }
+  {
+    MessageCapture messages;
+    Network n;
+    ASSERT_TRUE(n.Evaluate());
+    n.call.W[221] = 0.0;  // VanneSerie1.pro.d
+    EXPECT_FALSE(n.call.RunBlock([&](auto&&...) {
+      NetworkValvePreparation(kNetworkValves[NetVanneSerie1], n.call.data.get(), n.call.W.data(),
+                              n.call.DP.data());
+    }));
+    EXPECT_TRUE(messages.Contains("VanneSerie1.pro.d^2"));
   }
 }
 

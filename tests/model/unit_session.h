@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "importer/harness.h"
 #include "model/model_guid.h"
 
@@ -28,18 +30,33 @@ class UnitSession : public ::testing::Test {
     ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
     ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
     ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-    fmi2EventInfo info{};
+    ASSERT_NO_FATAL_FAILURE(EventIteration());
+    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  }
+  // The event iteration, each call fmi2OK, until no new discrete states are needed; its last
+  // event information in `info`.
+  void EventIteration() {
+    info = fmi2EventInfo{};
     info.newDiscreteStatesNeeded = fmi2True;
     for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
       ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
     ASSERT_EQ(info.newDiscreteStatesNeeded, fmi2False);
-    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   }
+
+  // One real value through fmi2GetReal; W(k) at the derivatives level, DP(k) a parameter.
+  double Get(fmi2ValueReference vr) {
+    double v = NAN;
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
+    return v;
+  }
+  double W(unsigned k) { return Get(importer::ValueRef(2, 6, k)); }
+  double DP(unsigned k) { return Get(importer::Parameter(k)); }
 
   importer::Unit unit{importer::UnitPath()};
   const importer::Functions& fmi = unit.fmi();
   importer::Importer log;
   fmi2Component c = nullptr;
+  fmi2EventInfo info{};
 };
 
 }  // namespace modeltest
