@@ -342,8 +342,9 @@ TEST(StartValues, InitialCall) {
     double v;
   } starts[] = {{1559, 1e60}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
-  // VolumeA1.P, VolumeA1.Ce1.Q and EchangeurAPlaques1D1.muc[1] (start values 538486.0, 901.0
-  // and 0.001) are computed by the residual chain of the initial equations. The tank pressure
+  // VolumeA1.P, VolumeA1.Ce1.Q, EchangeurAPlaques1D1.muc[1] and its cell values W[493] and
+  // W[498] (start values 538486.0, 901.0, 0.001, 0.602698 and 0.597928) are computed by the
+  // residual chain of the initial equations. The tank pressure
   // and density (start values 100000.0 and 997.3453137072643) are solved again by the
   // derivative section of the same pass.
   EXPECT_EQ(call.W[2283], call.DP[1003] + ((0.5 * call.W[2299]) * call.DP[1018]) * call.X[45]);
