@@ -41,6 +41,7 @@ struct ImpulseElement {
   int k;                 // first of its three clauses
   int j;                 // time-event flag of time >= trans
   int preYL, preTrans;   // pre-value slots of yL and trans
+  bool parameterLength = false;  // the length is DP[length], not W[length]
 };
 
 // On-delay element: clauses k initial() (yL := u0), k + 1 on u == 0.0 (yL := 0.0,
@@ -52,6 +53,7 @@ struct OnDelayElement {
   int k;  // first of its four clauses
   int j;
   int preYL, preTrans;
+  bool parameterDelay = false;  // the delay is DP[delay], not W[delay]
 };
 
 // Edge-set latch: clause k initial() (xL := x0); then r resets at every evaluation; clause
@@ -81,13 +83,13 @@ constexpr bool TimeFlag(int j) { return j >= 0 && j < ModelTimeEventCount; }
 constexpr bool IsValidElement(const ImpulseElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         IsAuxiliary(e.length) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.parameterLength ? IsParameter(e.length) : IsAuxiliary(e.length)) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const OnDelayElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         IsAuxiliary(e.delay) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.parameterDelay ? IsParameter(e.delay) : IsAuxiliary(e.delay)) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const EdgeSetLatch& e) {
@@ -101,10 +103,11 @@ constexpr bool IsValidElement(const ResetFlipFlop& e) {
          Clauses(e.k, 1) && PreSlot(e.preXL);
 }
 
+// DP is read only by an element whose length or delay is a parameter.
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
-             const int* IUSER);
+             const int* IUSER, const double* DP = nullptr);
 void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const double* DUSER,
-             const int* IUSER);
+             const int* IUSER, const double* DP = nullptr);
 void EdgeSet(const EdgeSetLatch& e, ModelInstanceData* data, double* W, const int* IUSER);
 void ResetPriority(const ResetFlipFlop& e, ModelInstanceData* data, double* W,
                    const int* IUSER);

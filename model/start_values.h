@@ -227,7 +227,7 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1166, 0.0, Chosen},  // pump torque at rest
     {1167, 0.0, Stated},  // pump rh
     {1172, 100000.0, Stated},
-    {1184, 0.0, Chosen},  // iteration variable without a stated start
+    {1184, 998.0, Chosen},  // PompeCentrifugeDyn2.pro.d, a record density (0 breaks its minimum)
     {1205, -4.140498095755179e-34, Stated},  // PompeCentrifugeDyn3.w_a
     {1218, -9.872099138881721e-33, Stated},  // PompeCentrifugeDyn3.Qv
     {1221, 0.0, Chosen},  // pump torque at rest

@@ -25,6 +25,7 @@ struct VolumeMember {
   int balance;           // W BH
   int termCount;
   EnthalpyFlowTerm terms[VolumeMaxTerms];  // summed left to right; the first one is added
+  int heat;                                // W: a heat output subtracted last, or -1
   int volume;                              // DP V
   int history;           // step-history entry: the last value of der(h)
   ScalarEquationText text;
@@ -35,15 +36,27 @@ constexpr VolumeMember kVolumes[] = {
     {"ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, VolumeA1.fluid)",
      10, 0, 9, 4, 25, 12,  // P, h, mode, fluid (DP), pro, BH
      3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
-     1, 76,                // V (DP), history entry of der(h)
+     -1, 1, 76,                // V (DP), history entry of der(h)
      {"der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d"}},
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeD2.P, VolumeD2.h, VolumeD2.mode, VolumeD2.fluid)",
+     149, 3, 148, 41, 152, 151,
+     4, {{false, 162, 163}, {true, 166, 167}, {true, 170, 171}, {true, 174, 175}},
+     -1, 38, 113,
+     {"der(VolumeD2.h)", "VolumeD2.BH", "VolumeD2.V*VolumeD2.pro.d"}},
+    {"ThermoSysPro.Properties.Fluid.Ph(VanneUtil.C2.P, VolumeD3.h, VolumeD3.mode, VolumeD3.fluid)",
+     98, 5, 303, 71, 318, 305,
+     3, {{false, 21, 22}, {true, 308, 309}, {true, 162, 163}},
+     297, 68, 114,  // the heat that SourceC1 takes out, SourceC1.C[1].W
+     {"der(VolumeD3.h)", "VolumeD3.BH", "VolumeD3.V*VolumeD3.pro.d"}},
 };
+static_assert(sizeof kVolumes / sizeof kVolumes[0] == VolumeD3 + 1, "one row per volume");
 
 constexpr bool IsValidVolume(const VolumeMember& v) {
   if (v.callText == nullptr || !IsAuxiliary(v.pressure) || !IsAuxiliary(v.mode)) return false;
   if (v.state < 0 || v.state >= ModelStateCount || !IsParameter(v.fluid)) return false;
   if (!IsAuxiliary(v.properties) || !IsAuxiliary(v.properties + 9)) return false;
   if (!IsAuxiliary(v.balance) || !IsParameter(v.volume)) return false;
+  if (v.heat != -1 && !IsAuxiliary(v.heat)) return false;
   if (v.history < 0 || v.history >= ModelHistoryCount) return false;
   if (v.termCount < 1 || v.termCount > VolumeMaxTerms || v.terms[0].outflow) return false;
   for (int i = 0; i < v.termCount; ++i)
@@ -55,22 +68,31 @@ static_assert(AllOf(kVolumes, IsValidVolume), "volume out of range");
 
 }  // namespace
 
-void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
-                   double* F, double* W, const int* IUSER) {
+void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W) {
   const VolumeMember& v = kVolumes[volume];
-  {
-    CallSite site(v.callText);
-    StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
-                                                    arrayops::TruncateToInteger(W[v.mode]),
-                                                    arrayops::TruncateToInteger(DP[v.fluid])),
-                W + v.properties);
-  }
+  CallSite site(v.callText);
+  StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
+                                                  arrayops::TruncateToInteger(W[v.mode]),
+                                                  arrayops::TruncateToInteger(DP[v.fluid])),
+              W + v.properties);
+}
+
+void VolumeEnthalpyRate(VolumeId volume, ModelInstanceData* data, const double* DP, double* F,
+                        double* W, const int* IUSER) {
+  const VolumeMember& v = kVolumes[volume];
   double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
   for (int i = 1; i < v.termCount; ++i) {
     const double term = W[v.terms[i].flow] * W[v.terms[i].enthalpy];
     bh = v.terms[i].outflow ? bh - term : bh + term;
   }
+  if (v.heat != -1) bh = bh - W[v.heat];
   W[v.balance] = bh;
   ScalarEquation(F[v.state], data->named.stepHistory[v.history], W[v.balance],
                  DP[v.volume] * W[v.properties + 1], ScalarForm::Singular, v.text, data, IUSER);
+}
+
+void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
+                   double* F, double* W, const int* IUSER) {
+  VolumeProperties(volume, X, DP, W);
+  VolumeEnthalpyRate(volume, data, DP, F, W, IUSER);
 }

@@ -350,9 +350,9 @@ TEST(StartValues, InitialCall) {
   EXPECT_EQ(slots[10], 1e60);  // W[2155]
   EXPECT_EQ(call.W[2245], slots[9]);
   EXPECT_EQ(call.F[44], 0.0);
-  // F[45] is not cleared: it is der(Bache1.z) of the tank balance after the initial equations,
-  // from the start density (which the derivative section solves again afterwards).
-  EXPECT_EQ(call.F[45], call.W[2284] / (call.DP[1004] * 997.3453137072643));
+  // F[45] is not cleared: it is der(Bache1.z) of the tank balance, which the derivative section
+  // computes again from the density it solved.
+  EXPECT_EQ(call.F[45], call.W[2284] / (call.DP[1004] * call.W[2299]));
   EXPECT_EQ(call.X[45], call.DP[1011]);
 
   ModelCall late;
@@ -372,6 +372,14 @@ TEST(StartValues, InitialCall) {
     late.W[w] = 290.0;
     late.W[w + 1] = 999.0;
   }
+  // Block 6 reads the hot cells' records of EchangeurAPlaques1D1 and pump 2's density.
+  for (int w = 509; w <= 549; w += 10) {
+    late.W[w] = 300.0;
+    late.W[w + 1] = 999.0;
+  }
+  late.W[1184] = 998.0;
+  for (int w : {149, 98, 202}) late.W[w] = AuxiliaryStartValue(w);  // VolumeD2.P, VanneUtil.C2.P
+                                                                    // and VolumeC2.Cs.h
   for (const SystemUnknown& u : Simulation1System.unknowns)
     late.W[u.slot.index] = AuxiliaryStartValue(u.slot.index);
   late.W[Echangeur2FSide.m] = 249.0;
