@@ -49,11 +49,7 @@ void PreElement(int w, int of, ModelInstanceData* data, double* W) {
   W[w] = data->named.preValues[PreSlotOf(of)];
 }
 
-// The gates read neither parameters nor initial pre values.
-template <typename Steps>
-void RunGates(const Steps& steps, double* W) {
-  logic::Run(steps, W, nullptr, nullptr);
-}
+using logic::RunGates;
 
 // CmdPompes.STPO2, the command of pump 2, in evaluation order.
 constexpr int kStpo2PreOutput = 1928;  // pre(CmdPompes.STPO2.Pre1.uL.signal)

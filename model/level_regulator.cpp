@@ -124,11 +124,7 @@ static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLeve
                   kValvePreSlot >= 0,
               "gate out of range");
 
-// The gates read neither parameters nor initial pre values.
-template <typename Steps>
-void RunGates(const Steps& steps, double* W) {
-  logic::Run(steps, W, nullptr, nullptr);
-}
+using logic::RunGates;
 
 void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
             double* Z, const double* DUSER, const int* IUSER) {

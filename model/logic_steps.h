@@ -103,4 +103,10 @@ void Run(const Steps& steps, double* W, const double* DP, const double* pre) {
   for (const Step& s : steps) RunStep(s, W, DP, pre);
 }
 
+// A table of gates between the elements with memory: no Parameter, Pre, Choose or Supply step.
+template <typename Steps>
+void RunGates(const Steps& steps, double* W) {
+  Run(steps, W, nullptr, nullptr);
+}
+
 }  // namespace logic

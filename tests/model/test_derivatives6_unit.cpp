@@ -64,4 +64,18 @@ TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
   EXPECT_EQ(F(39), W(1521) * W(1522));
 }
 
+// Guards the heat step's time event on the importer's path: the event iteration after the
+// initialisation reports the step time as the next time event.
+TEST_F(Derivatives6Unit, HeatStepIsTheNextTimeEvent) {
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+  fmi2EventInfo info{};
+  info.newDiscreteStatesNeeded = fmi2True;
+  for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
+    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
+  EXPECT_EQ(info.nextEventTimeDefined, fmi2True);
+  EXPECT_EQ(info.nextEventTime, 200.0);
+}
+
 }  // namespace
