@@ -1,7 +1,9 @@
 // The temporaries of dsmodelDerivativesPart3, at fixed offsets of its region of the record
-// (BlockTemporaries(data, BlockDerivativesPart3)).
+// (BlockTemporaries(data, BlockDerivativesPart3)), and the switch of VolumeC1 in it.
 #pragma once
 
+#include "model/check_valves.h"
+#include "model/exchanger_heat.h"
 #include "model/model_data.h"
 
 enum Derivatives3Temporary : int {
@@ -32,6 +34,22 @@ static_assert(b3LinearSystem2 - b3LinearSystem1 == ExchangerCoefficientCount &&
                   b3TemporaryCount - b3LinearSystem2 == ExchangerCoefficientCount,
               "the coefficient temporaries of the two linear systems");
 static_assert(b3TemporaryCount <= BlockTemporariesSize, "block 3 temporaries fit their region");
+
+// After the mixed system: the ten conductivities of EchangeurAPlaques1D2's cells as the
+// property calls return them, then those of the check valves' inlets of VolumeC1, by
+// CheckValveId.
+enum Derivatives3CellTemporary : int {
+  b3Conductivities = b3TemporaryCount,
+  b3ValveInlets = b3Conductivities + ExchangerConductivityCount,
+  b3CellTemporaryEnd = b3ValveInlets + CheckValveCount * CheckValveInletTemporaryCount,
+};
+static_assert(b3CellTemporaryEnd <= BlockTemporariesSize, "block 3 temporaries fit their region");
+
+// VolumeC1's inflows and its outflow W[13] come from the network solve of
+// simulation.nonlinear[3]. Until that solve is in the unit, W[13] keeps its start value with
+// nothing entering, and der(VolumeC1.h) drains the volume's enthalpy within seconds; so until
+// then the block leaves VolumeC1 out.
+constexpr bool VolumeC1InUnit = false;
 
 inline double* Derivatives3Temporaries(ModelInstanceData* data) {
   return BlockTemporaries(data, BlockDerivativesPart3);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/exchanger_faces.h"
+#include "model/exchanger_heat.h"
 #include "model/pumps.h"
 #include "model/sections.h"
 
@@ -10,10 +11,10 @@ enum Derivatives6Temporary : int {
   // The f-side faces of EchangeurAPlaques1D1 (ExchangerFaceStored): relation 29 as 0.0 or 1.0,
   // the reverse-flow factor and two partial sums of the face equation.
   b6Faces = 0,
-  // The ten results of cond_industrial_dT, lambdac[k] and lambdaf[k] for k = 1..5 in pairs.
+  // The ten results of cond_industrial_dT, lambdac[k] and lambdaf[k] in pairs for k = 5..1.
   b6Conductivities = b6Faces + FaceStoredCount,
   // Pump 2's subexpressions (PumpStored); dsmodelCrossings reads its abs(w_a) again.
-  b6Pump2 = b6Conductivities + 10,
+  b6Pump2 = b6Conductivities + ExchangerConductivityCount,
   b6TemporaryCount = b6Pump2 + PumpStoredCount,
 };
 static_assert(b6TemporaryCount <= BlockTemporariesSize, "block 6 temporaries fit their region");

@@ -2,10 +2,12 @@
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
 // of the two exchangers' c sides and the network solve), then the derivatives after it.
 #include "model/derivatives3_temporaries.h"
+#include "model/exchanger_heat.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
 #include "model/system_sim3.h"
 #include "model/tank.h"
+#include "model/volumes.h"
 
 namespace {
 
@@ -190,9 +192,7 @@ bool MixedSystemPass(MODEL_BLOCK_PARAMS) {
   CapteurT1Enthalpy(modelData, X, W, IUSER);
   Select(kVolumeC2Outlet, modelData, X, DP, W);
   ExchangerSide(kExchangerSystems[1], modelData, X, W, IUSER);
-  // simulation.nonlinear[3]: its opening, the start values of its 41 unknowns and its solve,
-  // with the solver's own difference quotients until its Jacobian function exists.
-  return true;
+  return SolveSimulation3(modelData, X, W, DP, IUSER, QiErr);
 }
 
 void Run(MODEL_BLOCK_PARAMS) {
@@ -200,9 +200,10 @@ void Run(MODEL_BLOCK_PARAMS) {
   if (!SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr,
                               [&] { return MixedSystemPass(MODEL_BLOCK_ARGS); }))
     return;
-  // After the mixed system: the cell heat transfer and energy balances of
-  // EchangeurAPlaques1D2, the mixing volume VolumeC1, the plant logic, the pump-1 command and
-  // Moteur1, to the end of the block.
+  double* t = Derivatives3Temporaries(modelData);
+  ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
+  if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
+  // The plant logic, the pump-1 command and Moteur1, to the end of the block.
 }
 
 }  // namespace

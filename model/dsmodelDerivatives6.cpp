@@ -4,7 +4,8 @@
 #include "model/boundary_states.h"
 #include "model/derivatives6.h"
 #include "model/discrete_variables.h"
-#include "model/exchanger_walls.h"
+#include "model/exchanger_cells.h"
+#include "model/exchanger_heat.h"
 #include "model/logic_elements.h"
 #include "model/logic_steps.h"
 #include "model/model_blocks.h"
@@ -24,6 +25,17 @@ using logic::NotEqual;
 using logic::Or;
 
 // ---- The first half -----------------------------------------------------------------------
+
+// The f side of the cells is the cold side of simulation.nonlinear[6].
+static_assert(AllOf(kColdCells,
+                    [](const ColdCell& cold) {
+                      const ExchangerCell& c = kExchanger1Cells.cells[ColdCellCount - 1 -
+                                                                      (&cold - kColdCells)];
+                      return c.f.qm == cold.massFlux && c.f.mu == cold.viscosity &&
+                             c.f.record == cold.properties &&
+                             c.fBalance.derivative == cold.enthalpy;
+                    }),
+              "the cold cells' slots");
 
 // Bache1: BQ from its four flows, then der(z) from A pro.d der(z) = BQ.
 constexpr int kTankFlows[] = {1430, 1304, 1326, 17};  // W: added, added, taken, taken
@@ -214,14 +226,12 @@ void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS, bool lag) {
   MODEL_BLOCK_ARGS_USED;
   double* t = Derivatives6Temporaries(modelData);
   FaceEnthalpies(FacesEchangeur1, t + b6Faces, modelData, X, W, Z, IUSER);
-  for (int k : kHeatCellOrder)
-    HeatExchangeCell(k, t + b6Conductivities, modelData, F, W, DP, IUSER);
-  for (int k : kWallCellOrder) WallCell(k, modelData, F, W, DP, IUSER);
+  ExchangerCellBalances(kExchanger1Cells, t + b6Conductivities, modelData, F, W, DP, IUSER);
 
   VolumeBalance(VolumeD2, modelData, X, DP, F, W, IUSER);
   VolumeProperties(VolumeD3, X, DP, W);
   HeatInputStep(modelData, DUSER, W, DP);
-  VolumeEnthalpyRate(VolumeD3, modelData, DP, F, W, IUSER);
+  VolumeEnthalpyBalance(VolumeD3, modelData, DP, F, W, IUSER);
   TankLevel(modelData, F, W, DP, IUSER);
   Pump2Command(modelData, W, DP, DUSER, IUSER);
 

@@ -8,6 +8,9 @@
 #include "model/command_logic.h"
 #include "model/families.h"
 #include "model/model_blocks.h"
+#include "model/system_init1.h"
+#include "model/system_init2.h"
+#include "model/tank.h"
 #include "model/temperature_regulator.h"
 
 namespace {
@@ -84,6 +87,9 @@ void PressureLossConstants(LossId id, double* W, const double* DP) {
   PressureLossArea(kLosses[id], W, DP);
 }
 
+// The tank's specific enthalpy starts from its parameter.
+constexpr int TankEnthalpyStart = 1012;  // DP
+
 // Boolean parameter of VanneTOR2 that system [3] tests.
 constexpr int VanneTOR2Opening = 1436;
 constexpr int VanneTOR2OpeningParameter = 801;
@@ -94,7 +100,7 @@ void StretchA(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   const double* pre = InitialPreValues(modelData);
   PumpSequences(W, DP, pre);
-  // The tank: Bache1.h from its parameter.
+  X[tank_density::Enthalpy] = DP[TankEnthalpyStart];
   SetMode(ModeEchangeur2f, W, DP);
   ExchangerChannels(kExchangers[EchangeurAPlaques1D2], W, DP);
   RegulatorStart(W, DP, modelData, IUSER);
@@ -121,7 +127,8 @@ void StretchA(MODEL_BLOCK_PARAMS) {
   SetMode(ModeVanneSerie1, W, DP);
   RegulatorStartSwitches(W, DP);
   SetMode(ModeVanneBypass, W, DP);
-  // The tank: outlet 2 with relations 13 and 14.
+  TankPipeAxis(TankOutlet2, W, DP);
+  TankPipeAngle(TankOutlet2, modelData, X, W, Z, DP, IUSER);
   SetMode(ModeBache1, W, DP);
 }
 
@@ -133,7 +140,8 @@ void StretchC(MODEL_BLOCK_PARAMS) {
   SetMode(ModeVanneUtil, W, DP);
   SetMode(ModePerteDP4, W, DP);
   PressureLossConstants(PerteDP4, W, DP);
-  // The tank: inlet 2 with relations 15 and 16.
+  TankPipeAxis(TankInlet2, W, DP);
+  TankPipeAngle(TankInlet2, modelData, X, W, Z, DP, IUSER);
   SetMode(ModePerteDP6, W, DP);
   PressureLossConstants(PerteDP6, W, DP);
   SetMode(ModePerteDP2, W, DP);
@@ -156,7 +164,7 @@ void StretchE(MODEL_BLOCK_PARAMS) {
   SetMode(ModePerteDP7, W, DP);
   PressureLossConstants(PerteDP7, W, DP);
   W[VanneTOR2Opening] = DP[VanneTOR2OpeningParameter];
-  // The tank: inlet 1 with relations 41 and 42.
+  TankPipeAngle(TankInlet1, modelData, X, W, Z, DP, IUSER);
   SetMode(ModeVanneTOR2, W, DP);
   BoundaryEnthalpy(SourceP3, W, DP);
   SetMode(ModeVanneTOR1, W, DP);
@@ -171,14 +179,17 @@ void StretchG(MODEL_BLOCK_PARAMS) {
   RemainingCommandLogic(W, DP, InitialPreValues(modelData));
 }
 
-void InitialEquations(MODEL_BLOCK_PARAMS) {
+void InitialEquations(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
   StretchA(MODEL_BLOCK_ARGS);
-  // B: initialization.nonlinear[1], the tank's density Bache1.pro.d. A solve that ends the
-  // block returns here.
+  // B: initialization.nonlinear[1], the tank's density Bache1.pro.d.
+  if (!SolveNonlinearSystem(InitialTankSystem, modelData, X, W, IUSER, QiErr,
+                            InitialTankResidual{DP}, InitialTankJacobian{DP}))
+    return;
   StretchC(MODEL_BLOCK_ARGS);
   // D: initialization.nonlinear[2], the 101 unknowns of the exchangers, pumps, volumes and
   // valves, with the residual chain dsmodelInitialEquationsPart2 to Part4. A chain or
   // Jacobian result of 1 or 2, or a solve that ends the block, returns here.
+  if (!InitialSystem2Stretch(system2, MODEL_BLOCK_ARGS)) return;
   StretchE(MODEL_BLOCK_ARGS);
   // F: initialization.nonlinear[3], the on/off valve branch. A solve that ends the block
   // returns here.
@@ -187,8 +198,13 @@ void InitialEquations(MODEL_BLOCK_PARAMS) {
 
 }  // namespace
 
-void dsmodelInitialEquations(MODEL_BLOCK_PARAMS) {
+void InitialEquationBlock(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) InitialEquations(MODEL_BLOCK_ARGS);
+  if (BlockEntry(modelData, QiErr) && SectionActive != 0)
+    InitialEquations(system2, MODEL_BLOCK_ARGS);
   BlockExitWithSystems(modelData, QiErr);
+}
+
+void dsmodelInitialEquations(MODEL_BLOCK_PARAMS) {
+  InitialEquationBlock(kInitialSystem2, MODEL_BLOCK_ARGS);
 }

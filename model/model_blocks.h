@@ -19,6 +19,21 @@ void dsmodelDerivativesPart5(MODEL_BLOCK_PARAMS);
 void dsmodelDerivativesPart6(MODEL_BLOCK_PARAMS);
 void dsmodelCrossings(MODEL_BLOCK_PARAMS);
 
+// The residual chain of initialization.nonlinear[2], called by the initial equations at each
+// residual evaluation of that system: Part2 calls Part3, Part3 calls Part4. Each link takes
+// the 18 block arguments, the system's Jacobian storage and its size (both passed on
+// unread), and returns 0 to go on, or 1 or 2 to make the initial equations leave their block
+// at once; a link passes 1 or 2 of the next link straight back, and the last link returns 0.
+#define CHAIN_LINK_PARAMS MODEL_BLOCK_PARAMS, double *jacobian, int n
+#define CHAIN_LINK_ARGS MODEL_BLOCK_ARGS, jacobian, n
+using ChainLink = int (*)(CHAIN_LINK_PARAMS);
+int dsmodelInitialEquationsPart2(CHAIN_LINK_PARAMS);
+int dsmodelInitialEquationsPart3(CHAIN_LINK_PARAMS);
+int dsmodelInitialEquationsPart4(CHAIN_LINK_PARAMS);
+
+// What a link returns after calling the next one.
+inline int ChainResult(int next) { return next == 1 || next == 2 ? next : 0; }
+
 // The first-call constants and string slots, run by dsblock_model.
 void FirstCallSection(double* W, ModelInstanceData* modelData);
 

@@ -12,7 +12,9 @@
 //   if (!SolveNonlinearSystem(kTank, modelData, X, W, IUSER, QiErr, residual, jacobian))
 //     return;  // to the block's exit
 // where residual(NonlinearSolve&) evaluates the torn equations from the unknowns' slots and
-// writes s.store.residuals (left side minus right side), and jacobian(NonlinearSolve&) writes
+// writes s.store.residuals (left side minus right side); a residual that calls a chain of
+// continuation functions returns their int, 0 to go on, or 1 or 2 to leave the block at once
+// (no solver call). jacobian(NonlinearSolve&) writes
 // the non-zero elements of s.store.jacobian (residual i by unknown j at i + n j; the frame has
 // zeroed it) and returns 0, or 1 or 2 to leave the block at once. A model error inside either
 // is caught by the frame and handed to the solver; every other model error ends the call.
@@ -29,6 +31,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "model/equation_kit.h"
 #include "model/model_data.h"
@@ -210,10 +213,15 @@ struct NoJacobian {
 };
 
 // One evaluation of a system at its unknowns' slots: the residuals, then, when the solver asks
-// for it, the Jacobian, zeroed first. Returns the Jacobian callable's result (0 without one).
+// for it, the Jacobian, zeroed first. Returns the residual chain's 1 or 2 (no Jacobian then),
+// else the Jacobian callable's result (0 without one).
 template <typename Residual, typename Jacobian>
 int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
-  residual(s);
+  if constexpr (std::is_void_v<decltype(residual(s))>) {
+    residual(s);
+  } else if (const int link = residual(s); link == 1 || link == 2) {
+    return link;
+  }
   if (!SolveWantsJacobian(s)) return 0;
   std::fill(s.store.jacobian, s.store.jacobian + s.store.n * s.store.n, 0.0);
   return jacobian(s);
@@ -237,8 +245,8 @@ class TerminateRequestAside {
 };
 
 // Solves the system. Returns true when the equations after it follow, false when the block
-// goes to its exit (a failure that stands, the global homotopy asked for, the Jacobian
-// callable's 1 or 2, a refused system number).
+// goes to its exit (a failure that stands, the global homotopy asked for, the residual's or
+// the Jacobian callable's 1 or 2, a refused system number).
 template <int N, typename Residual, typename Jacobian>
 bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceData* data,
                           double* X, double* W, int* IUSER, int* QiErr, Residual&& residual,

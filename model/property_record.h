@@ -3,7 +3,11 @@
 // of the fields with the model's texts.
 #pragma once
 
+#include <cstddef>
+
 #include "media/fluid_record.h"
+#include "model/equation_kit.h"
+#include "source/context.h"
 
 enum RecordField : int {
   FieldT,
@@ -29,3 +33,29 @@ static_assert(RecordFieldCount == FluidPropertiesPhFieldCount, "the fields of a 
 #define ZEN_BOUNDS_S(NAME) {NAME ".s >= -1000000.0", -1e6, NAME ".s <= 1000000.0", 1e6}
 #define ZEN_BOUNDS_CP(NAME) {NAME ".cp >= 1E-009", 1e-9, NAME ".cp <= 1E+060", 1e60}
 #define ZEN_BOUNDS_X(NAME) {NAME ".x >= 0.0", 0.0, NAME ".x <= 1.0", 1.0}
+
+// One field's bounds, as a record's checks list them in the order they are tested.
+struct FieldCheck {
+  RecordField field;
+  AttributeBounds bounds;
+};
+template <size_t N>
+void CheckRecord(const double* record, const FieldCheck (&checks)[N]) {
+  for (const FieldCheck& c : checks) AssertBounds(record[c.field], c.bounds);
+}
+
+// One field copied from the record into the component's ten slots, then (after releasing the
+// runtime's temporaries where the model does) tested against the component's bounds.
+struct FieldCopy {
+  RecordField field;
+  bool sectionReset;
+  AttributeBounds bounds;
+};
+template <size_t N>
+void CopyRecordFields(const double* record, double* to, const FieldCopy (&copies)[N]) {
+  for (const FieldCopy& c : copies) {
+    to[c.field] = record[c.field];
+    if (c.sectionReset) RuntimeSectionReset();
+    AssertBounds(to[c.field], c.bounds);
+  }
+}

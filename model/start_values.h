@@ -8,8 +8,12 @@
 // section computes before this section (the boundary states) have no start value here.
 #pragma once
 
+#include <limits>
+
+#include "model/declare.h"
 #include "model/model_data.h"
 #include "model/parameter_values.h"
+#include "model/sections.h"
 
 struct AuxiliaryStart {
   int w;
@@ -42,7 +46,7 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {149, 359075.3646610427, Stated},  // VolumeD2.P
     {152, 288.15, Chosen},  // temperature of a property record
     {153, 998.0, Chosen},  // density of a property record
-    {162, 0.0, Chosen},  // iteration variable without a stated start
+    {162, 895.0914295529333, Chosen},  // VolumeD2.Ce.Q: its three outlets' stated flows, D2 as D1
     {163, 100000.0, Stated},
     {166, 307.43798100047417, Stated},  // VolumeD2.Cs1.Q
     {170, 280.215467551985, Stated},  // VolumeD2.Cs2.Q
@@ -201,12 +205,12 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1024, 71791.60622569566, Stated},  // VolumeD1.Cs1.h
     {1027, 77780.84625390434, Stated},  // VolumeD1.Cs2.h
     {1030, 71791.60622569566, Stated},  // VolumeD1.Cs3.h
-    {1035, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1035, 1.0, Chosen},  // ClapetDP0_1.open: its stated inlet pressure is VolumeC1.P's
     {1036, 0.0, Stated},  // ClapetDP0_1.touvert
     {1037, 0.0, Stated},  // ClapetDP0_1.tferme
     {1041, 547095.0154148956, Stated},  // ClapetDP0_1.C1.P
     {1042, 72077.35256495455, Stated},  // ClapetDP0_1.C1.h_vol
-    {1054, 0.0, Chosen},  // Boolean or integrator output, off at the start
+    {1054, 1.0, Chosen},  // ClapetDP0_2.open: its stated inlet pressure is VolumeC1.P's
     {1055, 0.0, Stated},  // ClapetDP0_2.touvert
     {1056, 0.0, Stated},  // ClapetDP0_2.tferme
     {1060, 547095.0154148956, Stated},  // ClapetDP0_2.C1.P
@@ -221,13 +225,13 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
     {1111, 0.0, Chosen},  // pump torque at rest
     {1112, 0.0, Stated},  // pump rh
     {1117, 100000.0, Stated},
-    {1129, 0.0, Chosen},  // iteration variable without a stated start
+    {1129, 998.0, Chosen},  // density of a property record
     {1150, 0.9999382872905375, Stated},  // PompeCentrifugeDyn2.w_a
     {1163, 0.4514996477109916, Stated},  // PompeCentrifugeDyn2.Qv
     {1166, 0.0, Chosen},  // pump torque at rest
     {1167, 0.0, Stated},  // pump rh
     {1172, 100000.0, Stated},
-    {1184, 998.0, Chosen},  // PompeCentrifugeDyn2.pro.d, a record density (0 breaks its minimum)
+    {1184, 998.0, Chosen},  // density of a property record
     {1205, -4.140498095755179e-34, Stated},  // PompeCentrifugeDyn3.w_a
     {1218, -9.872099138881721e-33, Stated},  // PompeCentrifugeDyn3.Qv
     {1221, 0.0, Chosen},  // pump torque at rest
@@ -301,3 +305,12 @@ inline constexpr AuxiliaryStart ModelAuxiliaryStarts[] = {
 
 // The start value of W[w], 0.0 for a variable without one.
 double AuxiliaryStartValue(int w);
+
+// For the static checks of the tables: the start value the model declares for a state or an
+// auxiliary variable, NaN for an auxiliary variable without one.
+constexpr double DeclaredStart(VariableRef v) {
+  if (v.array == ModelArray::X) return kStateStart[v.index];
+  for (const AuxiliaryStart& s : ModelAuxiliaryStarts)
+    if (s.w == v.index) return s.value;
+  return std::numeric_limits<double>::quiet_NaN();
+}

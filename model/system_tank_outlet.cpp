@@ -31,12 +31,8 @@ constexpr RelationEntry kNoFlowOut = {50, RelationOperator::LessEqual, "PuitsP4.
                                       "(PuitsP4.Q)-(0)"};
 
 // The attributes of the returned record, tested in this order.
-struct FieldBounds {
-  RecordField field;
-  AttributeBounds bounds;
-};
 #define ZEN_RECORD "PerteDP3.pro_rec2.215_"
-constexpr FieldBounds kRecordBounds[] = {
+constexpr FieldCheck kRecordBounds[] = {
     {FieldX, ZEN_BOUNDS_X(ZEN_RECORD)}, {FieldCp, ZEN_BOUNDS_CP(ZEN_RECORD)},
     {FieldS, ZEN_BOUNDS_S(ZEN_RECORD)}, {FieldU, ZEN_BOUNDS_U(ZEN_RECORD)},
     {FieldT, ZEN_BOUNDS_T(ZEN_RECORD)}, {FieldD, ZEN_BOUNDS_D(ZEN_RECORD)},
@@ -47,11 +43,6 @@ constexpr AttributeBounds kPipeDensityBounds = ZEN_BOUNDS_D("PerteDP3.pro");
 
 // The other fields of PerteDP3.pro, taken from the record in this order; some release the
 // runtime's temporaries before their attributes are tested.
-struct FieldCopy {
-  RecordField field;
-  bool sectionReset;
-  AttributeBounds bounds;
-};
 #define ZEN_PRO "PerteDP3.pro"
 constexpr FieldCopy kPipeFields[] = {
     {FieldX, false, ZEN_BOUNDS_X(ZEN_PRO)},
@@ -99,7 +90,7 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
                           arrayops::TruncateToInteger(DP[PipeFluid])),
                 record);
   }
-  for (const FieldBounds& b : kRecordBounds) AssertBounds(record[b.field], b.bounds);
+  CheckRecord(record, kRecordBounds);
   double* pro = W + PipeProperties;
   pro[FieldD] = record[FieldD];
   AssertBounds(pro[FieldD], kPipeDensityBounds);
@@ -130,11 +121,7 @@ void TankOutletResidual::operator()(NonlinearSolve& s) const {
                                         DP[TankPi], "Bache1.pi");
   }
 
-  for (const FieldCopy& c : kPipeFields) {
-    pro[c.field] = record[c.field];
-    if (c.sectionReset) RuntimeSectionReset();
-    AssertBounds(pro[c.field], c.bounds);
-  }
+  CopyRecordFields(record, pro, kPipeFields);
 
   t[SectionSquared] = Square(W[OutletSectionFactor]);
   t[OutletQuadratic] = AsReal(t[AbsFlow] > DP[OutletThreshold]);

@@ -48,6 +48,11 @@ static_assert(AllOf(kTankPipes,
 
 }  // namespace
 
+void TankPipeAxis(TankPipeId id, double* W, const double* DP) {
+  const TankPipe& p = kTankPipes[id];
+  W[p.axis] = DP[p.diameter] / 2.0;
+}
+
 void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, double* W,
                    double* Z, const double* DP, const int* IUSER) {
   const TankPipe& p = kTankPipes[id];

@@ -6,6 +6,10 @@
 // The pipes on the tank wall whose opening angle the model computes.
 enum TankPipeId { TankOutlet2, TankInlet2, TankInlet1 };
 
+// The height of a pipe's axis where the model computes it (outlet 2 and inlet 2, into their
+// W slots): half the pipe's diameter above the bottom. Inlet 1's axis is its parameter.
+void TankPipeAxis(TankPipeId id, double* W, const double* DP);
+
 // The opening angle of a pipe at the level Bache1.z (X[45]) by the opening-angle shape, into
 // its W slot: +pi/2 above the pipe, -pi/2 below it, the arcsine of the relative level in
 // between (a checked division by the diameter, then a checked arcsine).

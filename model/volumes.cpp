@@ -1,7 +1,10 @@
 // The enthalpy balance of a volume (model/volumes.h).
 #include "model/volumes.h"
 
+#include <initializer_list>
+
 #include "media/fluid.h"
+#include "model/check_valves.h"
 #include "source/array_family.h"
 
 namespace {
@@ -36,8 +39,13 @@ constexpr VolumeMember kVolumes[] = {
     {"ThermoSysPro.Properties.Fluid.Ph(VolumeA1.P, VolumeA1.h, VolumeA1.mode, VolumeA1.fluid)",
      10, 0, 9, 4, 25, 12,  // P, h, mode, fluid (DP), pro, BH
      3, {{false, 13, 14}, {false, 17, 18}, {true, 21, 22}},  // Ce1, Ce2 in, Cs1 out
-     -1, 1, 76,                // V (DP), history entry of der(h)
+     -1, 1, 76,            // V (DP), history entry of der(h)
      {"der(VolumeA1.h)", "VolumeA1.BH", "VolumeA1.V*VolumeA1.pro.d"}},
+    {"ThermoSysPro.Properties.Fluid.Ph(VolumeC1.P, VolumeC1.h, VolumeC1.mode, VolumeC1.fluid)",
+     979, 26, 978, 135, 982, 981,  // P, h, mode, fluid (DP), pro, BH
+     4, {{false, 992, 993}, {false, 996, 997}, {false, 1002, 1003}, {true, 13, 14}},
+     -1, 132, 70,          // Ce1, Ce2, Ce3 in, VolumeA1.Ce1 out; V (DP), history entry
+     {"der(VolumeC1.h)", "VolumeC1.BH", "VolumeC1.V*VolumeC1.pro.d"}},
     {"ThermoSysPro.Properties.Fluid.Ph(VolumeD2.P, VolumeD2.h, VolumeD2.mode, VolumeD2.fluid)",
      149, 3, 148, 41, 152, 151,
      4, {{false, 162, 163}, {true, 166, 167}, {true, 170, 171}, {true, 174, 175}},
@@ -77,8 +85,8 @@ void VolumeProperties(VolumeId volume, const double* X, const double* DP, double
               W + v.properties);
 }
 
-void VolumeEnthalpyRate(VolumeId volume, ModelInstanceData* data, const double* DP, double* F,
-                        double* W, const int* IUSER) {
+void VolumeEnthalpyBalance(VolumeId volume, ModelInstanceData* data, const double* DP,
+                           double* F, double* W, const int* IUSER) {
   const VolumeMember& v = kVolumes[volume];
   double bh = W[v.terms[0].flow] * W[v.terms[0].enthalpy];
   for (int i = 1; i < v.termCount; ++i) {
@@ -94,5 +102,14 @@ void VolumeEnthalpyRate(VolumeId volume, ModelInstanceData* data, const double* 
 void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
                    double* F, double* W, const int* IUSER) {
   VolumeProperties(volume, X, DP, W);
-  VolumeEnthalpyRate(volume, data, DP, F, W, IUSER);
+  VolumeEnthalpyBalance(volume, data, DP, F, W, IUSER);
+}
+
+void MixingVolumeC1(double* inletTemporaries, ModelInstanceData* data, const double* X,
+                    const double* DP, double* F, double* W, double* Z, const int* IUSER) {
+  VolumeProperties(VolumeC1, X, DP, W);
+  for (CheckValveId valve : {ClapetDP0_1, ClapetDP0_2, ClapetDP0_3})
+    CheckValveInletEnthalpy(valve, inletTemporaries + valve * CheckValveInletTemporaryCount,
+                            data, X, W, Z, IUSER);
+  VolumeEnthalpyBalance(VolumeC1, data, DP, F, W, IUSER);
 }

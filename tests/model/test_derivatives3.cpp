@@ -1,7 +1,8 @@
 // The third derivative block on the real record: the mixed system around
 // simulation.nonlinear[3] with its selected enthalpies, the linear systems of both exchangers'
 // c sides (solved by the real linsysSolve) and the re-check of its thirteen flow directions.
-// No solve writes the flows yet, so the tests write them into their W slots.
+// No solve writes the flows yet, so the tests write them into their W slots, from which the
+// network's unknowns also take their start values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "derivatives3_fixture.h"
 #include "model/linear_system.h"
+#include "model/start_values.h"
 #include "model/system_sim3.h"
 #include "model_fixture.h"
 #include "solvers/linsys.h"
@@ -25,13 +28,16 @@ double& Discrete(ModelCall& call, int number) {
   return *DiscreteExpression(call.data.get(), number);
 }
 
-// Distinct enthalpies for every state the block reads.
+// Distinct enthalpies for every state the block reads, and the inputs of the cells after its
+// mixed system.
 void SetStates(ModelCall& call) {
   const std::pair<int, double> states[] = {
       {0, 1.10e5}, {3, 3.10e5}, {4, 2.90e5}, {5, 3.30e5}, {26, 1.26e5}, {27, 1.27e5},
       {41, 1.41e5}, {46, 1.46e5}, {6, 3.06e5}, {7, 3.07e5}, {8, 3.18e5}, {9, 3.09e5},
       {10, 3.20e5}, {16, 3.16e5}, {17, 3.27e5}, {18, 3.08e5}, {19, 3.19e5}, {20, 3.04e5}};
   for (const auto& s : states) call.X[s.first] = s.second;
+  modeltest::SetNetworkStarts(call);
+  modeltest::SetCellInputs(call);  // for the stretch after the mixed system
 }
 
 // Every flow of the thirteen relations at sign × 1: all "> 0" and ">= 0" hold, "<= 0" not.
@@ -47,7 +53,7 @@ void SetDirection(ModelCall& call, int number, double state) {
   Discrete(call, number) = state;
 }
 
-bool RunBlock3(ModelCall& call) { return call.RunBlock(dsmodelDerivativesPart3); }
+using modeltest::RunBlock3;
 
 // An initial call with distinct states and all flows positive.
 void Settle(ModelCall& call) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "exchanger_energy.h"
+#include "model/derivatives3_temporaries.h"
 #include "unit_session.h"
 
 using importer::Auxiliary;
@@ -43,6 +45,27 @@ TEST_F(Derivatives3Unit, InitialisesWithFiniteDerivatives) {
       EXPECT_NEAR(h[0] + h[1], 2 * S, 1e-9 * std::fabs(S)) << "W[" << e.valveInlet << "]";
     }
   }
+}
+
+// Guards the cells of EchangeurAPlaques1D2 on the importer's path: what the ten balances store,
+// 0.2 V d der(H) summed over both sides, equals the enthalpy flows at the exchanger's four
+// ends, recomputed from the values an importer reads (the heat flows cancel).
+TEST_F(Derivatives3Unit, ExchangerCellsStoreWhatFlowsThrough) {
+  ToContinuousTime();
+  double F[47] = {};
+  ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();
+  const modeltest::ExchangerEnergy e =
+      modeltest::ExchangerEnergySum(F, [this](int k) { return W(k); }, DP(117), DP(118));
+  EXPECT_NEAR(e.stored, e.flows, 1e-10 * e.magnitudes);
+}
+
+// Guards der(VolumeC1.h) on the importer's path against its equation.
+TEST_F(Derivatives3Unit, VolumeC1FollowsItsBalance) {
+  if (!VolumeC1InUnit) GTEST_SKIP() << "the unit does not run VolumeC1 before its flows exist";
+  ToContinuousTime();
+  double F[47] = {};
+  ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();
+  EXPECT_DOUBLE_EQ(F[26], W(981) / (DP(132) * W(983)));
 }
 
 }  // namespace

@@ -394,6 +394,12 @@ TEST_F(Block4, PumpVolumeAndInletAngle) {
        [](Block4& b) {
          b.DP[kDe1] = 0;
          b.X[kTankLevel] = b.DP[kZe1];
+         // Relation 42 as before its first evaluation: the initial equations found the level
+         // below the inlet, and that truth would stand at a crossing value of exactly 0.
+         ModelNamedAreas& a = b.call.named();
+         a.relationState[42] = 0;
+         a.relationHysteresis[42] = 0;
+         a.relationActive[42] = 0;
        },
        false, "(0.5*(Bache1.z-Bache1.ze1)) / (Bache1.de1)", nullptr},
   };

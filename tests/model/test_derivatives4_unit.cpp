@@ -7,21 +7,9 @@
 #include "model/derivatives4.h"
 #include "unit_session.h"
 
-using importer::Parameter;
-using importer::ValueRef;
-
 namespace {
 
-class Derivatives4Unit : public modeltest::UnitSession {
- protected:
-  double Get(fmi2ValueReference vr) {
-    double v = NAN;
-    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
-    return v;
-  }
-  double W(unsigned k) { return Get(ValueRef(2, 6, k)); }
-  double DP(unsigned k) { return Get(Parameter(k)); }
-};
+using Derivatives4Unit = modeltest::UnitSession;
 
 // Guards the block on the importer's path: initialisation and the continuous-time calls give
 // fmi2OK with finite derivatives.

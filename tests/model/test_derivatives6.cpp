@@ -11,7 +11,7 @@
 #include "media/water_if97.h"
 #include "model/derivatives6.h"
 #include "model/discrete_variables.h"
-#include "model/exchanger_walls.h"
+#include "model/exchanger_heat.h"
 #include "model/volumes.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
@@ -98,22 +98,39 @@ TEST_F(Derivatives6, HeatStep) {
     EXPECT_EQ(call.W[299], -r.heat);
     EXPECT_EQ(call.named().heatStepActive, r.active);
     EXPECT_EQ(call.DUSER[2] == 200.0, r.registered);
-    if (r.event && r.time != 199.0) EXPECT_EQ(call.head().relationChanged, r.relationChanged);
+    if (r.event && r.time != 199.0) {
+      EXPECT_EQ(call.head().relationChanged, r.relationChanged);
+    }
   }
 }
 
-// Guards the heat exchange of one cell and the face and wall equations around it.
+// Guards the heat exchange of the cells, cell 5 varied: its powers, film coefficients and
+// the 0/0 report of K with both coefficients 0; then the c-side walls at rest.
 TEST_F(Derivatives6, Cells) {
   double* lambdas = Derivatives6Temporaries(call.data.get()) + b6Conductivities;
+  auto cells = [&](auto...) {
+    ExchangerCellBalances(kExchanger1Cells, lambdas, call.data.get(), call.F.data(),
+                          call.W.data(), call.DP.data(), call.IUSER.data());
+  };
+  for (int k = 1; k <= 5; ++k) {
+    call.W[457 + k] = 0.5;  // qmc[k], qmf[k]
+    call.W[462 + k] = 0.5;
+    call.W[478 + k] = 1e-3;  // muc[k], muf[k]
+    call.W[483 + k] = 1e-3;
+    call.W[503 + 10 * k] = 4180.0;  // proc[k].cp, prof[k].cp
+    call.W[553 + 10 * k] = 4180.0;
+  }
   struct Row {
     const char* what;
     double qmc, qmf;
-    int powers;
-    const char* error;  // null: the cell computes
+    int powers;  // cell 5's; cells 4 to 1 take four each
+    const char* error;  // null: the cells compute
   } rows[] = {
       {"qmc exactly the minimum", 0.001, 0.0, 2, nullptr},
       {"both sides above", 0.5, 0.3, 4, nullptr},
-      {"negative and small fluxes", -0.5, 0.000999, 0, "EchangeurAPlaques1D1.hc[5]*EchangeurAPlaques1D1.hf[5]"},
+      {"negative and small fluxes", -0.5, 0.000999, 0,
+       "(EchangeurAPlaques1D1.hc[5]*EchangeurAPlaques1D1.hf[5]) / "
+       "(EchangeurAPlaques1D1.hc[5]+EchangeurAPlaques1D1.hf[5]+"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -121,21 +138,14 @@ TEST_F(Derivatives6, Cells) {
     call.W[462] = r.qmc;
     call.W[467] = r.qmf;
     call.W[436] = -1;  // K[5]
-    call.W[483] = 1e-3;  // muc[5] and muf[5]
-    call.W[488] = 1e-3;
-    call.W[553] = 4180.0;  // proc[5].cp and prof[5].cp
-    call.W[603] = 4180.0;
     MessageCapture messages;
     shim::powers = 0;
-    const bool ok = call.RunBlock([&](auto...) {
-      HeatExchangeCell(5, lambdas, call.data.get(), call.F.data(), call.W.data(), call.DP.data(),
-                       call.IUSER.data());
-    });
-    EXPECT_EQ(shim::powers, r.powers);
-    EXPECT_EQ(call.W[489 + 4], lambdas[8]);  // lambdac[5]
-    EXPECT_EQ(call.W[494 + 4], lambdas[9]);
+    const bool ok = call.RunBlock(cells);
+    EXPECT_EQ(call.W[493], lambdas[0]);  // lambdac[5], lambdaf[5]
+    EXPECT_EQ(call.W[498], lambdas[1]);
     if (r.error != nullptr) {
       EXPECT_FALSE(ok);
+      EXPECT_EQ(shim::powers, r.powers);
       EXPECT_TRUE(messages.Contains(r.error));
       EXPECT_EQ(call.W[426], 0.0);  // hc[5] and hf[5]
       EXPECT_EQ(call.W[431], 0.0);
@@ -143,21 +153,18 @@ TEST_F(Derivatives6, Cells) {
       continue;
     }
     ASSERT_TRUE(ok);
-    const double hc = call.W[426];
-    const double expected =
-        r.qmc < 0.001 ? 0.0
-                      : 11.245 * std::pow(r.qmc, 0.8) *
-                            std::pow(call.W[483] * call.W[553] / call.W[493], 0.4) * call.W[493];
-    EXPECT_DOUBLE_EQ(hc, expected);
+    EXPECT_EQ(shim::powers, r.powers + 16);
+    const double expected = 11.245 * std::pow(r.qmc, 0.8) *
+                            std::pow(1e-3 * 4180.0 / call.W[493], 0.4) * call.W[493];
+    EXPECT_DOUBLE_EQ(call.W[426], expected);
   }
 
   // A c side at rest.
   call.PrepareContinuous(2);
+  call.W[462] = 0.5;
+  call.W[467] = 0.5;
   call.W[166] = 0.0;
-  ASSERT_TRUE(call.RunBlock([&](auto...) {
-    for (int k : kWallCellOrder)
-      WallCell(k, call.data.get(), call.F.data(), call.W.data(), call.DP.data(), call.IUSER.data());
-  }));
+  ASSERT_TRUE(call.RunBlock(cells));
   for (int k = 1; k <= 5; ++k)
     EXPECT_EQ(call.F[5 + k], -call.W[406 + k] / ((0.2 * call.DP[98]) * call.W[500 + 10 * k]))
         << k;
@@ -211,7 +218,9 @@ TEST_F(Derivatives6, RegulatorAndMachines) {
     MessageCapture messages;
     EXPECT_FALSE(fresh.RunBlock(dsmodelDerivativesPart6Equations));
     EXPECT_TRUE(messages.Contains(r.error)) << r.error;
-    if (r.slot == 1508) EXPECT_TRUE(std::isnan(fresh.W[1527]));
+    if (r.slot == 1508) {
+      EXPECT_TRUE(std::isnan(fresh.W[1527]));
+    }
   }
 
   // The upper limit stands: the PI output is the maximum.
@@ -351,7 +360,7 @@ TEST_F(Derivatives6, VolumesAtZeroMass) {
         VolumeProperties(r.volume, call.X.data(), call.DP.data(), call.W.data());
         for (int w : {162, 166, 170, 174, 21, 308}) call.W[w] = 0.0;
         call.W[297] = 0.0;
-        VolumeEnthalpyRate(r.volume, call.data.get(), call.DP.data(), call.F.data(),
+        VolumeEnthalpyBalance(r.volume, call.data.get(), call.DP.data(), call.F.data(),
                            call.W.data(), call.IUSER.data());
       }));
       EXPECT_EQ(call.F[r.state], call.named().stepHistory[r.history]);

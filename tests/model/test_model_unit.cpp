@@ -235,7 +235,7 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
 namespace {
 
 // Guards the explicit initial equations through the unit at the default data: the motor,
-// pump, exchanger and regulator constants, and the systems' unknowns still at their starts.
+// pump, exchanger and regulator constants, and an unknown of system [2] at its start.
 TEST_F(ModelUnit, InitialEquationConstants) {
   EnterInitialisation();
   ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
@@ -255,7 +255,6 @@ TEST_F(ModelUnit, InitialEquationConstants) {
       {437, 198.8},
       {1518, 1.0},                  // 1 / ReguTemperature1.PIsat1.k
       {1523, 0.125},                // ReguTemperature1.PIsat1.Integrateur1.k
-      {2299, 997.3453137072643},    // Bache1.pro.d, unknown of a system still to come
   };
   for (const auto& k : cases)
     EXPECT_DOUBLE_EQ(Get(importer::ValueRef(3, 6, k.w)), k.value) << "W[" << k.w << "]";

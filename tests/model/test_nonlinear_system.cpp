@@ -482,6 +482,30 @@ TEST(SolveFrame, JacobianModes) {
   EXPECT_EQ(call.QiErr, 0);
 }
 
+// Guards a residual that returns its chain's result: 0 goes on to the solve; 1 or 2 leaves
+// the block at once, without a solver call and without the Jacobian.
+TEST(SolveFrame, ResidualThatEndsTheBlock) {
+  for (int link : {0, 1, 2, 3}) {
+    SCOPED_TRACE(link);
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    Probe p;
+    auto root = [&p, link](NonlinearSolve& s) {
+      Root(p)(s);
+      return link;
+    };
+    const bool solves = link != 1 && link != 2;
+    EXPECT_EQ(Solve(call, kRoot, root, RootJacobian(p)), solves);
+    EXPECT_EQ(residualCounters[SystemInitial1] > 0, solves);
+    EXPECT_EQ(p.jacobians > 0, solves);
+    EXPECT_EQ(p.seen.size() > 1, solves);
+    EXPECT_EQ(call.QiErr, 0);
+    if (solves) {
+      EXPECT_NEAR(call.W[kX], Sqrt2, 1e-6);
+    }
+  }
+}
+
 // Guards the capacity check: a system number above QNLmax is refused with the capacity
 // text and fails the call (QiErr 1 through the block's exit), instead of passing unsolved.
 TEST(SolveFrame, CapacityRefusedAsFailure) {

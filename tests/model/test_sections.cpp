@@ -9,6 +9,7 @@
 #include "model/model_services.h"
 #include "model/start_values.h"
 #include "model/system_sim1.h"
+#include "model/system_sim3.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -339,7 +340,7 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {479, 0.001}, {780, 0.602698}, {785, 0.597928},
+  } starts[] = {{1559, 1e60}, {479, 0.001}, {129, 200650.0}, {249, 100000.0},
                 {10, 538486.0}, {13, 901.0}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
   // The tank pressure and density (start values 100000.0 and 997.3453137072643) are solved
@@ -357,13 +358,13 @@ TEST(StartValues, InitialCall) {
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[780] = -1;
+  late.W[129] = -1;
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
-  // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1, and
-  // the start of the f side of EchangeurAPlaques1D2 (its unknowns, from which its history
-  // entries are taken, and M).
+  // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1, the
+  // start of the f side of EchangeurAPlaques1D2 (its unknowns, from which its history
+  // entries are taken, and M) and the network's start values.
   for (int w : {1100, 1155, 1210}) late.W[w] = 1.0;
   late.W[2299] = 998.0;
   late.W[1239] = 998.0;
@@ -383,8 +384,9 @@ TEST(StartValues, InitialCall) {
   for (const SystemUnknown& u : Simulation1System.unknowns)
     late.W[u.slot.index] = AuxiliaryStartValue(u.slot.index);
   late.W[Echangeur2FSide.m] = 249.0;
+  for (const NetworkUnknown& u : kNetworkUnknowns) late.W[u.slot] = AuxiliaryStartValue(u.slot);
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[780], -1);    // no start values
+  EXPECT_EQ(late.W[129], -1);    // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);

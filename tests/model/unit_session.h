@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "importer/harness.h"
 #include "model/model_guid.h"
 
@@ -35,6 +37,15 @@ class UnitSession : public ::testing::Test {
     ASSERT_EQ(info.newDiscreteStatesNeeded, fmi2False);
     ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   }
+
+  // One real value through fmi2GetReal; W(k) at the derivatives level, DP(k) a parameter.
+  double Get(fmi2ValueReference vr) {
+    double v = NAN;
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
+    return v;
+  }
+  double W(unsigned k) { return Get(importer::ValueRef(2, 6, k)); }
+  double DP(unsigned k) { return Get(importer::Parameter(k)); }
 
   importer::Unit unit{importer::UnitPath()};
   const importer::Functions& fmi = unit.fmi();

@@ -1,0 +1,28 @@
+// Link 1 of the residual chain of initialization.nonlinear[2]: from the iterate, pass 1 of
+// EchangeurAPlaques1D2 up to the wall of its cell 3, with the property records of pumps 1
+// and 2 and four flow balances between its equations; then link 2.
+#include "model/model_blocks.h"
+
+namespace {
+
+// Step 1. EchangeurAPlaques1D2, pass 1, opening: HelperVar[0] := |Qcf[1]| first, the cold-side
+// flows and pressure losses of cells 1 to 5, cold cells 5 and 1, hot cell 1's properties;
+// relation 17.
+void Exchanger2Pass1Opening(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 2. The property records and mass flows of PompeCentrifugeDyn1 and PompeCentrifugeDyn2;
+// the flows PerteDP1.Q, PerteDP6.Q, VolumeC2.Cs.Q and VolumeD2.Cs3.Q.
+void PumpRecordsAndFlows(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 3, first part. EchangeurAPlaques1D2, pass 1: the hot-side flow, cells 5, 4, 3 and 2,
+// ending inside the wall conductance of cell 3 (its product); link 2 goes on from there.
+void Exchanger2Pass1HotSide(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+}  // namespace
+
+int dsmodelInitialEquationsPart2(CHAIN_LINK_PARAMS) {
+  Exchanger2Pass1Opening(MODEL_BLOCK_ARGS);
+  PumpRecordsAndFlows(MODEL_BLOCK_ARGS);
+  Exchanger2Pass1HotSide(MODEL_BLOCK_ARGS);
+  return ChainResult(dsmodelInitialEquationsPart3(CHAIN_LINK_ARGS));
+}

@@ -1,0 +1,64 @@
+// Link 2 of the residual chain of initialization.nonlinear[2]: the rest of pass 1 (both
+// exchangers, the pressure losses, the regulator's limiters, the pumps, volumes, tank and
+// sensor), pass 2 of every component, then link 3.
+#include "model/model_blocks.h"
+
+namespace {
+
+// Step 3, second part. EchangeurAPlaques1D2, pass 1, from the wall conductance of cell 3 on:
+// the rest of cells 3 and 2 and the hot-side pressure losses of cells 2 to 5.
+void Exchanger2Pass1HotSideEnd(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 4. Pressure losses PerteDP2, PerteDP6, PerteDP4 and PerteDP8 (pass 1) with their volume
+// flows; the limiters of ReguTemperature1; relations 18 to 28.
+void LossesAndLimitersPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 5. EchangeurAPlaques1D1, pass 1; relation 29.
+void Exchanger1Pass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 6. Pumps PompeCentrifugeDyn2, PompeCentrifugeDyn3 and PompeCentrifugeDyn1, pressure
+// losses PerteDP1 and PerteDP5 (pass 1), with the connector enthalpies of VolumeA1, VolumeC1
+// and PerteDP1 between them; relations 30 to 33.
+void PumpsAndLossesPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 7. The end of EchangeurAPlaques1D1's pass 1, VolumeD3, VolumeA1, Bache1, PerteDP6,
+// VolumeC2 and CapteurT1; relations 34 to 36.
+void VolumesTankAndSensorPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 8. EchangeurAPlaques1D2, pass 2.
+void Exchanger2Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 9. Valves VanneSerie2, VanneUtil, VanneBypass and VanneSerie1, pressure losses PerteDP2,
+// PerteDP6, PerteDP4 and PerteDP8 (pass 2).
+void ValvesAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 10. EchangeurAPlaques1D1, pass 2.
+void Exchanger1Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 11. PerteDP5, pumps PompeCentrifugeDyn3, PompeCentrifugeDyn1 and PompeCentrifugeDyn2,
+// PerteDP1 (pass 2).
+void PumpsAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 12. VanneSerie1, VanneFuite and CapteurT1 (pass 2).
+void ValvesAndSensorPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+// Step 13. The end of EchangeurAPlaques1D2's pass 2, ending with the flag that link 3 reads
+// first.
+void Exchanger2Pass2End(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+
+}  // namespace
+
+int dsmodelInitialEquationsPart3(CHAIN_LINK_PARAMS) {
+  Exchanger2Pass1HotSideEnd(MODEL_BLOCK_ARGS);
+  LossesAndLimitersPass1(MODEL_BLOCK_ARGS);
+  Exchanger1Pass1(MODEL_BLOCK_ARGS);
+  PumpsAndLossesPass1(MODEL_BLOCK_ARGS);
+  VolumesTankAndSensorPass1(MODEL_BLOCK_ARGS);
+  Exchanger2Pass2(MODEL_BLOCK_ARGS);
+  ValvesAndLossesPass2(MODEL_BLOCK_ARGS);
+  Exchanger1Pass2(MODEL_BLOCK_ARGS);
+  PumpsAndLossesPass2(MODEL_BLOCK_ARGS);
+  ValvesAndSensorPass2(MODEL_BLOCK_ARGS);
+  Exchanger2Pass2End(MODEL_BLOCK_ARGS);
+  return ChainResult(dsmodelInitialEquationsPart4(CHAIN_LINK_ARGS));
+}
