@@ -61,6 +61,7 @@ struct ExchangerCells {
 // face 1 (Hcf[j] at W[738 + j]), the c side the other way, from VolumeD2.Cs3.h (face 1) to
 // VolumeC2.Ce1.h (face 6).
 #define ZEN_E "EchangeurAPlaques1D2"
+// One side of cell k of the exchanger that ZEN_E names; both tables use it.
 #define ZEN_SIDE(s, k, qm, mu, record, lambda, h)                                          \
   {qm, mu, record, lambda, h,                                                               \
    "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT(" ZEN_E        \
@@ -106,7 +107,6 @@ constexpr ExchangerCells kExchanger2Cells = {
     {0, 1, 2, 3, 4},
 };
 #undef ZEN_CELL
-#undef ZEN_SIDE
 #undef ZEN_E
 
 constexpr bool IsValidCellSide(const CellSide& s) {
@@ -239,14 +239,6 @@ static_assert(HasCNumerators(kExchanger2Cells, kExchanger2CNumerators), "c-side 
 // 2, 3, 4, 5, 1. The f side's faces are Hcf[j] at W[451 + j]; the c side runs from
 // VolumeD2.Cs1.h (face 1) to VolumeC2.Ce2.h (face 6) with the flow VolumeD2.Cs1.Q.
 #define ZEN_E "EchangeurAPlaques1D1"
-#define ZEN_SIDE(s, k, qm, mu, record, lambda, h)                                          \
-  {qm, mu, record, lambda, h,                                                               \
-   "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT(" ZEN_E        \
-   ".pro" s "[" #k "].d, " ZEN_E ".pro" s "[" #k "].T)",                                    \
-   "abs(" ZEN_E ".qm" s "[" #k "])", ZEN_E ".mu" s "[" #k "]*" ZEN_E ".pro" s "[" #k "].cp", \
-   ZEN_E ".lambda" s "[" #k "]",                                                            \
-   "abs(" ZEN_E ".mu" s "[" #k "]*" ZEN_E ".pro" s "[" #k "].cp/" ZEN_E ".lambda" s "[" #k  \
-   "])"}
 #define ZEN_CELL(k, next, upper, upperText, lower, lowerText, cHistory)                      \
   {ZEN_SIDE("c", k, 457 + k, 478 + k, 499 + 10 * k, 488 + k, 421 + k),                       \
    ZEN_SIDE("f", k, 462 + k, 483 + k, 549 + 10 * k, 493 + k, 426 + k),                       \

@@ -7,9 +7,7 @@
 
 #include "unit_session.h"
 
-using importer::Auxiliary;
 using importer::Derivative;
-using importer::Parameter;
 using importer::State;
 
 namespace {
@@ -26,15 +24,8 @@ TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
   ASSERT_EQ(fmi.fmi2GetDerivatives(c, dx, 47), fmi2OK) << log.LogText();
   for (int i = 0; i < 47; ++i) EXPECT_TRUE(std::isfinite(dx[i])) << "F[" << i << "]";
 
-  auto get = [&](fmi2ValueReference vr) {
-    double v = 0;
-    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
-    return v;
-  };
-  auto W = [&](unsigned k) { return get(Auxiliary(k)); };
-  auto DP = [&](unsigned k) { return get(Parameter(k)); };
-  auto X = [&](unsigned k) { return get(State(k)); };
-  auto F = [&](unsigned k) { return get(Derivative(k)); };
+  auto X = [&](unsigned k) { return Get(State(k)); };
+  auto F = [&](unsigned k) { return Get(Derivative(k)); };
 
   const double qf = W(451), qc = W(166);
   for (unsigned k = 1; k <= 5; ++k) {
@@ -67,13 +58,7 @@ TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
 // Guards the heat step's time event on the importer's path: the event iteration after the
 // initialisation reports the step time as the next time event.
 TEST_F(Derivatives6Unit, HeatStepIsTheNextTimeEvent) {
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-  fmi2EventInfo info{};
-  info.newDiscreteStatesNeeded = fmi2True;
-  for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
-    ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
+  ToContinuousTime();
   EXPECT_EQ(info.nextEventTimeDefined, fmi2True);
   EXPECT_EQ(info.nextEventTime, 200.0);
 }

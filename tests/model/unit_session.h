@@ -25,12 +25,12 @@ class UnitSession : public ::testing::Test {
     EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
   }
   // The initialisation at time 0 and the event iteration after it, each call fmi2OK, up to
-  // continuous-time mode.
+  // continuous-time mode; the iteration's last report stays in `info`.
   void ToContinuousTime() {
     ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
     ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
     ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-    fmi2EventInfo info{};
+    info = fmi2EventInfo{};
     info.newDiscreteStatesNeeded = fmi2True;
     for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
       ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
@@ -51,6 +51,7 @@ class UnitSession : public ::testing::Test {
   const importer::Functions& fmi = unit.fmi();
   importer::Importer log;
   fmi2Component c = nullptr;
+  fmi2EventInfo info{};
 };
 
 }  // namespace modeltest
