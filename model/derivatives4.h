@@ -10,6 +10,10 @@
 void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS);
 // Its equations up to simulation.nonlinear[4]; false when the block goes to its exit.
 bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS);
+// Its equations after simulation.nonlinear[4]: VolumeC3, the outlet angle,
+// simulation.nonlinear[5], the tank's enthalpy, VolumeA2 and VolumeD1, the pump-command logic
+// and Moteur3; false when the block goes to its exit.
+bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS);
 
 // Whether the unit's model function runs the block with its equations. They read what the
 // block before it computes: the stored |w_a|, tan(theta) and 2 - tan(theta) of pump 1 and its
@@ -46,6 +50,26 @@ constexpr int InletRecordVanneTOR1 = InletRecordVanneTOR2 + RecordSize;  // Vann
 
 // The first offset after the first half of the block.
 constexpr int FirstHalfEnd = InletRecordVanneTOR1 + RecordSize;
-static_assert(FirstHalfEnd <= BlockTemporariesSize, "block temporaries");
+
+// simulation.nonlinear[5], written by each residual evaluation and read by the Jacobian of
+// the same evaluation.
+constexpr int OutletHeadAbove = FirstHalfEnd;   // max(Bache1.z - Bache1.zs1, 0)
+constexpr int OutletAbsFlow = 44;               // abs(PuitsP4.Q)
+constexpr int OutletTurbulent = 45;             // abs(PuitsP4.Q) > the PerteDP3 threshold
+constexpr int OutletFriction = 46;              // loss factor times the quadratic flow term
+constexpr int OutletAreaSquare = 47;            // PerteDP3.A^2
+constexpr int OutletAreaDensity = 48;           // 2.0*(PerteDP3.A^2*PerteDP3.pro.d)
+constexpr int OutletInverseAreaDensity = 49;    // its reciprocal
+constexpr int OutletHeight = 50;                // the altitude difference of PerteDP3
+constexpr int OutletSectionSquare = 51;         // the section factor squared
+constexpr int OutletTurbulentExit = 52;         // abs(PuitsP4.Q) > the outlet threshold
+constexpr int OutletInverseTankDensity = 53;    // 1.0/Bache1.pro.d
+constexpr int OutletRecordPerteDP3 = 54;        // PerteDP3.pro_rec2.86_
+// The tank's enthalpy balance: "Bache1.z > 1E-006" as 1.0 or 0.0.
+constexpr int TankLevelAboveFloor = OutletRecordPerteDP3 + RecordSize;
+
+// The first offset after the block's temporaries.
+constexpr int BlockEnd = TankLevelAboveFloor + 1;
+static_assert(BlockEnd <= BlockTemporariesSize, "block temporaries");
 
 }  // namespace derivatives4

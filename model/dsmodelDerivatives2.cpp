@@ -7,29 +7,17 @@
 
 #include "model/check_valves.h"
 #include "model/derivatives2_temporaries.h"
-#include "model/discrete_expressions.h"
 #include "model/equation_kit.h"
 #include "model/exchanger_faces.h"
 #include "model/model_blocks.h"
 #include "model/pumps.h"
 #include "model/system_sim2.h"
+#include "model/system_sim3.h"
 #include "model/tank.h"
 #include "model/temperature_regulator.h"
 #include "model/valves.h"
 
 namespace {
-
-// The discrete expressions of the next block's mixed system start from their relations on
-// the initial call and on calls at the initial time; at any other call they keep what the
-// mixed system left.
-void FlowDirectionStarts(ModelInstanceData* data, const double* W, double* Z,
-                         const int* IUSER) {
-  const ModelInstanceHeader& h = data->head;
-  if (h.initialCall == 0 && !(h.modelTime == h.initialTime)) return;
-  for (const FlowDirectionExpression& e : kFlowDirectionExpressions)
-    *DiscreteExpression(data, e.number) =
-        AsReal(EvaluateRelation(data, Z, IUSER, e.relation, W[e.flow], 0) != 0);
-}
 
 void Run(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
@@ -54,7 +42,10 @@ void Run(MODEL_BLOCK_PARAMS) {
   for (CheckValveId valve : {ClapetDP0_3, ClapetDP0_1, ClapetDP0_2})
     CheckValveOpenState(valve, modelData, W);
 
-  FlowDirectionStarts(modelData, W, Z, IUSER);
+  // The discrete expressions of the next block's mixed system start from their relations on
+  // the initial call and on calls at the initial time; at any other call they keep what the
+  // mixed system left.
+  SetDiscreteStartValues(kSimulation3Mixed, modelData, W, Z, IUSER);
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 // The ninth block: it continues the derivative section (the derivatives with
 // simulation.nonlinear[4] and [5]). First half: pump 1, VolumeA1, the level regulator's valve
-// logic, the inlet angle of the tank and simulation.nonlinear[4].
+// logic, the inlet angle of the tank and simulation.nonlinear[4]. Second half: VolumeC3, the
+// outlet angle, simulation.nonlinear[5], the tank's enthalpy, VolumeA2 and VolumeD1, the
+// pump-command logic of pump 3 and Moteur3.
 #include "model/derivatives4.h"
 #include "model/level_regulator.h"
 #include "model/model_blocks.h"
+#include "model/pump_command.h"
 #include "model/pumps.h"
 #include "model/system_sim4.h"
+#include "model/system_sim5.h"
 #include "model/tank.h"
 #include "model/volumes.h"
+
+namespace {
+constexpr int kTankEnthalpyHistory = 84;  // der(Bache1.h)
+}  // namespace
 
 bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
@@ -23,13 +31,27 @@ bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS) {
   return SolveTankInlet(modelData, X, DP, W, Z, IUSER, QiErr);
 }
 
+bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  double* stored = BlockTemporaries(modelData, BlockDerivativesPart4);
+  VolumeBalance(VolumeC3, modelData, X, DP, F, W, IUSER);
+  TankPipeAngle(TankOutlet1, modelData, X, W, Z, DP, IUSER);
+  if (!SolveTankOutlet(modelData, X, DP, W, Z, IUSER, QiErr)) return false;
+  TankEnthalpyBalance(modelData, X, DP, F, W, Z, IUSER,
+                      modelData->named.stepHistory[kTankEnthalpyHistory], -0.0,
+                      stored[derivatives4::TankLevelAboveFloor]);
+  VolumeBalance(VolumeA2, modelData, X, DP, F, W, IUSER);
+  VolumeBalance(VolumeD1, modelData, X, DP, F, W, IUSER);
+  PumpThreeCommandLogic(modelData, W, DP, DUSER, IUSER);
+  MotorCircuit(Moteur3, X, F, W, DP, modelData, IUSER);
+  return true;
+}
+
 void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
-    if (dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_ARGS)) {
-      // The second half of the block.
-    }
-  }
+  if (BlockEntry(modelData, QiErr) && SectionActive != 0 &&
+      dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_ARGS))
+    dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_ARGS);
   BlockExitWithSystems(modelData, QiErr);
 }
 

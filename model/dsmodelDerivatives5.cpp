@@ -4,14 +4,14 @@
 #include "model/model_blocks.h"
 #include "model/pumps.h"
 #include "model/system_sim6.h"
-#include "model/volume_balance.h"
+#include "model/volumes.h"
 
 void dsmodelDerivativesPart5(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
     MotorShaft(Moteur3, X, F, W, DP, modelData, IUSER);
     PumpDynamics(Pump3, X, F, W, DP, Pump3Stored(modelData), modelData, IUSER);
-    VolumeEnthalpy(VolumeC2, X, F, W, DP, modelData, IUSER);
+    VolumeBalance(VolumeC2, modelData, X, DP, F, W, IUSER);
     // Nothing follows the system: a failure that stands goes to QiErr at the exit.
     SolveColdSide(modelData, X, W, Z, DP, IUSER, QiErr);
   }

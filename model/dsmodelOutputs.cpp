@@ -8,6 +8,7 @@
 #include "model/model_blocks.h"
 #include "model/system_sim1.h"
 #include "model/system_tank_outlet.h"
+#include "model/tank.h"
 #include "source/messages.h"
 
 namespace {
@@ -106,26 +107,10 @@ void PumpSequenceResets(const PumpSequence& q, const double* DP, double* W) {
 
 namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 
-constexpr OpeningAngleShape kOutletAngle = {
-    {47, RelationOperator::Greater, "Bache1.z > Bache1.zs1+Bache1.ds1/2",
-     "(Bache1.z)-(Bache1.zs1+Bache1.ds1/2)"},
-    {48, RelationOperator::Less, "Bache1.z < Bache1.zs1-Bache1.ds1/2",
-     "(Bache1.z)-(Bache1.zs1-Bache1.ds1/2)"},
-    "0.5*(Bache1.z-Bache1.zs1)",
-    "Bache1.ds1",
-    "0.5*(Bache1.z-Bache1.zs1)/Bache1.ds1"};
-
-constexpr RelationEntry kLevelAboveFloor = {51, RelationOperator::Greater, "Bache1.z > 1E-006",
-                                            "(Bache1.z)-(1E-006)"};
-constexpr double kLevelFloor = 1e-06;
-
 constexpr const char* kSinkEnthalpyCall =
     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.SpecificEnthalpy_PT(PuitsP4.P0, "
     "PuitsP4.T0, 0)";
 
-constexpr ScalarEquationText kDerBacheH = {
-    "der(Bache1.h)", " -(if Bache1.z > 1E-006 then  -Bache1.BH else 0.0)",
-    "(if Bache1.z > 1E-006 then Bache1.A*Bache1.pro.d*Bache1.z else 1.0)"};
 constexpr ScalarEquationText kDerBacheZ = {"der(Bache1.z)", "Bache1.BQ", "Bache1.A*Bache1.pro.d"};
 
 // The geometry of PerteDP3, the filling angle of outlet 1 and the sink's enthalpy, the system
@@ -136,8 +121,7 @@ bool TankOutletSection(MODEL_BLOCK_PARAMS) {
   using namespace tank_outlet;
   W[PipeArea] = 0.7853981633974483 * DP[PipeGeometry] * Square(DP[PipeD]);
   W[PipeMode] = DP[PropertyModeParameter];
-  W[OutletTheta] = OpeningAngle(modelData, Z, IUSER, kOutletAngle, X[BacheZ], DP[OutletZs1],
-                                DP[OutletDs1], DP[TankPi]);
+  TankPipeAngle(TankOutlet1, modelData, X, W, Z, DP, IUSER);
   W[PipeCoefficient] =
       SafeDivide(DP[PipeLambda] * DP[PipeL], "PerteDP3.lambda*PerteDP3.L", DP[PipeD], "PerteDP3.D");
   {
@@ -149,16 +133,8 @@ bool TankOutletSection(MODEL_BLOCK_PARAMS) {
                             TankOutletResidual{DP, Z}, TankOutletJacobian{DP}))
     return false;
 
-  const double h = X[BacheH];
-  W[TankBH] = W[FlowC3] * (W[EnthalpyC3] - h) + W[FlowP6] * (W[EnthalpyP6] - h) -
-              W[SinkFlow] * (W[SinkConnectorH] - h) - W[FlowA1] * (W[EnthalpyA1] - h);
   double* t = BlockTemporaries(modelData, BlockOutputs);
-  t[LevelAboveFloor] =
-      AsReal(EvaluateRelation(modelData, Z, IUSER, kLevelAboveFloor, X[BacheZ], kLevelFloor) != 0);
-  const bool wet = IsTrue(t[LevelAboveFloor]);
-  ScalarEquation(F[BacheH], 0.0, wet ? W[TankBH] : 0.0,
-                 wet ? DP[TankArea] * W[TankDensity] * X[BacheZ] : 1.0, ScalarForm::Singular,
-                 kDerBacheH, modelData, IUSER);
+  TankEnthalpyBalance(modelData, X, DP, F, W, Z, IUSER, 0.0, 0.0, t[LevelAboveFloor]);
   W[TankBQ] = W[FlowC3] + W[FlowP6] - W[SinkFlow] - W[FlowA1];
   ScalarEquation(F[BacheZ], 0.0, W[TankBQ], DP[TankArea] * W[TankDensity], ScalarForm::Singular,
                  kDerBacheZ, modelData, IUSER);

@@ -124,8 +124,6 @@ static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLeve
                   kValvePreSlot >= 0,
               "gate out of range");
 
-using logic::RunGates;
-
 void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
             double* Z, const double* DUSER, const int* IUSER) {
   const double signal = IsTrue(W[s.selector]) ? W[s.fixedLevel] : X[TankLevel];
@@ -137,6 +135,8 @@ void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, doub
   W[s.pulse.u] = W[s.detected];
   Impulse(s.pulse, data, W, DUSER, IUSER);
 }
+
+using logic::RunGates;
 
 }  // namespace
 

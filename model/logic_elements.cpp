@@ -14,17 +14,17 @@ bool TriggerReached(ModelInstanceData* data, const double* DUSER, const double* 
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
              const int* IUSER, const double* DP) {
   const ModelNamedAreas& a = data->named;
-  const double length = e.parameterLength ? DP[e.length] : W[e.length];
+  const double* length = e.lengthParameter ? DP + e.length : W + e.length;
   W[e.yL] = a.preValues[e.preYL];
   W[e.trans] = a.preValues[e.preTrans];
   bool chain = false;  // clause k and its elsewhen k + 1
   if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, chain)) {
     W[e.yL] = W[e.u0];
-    W[e.trans] = IsTrue(W[e.u0]) ? length : 0.0;
+    W[e.trans] = IsTrue(W[e.u0]) ? *length : 0.0;
   }
   if (WhenClause(data, e.k + 1, [&] { return IsTrue(W[e.u]); }, chain)) {
     W[e.yL] = 1.0;
-    W[e.trans] = data->head.modelTime + length;
+    W[e.trans] = data->head.modelTime + *length;
   }
   bool handled = false;
   if (WhenClause(data, e.k + 2, [&] { return TriggerReached(data, DUSER, W, e.trans, e.j); },
@@ -35,7 +35,7 @@ void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const 
 void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const double* DUSER,
              const int* IUSER, const double* DP) {
   const ModelNamedAreas& a = data->named;
-  const double delay = e.parameterDelay ? DP[e.delay] : W[e.delay];
+  const double* delay = e.delayParameter ? DP + e.delay : W + e.delay;
   W[e.yL] = a.preValues[e.preYL];
   W[e.trans] = a.preValues[e.preTrans];
   bool initial = false, fall = false, rise = false, reached = false;
@@ -46,7 +46,7 @@ void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const 
     W[e.trans] = IdleTriggerTime;
   }
   if (WhenClause(data, e.k + 2, [&] { return IsTrue(W[e.u]); }, rise))
-    W[e.trans] = data->head.modelTime + delay;
+    W[e.trans] = data->head.modelTime + *delay;
   if (WhenClause(data, e.k + 3, [&] { return TriggerReached(data, DUSER, W, e.trans, e.j); },
                  reached))
     W[e.yL] = 1.0;

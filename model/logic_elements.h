@@ -41,7 +41,7 @@ struct ImpulseElement {
   int k;                 // first of its three clauses
   int j;                 // time-event flag of time >= trans
   int preYL, preTrans;   // pre-value slots of yL and trans
-  bool parameterLength = false;  // the length is DP[length], not W[length]
+  bool lengthParameter = false;  // the length is DP[length], not W[length]
 };
 
 // On-delay element: clauses k initial() (yL := u0), k + 1 on u == 0.0 (yL := 0.0,
@@ -53,7 +53,7 @@ struct OnDelayElement {
   int k;  // first of its four clauses
   int j;
   int preYL, preTrans;
-  bool parameterDelay = false;  // the delay is DP[delay], not W[delay]
+  bool delayParameter = false;  // the delay is DP[delay], not W[delay]
 };
 
 // Edge-set latch: clause k initial() (xL := x0); then r resets at every evaluation; clause
@@ -83,13 +83,13 @@ constexpr bool TimeFlag(int j) { return j >= 0 && j < ModelTimeEventCount; }
 constexpr bool IsValidElement(const ImpulseElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         (e.parameterLength ? IsParameter(e.length) : IsAuxiliary(e.length)) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.lengthParameter ? IsParameter(e.length) : IsAuxiliary(e.length)) && Clauses(e.k, 3) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const OnDelayElement& e) {
   using namespace logic_detail;
   return IsAuxiliary(e.yL) && IsAuxiliary(e.trans) && IsAuxiliary(e.u0) && IsAuxiliary(e.u) &&
-         (e.parameterDelay ? IsParameter(e.delay) : IsAuxiliary(e.delay)) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
+         (e.delayParameter ? IsParameter(e.delay) : IsAuxiliary(e.delay)) && Clauses(e.k, 4) && TimeFlag(e.j) && PreSlot(e.preYL) &&
          PreSlot(e.preTrans);
 }
 constexpr bool IsValidElement(const EdgeSetLatch& e) {
@@ -103,7 +103,7 @@ constexpr bool IsValidElement(const ResetFlipFlop& e) {
          Clauses(e.k, 1) && PreSlot(e.preXL);
 }
 
-// DP is read only by an element whose length or delay is a parameter.
+// DP: the parameters, read only by an element whose length or delay is a parameter.
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
              const int* IUSER, const double* DP = nullptr);
 void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const double* DUSER,

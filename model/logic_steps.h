@@ -103,7 +103,7 @@ void Run(const Steps& steps, double* W, const double* DP, const double* pre) {
   for (const Step& s : steps) RunStep(s, W, DP, pre);
 }
 
-// A table of gates between the elements with memory: no Parameter, Pre, Choose or Supply step.
+// A chain of gates between elements, which reads neither parameters nor initial pre values.
 template <typename Steps>
 void RunGates(const Steps& steps, double* W) {
   Run(steps, W, nullptr, nullptr);

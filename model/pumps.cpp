@@ -342,6 +342,8 @@ struct MotorCircuitRow {
   {"der(" M ".Im)", " -(" M ".Km*" M ".w-" M ".Um+" M ".Rm*" M ".Im)", M ".Lm"}
 constexpr MotorCircuitRow kCircuits[] = {
     {Moteur2, CoupleurMecanique2, 25, 26, 27, 107, 2, 105, 116, ZEN_MOTOR_CIRCUIT("Moteur2")},
+    {Moteur3, CoupleurMecanique3, 158, 159, 160, 1070, 31, 1068, 87,
+     ZEN_MOTOR_CIRCUIT("Moteur3")},
 };
 #undef ZEN_MOTOR_CIRCUIT
 static_assert(AllOf(kCircuits,
@@ -359,7 +361,11 @@ static_assert(AllOf(kCircuits,
               "motor circuit row");
 static_assert(SameText(kCircuits[0].circuit.numeratorText,
                        " -(Moteur2.Km*Moteur2.w-Moteur2.Um+Moteur2.Rm*Moteur2.Im)") &&
-                  SameText(kCircuits[0].circuit.denominatorText, "Moteur2.Lm"),
+                  SameText(kCircuits[0].circuit.denominatorText, "Moteur2.Lm") &&
+                  SameText(kCircuits[1].circuit.numeratorText,
+                           " -(Moteur3.Km*Moteur3.w-Moteur3.Um+Moteur3.Rm*Moteur3.Im)") &&
+                  SameText(kCircuits[1].circuit.name, "der(Moteur3.Im)") &&
+                  SameText(kCircuits[1].circuit.denominatorText, "Moteur3.Lm"),
               "motor circuit texts");
 
 const MotorCircuitRow& CircuitOf(MotorId motor) {

@@ -41,7 +41,8 @@ struct InitialTankResidual {
   const double* DP;
   void operator()(NonlinearSolve& s) const {
     TankDensityEquations(s, DP, HelperVar(s.data) + tank_density::Record,
-                         tank_density::kInitialRecordChecks);
+                         tank_density::kInitialRecordChecks,
+                         tank_density::SectionResets::Released);
   }
 };
 

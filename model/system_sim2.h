@@ -5,9 +5,16 @@
 
 #include "model/derivatives2_temporaries.h"
 #include "model/nonlinear_system.h"
+#include "model/tank_density.h"
 
-inline constexpr AttributeBounds kTankDensityBounds = {"Bache1.pro.d >= 1E-009", 1e-9,
-                                                       "Bache1.pro.d <= 100000.0", 100000.0};
+namespace tank_density {
+
+// The checks of the record "Bache1.pro_rec2.11_" that the property call returns, kept in the
+// block's temporaries.
+inline constexpr RecordChecks kSimulationRecordChecks =
+    ZEN_TANK_RECORD_CHECKS("Bache1.pro_rec2.11_");
+
+}  // namespace tank_density
 
 // The unknown W[2299], started from history entry 10; during event iterations a failed solve
 // retries by the state homotopy over Bache1.h (X[46]) and Bache1.z (X[45]).
@@ -18,7 +25,7 @@ inline constexpr NonlinearSystemTable<1> kTankDensitySystem = {
     "Tag: simulation.nonlinear[2]",
     {"Bache1.pro.d"},
     {998.0},
-    {{WRef(2299), 0.0, 10, kTankDensityBounds}},
+    {{WRef(tank_density::Density), 0.0, 10, tank_density::kDensityBounds}},
     {2, {46, 45}, Derivatives2TemporariesMID + b2TankHomotopyRecords}};
 static_assert(IsValidSystem(kTankDensitySystem), "simulation.nonlinear[2]");
 

@@ -7,6 +7,7 @@
 #include "media/fluid.h"
 #include "model/derivatives4.h"
 #include "model/families.h"
+#include "model/property_stage.h"
 #include "model/tank.h"
 #include "source/array_family.h"
 #include "source/context.h"
@@ -52,37 +53,6 @@ constexpr int InletLoss = 1013;          // DP: loss coefficient of e1
 constexpr int ThresholdInlet = 1019;     // DP: flow threshold of the inlet loss law
 constexpr int InletPressureDrop = 2286;
 constexpr int SourceP3Enthalpy = 110, SourceP4Enthalpy = 1374;  // SourceP3.h, SourceP4.h
-
-// The checks of a property record or of the pro fields copied from it.
-struct PropertyBounds {
-  AttributeBounds cp, s, u, d, T, x;
-};
-#define ZEN_PROPERTY_BOUNDS(P)                                                               \
-  {{P ".cp >= 1E-009", 1e-09, P ".cp <= 1E+060", 1e+60},                                     \
-   {P ".s >= -1000000.0", -1000000.0, P ".s <= 1000000.0", 1000000.0},                       \
-   {P ".u >= -100000000.0", -100000000.0, P ".u <= 100000000.0", 100000000.0},               \
-   {P ".d >= 1E-009", 1e-09, P ".d <= 100000.0", 100000.0},                                  \
-   {P ".T >= 200.0", 200.0, P ".T <= 6000.0", 6000.0},                                       \
-   {P ".x >= 0.0", 0.0, P ".x <= 1.0", 1.0}}
-
-// The property record of a component at (P, h) and its pro fields.
-struct PropertyStage {
-  const char* callText;
-  const char* derivativeCallText;  // the record's derivative along P
-  int pressure, enthalpy, mode;    // W; the mode truncated to an integer
-  int fluid;                       // DP, truncated to an integer
-  int record;                      // the record in the block temporaries
-  int properties;                  // W: the pro fields T .. x from here
-  bool copiesDensity;              // false when pro.d is an unknown of the system
-  PropertyBounds recordBounds;
-  PropertyBounds fieldBounds;
-};
-
-#define ZEN_PH_CALL(ARGS) "ThermoSysPro.Properties.Fluid.Ph(" ARGS ")"
-#define ZEN_PH_DERIVATIVE_CALL(ARGS) "ThermoSysPro.Properties.Fluid.Ph:derf(" ARGS ", 1, 0)"
-#define ZEN_STAGE_TEXTS(C, H)                                                                \
-  ZEN_PH_CALL(C ".Pm, " H ", " C ".mode, " C ".fluid"),                                      \
-      ZEN_PH_DERIVATIVE_CALL(C ".Pm, " H ", " C ".mode, " C ".fluid")
 
 constexpr PropertyStage kPerteDP7 = {
     ZEN_STAGE_TEXTS("PerteDP7", "VolumeC3.Cs.h"), MeanPressurePerteDP7, EnthalpyVolumeC3, 1441,
@@ -131,9 +101,7 @@ constexpr OnOffValve kVanneTOR1 = {
 #undef ZEN_VALVE_TEXTS
 
 constexpr bool IsValidStage(const PropertyStage& p) {
-  return IsAuxiliary(p.pressure) && IsAuxiliary(p.enthalpy) && IsAuxiliary(p.mode) &&
-         IsParameter(p.fluid) && IsAuxiliary(p.properties) && IsAuxiliary(p.properties + 9) &&
-         p.record >= 0 && p.record + RecordSize <= FirstHalfEnd;
+  return IsValidPropertyStage(p) && p.record + RecordSize <= FirstHalfEnd;
 }
 constexpr bool IsValidValve(const OnOffValve& v) {
   return IsValidStage(v.stage) && IsParameter(v.sourcePressure) && IsAuxiliary(v.pressureDrop) &&
@@ -144,14 +112,6 @@ static_assert(IsValidStage(kPerteDP7) && IsValidValve(kVanneTOR2) && IsValidValv
               "component out of range");
 
 // The built texts against the model's.
-constexpr bool BoundTexts(const AttributeBounds& b, const char* min, const char* max) {
-  return SameText(b.minText, min) && SameText(b.maxText, max);
-}
-constexpr bool RecordTexts(const PropertyBounds& b, const char* const (&t)[12]) {
-  return BoundTexts(b.cp, t[0], t[1]) && BoundTexts(b.s, t[2], t[3]) &&
-         BoundTexts(b.u, t[4], t[5]) && BoundTexts(b.d, t[6], t[7]) &&
-         BoundTexts(b.T, t[8], t[9]) && BoundTexts(b.x, t[10], t[11]);
-}
 constexpr const char* kPerteDP7RecordTexts[12] = {
     "PerteDP7.pro_rec2.78_.cp >= 1E-009",      "PerteDP7.pro_rec2.78_.cp <= 1E+060",
     "PerteDP7.pro_rec2.78_.s >= -1000000.0",   "PerteDP7.pro_rec2.78_.s <= 1000000.0",
@@ -223,58 +183,6 @@ inline double QuadraticFlow(double q, double threshold) {
 inline double QuadraticFlowSlope(double q, double threshold) {
   const double a = std::fabs(q);
   return a > threshold ? a + q * Sign(q) : threshold;
-}
-
-void EvaluateStage(const PropertyStage& p, const double* DP, double* W, double* stored) {
-  FluidPropertiesPh r;
-  {
-    CallSite site(p.callText);
-    r = Fluid::Ph(W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
-                  arrayops::TruncateToInteger(DP[p.fluid]));
-  }
-  StoreFields(r, stored + p.record);
-  RuntimeSectionReset();
-  const PropertyBounds& b = p.recordBounds;
-  AssertBounds(r.cp, b.cp);
-  AssertBounds(r.s, b.s);
-  AssertBounds(r.u, b.u);
-  AssertBounds(r.d, b.d);
-  AssertBounds(r.T, b.T);
-  AssertBounds(r.x, b.x);
-  // The fields x, the four derivatives and cp, s, u, T (and d), each checked after its copy.
-  const PropertyBounds& f = p.fieldBounds;
-  double* pro = W + p.properties;
-  pro[9] = r.x;
-  RuntimeSectionReset();
-  AssertBounds(pro[9], f.x);
-  pro[8] = r.duhp;
-  RuntimeSectionReset();
-  pro[7] = r.duph;
-  pro[6] = r.ddph;
-  pro[5] = r.ddhp;
-  pro[4] = r.cp;
-  AssertBounds(pro[4], f.cp);
-  pro[3] = r.s;
-  RuntimeSectionReset();
-  AssertBounds(pro[3], f.s);
-  pro[2] = r.u;
-  RuntimeSectionReset();
-  AssertBounds(pro[2], f.u);
-  pro[0] = r.T;
-  RuntimeSectionReset();
-  AssertBounds(pro[0], f.T);
-  if (!p.copiesDensity) return;
-  pro[1] = r.d;
-  RuntimeSectionReset();
-  AssertBounds(pro[1], f.d);
-}
-
-// d(pro.d)/dP of a stage, at the state of the evaluation just made.
-double DensityAlongPressure(const PropertyStage& p, const double* DP, const double* W) {
-  CallSite site(p.derivativeCallText);
-  return Fluid::Ph_derf(W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
-                        arrayops::TruncateToInteger(DP[p.fluid]), 1.0, 0.0)
-      .d;
 }
 
 // The valve's mean pressure from VanneTOR1.C2.P, its property stage and its pressure drop.

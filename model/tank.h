@@ -4,7 +4,7 @@
 #include "model/equation_kit.h"
 
 // The pipes on the tank wall whose opening angle the model computes.
-enum TankPipeId { TankOutlet2, TankInlet2, TankInlet1 };
+enum TankPipeId { TankOutlet2, TankInlet2, TankInlet1, TankOutlet1 };
 
 // The height of a pipe's axis where the model computes it (outlet 2 and inlet 2, into their
 // W slots): half the pipe's diameter above the bottom. Inlet 1's axis is its parameter.
@@ -20,3 +20,11 @@ void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, doub
 // 0.5 (pi + 2 theta + sin(2 theta)) / pi, 1 with the level above the pipe, 0.5 at its axis,
 // 0 below it; the division by Bache1.pi is checked.
 double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP);
+
+// The tank's enthalpy balance: Bache1.BH (W[2285]) from the flows through its four pipes,
+// relation 51 (Bache1.z > 1E-006) into `wet` as 1.0 or 0.0, and der(Bache1.h) (F[46]) from
+// A d z der(h) = BH while the tank holds water, else der(h) = dryNumerator (0.0, or -0.0 where
+// the equation negates the dry branch). der(h) starts from `preset`.
+void TankEnthalpyBalance(ModelInstanceData* data, const double* X, const double* DP, double* F,
+                         double* W, double* Z, const int* IUSER, double preset,
+                         double dryNumerator, double& wet);

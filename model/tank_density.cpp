@@ -23,7 +23,8 @@ int FluidOf(const double* DP) { return arrayops::TruncateToInteger(DP[FluidNumbe
 }  // namespace
 
 void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
-                          const RecordChecks& recordChecks) {
+                          const RecordChecks& recordChecks, SectionResets resets) {
+  const bool released = resets == SectionResets::Released;
   const double* X = s.X;
   double* W = s.W;
   AssertBounds(W[Density], kDensityBounds);
@@ -35,12 +36,15 @@ void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
     CallSite site(kPhCall);
     StoreFields(Fluid::Ph(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP)), record);
   }
-  RuntimeSectionReset();
+  if (released) RuntimeSectionReset();
   CheckRecord(record, recordChecks);
-  CopyRecordFields(record, W + Properties, kProperties);
+  if (released)
+    CopyRecordFields(record, W + Properties, kProperties);
+  else
+    CopyRecordFields(record, W + Properties, kPropertiesKept.fields);
 
   s.store.residuals[0] = W[Density] - record[FieldD];
-  RuntimeSectionReset();
+  if (released) RuntimeSectionReset();
 }
 
 int TankDensitySlope(NonlinearSolve& s, const double* DP, double* byPressure) {

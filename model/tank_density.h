@@ -5,6 +5,9 @@
 // density. Each system that solves them keeps its own record temporaries and record name.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "model/nonlinear_system.h"
 #include "model/property_record.h"
 
@@ -33,8 +36,8 @@ inline constexpr AttributeBounds kDensityBounds = ZEN_BOUNDS_D("Bache1.pro");
    {FieldD, ZEN_BOUNDS_D(R)},   {FieldT, ZEN_BOUNDS_T(R)}, {FieldX, ZEN_BOUNDS_X(R)}}
 using RecordChecks = FieldCheck[6];
 
-// Bache1.pro from the record in this order, all fields but the unknown d; the runtime's
-// temporaries are released after some of the stores.
+// Bache1.pro from the record in this order, all fields but the unknown d, each tested after its
+// store; where the equations release the runtime's temporaries, they do so after some stores.
 inline constexpr FieldCopy kProperties[] = {
     {FieldX, true, ZEN_BOUNDS_X("Bache1.pro")},   {FieldDuhp, true, {}},
     {FieldDuph, false, {}},                       {FieldDdph, false, {}},
@@ -42,13 +45,32 @@ inline constexpr FieldCopy kProperties[] = {
     {FieldS, true, ZEN_BOUNDS_S("Bache1.pro")},   {FieldU, true, ZEN_BOUNDS_U("Bache1.pro")},
     {FieldT, true, ZEN_BOUNDS_T("Bache1.pro")},
 };
+// The same stores with no release between them.
+struct PropertyCopies {
+  FieldCopy fields[std::size(kProperties)];
+};
+constexpr PropertyCopies PropertiesWithoutResets() {
+  PropertyCopies copies{};
+  for (size_t i = 0; i < std::size(kProperties); ++i) {
+    copies.fields[i] = kProperties[i];
+    copies.fields[i].sectionReset = false;
+  }
+  return copies;
+}
+inline constexpr PropertyCopies kPropertiesKept = PropertiesWithoutResets();
+
+// Where a system's equations release the runtime's temporaries: always after Bache1.P; with
+// Released also after the property call, after the stores of x, duhp, s, u and T and after the
+// residual.
+enum class SectionResets { Released, AfterPressureOnly };
 
 }  // namespace tank_density
 
 // The residual at the unknown's slot, the returned record kept at record (ten doubles) and
-// tested by recordChecks.
+// tested by recordChecks, the temporaries released as resets says.
 void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
-                          const tank_density::RecordChecks& recordChecks);
+                          const tank_density::RecordChecks& recordChecks,
+                          tank_density::SectionResets resets);
 // d residual / d Bache1.pro.d = 1 - 0.5 (dd/dP) z g at the point of the last evaluation, the
 // derivative record along (1, 0) kept at byPressure. Returns 0.
 int TankDensitySlope(NonlinearSolve& s, const double* DP, double* byPressure);

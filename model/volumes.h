@@ -6,7 +6,7 @@
 #include "model/equation_kit.h"
 
 // The volumes whose balance the derivative blocks compute.
-enum VolumeId { VolumeA1, VolumeC1, VolumeD2, VolumeD3 };
+enum VolumeId { VolumeA1, VolumeC1, VolumeC2, VolumeC3, VolumeA2, VolumeD1, VolumeD2, VolumeD3 };
 
 // The property call under its call text, BH, and der(h) by the scalar equation
 // V pro.d der(h) = BH, preset from the step history: a zero mass with a zero BH keeps the

@@ -205,6 +205,23 @@ TEST_F(Derivatives2, TankDensity) {
 // Guards a tank state the fluid properties refuse: the first evaluation fails, the guard
 // hands -1 to the solver, the frame's message comes unless IUSER[1] value 1024 is set, and
 // outside events the block ends with the solver's failure before the pipe angles.
+// Guards the texts of the checks on the property record of the tank's system.
+TEST(TankDensityTexts, AsTheModelSpellsThem) {
+  const std::vector<std::string> expected = {
+      "Bache1.pro_rec2.11_.cp >= 1E-009",      "Bache1.pro_rec2.11_.cp <= 1E+060",
+      "Bache1.pro_rec2.11_.s >= -1000000.0",   "Bache1.pro_rec2.11_.s <= 1000000.0",
+      "Bache1.pro_rec2.11_.u >= -100000000.0", "Bache1.pro_rec2.11_.u <= 100000000.0",
+      "Bache1.pro_rec2.11_.d >= 1E-009",       "Bache1.pro_rec2.11_.d <= 100000.0",
+      "Bache1.pro_rec2.11_.T >= 200.0",        "Bache1.pro_rec2.11_.T <= 6000.0",
+      "Bache1.pro_rec2.11_.x >= 0.0",          "Bache1.pro_rec2.11_.x <= 1.0"};
+  std::vector<std::string> texts;
+  for (const FieldCheck& c : tank_density::kSimulationRecordChecks) {
+    texts.push_back(c.bounds.minText);
+    texts.push_back(c.bounds.maxText);
+  }
+  EXPECT_EQ(texts, expected);
+}
+
 TEST_F(Derivatives2, TankPropertiesRefused) {
   call.X[46] = -1e7;  // no water at this enthalpy
   int status = 0;

@@ -2,7 +2,10 @@
 // pump 1 and VolumeA1, the tank inlet angle, simulation.nonlinear[4] (its Jacobian against
 // central differences of its own residuals, the closed valves, the switches of its loss laws,
 // failures inside and outside the solver's guard), and the logic element kinds with the level
-// regulator's valve logic over events.
+// regulator's valve logic over events; the second half: VolumeC3, VolumeA2, VolumeD1 and
+// Moteur3, the outlet angle and the tank's enthalpy, simulation.nonlinear[5] (its Jacobian,
+// the switches of its loss laws, the flow reversal at an event, failures inside and outside
+// the guard) and the pump-3 command logic over events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +23,10 @@
 #include "model/logic_elements.h"
 #include "model/logic_steps.h"
 #include "model/model_blocks.h"
+#include "model/pump_command.h"
 #include "model/system_sim4.h"
+#include "model/system_sim5.h"
+#include "model/tank.h"
 #include "model_fixture.h"
 
 using modeltest::MessageCapture;
@@ -664,6 +670,382 @@ TEST_F(Logic, LevelRegulator) {
     Call(CallKind::Perturbed, 0.2, kRegulatorDiscretes, Regulator);
     EXPECT_EQ(W[1625], 0.0);
     EXPECT_EQ(W[1622], 0.5);  // the initial branch: its input holds, so trans = L
+  }
+}
+
+// ---- The second half: simulation.nonlinear[5] at a point ---------------------------------
+
+constexpr int kSinkFlow = 1326, kPipePressure = 1357;  // unknowns
+constexpr int kSinkConnectorH = 1338, kSinkH = 1327, kOutletSection = 2292;
+constexpr int kOutletAngle = 2296, kOutletDrop = 2288, kZs1 = 1006, kDs1 = 1009;
+
+struct OutletPoint {
+  const char* what;
+  double q, p;        // PuitsP4.Q, PerteDP3.C1.P
+  double level;       // Bache1.z
+  double d84, d85;    // the discrete expressions
+};
+
+class Outlet : public Block4 {
+ protected:
+  void Place(const OutletPoint& p) {
+    ModelInstanceData* data = call.data.get();
+    *DiscreteExpression(data, 84) = p.d84;
+    *DiscreteExpression(data, 85) = p.d85;
+    X[kTankLevel] = p.level;
+    W[kOutletAngle] = 0.3;
+    W[2299] = 990;  // Bache1.pro.d
+    DP[784] = 1.0;  // PerteDP3 falls 1 m, so that its elevation term counts
+    TankOutletPassHead(data, X.data(), DP.data(), W.data());
+  }
+  std::pair<std::array<double, 2>, std::array<double, 4>> At(double q, double p) {
+    NonlinearSolve s = NonlinearSolveOf(TableOf(kTankOutletSolve), call.data.get(), X.data(),
+                                        W.data(), call.IUSER.data(), &call.QiErr);
+    W[kSinkFlow] = q;
+    W[kPipePressure] = p;
+    std::fill(s.store.jacobian, s.store.jacobian + 4, 0.0);
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      TankOutletResiduals(s, DP);
+      TankOutletJacobian(s, DP);
+    }));
+    std::array<double, 2> f;
+    std::array<double, 4> J;
+    std::copy(s.store.residuals, s.store.residuals + 2, f.begin());
+    std::copy(s.store.jacobian, s.store.jacobian + 4, J.begin());
+    return {f, J};
+  }
+  // The block's own mixed system, with hook before each residual evaluation.
+  bool Solve(const std::function<void(NonlinearSolve&)>& beforeResidual) {
+    bool after = false;
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      after = SolveMixedSystem(
+          kTankOutletMixed, kTankOutletSolve, modelData, X, W, Z, IUSER, QiErr,
+          [&] { TankOutletPassHead(modelData, X, DP, W); },
+          [&](NonlinearSolve& s) {
+            beforeResidual(s);
+            TankOutletResiduals(s, DP);
+          },
+          [&](NonlinearSolve& s) { return TankOutletJacobian(s, DP); });
+    }));
+    return after;
+  }
+};
+
+// Guards the analytic Jacobian against central differences of the residuals: the outflow
+// forward and reversed, the level above and below the outlet's axis. All four elements are
+// computed. Relative tolerance 1e-6 of the element (absolute 1e-9 near 0).
+TEST_F(Outlet, JacobianMatchesCentralDifferences) {
+  const double zs1 = DP[kZs1];
+  const OutletPoint points[] = {
+      {"outflow, level above zs1", 2.0, 1.5e5, zs1 + 0.05, 1, 0},
+      {"inflow, level above zs1", -1.5, 1.2e5, zs1 + 0.05, 0, 1},
+      {"outflow, level below zs1", 1.5, 1.1e5, zs1 - 0.05, 1, 0},
+  };
+  for (const OutletPoint& p : points) {
+    SCOPED_TRACE(p.what);
+    Place(p);
+    const auto [f, J] = At(p.q, p.p);
+    for (int k = 0; k < 4; ++k) EXPECT_NE(J[k], 0.0) << k;
+    const double x[2] = {p.q, p.p};
+    for (int j = 0; j < 2; ++j) {
+      const double h = 1e-3 * std::max(std::fabs(x[j]), kTankOutletSolve.nominals[j]);
+      const auto up = At(j == 0 ? p.q + h : p.q, j == 1 ? p.p + h : p.p).first;
+      const auto down = At(j == 0 ? p.q - h : p.q, j == 1 ? p.p - h : p.p).first;
+      for (int i = 0; i < 2; ++i) {
+        const double difference = (up[i] - down[i]) / (2 * h);
+        EXPECT_NEAR(J[i + 2 * j], difference, 1e-6 * std::fabs(difference) + 1e-9)
+            << "residual " << i << ", unknown " << j;
+      }
+    }
+  }
+}
+
+// Guards the outlet's switches: the flow at rest decided by relations 49 and 50, the strict
+// loss-law thresholds, the water column below the axis, the angle above the outlet, and the
+// tank's enthalpy at the level 1e-06.
+TEST_F(Outlet, OutletCases) {
+  ModelInstanceData* data = call.data.get();
+  const double* t = Stored();
+  {
+    SCOPED_TRACE("PuitsP4.Q = 0 exactly");
+    W[kSinkFlow] = 0.0;
+    call.named().relationActive[49] = call.named().relationActive[50] = 0;  // decided afresh
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      SetDiscreteStartValues(ShapeOf(kTankOutletMixed), modelData, W, Z, IUSER);
+    }));
+    EXPECT_EQ(a().relationState[49] & 1, 0);
+    EXPECT_EQ(a().relationState[50] & 1, 1);
+    const double d84 = *DiscreteExpression(data, 84), d85 = *DiscreteExpression(data, 85);
+    Place({"", 0.0, 1.5e5, DP[kZs1] + 0.05, d84, d85});
+    EXPECT_EQ(W[kSinkConnectorH], W[kSinkH]);
+    EXPECT_EQ(W[kOutletSection], 1.0);
+    const auto J = At(0.0, 1.5e5).second;
+    EXPECT_EQ(t[derivatives4::OutletTurbulent], 0.0);
+    EXPECT_EQ(t[derivatives4::OutletTurbulentExit], 0.0);
+    EXPECT_EQ(J[0], ((-t[derivatives4::OutletInverseTankDensity] * 0.5) * DP[1015]) * DP[1019]);
+    EXPECT_EQ(J[1], ((t[derivatives4::OutletInverseAreaDensity] * -1.0) * W[1350]) * DP[786]);
+  }
+  for (const int threshold : {786, 1019}) {
+    SCOPED_TRACE(threshold);
+    Place({"", 1, 1.5e5, DP[kZs1] + 0.05, 1, 0});
+    DP[786] = 0.001;
+    DP[1019] = 1.0;
+    At(-DP[threshold], 1.5e5);
+    EXPECT_EQ(t[threshold == 786 ? derivatives4::OutletTurbulent
+                                 : derivatives4::OutletTurbulentExit],
+              0.0);
+  }
+  {
+    SCOPED_TRACE("Bache1.z below Bache1.zs1");
+    Place({"", 1.5, 1.2e5, DP[kZs1] - 0.01, 1, 0});
+    At(1.5, 1.2e5);
+    EXPECT_EQ(t[derivatives4::OutletHeadAbove], 0.0);
+    EXPECT_EQ(W[kOutletDrop], DP[1003] - 1.2e5);
+  }
+  {
+    SCOPED_TRACE("Bache1.z above zs1 + ds1/2");
+    X[kTankLevel] = DP[kZs1] + DP[kDs1];
+    call.Z[94] = call.Z[95] = -7.5;
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      TankPipeAngle(TankOutlet1, modelData, X, W, Z, DP, IUSER);
+    }));
+    EXPECT_EQ(W[kOutletAngle], DP[1020] / 2.0);
+    EXPECT_EQ(call.Z[94], -7.5);
+    EXPECT_EQ(call.Z[95], -7.5);
+  }
+  {
+    SCOPED_TRACE("Bache1.z = 1e-06 exactly, through the block");
+    SetUp();
+    X[kTankLevel] = 1e-06;
+    call.named().relationActive[51] = 0;  // decided afresh, as on its first evaluation
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    EXPECT_EQ(a().relationState[51] & 1, 0);
+    EXPECT_EQ(Stored()[derivatives4::TankLevelAboveFloor], 0.0);
+    EXPECT_EQ(F[kTankh], 0.0);
+    EXPECT_TRUE(std::signbit(F[kTankh]));
+  }
+}
+
+// ---- The second half in the block --------------------------------------------------------
+
+// Guards a flow reversal at an event: both discrete expressions change in one re-check, each
+// with its message under IUSER[1] value 2, and the pass after it recomputes the pass-head
+// equations; under IUSER[3] they never change.
+TEST_F(Outlet, FlowReversalAtAnEvent) {
+  ASSERT_TRUE(Run()) << log.Messages().back().text;
+  ASSERT_GT(W[kSinkFlow], 0.0);  // the tank drains through the outlet
+  ModelInstanceData* data = call.data.get();
+  for (const int jacobianFlag : {0, 1}) {
+    SCOPED_TRACE(jacobianFlag);
+    log.Clear();
+    call.time = 1.0;
+    call.PrepareEvent();
+    call.IUSER[1] = 2;
+    call.IUSER[3] = jacobianFlag;
+    *DiscreteExpression(data, 84) = 0.0;
+    *DiscreteExpression(data, 85) = 1.0;
+    EXPECT_TRUE(Solve([](NonlinearSolve&) {}));
+    EXPECT_EQ(*DiscreteExpression(data, 84), jacobianFlag ? 0.0 : 1.0);
+    EXPECT_EQ(*DiscreteExpression(data, 85), jacobianFlag ? 1.0 : 0.0);
+    EXPECT_EQ(log.Contains("  Variable discreteexpr_84. = 1 at time 1"), jacobianFlag == 0);
+    EXPECT_EQ(log.Contains("  Variable discreteexpr_85. = 0 at time 1"), jacobianFlag == 0);
+    if (jacobianFlag == 0) {
+      EXPECT_EQ(W[kSinkConnectorH], X[kTankh]);  // the next pass's P1
+      EXPECT_NE(W[kOutletSection], 1.0);         // and its P2
+    }
+  }
+}
+
+// Guards the attribute of PerteDP3.C1.P: a negative value from the solver fails inside the
+// guard and the call goes on; the same on the start value ends the call.
+TEST_F(Outlet, NegativePressureInsideAndOutsideTheGuard) {
+  int failed = 0;
+  const bool after = Solve([&](NonlinearSolve& s) {
+    if (s.status > 0 && failed++ == 0) W[kPipePressure] = -1.0;
+  });
+  EXPECT_GT(failed, 0);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(call.QiErr, 0);
+  EXPECT_TRUE(log.Contains("PerteDP3.C1.P >= 0.0"));
+  EXPECT_TRUE(log.Contains("Non-linear solver will attempt to handle this problem.\n"));
+  EXPECT_GE(W[kPipePressure], 0.0);
+
+  SetUp();
+  call.named().stepHistory[83] = -1.0;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(call.head().modelStatus, 1);
+  EXPECT_TRUE(log.Contains("PerteDP3.C1.P >= 0.0"));
+  EXPECT_FALSE(log.Contains("Non-linear solver"));
+}
+
+// Guards the explicit equations of the second half, each case on a fresh initial call.
+TEST_F(Block4, SecondHalfEquations) {
+  const struct {
+    const char* what;
+    void (*set)(Block4&);
+    bool ok;
+    const char* text;  // a text the log holds
+    bool (*check)(Block4&);
+  } cases[] = {
+      {"the derivatives follow their equations",
+       [](Block4& b) { b.X[30] = 120; b.X[36] = 100; b.X[31] = 2; }, true, nullptr,
+       [](Block4& b) {
+         const std::vector<double>& W = b.W;
+         const double um = IsTrue(W[2036]) ? b.DP[156] : 0.0;
+         return W[1413] == (W[109] * W[121] + W[1373] * W[1385]) - W[1430] * W[1431] &&
+                b.F[38] == W[1413] / (b.DP[797] * W[1415]) &&
+                W[2251] == (W[201] * W[202] - W[51] * W[56]) - W[1304] * W[1309] &&
+                b.F[41] == W[2251] / (b.DP[990] * W[2261]) &&
+                W[1011] == ((W[51] * W[56] - W[996] * W[1024]) - W[1002] * W[1027]) -
+                               W[992] * W[1030] &&
+                b.F[27] == W[1011] / (b.DP[136] * W[1013]) && W[1070] == um &&
+                b.F[31] ==
+                    -((W[1067] * 120 - um) + b.DP[159] * 2) / b.DP[158] &&
+                b.F[44] == 20 && W[1068] == b.DP[160] * 2 &&
+                b.F[46] == W[2285] / ((b.DP[1004] * W[2299]) * b.X[45]);
+       }},
+      {"Moteur3.Lm = 0", [](Block4& b) { b.DP[158] = 0; }, false,
+       "Scalar system is always singular for der(Moteur3.Im)", nullptr},
+      {"no command: Moteur3.Um = 0.0", [](Block4& b) { b.W[2116] = 0; }, true, nullptr,
+       [](Block4& b) { return b.W[2036] == 0.0 && b.W[1070] == 0.0; }},
+      {"Bache1.ds1 = 0",
+       [](Block4& b) {
+         b.DP[kDs1] = 0;
+         b.X[kTankLevel] = b.DP[kZs1];
+         b.call.named().relationActive[47] = b.call.named().relationActive[48] = 0;
+       },
+       false, "(0.5*(Bache1.z-Bache1.zs1)) / (Bache1.ds1)", nullptr},
+      {"VolumeD1 without mass and flow: F[27] keeps its last value",
+       [](Block4& b) {
+         b.DP[136] = 0;
+         b.W[51] = b.W[996] = b.W[1002] = b.W[992] = 0;
+         b.call.named().stepHistory[86] = 321.0;
+       },
+       true, nullptr, [](Block4& b) { return b.F[27] == 321.0 && b.W[1011] == 0.0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.set(*this);
+    EXPECT_EQ(Run(), c.ok) << (log.Messages().empty() ? "" : log.Messages().back().text);
+    if (c.text != nullptr) {
+      EXPECT_TRUE(log.Contains(c.text));
+    }
+    if (c.check != nullptr) {
+      EXPECT_TRUE(c.check(*this));
+    }
+    if (!c.ok) {
+      EXPECT_EQ(call.head().modelStatus, 1);
+    }
+  }
+  for (int flags : {0, 4096}) {
+    SCOPED_TRACE(flags);
+    SetUp();
+    cases[4].set(*this);
+    call.IUSER[1] = flags;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(log.Contains("Singular scalar system. Using minimum norm solution for "
+                           "der(VolumeD1.h) = 321\n"),
+              flags != 0);
+  }
+}
+
+// Guards the end of the block after a failed simulation.nonlinear[4] outside events: QiErr
+// carries the failure and nothing of the second half runs.
+TEST_F(Block4, FailedInletSystemSkipsTheSecondHalf) {
+  ASSERT_TRUE(Run()) << log.Messages().back().text;  // the event that decides the relations
+  call.time = 0.5;
+  call.PrepareContinuous(2);
+  SectionActive = 1;
+  DP[794] = 99;  // VanneTOR2.fluid: every evaluation fails
+  for (int k : {27, 31, 38, 41, 44, 46}) F[k] = 7.0;
+  W[1413] = W[1070] = 7.0;
+  Run();
+  EXPECT_EQ(call.QiErr, 1);
+  EXPECT_EQ(call.head().modelStatus, 0);
+  for (int k : {27, 31, 38, 41, 44, 46}) EXPECT_EQ(F[k], 7.0) << k;
+  EXPECT_EQ(W[1413], 7.0);
+  EXPECT_EQ(W[1070], 7.0);
+}
+
+// ---- The pump-3 command logic over events -------------------------------------------------
+
+std::vector<Logic::Discrete> PumpCommandDiscretes() {
+  std::vector<Logic::Discrete> d;
+  for (int w : {2158, 2155, 2150, 2162, 2159, 2192, 2189, 2184, 2196, 2193, 2081, 2078, 2086,
+                2083, 2140, 2137, 2027, 2111, 2108, 1748, 2052, 1744, 1738, 1742})
+    d.push_back({w, PreSlotOf(w)});
+  return d;
+}
+const std::vector<Logic::Discrete> kPumpCommandDiscretes = PumpCommandDiscretes();
+
+void PumpCommands(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  PumpThreeCommandLogic(modelData, W, DP, DUSER, IUSER);
+}
+
+// Guards the instances of the pump-3 command, each case a run of calls: NormalSecours1.TEX1
+// (input W[1750], delay DP[984] = 2), NormalSecours1.IMP1 (input pre(CmdPompes.Pre1), length
+// DP[985] = 4), HOP1 with set and reset, STPO3.RAZ1 under its reset, and evaluationInProgress.
+TEST_F(Logic, PumpCommandInstances) {
+  struct Step {
+    CallKind kind;
+    double t;
+    std::vector<std::pair<int, double>> inputs;  // W slots; -1 - p for pre-value slot p
+    std::vector<std::pair<int, double>> outputs;
+    double timeEvent;  // DUSER[2] after the call, or NaN
+  };
+  const int pre1 = -1 - PreSlotOf(1738);
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"TEX: an input rising at an event, the output rises at time + D",
+       {{CallKind::Initial, 0.0, {{1750, 0}}, {{2158, 0}}, NaN},
+        {CallKind::Event, 1.0, {{1750, 1}}, {{2158, 0}, {2155, 3.0}}, 3.0},
+        {CallKind::Event, 3.0, {}, {{2158, 1}, {2155, 3.0}}, NaN}}},
+      {"TEX: an input falling first leaves it idle",
+       {{CallKind::Initial, 0.0, {{1750, 0}}, {{2158, 0}}, NaN},
+        {CallKind::Event, 1.0, {{1750, 1}}, {{2155, 3.0}}, 3.0},
+        {CallKind::Event, 2.0, {{1750, 0}}, {{2158, 0}, {2155, 1e60}}, 1e60}}},
+      {"IMP true at the initial call: end time D, not time + D",
+       {{CallKind::Initial, 2.0, {{pre1, 1}}, {{2162, 1}, {2159, 4.0}}, NaN},
+        {CallKind::Event, 4.0, {}, {{2162, 0}}, NaN}}},
+      {"HOP1 with set and reset: 0.0",
+       {{CallKind::Initial, 0.0, {{1750, 0}, {2143, 0}}, {{2150, 0}}, NaN},
+        {CallKind::Event, 1.0, {{1750, 1}}, {{2151, 1}, {2152, 1}, {2150, 0}}, NaN}}},
+      {"RAZ1 with its reset W[2029] true: 0.0 at every evaluation",
+       {{CallKind::Initial, 0.0, {{1709, 1}, {2054, 1}, {2069, 1}, {2080, 1}, {2077, 5}},
+         {{2028, 1}, {2029, 1}, {2027, 0}}, NaN},
+        {CallKind::Event, 1.0, {{2079, 1}}, {{2027, 0}}, NaN},
+        {CallKind::Continuous, 1.5, {}, {{2027, 0}}, NaN}}},
+      {"evaluationInProgress: TEX ends 1.0 at time + D, IMP 0.0 with 0.0",
+       {{CallKind::Initial, 0.0, {{1750, 0}}, {}, NaN},
+        {CallKind::Perturbed, 0.5, {{1750, 1}}, {{2158, 1}, {2155, 2.5}, {2162, 0}, {2159, 0}},
+         NaN}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    call = ModelCall();
+    call.DP[984] = 2.0;
+    call.DP[985] = 4.0;
+    call.DP[986] = 2.0;
+    call.DP[987] = 4.0;
+    W[2116] = 1;  // STPO3's permission for pump 3
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(s.t);
+      for (const auto& [w, v] : s.inputs) (w >= 0 ? W[w] : call.named().preValues[-1 - w]) = v;
+      Call(s.kind, s.t, kPumpCommandDiscretes, PumpCommands);
+      for (const auto& [w, v] : s.outputs) EXPECT_EQ(W[w], v) << "W[" << w << "]";
+      if (!std::isnan(s.timeEvent)) {
+        EXPECT_EQ(call.DUSER[2], s.timeEvent);
+      }
+      EXPECT_EQ(W[2036], W[1748]);  // Moteur3's command
+    }
   }
 }
 

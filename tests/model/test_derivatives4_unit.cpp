@@ -1,5 +1,6 @@
 // The fourth derivative block through the real unit: the instance initialises, its state
-// derivatives are finite, and those of pump 1 and VolumeA1 follow their equations.
+// derivatives are finite, and those of pump 1, the volumes, the tank and Moteur3 follow their
+// equations.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,24 @@ TEST_F(Derivatives4Unit, PumpAndVolumeDerivativesFollowTheirEquations) {
   EXPECT_DOUBLE_EQ(F[0], W(12) / (DP(1) * W(26)));
   EXPECT_DOUBLE_EQ(F[32], (W(1050) - W(1111)) / DP(167));
   EXPECT_DOUBLE_EQ(F[33], (W(1113) - W(996) * W(1116)) / (DP(168) * W(1129)));
+}
+
+// Guards the derivatives of the block's second half against their equations, recomputed from
+// the values an importer reads.
+TEST_F(Derivatives4Unit, SecondHalfDerivativesFollowTheirEquations) {
+  if (!Derivatives4InUnit) GTEST_SKIP() << "the unit does not run the block's equations yet";
+  ToContinuousTime();
+  double F[47] = {}, X[47] = {};
+  ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2GetContinuousStates(c, X, 47), fmi2OK) << log.LogText();
+  EXPECT_DOUBLE_EQ(F[38], W(1413) / (DP(797) * W(1415)));
+  EXPECT_DOUBLE_EQ(F[41], W(2251) / (DP(990) * W(2261)));
+  EXPECT_DOUBLE_EQ(F[27], W(1011) / (DP(136) * W(1013)));
+  if (X[45] > 1e-06) {
+    EXPECT_DOUBLE_EQ(F[46], W(2285) / ((DP(1004) * W(2299)) * X[45]));
+  }
+  EXPECT_DOUBLE_EQ(F[31], -((W(1067) * X[30] - W(1070)) + DP(159) * X[31]) / DP(158));
+  EXPECT_DOUBLE_EQ(F[44], X[30] - X[36]);
 }
 
 }  // namespace
