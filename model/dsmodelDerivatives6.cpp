@@ -9,6 +9,7 @@
 #include "model/logic_elements.h"
 #include "model/logic_steps.h"
 #include "model/model_blocks.h"
+#include "model/start_stop_sequence.h"
 #include "model/temperature_regulator.h"
 #include "model/time_events.h"
 #include "model/volumes.h"
@@ -95,6 +96,11 @@ constexpr OnDelayElement kStpo2Tex1 = {1986, 1983, 1985, 1984, 1982, 89,
 constexpr logic::Step kStpo2Command[] = {Copy(1992, 1986), And(1993, 1991, 1992),
                                          Copy(1744, 1993), Copy(1911, 1744),
                                          logic::Supply(107, 1911, 23)};
+constexpr logic::StartStopSequence kStpo2 = {
+    kStpo2TplImp1, logic::GatesOf(kStpo2Tpl1), kStpo2TplImp2, logic::GatesOf(kStpo2Tpl2),
+    kStpo2Imp1, logic::GatesOf(kStpo2Reset), kStpo2Raz1, logic::GatesOf(kStpo2Latch),
+    kStpo2Tex1, logic::GatesOf(kStpo2Command)};
+static_assert(logic::IsValidSequence(kStpo2), "CmdPompes.STPO2 out of range");
 static_assert(logic::IsValidProgram(kStpo2Start) && logic::IsValidProgram(kStpo2Tpl1) &&
                   logic::IsValidProgram(kStpo2Tpl2) && logic::IsValidProgram(kStpo2Reset) &&
                   logic::IsValidProgram(kStpo2Latch) && logic::IsValidProgram(kStpo2Command) &&
@@ -107,16 +113,7 @@ void Pump2Command(ModelInstanceData* data, double* W, const double* DP, const do
                   const int* IUSER) {
   PreElement(kStpo2PreOutput, kStpo2PreOf, data, W);
   RunGates(kStpo2Start, W);
-  Impulse(kStpo2TplImp1, data, W, DUSER, IUSER);
-  RunGates(kStpo2Tpl1, W);
-  Impulse(kStpo2TplImp2, data, W, DUSER, IUSER);
-  RunGates(kStpo2Tpl2, W);
-  Impulse(kStpo2Imp1, data, W, DUSER, IUSER);
-  RunGates(kStpo2Reset, W);
-  EdgeSet(kStpo2Raz1, data, W, IUSER);
-  RunGates(kStpo2Latch, W);
-  OnDelay(kStpo2Tex1, data, W, DUSER, IUSER);
-  logic::Run(kStpo2Command, W, DP, nullptr);
+  logic::RunStartStopSequence(kStpo2, data, W, DP, DUSER, IUSER);
 }
 
 // The water at VolumeC2's outlet, for the regulator's temperature.
