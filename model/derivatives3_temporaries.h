@@ -5,6 +5,7 @@
 #include "model/check_valves.h"
 #include "model/exchanger_heat.h"
 #include "model/model_data.h"
+#include "model/pumps.h"
 
 enum Derivatives3Temporary : int {
   // The coefficient temporaries of linear systems 1 and 2 (ls1..., ls2...), seven each in the
@@ -44,6 +45,13 @@ enum Derivatives3CellTemporary : int {
   b3CellTemporaryEnd = b3ValveInlets + CheckValveCount * CheckValveInletTemporaryCount,
 };
 static_assert(b3CellTemporaryEnd <= BlockTemporariesSize, "block 3 temporaries fit their region");
+
+// At the end of the block: the subexpressions of pump 1's characteristic (PumpStored order).
+enum Derivatives3PumpTemporary : int {
+  b3Pump1Characteristic = b3CellTemporaryEnd,
+  b3PumpTemporaryEnd = b3Pump1Characteristic + PumpStoredCount,
+};
+static_assert(b3PumpTemporaryEnd <= BlockTemporariesSize, "block 3 temporaries fit their region");
 
 // VolumeC1's inflows and its outflow W[13] come from the network solve of
 // simulation.nonlinear[3]. Until that solve is in the unit, W[13] keeps its start value with

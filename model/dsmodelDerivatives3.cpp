@@ -1,10 +1,14 @@
 // The eighth block: it continues the derivative section with the mixed system around
 // simulation.nonlinear[3] (the enthalpies the flows carry along the loop, the linear systems
-// of the two exchangers' c sides and the network solve), then the derivatives after it.
+// of the two exchangers' c sides and the network solve), then the derivatives after it: the
+// cells of EchangeurAPlaques1D2, VolumeC1, the command of pump 1, Moteur1 and the operating
+// factor of pump 1.
 #include "model/derivatives3_temporaries.h"
 #include "model/exchanger_heat.h"
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
+#include "model/pump1_command.h"
+#include "model/pumps.h"
 #include "model/system_sim3.h"
 #include "model/tank.h"
 #include "model/volumes.h"
@@ -203,7 +207,16 @@ void Run(MODEL_BLOCK_PARAMS) {
   double* t = Derivatives3Temporaries(modelData);
   ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
   if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
-  // The plant logic, the pump-1 command and Moteur1, to the end of the block.
+  Pump1Command(modelData, X, W, Z, DP, DUSER, IUSER);
+  MotorCircuit(Moteur1, X, F, W, DP, modelData, IUSER);
+  MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);
+  // Pump 1's characteristic; its torque follows in the next block from the three named words.
+  double* pump1 = t + b3Pump1Characteristic;
+  PumpOperatingFactor(Pump1, W, DP, pump1);
+  ModelNamedAreas& named = modelData->named;
+  named.pump1AbsSpeed = pump1[PumpAbsSpeed];
+  named.pump1TanTheta = pump1[PumpTanTheta];
+  named.pump1TwoMinusTanTheta = pump1[PumpTwoMinusTan];
 }
 
 }  // namespace

@@ -57,16 +57,10 @@ void TankLevel(ModelInstanceData* data, double* F, double* W, const double* DP,
                  IUSER);
 }
 
-// A pre element: W[w] := pre(W[of]).
-void PreElement(int w, int of, ModelInstanceData* data, double* W) {
-  W[w] = data->named.preValues[PreSlotOf(of)];
-}
-
 using logic::RunGates;
 
 // CmdPompes.STPO2, the command of pump 2, in evaluation order.
-constexpr int kStpo2PreOutput = 1928;  // pre(CmdPompes.STPO2.Pre1.uL.signal)
-constexpr int kStpo2PreOf = 1927;
+constexpr PreElement kStpo2Pre = PreOf(1928, 1927);  // CmdPompes.STPO2.Pre1
 constexpr logic::Step kStpo2Start[] = {
     Copy(1925, 1928), Not(1926, 1925), Copy(1922, 1926),
     Copy(1896, 1751), And(1898, 1896, 1897), Copy(1899, 1898)};
@@ -106,12 +100,12 @@ static_assert(logic::IsValidProgram(kStpo2Start) && logic::IsValidProgram(kStpo2
                   logic::IsValidProgram(kStpo2Latch) && logic::IsValidProgram(kStpo2Command) &&
                   IsValidElement(kStpo2TplImp1) && IsValidElement(kStpo2TplImp2) &&
                   IsValidElement(kStpo2Imp1) && IsValidElement(kStpo2Raz1) &&
-                  IsValidElement(kStpo2Tex1) && PreSlotOf(kStpo2PreOf) >= 0,
+                  IsValidElement(kStpo2Tex1) && IsValidElement(kStpo2Pre),
               "pump 2 command out of range");
 
 void Pump2Command(ModelInstanceData* data, double* W, const double* DP, const double* DUSER,
                   const int* IUSER) {
-  PreElement(kStpo2PreOutput, kStpo2PreOf, data, W);
+  ReadPre(kStpo2Pre, data, W);
   RunGates(kStpo2Start, W);
   logic::RunStartStopSequence(kStpo2, data, W, DP, DUSER, IUSER);
 }
@@ -194,8 +188,7 @@ constexpr logic::Step kSecoursHopOutput[] = {
     Copy(2221, 2218), Copy(2239, 2221), Not(2240, 2239), Copy(2213, 2240), Copy(2214, 1749),
     And(2215, 2213, 2214), Copy(2241, 2215), Copy(2242, 2202), And(2243, 2241, 2242),
     Copy(2232, 2243), Or(2233, 2231, 2232), Copy(2234, 2233)};
-constexpr int kPre5Output = 1747;  // pre(CmdPompes.Pre5.uL.signal)
-constexpr int kPre5Of = 1746;
+constexpr PreElement kPre5 = PreOf(1747, 1746);  // CmdPompes.Pre5
 constexpr logic::Step kSecoursPulseInputs[] = {Copy(2229, 1747), Copy(2228, 1747)};
 constexpr ImpulseElement kSecoursImp3 = {2230, 2227, 2229, 2228, 989, 102, TimeEventSecoursImp3,
                                          PreSlotOf(2230), PreSlotOf(2227), true};
@@ -214,7 +207,7 @@ static_assert(logic::IsValidProgram(kStpo1Start) && logic::IsValidProgram(kStpo1
                   logic::IsValidProgram(kSecoursEnd) && logic::IsValidProgram(kVanneTorEnd) &&
                   IsValidElement(kStpo1Tex4) && IsValidElement(kSecoursTex3) &&
                   IsValidElement(kSecoursHop3) && IsValidElement(kSecoursImp3) &&
-                  IsValidElement(kVanneTorTex4) && PreSlotOf(kPre5Of) >= 0,
+                  IsValidElement(kVanneTorTex4) && IsValidElement(kPre5),
               "all-variables logic out of range");
 
 }  // namespace
@@ -255,7 +248,7 @@ void Derivatives6AllVariables(MODEL_BLOCK_PARAMS) {
   RunGates(kSecoursHopInputs, W);
   ResetPriority(kSecoursHop3, modelData, W, IUSER);
   RunGates(kSecoursHopOutput, W);
-  PreElement(kPre5Output, kPre5Of, modelData, W);
+  ReadPre(kPre5, modelData, W);
   RunGates(kSecoursPulseInputs, W);
   Impulse(kSecoursImp3, modelData, W, DUSER, IUSER, DP);
   RunGates(kSecoursEnd, W);

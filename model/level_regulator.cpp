@@ -42,6 +42,28 @@ constexpr LevelSwitch kMax1 = {
     ZEN_BELOW("STCapteurNiveauMax1", 10), 1628, 1633, 1631, 1630,
     {1644, 1641, 1643, 1642, 1640, 34, TimeEventNiveauMax1Imp1, PreSlotOf(1644),
      PreSlotOf(1641)}};
+// The low-level switches of the two-out-of-three vote, in their order.
+constexpr LevelSwitch kLowLevelSwitches[] = {
+    {1695, 1696, 1702, ZEN_ABOVE("STCapteurNiveauMin4", 1), 1686, 1689,
+     ZEN_BELOW("STCapteurNiveauMin4", 2), 1685, 1690, 1688, 1687,
+     {1701, 1698, 1700, 1699, 1697, 13, TimeEventNiveauMin4Imp1, PreSlotOf(1701),
+      PreSlotOf(1698)}},
+    {1676, 1677, 1683, ZEN_ABOVE("STCapteurNiveauMin3", 3), 1667, 1670,
+     ZEN_BELOW("STCapteurNiveauMin3", 4), 1666, 1671, 1669, 1668,
+     {1682, 1679, 1681, 1680, 1678, 16, TimeEventNiveauMin3Imp1, PreSlotOf(1682),
+      PreSlotOf(1679)}},
+    {1657, 1658, 1664, ZEN_ABOVE("STCapteurNiveauMin2", 5), 1648, 1651,
+     ZEN_BELOW("STCapteurNiveauMin2", 6), 1647, 1652, 1650, 1649,
+     {1663, 1660, 1662, 1661, 1659, 19, TimeEventNiveauMin2Imp1, PreSlotOf(1663),
+      PreSlotOf(1660)}},
+};
+// The vote's copy of each switch's pulse, by switch, and the count, its required count and
+// the trip. Min2's pulse reaches the vote through W[1703], which the regulator reads too.
+constexpr int kVoteInputs[] = {1707, 1708, 1710};
+constexpr int kMin2Pulse = 1703;
+constexpr int kVoteCount = 1706;
+constexpr int kVoteRequired = 924;  // DP
+constexpr int kLowLevelTrip = 1709;
 #undef ZEN_SWITCH_SIGNAL
 #undef ZEN_ABOVE
 #undef ZEN_BELOW
@@ -53,7 +75,24 @@ constexpr bool IsValidSwitch(const LevelSwitch& s) {
          s.above.k >= 1 && s.above.k < s.below.k && s.below.k <= ModelRelationCount &&
          IsValidElement(s.pulse);
 }
-static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1), "level switch out of range");
+static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1) &&
+                  AllOf(kLowLevelSwitches, IsValidSwitch) && AllOf(kVoteInputs, IsAuxiliary) &&
+                  IsAuxiliary(kMin2Pulse) && IsAuxiliary(kVoteCount) &&
+                  IsParameter(kVoteRequired) && IsAuxiliary(kLowLevelTrip),
+              "level switch out of range");
+static_assert(SameText(kLowLevelSwitches[0].above.relationText,
+                       "ReguNiveau1.STCapteurNiveauMin4.valeur.signal > "
+                       "ReguNiveau1.STCapteurNiveauMin4.Constante2.k") &&
+                  SameText(kLowLevelSwitches[0].above.crossingText,
+                           "(ReguNiveau1.STCapteurNiveauMin4.valeur.signal)-"
+                           "(ReguNiveau1.STCapteurNiveauMin4.Constante2.k)") &&
+                  SameText(kLowLevelSwitches[0].below.relationText,
+                           "ReguNiveau1.STCapteurNiveauMin4.valeur.signal < "
+                           "ReguNiveau1.STCapteurNiveauMin4.Constante1.k") &&
+                  SameText(kLowLevelSwitches[0].below.crossingText,
+                           "(ReguNiveau1.STCapteurNiveauMin4.valeur.signal)-"
+                           "(ReguNiveau1.STCapteurNiveauMin4.Constante1.k)"),
+              "relation texts");
 
 static_assert(
     SameText(kMin1.above.relationText,
@@ -156,4 +195,20 @@ void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* 
   RunGates(kDelayInput, W);
   OnDelay(kValveDelay, data, W, DUSER, IUSER);
   RunGates(kValveCommand, W);
+}
+
+void LowLevelVote(ModelInstanceData* data, const double* X, double* W, double* Z,
+                  const double* DP, const double* DUSER, const int* IUSER) {
+  const LevelSwitch (&s)[3] = kLowLevelSwitches;
+  Switch(s[0], data, X, W, Z, DUSER, IUSER);
+  W[kVoteInputs[0]] = W[s[0].pulse.yL];
+  Switch(s[1], data, X, W, Z, DUSER, IUSER);
+  W[kVoteInputs[1]] = W[s[1].pulse.yL];
+  Switch(s[2], data, X, W, Z, DUSER, IUSER);
+  W[kMin2Pulse] = W[s[2].pulse.yL];
+  W[kVoteInputs[2]] = W[kMin2Pulse];
+  W[kVoteCount] = 0.0;
+  for (int v : kVoteInputs)
+    if (IsTrue(W[v])) W[kVoteCount] = W[kVoteCount] + 1.0;
+  W[kLowLevelTrip] = AsReal(W[kVoteCount] >= DP[kVoteRequired]);
 }

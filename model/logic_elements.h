@@ -12,6 +12,7 @@
 // calls, or all in order while evaluationInProgress is set.
 #pragma once
 
+#include "model/discrete_variables.h"
 #include "model/equation_kit.h"
 #include "model/model_data.h"
 
@@ -29,6 +30,21 @@ inline bool InitialOperator(ModelInstanceData* data, const int* IUSER) {
 
 // The trigger time that never fires.
 constexpr double IdleTriggerTime = 1e60;
+
+// ---- Pre elements -----------------------------------------------------------------------
+
+// A Pre element: its output W[w] is the pre value of its input, the discrete variable W[of].
+struct PreElement {
+  int w;
+  int preSlot;
+};
+constexpr PreElement PreOf(int w, int of) { return {w, PreSlotOf(of)}; }
+constexpr bool IsValidElement(const PreElement& p) {
+  return IsAuxiliary(p.w) && p.preSlot >= 0 && p.preSlot < ModelDiscreteCount;
+}
+inline void ReadPre(const PreElement& p, const ModelInstanceData* data, double* W) {
+  W[p.w] = data->named.preValues[p.preSlot];
+}
 
 // ---- Elements with memory ---------------------------------------------------------------
 

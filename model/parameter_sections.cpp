@@ -188,6 +188,8 @@ constexpr Binding kBindings[] = {
     {2128, 982}, {2054, 982},
     {1819, 935}, {1804, 954}, {1886, 948}, {1857, 945}, {1889, 955},
     {1756, 941}, {1936, 965}, {2061, 979}, {1586, 869},
+    // the TPL input of CmdPompes.STPO1 and its pulse length, for both pulses
+    {1830, 936}, {1829, 936}, {1827, 952}, {1832, 952},
 };
 
 // Auxiliary variables bound to another auxiliary variable, copied after the parameters.
@@ -253,6 +255,9 @@ constexpr Negation kNegations[] = {
     {1940, 1939}, {1948, 1947}, {1585, 1584}, {2065, 2064}, {2073, 2072},
     {2135, 2134}, {1815, 1814}, {1823, 1822}, {1885, 1884}, {2010, 2009},
     {1990, 1989}, {2115, 2114}, {1602, 1601}, {1865, 1864},
+    // CmdPompes.STPO1: the negated TPL input of TPL.IMP2, the stop-path routing flag and the
+    // trigger of the start-up pulse
+    {1835, 1830}, {1834, 1829}, {1825, 1819}, {1888, 1864},
 };
 
 void BooleanParameterLogic(double* W, const double* DP) {

@@ -45,12 +45,13 @@ static_assert(IsValidElement(kSecoursTex1) && IsValidElement(kSecoursHop1) &&
                   IsValidElement(kPompe1Tex1),
               "element out of range");
 
-// W[w] := pre(W[of]), the output of a pre block.
-struct PreRead {
-  int w, of;
-};
-constexpr PreRead kStpo3Pre1 = {2053, 2052}, kPre6 = {1749, 1748}, kPre4 = {1745, 1744},
-                  kPre1 = {1739, 1738}, kPre3 = {1743, 1742};
+// The pre blocks.
+constexpr PreElement kStpo3Pre1 = PreOf(2053, 2052), kPre6 = PreOf(1749, 1748),
+                     kPre4 = PreOf(1745, 1744), kPre1 = PreOf(1739, 1738),
+                     kPre3 = PreOf(1743, 1742);
+static_assert(IsValidElement(kStpo3Pre1) && IsValidElement(kPre6) && IsValidElement(kPre4) &&
+                  IsValidElement(kPre1) && IsValidElement(kPre3),
+              "pre block out of range");
 
 // The gates, in order, between the pre reads and the instances.
 constexpr Step kPreGates[] = {
@@ -108,10 +109,6 @@ static_assert(IsValidProgram(kPreGates) && IsValidProgram(kPre6Gates) &&
                   IsValidProgram(kStpo3Imp1Output) && IsValidProgram(kRaz1Output) &&
                   IsValidProgram(kMotorCommand),
               "gate out of range");
-
-void ReadPre(const PreRead& p, const ModelInstanceData* data, double* W) {
-  W[p.w] = data->named.preValues[PreSlotOf(p.of)];
-}
 
 }  // namespace
 

@@ -187,6 +187,7 @@ struct MotorShaftRow {
 constexpr MotorShaftRow kShafts[] = {
     {Moteur3, CoupleurMecanique3, 999, 157, 161, 1068, 88, ZEN_MOTOR_SHAFT("Moteur3")},
     {Moteur2, CoupleurMecanique2, 997, 24, 28, 105, 117, ZEN_MOTOR_SHAFT("Moteur2")},
+    {Moteur1, CoupleurMecanique1, 995, 146, 150, 1049, 72, ZEN_MOTOR_SHAFT("Moteur1")},
 };
 #undef ZEN_MOTOR_SHAFT
 
@@ -204,8 +205,30 @@ static_assert(AllOf(kShafts,
 static_assert(SameText(kShafts[0].speed.numeratorText,
                        " -(Moteur3.D*Moteur3.w-Moteur3.Cm+Moteur3.Ctr)") &&
                   SameText(kShafts[0].speed.name, "der(Moteur3.w)") &&
-                  SameText(kShafts[0].speed.denominatorText, "Moteur3.J"),
+                  SameText(kShafts[0].speed.denominatorText, "Moteur3.J") &&
+                  SameText(kShafts[2].speed.name, "der(Moteur1.w)") &&
+                  SameText(kShafts[2].speed.numeratorText,
+                           " -(Moteur1.D*Moteur1.w-Moteur1.Cm+Moteur1.Ctr)") &&
+                  SameText(kShafts[2].speed.denominatorText, "Moteur1.J"),
               "motor shaft texts");
+
+// The slots and texts of a pump's characteristic factor.
+struct PumpCharacteristicRow {
+  PumpId pump;
+  int reducedSpeed;  // W: w_a
+  int reducedFlow;   // W: Qv_a
+  int speedLimit;    // DP: w_a_min
+  int flowLimit;     // DP: the flow threshold of the quadrant angles
+  int theta;         // W
+  int factor;        // W: F, the torque factor of the low-speed law
+  const char* reducedFlowText;  // the angle's checked division
+  const char* reducedSpeedText;
+  const char* expDownText;  // the divisors of the smoothed signs
+  const char* expUpText;
+  const char* tanExpDownText;
+  const char* tanExpUpText;
+  const char* tanSquareText;
+};
 
 struct PumpDriveRow {
   PumpId pump;
@@ -249,11 +272,14 @@ struct PumpDriveRow {
   ScalarEquationText enthalpyRate;
 };
 
-// P the pump, M the motor driving it, Q the connector whose flow passes the pump.
-#define ZEN_PUMP_DRIVE_TEXTS(P, M, Q)                                                       \
+// The texts of a pump's characteristic factor, P the pump.
+#define ZEN_PUMP_CHARACTERISTIC_TEXTS(P)                                                     \
   P ".Qv_a", P ".w_a", "1+exp((-50.0)*" P ".w_a)", "1+exp(50.0*" P ".w_a)",                \
       "1+exp((-50.0)*tan(" P ".theta))", "1+exp(50.0*tan(" P ".theta))",                   \
-      "1+tan(" P ".theta)^2", "2-tan(" P ".theta)",                                        \
+      "1+tan(" P ".theta)^2"
+// P the pump, M the motor driving it, Q the connector whose flow passes the pump.
+#define ZEN_PUMP_DRIVE_TEXTS(P, M, Q)                                                       \
+  ZEN_PUMP_CHARACTERISTIC_TEXTS(P), "2-tan(" P ".theta)",                                  \
       "9.80665*(" P ".pro.d*" P ".Qv_nom*" P ".hn_nom)", P ".rh_nom",                      \
       "9.80665*(" P ".pro.d*" P ".Qv_nom*" P ".hn_nom)/" P ".rh_nom", P ".w_nom",          \
       P ".Cr_nom", {P ".Cr", " -" P ".Cr_a", " -1.0/" P ".Cr_nom"},                       \
@@ -283,6 +309,42 @@ constexpr bool IsValidDrive(const PumpDriveRow& d) {
          FollowsRule(d.speed.denominatorText, "@.J", kPumps[d.pump].name);
 }
 static_assert(AllOf(kDrives, IsValidDrive), "pump drive row");
+
+constexpr PumpCharacteristicRow CharacteristicOf(const PumpDriveRow& d) {
+  return {d.pump,           d.reducedSpeed,     d.reducedFlow,   d.speedLimit,
+          d.flowLimit,      d.theta,            d.lowSpeedTorque, d.reducedFlowText,
+          d.reducedSpeedText, d.expDownText,    d.expUpText,     d.tanExpDownText,
+          d.tanExpUpText,   d.tanSquareText};
+}
+
+// The pumps whose characteristic ends one block and whose torque follows in the next.
+constexpr PumpCharacteristicRow kCharacteristics[] = {
+    {Pump1, 1095, 1096, 356, 357, 1105, 1119,
+     ZEN_PUMP_CHARACTERISTIC_TEXTS("PompeCentrifugeDyn1")},
+};
+#undef ZEN_PUMP_CHARACTERISTIC_TEXTS
+
+static_assert(AllOf(kCharacteristics,
+                    [](const PumpCharacteristicRow& r) {
+                      const char* name = kPumps[r.pump].name;
+                      return IsAuxiliary(r.reducedSpeed) && IsAuxiliary(r.reducedFlow) &&
+                             IsParameter(r.speedLimit) && IsParameter(r.flowLimit) &&
+                             IsAuxiliary(r.theta) && IsAuxiliary(r.factor) &&
+                             FollowsRule(r.reducedFlowText, "@.Qv_a", name) &&
+                             FollowsRule(r.tanSquareText, "1+tan(@.theta)^2", name);
+                    }),
+              "pump characteristic row");
+static_assert(
+    SameText(kCharacteristics[0].reducedFlowText, "PompeCentrifugeDyn1.Qv_a") &&
+        SameText(kCharacteristics[0].reducedSpeedText, "PompeCentrifugeDyn1.w_a") &&
+        SameText(kCharacteristics[0].expDownText, "1+exp((-50.0)*PompeCentrifugeDyn1.w_a)") &&
+        SameText(kCharacteristics[0].expUpText, "1+exp(50.0*PompeCentrifugeDyn1.w_a)") &&
+        SameText(kCharacteristics[0].tanExpDownText,
+                 "1+exp((-50.0)*tan(PompeCentrifugeDyn1.theta))") &&
+        SameText(kCharacteristics[0].tanExpUpText,
+                 "1+exp(50.0*tan(PompeCentrifugeDyn1.theta))") &&
+        SameText(kCharacteristics[0].tanSquareText, "1+tan(PompeCentrifugeDyn1.theta)^2"),
+    "pump characteristic texts");
 
 constexpr const PumpDriveRow& kPump3 = kDrives[0];
 static_assert(
@@ -344,6 +406,8 @@ constexpr MotorCircuitRow kCircuits[] = {
     {Moteur2, CoupleurMecanique2, 25, 26, 27, 107, 2, 105, 116, ZEN_MOTOR_CIRCUIT("Moteur2")},
     {Moteur3, CoupleurMecanique3, 158, 159, 160, 1070, 31, 1068, 87,
      ZEN_MOTOR_CIRCUIT("Moteur3")},
+    {Moteur1, CoupleurMecanique1, 147, 148, 149, 1051, 29, 1049, 71,
+     ZEN_MOTOR_CIRCUIT("Moteur1")},
 };
 #undef ZEN_MOTOR_CIRCUIT
 static_assert(AllOf(kCircuits,
@@ -365,7 +429,11 @@ static_assert(SameText(kCircuits[0].circuit.numeratorText,
                   SameText(kCircuits[1].circuit.numeratorText,
                            " -(Moteur3.Km*Moteur3.w-Moteur3.Um+Moteur3.Rm*Moteur3.Im)") &&
                   SameText(kCircuits[1].circuit.name, "der(Moteur3.Im)") &&
-                  SameText(kCircuits[1].circuit.denominatorText, "Moteur3.Lm"),
+                  SameText(kCircuits[1].circuit.denominatorText, "Moteur3.Lm") &&
+                  SameText(kCircuits[2].circuit.name, "der(Moteur1.Im)") &&
+                  SameText(kCircuits[2].circuit.numeratorText,
+                           " -(Moteur1.Km*Moteur1.w-Moteur1.Um+Moteur1.Rm*Moteur1.Im)") &&
+                  SameText(kCircuits[2].circuit.denominatorText, "Moteur1.Lm"),
               "motor circuit texts");
 
 const MotorCircuitRow& CircuitOf(MotorId motor) {
@@ -392,7 +460,7 @@ double LastValue(const ModelInstanceData* data, int history) {
 
 // The characteristic's angle: atan(Qv_a / w_a) above the minimum speed; at lower speeds the
 // quadrant: 0 or -pi with (nearly) no flow, by the sign of w_a, else +-pi/2 by that of Qv_a.
-double CharacteristicAngle(const PumpDriveRow& d, double absSpeed, const double* W,
+double CharacteristicAngle(const PumpCharacteristicRow& d, double absSpeed, const double* W,
                            const double* DP) {
   const double wa = W[d.reducedSpeed], qa = W[d.reducedFlow];
   if (absSpeed > DP[d.speedLimit])
@@ -415,7 +483,35 @@ double SmoothedSign(double y, double* stored, int first, const char* numeratorTe
   return part[2] - part[5];
 }
 
+// |w_a|, theta, 1 - c, the two smoothed signs, tan(theta), 1 + tan^2 with its reciprocal, the
+// factor F and 2 - tan(theta), in this order; c is the pump's shape coefficient.
+void CharacteristicFactor(const PumpCharacteristicRow& d, double c, double* W,
+                          const double* DP, double* stored) {
+  const double wa = W[d.reducedSpeed];
+  stored[PumpAbsSpeed] = std::fabs(wa);
+  W[d.theta] = CharacteristicAngle(d, stored[PumpAbsSpeed], W, DP);
+  stored[PumpOneMinusC] = 1 - c;
+  stored[PumpSpeedSign] =
+      SmoothedSign(wa, stored, PumpExpDown, "1.0", d.expDownText, d.expUpText);
+  const double t = std::tan(W[d.theta]);
+  stored[PumpTanTheta] = t;
+  const double tanSign = SmoothedSign(t, stored, PumpTanExpDown, "1", d.tanExpDownText,
+                                      d.tanExpUpText);
+  stored[PumpTanSquareSum] = 1 + t * t;
+  stored[PumpTanSquareReciprocal] =
+      SafeDivide(1.0, "1.0", stored[PumpTanSquareSum], d.tanSquareText);
+  W[d.factor] = stored[PumpTanSquareReciprocal] *
+                ((((stored[PumpOneMinusC] * stored[PumpSpeedSign]) * t) * tanSign) * t + c);
+  stored[PumpTwoMinusTan] = 2 - t;
+}
+
 }  // namespace
+
+void PumpOperatingFactor(PumpId pump, double* W, const double* DP, double* stored) {
+  const PumpCharacteristicRow* r = kCharacteristics;
+  while (r->pump != pump) ++r;
+  CharacteristicFactor(*r, W[kPumps[pump].e], W, DP, stored);
+}
 
 void MotorCircuit(MotorId motor, const double* X, double* F, double* W, const double* DP,
                   ModelInstanceData* data, const int* IUSER) {
@@ -445,24 +541,8 @@ void PumpDynamics(PumpId pump, const double* X, double* F, double* W, const doub
   const Pump& p = kPumps[pump];
   const Coupling& c = kCouplings[d.coupling];
   const double wa = W[d.reducedSpeed];
-  const double cFactor = W[p.e];
 
-  stored[PumpAbsSpeed] = std::fabs(wa);
-  W[d.theta] = CharacteristicAngle(d, stored[PumpAbsSpeed], W, DP);
-  stored[PumpOneMinusC] = 1 - cFactor;
-  stored[PumpSpeedSign] =
-      SmoothedSign(wa, stored, PumpExpDown, "1.0", d.expDownText, d.expUpText);
-  const double t = std::tan(W[d.theta]);
-  stored[PumpTanTheta] = t;
-  const double tanSign = SmoothedSign(t, stored, PumpTanExpDown, "1", d.tanExpDownText,
-                                      d.tanExpUpText);
-  stored[PumpTanSquareSum] = 1 + t * t;
-  stored[PumpTanSquareReciprocal] =
-      SafeDivide(1.0, "1.0", stored[PumpTanSquareSum], d.tanSquareText);
-  W[d.lowSpeedTorque] =
-      stored[PumpTanSquareReciprocal] *
-      ((((stored[PumpOneMinusC] * stored[PumpSpeedSign]) * t) * tanSign) * t + cFactor);
-  stored[PumpTwoMinusTan] = 2 - t;
+  CharacteristicFactor(CharacteristicOf(d), W[p.e], W, DP, stored);
   stored[PumpTwoMinusTanReciprocal] =
       SafeDivide(1.0, "1.0", stored[PumpTwoMinusTan], d.twoMinusTanText);
   W[d.highSpeedTorque] =

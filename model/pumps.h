@@ -78,3 +78,9 @@ enum PumpStored : int {
 // PumpStoredCount doubles.
 void PumpDynamics(PumpId pump, const double* X, double* F, double* W, const double* DP,
                   double* stored, ModelInstanceData* data, const int* IUSER);
+
+// The first part of PumpDynamics, where a pump's block ends before its torque: |w_a|, theta,
+// the smoothed signs, tan(theta), the factor F and 2 - tan(theta), into `stored` (PumpStoredCount
+// doubles; the entries from PumpTwoMinusTanReciprocal on are not written). Only the pumps whose
+// rows model/pumps.cpp holds for it (pump 1).
+void PumpOperatingFactor(PumpId pump, double* W, const double* DP, double* stored);

@@ -69,3 +69,25 @@ TEST_F(Derivatives3Unit, VolumeC1FollowsItsBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Guards the TPL pulse of the pump-1 command on the importer's path: the first time event
+// after the initialisation is the end of CmdPompes.STPO1.TPL.IMP1 at its length 0.1, and once
+// that event is handled its output is 0.0.
+TEST_F(Derivatives3Unit, TplPulseEndsAtItsTimeEvent) {
+  ToContinuousTime();
+  ASSERT_TRUE(info.nextEventTimeDefined);
+  EXPECT_EQ(info.nextEventTime, 0.1);
+  EXPECT_EQ(W(1831), 1.0);
+  ASSERT_EQ(fmi.fmi2SetTime(c, info.nextEventTime), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
+  ASSERT_NO_FATAL_FAILURE(EventIteration());
+  EXPECT_EQ(W(1831), 0.0);
+  ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  double dx[47] = {};
+  ASSERT_EQ(fmi.fmi2GetDerivatives(c, dx, 47), fmi2OK) << log.LogText();
+  for (int i = 0; i < 47; ++i) EXPECT_TRUE(std::isfinite(dx[i])) << "F[" << i << "]";
+}
+
+}  // namespace

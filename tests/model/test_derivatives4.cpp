@@ -27,6 +27,7 @@
 #include "model/system_sim4.h"
 #include "model/system_sim5.h"
 #include "model/tank.h"
+#include "logic_fixture.h"
 #include "model_fixture.h"
 
 using modeltest::MessageCapture;
@@ -365,7 +366,7 @@ TEST_F(Block4, PumpVolumeAndInletAngle) {
          const double w = b.W[1095];
          const double high = (1.0 / 1.8 * (1.0 + 0.2 * 0.2)) * 0.3;
          return b.W[1121] == high && b.W[1098] == (w * w) * high &&
-                b.F[32] == (50 - b.W[1111]) / b.DP[167] && b.W[1113] == b.W[1111] * 150 &&
+                b.F[32] == (50 - b.W[1111]) / b.DP[167] && b.W[1113] == b.W[1111] * b.X[32] &&
                 b.W[1116] == b.W[997] - b.W[1024] &&
                 b.F[33] == (b.W[1113] - 0.3 * b.W[1116]) / (b.DP[168] * 998) &&
                 b.W[12] == (b.W[13] * b.W[14] + b.W[17] * b.W[18]) - 900 * b.W[22] &&
@@ -444,45 +445,8 @@ TEST_F(Block4, MinimumNormMessageOnlyWhenAsked) {
 
 // ---- Logic elements and the level regulator over events ---------------------------------
 
-enum class CallKind { Initial, Event, Continuous, Perturbed };
-
-// A run of calls on one record: each call evaluates the logic; after an initial or event call
-// the driver's acceptance follows (when-clause flags, pre values of the listed variables).
-class Logic : public ::testing::Test {
- public:
-  struct Discrete {
-    int w;
-    int pre;
-  };
-  void Call(CallKind kind, double t, const std::vector<Discrete>& discretes,
-            const std::function<void(MODEL_BLOCK_PARAMS)>& logic) {
-    call.time = t;
-    switch (kind) {
-      case CallKind::Initial:
-        call.PrepareInitialCall(2);
-        break;
-      case CallKind::Event:
-        call.PrepareEvent();
-        break;
-      case CallKind::Continuous:
-      case CallKind::Perturbed:
-        call.PrepareContinuous(2);
-        break;
-    }
-    call.head().evaluationInProgress = kind == CallKind::Perturbed ? 1 : 0;
-    if (kind == CallKind::Initial || kind == CallKind::Event) call.DUSER[2] = 1e100;
-    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) { logic(MODEL_BLOCK_ARGS); }));
-    call.head().evaluationInProgress = 0;
-    if (kind == CallKind::Continuous || kind == CallKind::Perturbed) return;
-    ModelNamedAreas& n = call.named();
-    for (int k = 0; k < ModelWhenClauseCount; ++k) n.whenEdgePre[k] = n.whenEdgeNext[k];
-    for (const Discrete& d : discretes) n.preValues[d.pre] = call.W[d.w];
-  }
-
- protected:
-  ModelCall call;
-  std::vector<double>& W = call.W;
-};
+using modeltest::CallKind;
+using modeltest::Logic;
 
 // Guards the gates between the elements on NaN: it reads true in AND and OR, and NOT of it
 // is 0.0.

@@ -55,10 +55,18 @@ TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
   EXPECT_EQ(F(39), W(1521) * W(1522));
 }
 
-// Guards the heat step's time event on the importer's path: the event iteration after the
-// initialisation reports the step time as the next time event.
+// Guards the heat step's time event on the importer's path: once the earlier time events are
+// handled, the event iteration reports the step time as the next time event.
 TEST_F(Derivatives6Unit, HeatStepIsTheNextTimeEvent) {
   ToContinuousTime();
+  // The command logic's earlier time events (the pump pulses) come first; handle them.
+  for (int i = 0; i < 20 && info.nextEventTimeDefined == fmi2True && info.nextEventTime < 200.0;
+       ++i) {
+    ASSERT_EQ(fmi.fmi2SetTime(c, info.nextEventTime), fmi2OK) << log.LogText();
+    ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
+    ASSERT_NO_FATAL_FAILURE(EventIteration());
+    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  }
   EXPECT_EQ(info.nextEventTimeDefined, fmi2True);
   EXPECT_EQ(info.nextEventTime, 200.0);
 }

@@ -106,12 +106,6 @@ TEST(InitialEquations, ModesEnthalpiesAndCouplings) {
   call.DP[0] = 1.0;
   call.DP[801] = 1.0;
   call.DP[996] = 4.0;
-  call.W[1050] = 3.0;   // Moteur1.Ctr
-  call.W[106] = -2.0;   // Moteur2.Ctr
-  call.W[1069] = 0.0;   // Moteur3.Ctr
-  call.X[28] = 10.0;    // Moteur1.w
-  call.X[1] = 20.0;     // Moteur2.w
-  call.X[30] = 30.0;    // Moteur3.w
   call.W[1327] = NaN;   // PuitsP4 belongs to the parameters-changed section only
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
 
@@ -129,14 +123,18 @@ TEST(InitialEquations, ModesEnthalpiesAndCouplings) {
         << "W[" << b.h << "]";
   EXPECT_TRUE(std::isnan(call.W[1327]));
 
-  const Slots expected = {{1111, 3.0}, {1166, -2.0}, {1221, 0.0}, {1436, 1.0}};
-  for (const auto& e : expected) EXPECT_EQ(call.W[e.first], e.second) << "W[" << e.first << "]";
-  EXPECT_EQ(call.X[32], 10.0);
-  EXPECT_EQ(call.X[34], 20.0);
-  EXPECT_EQ(call.X[36], 30.0);
-  EXPECT_EQ(call.X[42], 1.5);   // 3 / 2
-  EXPECT_EQ(call.X[43], -0.5);  // -2 / 4
-  EXPECT_EQ(call.X[44], 0.0);   // no load, no twist
+  // The motors' torques Ctr and speeds come from the pumps in system 2's evaluation.
+  EXPECT_EQ(call.W[1436], 1.0);
+  const struct {
+    int pumpTorque, motorTorque, pumpSpeed, motorSpeed, twist, stiffness;
+  } couplings[] = {{1111, 1050, 32, 28, 42, 994}, {1166, 106, 34, 1, 43, 996},
+                   {1221, 1069, 36, 30, 44, 998}};
+  for (const auto& k : couplings) {
+    EXPECT_EQ(call.W[k.pumpTorque], call.W[k.motorTorque]) << "W[" << k.pumpTorque << "]";
+    EXPECT_EQ(call.X[k.pumpSpeed], call.X[k.motorSpeed]) << "X[" << k.pumpSpeed << "]";
+    EXPECT_EQ(call.X[k.twist], -call.W[k.motorTorque] / -call.DP[k.stiffness])
+        << "X[" << k.twist << "]";
+  }
 }
 
 // Guards the failures of the block: the strict limiter check with its UTF-8 message, the

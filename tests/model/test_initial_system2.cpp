@@ -92,11 +92,12 @@ TEST(InitialSystem2, Table) {
 }
 
 // Guards the links' protocol: a link hands the next one's 1 or 2 back and 0 for any other
-// value, and the chain as it stands returns 0.
+// value, and the chain, after the initial equations it follows, returns 0.
 TEST(InitialChain, Result) {
   for (int next : {0, 1, 2, 3, -1}) EXPECT_EQ(ChainResult(next), next == 1 || next == 2 ? next : 0);
   ModelCall call;
   PrepareInitial(call);
+  ASSERT_TRUE(call.Pass());
   int result = -1;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
     result = dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, Store(call).jacobian,

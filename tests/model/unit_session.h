@@ -25,17 +25,22 @@ class UnitSession : public ::testing::Test {
     EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
   }
   // The initialisation at time 0 and the event iteration after it, each call fmi2OK, up to
-  // continuous-time mode; the iteration's last report stays in `info`.
+  // continuous-time mode.
   void ToContinuousTime() {
     ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
     ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
     ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    ASSERT_NO_FATAL_FAILURE(EventIteration());
+    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
+  }
+  // The event iteration, each call fmi2OK, until no new discrete states are needed; its last
+  // event information in `info`.
+  void EventIteration() {
     info = fmi2EventInfo{};
     info.newDiscreteStatesNeeded = fmi2True;
     for (int i = 0; i < 30 && info.newDiscreteStatesNeeded == fmi2True; ++i)
       ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &info), fmi2OK) << log.LogText();
     ASSERT_EQ(info.newDiscreteStatesNeeded, fmi2False);
-    ASSERT_EQ(fmi.fmi2EnterContinuousTimeMode(c), fmi2OK) << log.LogText();
   }
 
   // One real value through fmi2GetReal; W(k) at the derivatives level, DP(k) a parameter.
