@@ -5,6 +5,7 @@
 #include "model/boundary_states.h"
 
 #include "media/water_if97.h"
+#include "model/equation_kit.h"
 #include "model/families.h"
 #include "model/sections.h"
 #include "source/array_family.h"
@@ -87,4 +88,14 @@ void BoundaryStates(double* W, const double* DP) {
     StoreFields(IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
                 W + b.state);
   }
+}
+
+void HeatInputStep(ModelInstanceData* data, const double* DUSER, double* W, const double* DP) {
+  constexpr int HeatFlow = 297;       // SourceC1.C[1].W
+  constexpr int HeatOffset = 1001;    // DP
+  constexpr int HeatHeight = 1000;    // DP
+  constexpr int HeatStepTime = 1002;  // DP
+  const int32_t step =
+      TimeReached(data, DUSER, DP[HeatStepTime], data->named.heatStepActive, true);
+  W[HeatFlow] = -(DP[HeatOffset] + (step != 0 ? DP[HeatHeight] : 0.0));
 }

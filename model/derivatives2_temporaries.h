@@ -5,8 +5,9 @@
 #include "model/model_data.h"
 
 enum Derivatives2Temporary : int {
-  // The f side of EchangeurAPlaques1D2: relation 17 as 0.0 or 1.0, its reverse-flow factor
-  // (0.0 while the flow is positive) and two partial sums of the face equation.
+  // The f side of EchangeurAPlaques1D2: the face equation's values (ExchangerFaceStored):
+  // relation 17 as 0.0 or 1.0, its reverse-flow factor (0.0 while the flow is positive) and
+  // two partial sums.
   b2QcfState = 0,
   b2ReverseFactor = 1,
   b2AltPair54 = 2,

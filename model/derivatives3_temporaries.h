@@ -5,7 +5,7 @@
 #include "model/check_valves.h"
 #include "model/exchanger_heat.h"
 #include "model/model_data.h"
-#include "model/pump_drives.h"
+#include "model/pumps.h"
 
 enum Derivatives3Temporary : int {
   // The coefficient temporaries of linear systems 1 and 2 (ls1..., ls2...), seven each in the

@@ -4,7 +4,7 @@
 
 #include "model/exchanger_cells.h"
 #include "model/model_data.h"
-#include "model/pump_drives.h"
+#include "model/pumps.h"
 
 enum Derivatives5Temporary : int {
   // Pump 3: abs(w_a), which the crossing block reads again, and the subexpressions of its

@@ -8,7 +8,7 @@
 #include "model/linear_system.h"
 #include "model/model_blocks.h"
 #include "model/pump1_command.h"
-#include "model/pump_drives.h"
+#include "model/pumps.h"
 #include "model/system_sim3.h"
 #include "model/tank.h"
 #include "model/volumes.h"
@@ -208,7 +208,7 @@ void Run(MODEL_BLOCK_PARAMS) {
   ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
   if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
   Pump1Command(modelData, X, W, Z, DP, DUSER, IUSER);
-  MotorCurrent(Moteur1, X, F, W, DP, modelData, IUSER);
+  MotorCircuit(Moteur1, X, F, W, DP, modelData, IUSER);
   MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);
   // Pump 1's characteristic; its torque follows in the next block from the three named words.
   double* pump1 = t + b3Pump1Characteristic;

@@ -7,7 +7,6 @@
 #include "model/level_regulator.h"
 #include "model/model_blocks.h"
 #include "model/pump_command.h"
-#include "model/pump_drives.h"
 #include "model/pumps.h"
 #include "model/system_sim4.h"
 #include "model/system_sim5.h"
@@ -44,7 +43,7 @@ bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS) {
   VolumeBalance(VolumeA2, modelData, X, DP, F, W, IUSER);
   VolumeBalance(VolumeD1, modelData, X, DP, F, W, IUSER);
   PumpThreeCommandLogic(modelData, W, DP, DUSER, IUSER);
-  MotorCurrent(Moteur3, X, F, W, DP, modelData, IUSER);
+  MotorCircuit(Moteur3, X, F, W, DP, modelData, IUSER);
   return true;
 }
 

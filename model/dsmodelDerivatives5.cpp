@@ -2,7 +2,7 @@
 // ends with the mixed system of the cold side of EchangeurAPlaques1D1 (simulation.nonlinear[6]).
 #include "model/derivatives5_temporaries.h"
 #include "model/model_blocks.h"
-#include "model/pump_drives.h"
+#include "model/pumps.h"
 #include "model/system_sim6.h"
 #include "model/volumes.h"
 

@@ -87,23 +87,6 @@ void PressureLossConstants(LossId id, double* W, const double* DP) {
   PressureLossArea(kLosses[id], W, DP);
 }
 
-// ---- Heat source ------------------------------------------------------------------------
-
-// SourceC1: the heat flow W[297] is -(offset + height) from the step time on, else -offset.
-constexpr int HeatFlow = 297;      // SourceC1.C[1].W
-constexpr int HeatOffset = 1001;   // DP
-constexpr int HeatHeight = 1000;   // DP
-constexpr int HeatStepTime = 1002; // DP
-
-// The step is a time event: ahead of the step time it is registered, at the step time (within
-// the event tolerance) the flag rises, which records a change and, in an event iteration,
-// asks for another one.
-void HeatSource(ModelInstanceData* data, const double* DUSER, double* W, const double* DP) {
-  const int32_t step =
-      TimeReached(data, DUSER, DP[HeatStepTime], data->named.heatStepActive, true);
-  W[HeatFlow] = -(DP[HeatOffset] + (step != 0 ? DP[HeatHeight] : 0.0));
-}
-
 // The tank's specific enthalpy starts from its parameter.
 constexpr int TankEnthalpyStart = 1012;  // DP
 
@@ -129,7 +112,7 @@ void StretchA(MODEL_BLOCK_PARAMS) {
   MachineConstants(Machine1, W, DP, pre);
   SetMode(ModePompe3, W, DP);
   MachineConstants(Machine3, W, DP, pre);
-  HeatSource(modelData, DUSER, W, DP);
+  HeatInputStep(modelData, DUSER, W, DP);
   MachineConstants(Machine2, W, DP, pre);
   SetMode(ModePerteDP1, W, DP);
   SetMode(ModePompe2, W, DP);

@@ -61,6 +61,7 @@ struct ExchangerCells {
 // face 1 (Hcf[j] at W[738 + j]), the c side the other way, from VolumeD2.Cs3.h (face 1) to
 // VolumeC2.Ce1.h (face 6).
 #define ZEN_E "EchangeurAPlaques1D2"
+// One side of cell k of the exchanger that ZEN_E names; both tables use it.
 #define ZEN_SIDE(s, k, qm, mu, record, lambda, h)                                          \
   {qm, mu, record, lambda, h,                                                               \
    "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT(" ZEN_E        \
@@ -106,7 +107,6 @@ constexpr ExchangerCells kExchanger2Cells = {
     {0, 1, 2, 3, 4},
 };
 #undef ZEN_CELL
-#undef ZEN_SIDE
 #undef ZEN_E
 
 constexpr bool IsValidCellSide(const CellSide& s) {
@@ -231,6 +231,103 @@ constexpr bool HasCNumerators(const ExchangerCells& e,
   return true;
 }
 static_assert(HasCNumerators(kExchanger2Cells, kExchanger2CNumerators), "c-side numerator texts");
+
+// EchangeurAPlaques1D1: cell k reads its flows, viscosities and records at the slots
+// 457 + k, 462 + k, 478 + k, 483 + k, 499 + 10 k and 549 + 10 k, and writes its conductivities,
+// film coefficients, K and dW at 488 + k, 493 + k, 421 + k, 426 + k, 431 + k and 406 + k; its
+// balances are der(Hmf[k]) F[10 + k] and der(Hmc[k]) F[5 + k], the c-side ones in the order
+// 2, 3, 4, 5, 1. The f side's faces are Hcf[j] at W[451 + j]; the c side runs from
+// VolumeD2.Cs1.h (face 1) to VolumeC2.Ce2.h (face 6) with the flow VolumeD2.Cs1.Q.
+#define ZEN_E "EchangeurAPlaques1D1"
+#define ZEN_CELL(k, next, upper, upperText, lower, lowerText, cHistory)                      \
+  {ZEN_SIDE("c", k, 457 + k, 478 + k, 499 + 10 * k, 488 + k, 421 + k),                       \
+   ZEN_SIDE("f", k, 462 + k, 483 + k, 549 + 10 * k, 493 + k, 426 + k),                       \
+   431 + k,                                                                                  \
+   406 + k,                                                                                  \
+   ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k "]*" ZEN_E ".emetal",                                \
+   ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k "]",                                                 \
+   ZEN_E ".hc[" #k "]+" ZEN_E ".hf[" #k "]+" ZEN_E ".hc[" #k "]*" ZEN_E ".hf[" #k            \
+         "]*" ZEN_E ".emetal/" ZEN_E ".lambdam",                                             \
+   {10 + k, 108 - k, 451 + next, 451 + k,                                                    \
+    {"der(" ZEN_E ".Hmf[" #k "])",                                                           \
+     ZEN_E ".Qcf[1]*" ZEN_E ".Hcf[" #next "]-" ZEN_E ".Qcf[1]*" ZEN_E ".Hcf[" #k "]+" ZEN_E  \
+           ".dW[" #k "]",                                                                    \
+     "0.2*(" ZEN_E ".Vf*" ZEN_E ".prof[" #k "].d)"}},                                        \
+   {5 + k, cHistory, upper, lower,                                                           \
+    {"der(" ZEN_E ".Hmc[" #k "])",                                                           \
+     " -(VolumeD2.Cs1.Q*" upperText "-VolumeD2.Cs1.Q*" lowerText "+" ZEN_E ".dW[" #k "])",   \
+     "0.2*(" ZEN_E ".Vc*" ZEN_E ".proc[" #k "].d)"}}}
+constexpr ExchangerCells kExchanger1Cells = {
+    EchangeurAPlaques1D1,
+    93,
+    98,
+    99,
+    100,
+    ZEN_E ".lambdam",
+    451,
+    166,
+    {
+        ZEN_CELL(5, 6, 198, "VolumeC2.Ce2.h", 446, ZEN_E ".Hcc[5]", 111),
+        ZEN_CELL(4, 5, 446, ZEN_E ".Hcc[5]", 445, ZEN_E ".Hcc[4]", 110),
+        ZEN_CELL(3, 4, 445, ZEN_E ".Hcc[4]", 444, ZEN_E ".Hcc[3]", 109),
+        ZEN_CELL(2, 3, 444, ZEN_E ".Hcc[3]", 443, ZEN_E ".Hcc[2]", 108),
+        ZEN_CELL(1, 2, 443, ZEN_E ".Hcc[2]", 167, "VolumeD2.Cs1.h", 112),
+    },
+    {3, 2, 1, 0, 4},
+};
+#undef ZEN_CELL
+#undef ZEN_SIDE
+#undef ZEN_E
+static_assert(IsValidExchangerCells(kExchanger1Cells), "exchanger cells");
+inline constexpr const ExchangerCell& kExchanger1Cell5 = kExchanger1Cells.cells[0];
+static_assert(
+    HasTexts(kExchanger1Cell5.c,
+             "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
+             "EchangeurAPlaques1D1.proc[5].d, EchangeurAPlaques1D1.proc[5].T)",
+             "abs(EchangeurAPlaques1D1.qmc[5])",
+             "EchangeurAPlaques1D1.muc[5]*EchangeurAPlaques1D1.proc[5].cp",
+             "EchangeurAPlaques1D1.lambdac[5]",
+             "abs(EchangeurAPlaques1D1.muc[5]*EchangeurAPlaques1D1.proc[5].cp/"
+             "EchangeurAPlaques1D1.lambdac[5])") &&
+        HasTexts(kExchanger1Cell5.f,
+                 "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.cond_industrial_dT("
+                 "EchangeurAPlaques1D1.prof[5].d, EchangeurAPlaques1D1.prof[5].T)",
+                 "abs(EchangeurAPlaques1D1.qmf[5])",
+                 "EchangeurAPlaques1D1.muf[5]*EchangeurAPlaques1D1.prof[5].cp",
+                 "EchangeurAPlaques1D1.lambdaf[5]",
+                 "abs(EchangeurAPlaques1D1.muf[5]*EchangeurAPlaques1D1.prof[5].cp/"
+                 "EchangeurAPlaques1D1.lambdaf[5])") &&
+        SameText(kExchanger1Cell5.wallText,
+                 "EchangeurAPlaques1D1.hc[5]*EchangeurAPlaques1D1.hf[5]*"
+                 "EchangeurAPlaques1D1.emetal") &&
+        SameText(kExchanger1Cell5.sumText,
+                 "EchangeurAPlaques1D1.hc[5]+EchangeurAPlaques1D1.hf[5]+EchangeurAPlaques1D1."
+                 "hc[5]*EchangeurAPlaques1D1.hf[5]*EchangeurAPlaques1D1.emetal/"
+                 "EchangeurAPlaques1D1.lambdam") &&
+        SameText(kExchanger1Cell5.fBalance.text.numeratorText,
+                 "EchangeurAPlaques1D1.Qcf[1]*EchangeurAPlaques1D1.Hcf[6]-EchangeurAPlaques1D1."
+                 "Qcf[1]*EchangeurAPlaques1D1.Hcf[5]+EchangeurAPlaques1D1.dW[5]") &&
+        SameText(kExchanger1Cell5.fBalance.text.denominatorText,
+                 "0.2*(EchangeurAPlaques1D1.Vf*EchangeurAPlaques1D1.prof[5].d)") &&
+        SameText(kExchanger1Cells.cells[3].cBalance.text.name,
+                 "der(EchangeurAPlaques1D1.Hmc[2])") &&
+        SameText(kExchanger1Cells.cells[3].cBalance.text.denominatorText,
+                 "0.2*(EchangeurAPlaques1D1.Vc*EchangeurAPlaques1D1.proc[2].d)"),
+    "EchangeurAPlaques1D1 cell 5 texts");
+constexpr const char* kExchanger1CNumerators[] = {
+    " -(VolumeD2.Cs1.Q*VolumeC2.Ce2.h-VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[5]+"
+    "EchangeurAPlaques1D1.dW[5])",
+    " -(VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[5]-VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[4]+"
+    "EchangeurAPlaques1D1.dW[4])",
+    " -(VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[4]-VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[3]+"
+    "EchangeurAPlaques1D1.dW[3])",
+    " -(VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[3]-VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[2]+"
+    "EchangeurAPlaques1D1.dW[2])",
+    " -(VolumeD2.Cs1.Q*EchangeurAPlaques1D1.Hcc[2]-VolumeD2.Cs1.Q*VolumeD2.Cs1.h+"
+    "EchangeurAPlaques1D1.dW[1])",
+};
+static_assert(HasCNumerators(kExchanger1Cells, kExchanger1CNumerators),
+              "EchangeurAPlaques1D1 c-side numerator texts");
 
 // The conductivities as the property calls return them, two per cell (side c, then side f)
 // in the order of cells: the caller's temporaries.

@@ -17,6 +17,7 @@ enum class Op : unsigned char {
   Not,        // W[w] := not W[a]
   And,        // W[w] := W[a] and W[b]
   Or,         // W[w] := W[a] or W[b]
+  NotEqual,   // W[w] := W[a] != W[b] (a NaN on either side gives true)
   Reset,      // reset element: W[w] := W[a]; 0 if W[b]; else 1 if c >= 0 and W[c]
   Choose,     // W[w] := DP[b] if W[a] else DP[c]
   Supply,     // W[w] := DP[b] if W[a] else 0.0
@@ -37,6 +38,7 @@ constexpr Step Pre(int w, int of) { return {Op::Pre, w, InitialPreValueSlot(of),
 constexpr Step Not(int w, int x) { return {Op::Not, w, x, -1, -1}; }
 constexpr Step And(int w, int x, int y) { return {Op::And, w, x, y, -1}; }
 constexpr Step Or(int w, int x, int y) { return {Op::Or, w, x, y, -1}; }
+constexpr Step NotEqual(int w, int x, int y) { return {Op::NotEqual, w, x, y, -1}; }
 // A reset element with state W[w], initial value W[initial], reset W[reset] and, where the
 // element has one, set input W[set]: the reset wins over the set input.
 constexpr Step Reset(int w, int initial, int reset, int set = -1) {
@@ -57,7 +59,8 @@ constexpr bool IsValidStep(const Step& s) {
     case Op::Parameter: return IsParameter(s.a);
     case Op::Pre: return s.a >= 0 && s.a < ModelInitialPreValueCount;
     case Op::And:
-    case Op::Or: return IsAuxiliary(s.a) && IsAuxiliary(s.b);
+    case Op::Or:
+    case Op::NotEqual: return IsAuxiliary(s.a) && IsAuxiliary(s.b);
     case Op::Reset: return IsAuxiliary(s.a) && IsAuxiliary(s.b) && (s.c == -1 || IsAuxiliary(s.c));
     case Op::Choose: return IsAuxiliary(s.a) && IsParameter(s.b) && IsParameter(s.c);
     case Op::Supply: return IsAuxiliary(s.a) && IsParameter(s.b);
@@ -82,6 +85,7 @@ inline void RunStep(const Step& s, double* W, const double* DP, const double* pr
     case Op::Not: W[s.w] = AsReal(!IsTrue(W[s.a])); break;
     case Op::And: W[s.w] = AsReal(IsTrue(W[s.a]) && IsTrue(W[s.b])); break;
     case Op::Or: W[s.w] = AsReal(IsTrue(W[s.a]) || IsTrue(W[s.b])); break;
+    case Op::NotEqual: W[s.w] = AsReal(W[s.a] != W[s.b]); break;
     case Op::Reset:
       W[s.w] = W[s.a];
       if (IsTrue(W[s.b]))

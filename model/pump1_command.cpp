@@ -58,9 +58,10 @@ constexpr logic::Step kDelayInput[] = {logic::Copy(1780, 1777), logic::Copy(1798
 constexpr OnDelayElement kStartDelay = {1861, 1858, 1860, 1859, 1857, 27,
                                         TimeEventStpo1Pompe1Tex1, PreSlotOf(1861),
                                         PreSlotOf(1858)};
-// The final enable W[1866] and the run command.
+// The final enable W[1866] and the run command, then Moteur1.Um := Moteur1.Ualim while it holds.
 constexpr logic::Step kRunCommand[] = {logic::Copy(1867, 1861), logic::And(1868, 1866, 1867),
-                                       logic::Copy(1740, 1868), logic::Copy(1786, 1740)};
+                                       logic::Copy(1740, 1868), logic::Copy(1786, 1740),
+                                       logic::Supply(1051, 1786, 145)};
 
 static_assert(IsValidElement(kStpo1Pre) && IsValidElement(kPre2) &&
                   IsValidElement(kSecoursPre) && IsValidElement(kTplImp1) && IsValidElement(kTplImp2) &&
@@ -95,5 +96,5 @@ void Pump1Command(ModelInstanceData* data, const double* X, double* W, double* Z
   EdgeSet(kRaz1, data, W, IUSER);
   RunGates(kDelayInput, W);
   OnDelay(kStartDelay, data, W, DUSER, IUSER);
-  RunGates(kRunCommand, W);
+  logic::Run(kRunCommand, W, DP, nullptr);  // its last step reads Moteur1.Ualim
 }

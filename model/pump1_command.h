@@ -2,7 +2,7 @@
 // from the pre values of the Pre elements, the TPL pulse pair, the routing of its pulses to the
 // start or the stop path, the low-level switches and their vote, the start-up pulse, the
 // start/stop memory RAZ1 (its reset wins), the interlock, the start delay POPompe1.TEX1 and
-// the final enable, ending in the run command W[1786] of Moteur1.
+// the final enable, ending in the run command W[1786] of Moteur1 and its supply Moteur1.Um.
 #pragma once
 
 #include "model/model_data.h"

@@ -5,6 +5,7 @@
 #include "model/discrete_variables.h"
 #include "model/logic_elements.h"
 #include "model/logic_steps.h"
+#include "model/start_stop_sequence.h"
 #include "model/time_events.h"
 
 namespace {
@@ -88,8 +89,15 @@ constexpr Step kTplImp2Output[] = {
 constexpr Step kStpo3Imp1Output[] = {Copy(2130, 2140), Or(2131, 2129, 2130), Copy(2029, 2131)};
 constexpr Step kRaz1Output[] = {Copy(2030, 2027), Copy(2048, 2030), And(2049, 2047, 2048),
                                 Copy(2110, 2049), Copy(2109, 2049)};
+// Moteur3's command, then Moteur3.Um := Moteur3.Ualim while it holds.
 constexpr Step kMotorCommand[] = {Copy(2117, 2111), And(2118, 2116, 2117), Copy(1748, 2118),
-                                  Copy(2036, 1748)};  // Moteur3's command
+                                  Copy(2036, 1748), Supply(1070, 2036, 156)};
+
+constexpr StartStopSequence kStpo3 = {
+    kTplImp1, GatesOf(kTplImp1Output), kTplImp2, GatesOf(kTplImp2Output),
+    kStpo3Imp1, GatesOf(kStpo3Imp1Output), kStpo3Raz1, GatesOf(kRaz1Output),
+    kPompe1Tex1, GatesOf(kMotorCommand)};
+static_assert(IsValidSequence(kStpo3), "CmdPompes.STPO3 out of range");
 
 static_assert(IsValidProgram(kPreGates) && IsValidProgram(kPre6Gates) &&
                   IsValidProgram(kPre4Gates) && IsValidProgram(kTex1Inputs) &&
@@ -129,14 +137,5 @@ void PumpThreeCommandLogic(ModelInstanceData* data, double* W, const double* DP,
   RunGates(kImp2Inputs, W);
   Impulse(kSecoursImp2, data, W, DUSER, IUSER, DP);
   RunGates(kImp2Output, W);
-  Impulse(kTplImp1, data, W, DUSER, IUSER);
-  RunGates(kTplImp1Output, W);
-  Impulse(kTplImp2, data, W, DUSER, IUSER);
-  RunGates(kTplImp2Output, W);
-  Impulse(kStpo3Imp1, data, W, DUSER, IUSER);
-  RunGates(kStpo3Imp1Output, W);
-  EdgeSet(kStpo3Raz1, data, W, IUSER);
-  RunGates(kRaz1Output, W);
-  OnDelay(kPompe1Tex1, data, W, DUSER, IUSER);
-  RunGates(kMotorCommand, W);
+  RunStartStopSequence(kStpo3, data, W, DP, DUSER, IUSER);
 }

@@ -217,3 +217,53 @@ void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, c
   const LimiterMember& m = kLimiters[id];
   HelperVar(data)[m.upperTruth] = AsReal(LimiterBand(m, data, W, Z, DP, IUSER) == Band::Above);
 }
+
+namespace {
+
+constexpr RelationEntry kPIUpper = {
+    23, RelationOperator::Greater,
+    "ReguTemperature1.PIsat1.Limiteur1.u.signal > ReguTemperature1.PIsat1.Limiteur1.maxval",
+    "(ReguTemperature1.PIsat1.Limiteur1.u.signal)-(ReguTemperature1.PIsat1.Limiteur1.maxval)"};
+constexpr RelationEntry kPILower = {
+    24, RelationOperator::Less,
+    "ReguTemperature1.PIsat1.Limiteur1.u.signal < ReguTemperature1.PIsat1.Limiteur1.minval",
+    "(ReguTemperature1.PIsat1.Limiteur1.u.signal)-(ReguTemperature1.PIsat1.Limiteur1.minval)"};
+constexpr ScalarEquationText kTransferRateText = {
+    "der(ReguTemperature1.FctTrans1.x[1])",
+    "ReguTemperature1.FctTrans1.x[1]-ReguTemperature1.PIsat1.y.signal",
+    " -ReguTemperature1.FctTrans1.a[1]"};
+constexpr int Measured = 2319;         // W: the temperature at VolumeC2's outlet
+constexpr int SetPoint = 1509;         // W: the first input of ADD1
+constexpr int Add1Gains[] = {829, 830};  // DP
+constexpr int Add1Output = 1506;       // W: ADD1.y.signal
+constexpr int LimiterGains[] = {834, 835};  // DP: on PIsat1.y and on the limiter's input
+constexpr int Feedback = 1517;         // W
+constexpr int ScaledFeedback = 1519;   // W
+constexpr int TransferCoefficient = 1539;  // W: FctTrans1.a[1]
+constexpr int TransferHistory = 121;   // of der(FctTrans1.x[1])
+
+}  // namespace
+
+void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
+                          ModelInstanceData* data, const int* IUSER, bool lag) {
+  W[Add1Output] = DP[Add1Gains[0]] * W[SetPoint] + DP[Add1Gains[1]] * W[Measured];
+  W[Input] = SafeDivide(W[Add1Output], "ReguTemperature1.ADD1.y.signal", W[Constante],
+                        "ReguTemperature1.Constante1.k");
+  W[IntegratorOutput] = W[IntegratorGain] * X[IntegratorState];
+  W[AdderInput2] = W[AdderK] * W[Input];
+  W[LimiterInput] = DP[AdderK1] * W[IntegratorOutput] + DP[AdderK2] * W[AdderInput2];
+  switch (RelationBand(data, Z, IUSER, kPIUpper, kPILower, W[LimiterInput], W[Maxval],
+                       W[Minval])) {
+    case Band::Above: W[TransferInput] = W[Maxval]; break;
+    case Band::Below: W[TransferInput] = W[Minval]; break;
+    case Band::Between: W[TransferInput] = W[LimiterInput]; break;
+  }
+  W[Feedback] = DP[LimiterGains[0]] * W[TransferInput] + DP[LimiterGains[1]] * W[LimiterInput];
+  W[ScaledFeedback] = W[KReciprocal] * W[Feedback];
+  W[GainInput] = W[Input] - W[ScaledFeedback];
+  F[IntegratorState] = W[GainGain] * W[GainInput];
+  if (!lag) return;
+  ScalarEquation(F[TransferState], data->named.stepHistory[TransferHistory],
+                 X[TransferState] - W[TransferInput], -W[TransferCoefficient],
+                 ScalarForm::AlwaysSingular, kTransferRateText, data, IUSER);
+}

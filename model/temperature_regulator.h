@@ -65,3 +65,13 @@ void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const 
 // upper relation's truth as 0.0 or 1.0 in its helper value for the system's Jacobian.
 void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
                   const int* IUSER);
+
+// The PI element at the derivative level, from the measured temperature W[2319]: the adder
+// ADD1 and its scaling by Constante1.k (a checked division, before any PI equation), the
+// integrator's output, the limiter (relation 23 above maxval, and only when it does not hold
+// relation 24 below minval; between events their stored values decide), the anti-windup
+// feedback into der(PIsat1.Integrateur1.x), and the transfer function's lag
+// a[1] der(x[1]) = PIsat1.y - x[1] (a zero a[1] is always singular), which only runs with
+// `lag` set (see Derivatives6LagInUnit, model/derivatives6.h).
+void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
+                          ModelInstanceData* data, const int* IUSER, bool lag = true);

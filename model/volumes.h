@@ -6,15 +6,15 @@
 #include "model/equation_kit.h"
 
 // The volumes whose balance the derivative blocks compute.
-enum VolumeId { VolumeA1, VolumeC1, VolumeC2, VolumeC3, VolumeA2, VolumeD1 };
+enum VolumeId { VolumeA1, VolumeC1, VolumeC2, VolumeC3, VolumeA2, VolumeD1, VolumeD2, VolumeD3 };
 
 // The property call under its call text, BH, and der(h) by the scalar equation
 // V pro.d der(h) = BH, preset from the step history: a zero mass with a zero BH keeps the
 // last value.
 void VolumeBalance(VolumeId volume, ModelInstanceData* data, const double* X, const double* DP,
                    double* F, double* W, const int* IUSER);
-// Its two steps, for a volume whose inlets are computed between them: the property call,
-// then BH and der(h).
+// Its two steps, for a volume whose inlets or heat input are computed between them: the
+// property call, then BH (less the heat output W[heat] of a volume that has one) and der(h).
 void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W);
 void VolumeEnthalpyBalance(VolumeId volume, ModelInstanceData* data, const double* DP,
                            double* F, double* W, const int* IUSER);

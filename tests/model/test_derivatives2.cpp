@@ -406,6 +406,10 @@ TEST_F(Derivatives2, CheckValveClauses) {
     ASSERT_TRUE(fresh.Pass());
     fresh.named().preValues[2] = c.tferme;
     fresh.named().preValues[3] = c.touvert;
+    // The other two valves at their start values (the initial pass computed their
+    // indications), so that only ClapetDP0_1's clause can fire.
+    for (int slot : {4, 5, 1}) fresh.named().preValues[slot] = 0.0;
+    fresh.named().preValues[0] = 1.0;
     fresh.W[1035] = Sentinel;
     fresh.head().evaluationInProgress = c.perturbed ? 1 : 0;
     if (c.perturbed)

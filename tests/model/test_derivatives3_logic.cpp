@@ -14,7 +14,8 @@
 #include "logic_fixture.h"
 #include "model/discrete_variables.h"
 #include "model/pump1_command.h"
-#include "model/pump_drives.h"
+#include "model/logic_steps.h"
+#include "model/pumps.h"
 #include "model/time_events.h"
 
 using modeltest::CallKind;
@@ -326,6 +327,7 @@ TEST_F(Pump1Logic, RunsFromTheInitialCall) {
   EXPECT_EQ(W[1777], 1.0);
   EXPECT_EQ(W[1861], 1.0);
   EXPECT_EQ(W[1786], 1.0);
+  EXPECT_EQ(W[1051], call.DP[145]);  // Moteur1.Um := Moteur1.Ualim
 }
 
 // Moteur1: the supply, der(Im), the twist rate, Cm, Ctr and der(w), and the singular
@@ -359,7 +361,10 @@ TEST(Motor1, CurrentAndShaft) {
     for (const auto& [k, v] : c.dp) call.DP[k] = v;
     const bool ok = call.RunBlock([](MODEL_BLOCK_PARAMS) {
       MODEL_BLOCK_ARGS_USED;
-      MotorCurrent(Moteur1, X, F, W, DP, modelData, IUSER);
+      // The supply step that ends pump 1's command, then the circuit.
+      static constexpr logic::Step kSupply[] = {logic::Supply(1051, 1786, 145)};
+      logic::Run(kSupply, W, DP, nullptr);
+      MotorCircuit(Moteur1, X, F, W, DP, modelData, IUSER);
       MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);
     });
     const std::vector<double>& DP = call.DP;

@@ -340,7 +340,7 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {17, -6.92802050277794}};
+  } starts[] = {{1559, 1e60}, {129, 200650.0}, {249, 100000.0}, {17, -6.92802050277794}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
   // VolumeA1.P, VolumeA1.Ce1.Q, EchangeurAPlaques1D1.muc[1] and its cell values W[493] and
   // W[498] (start values 538486.0, 901.0, 0.001, 0.602698 and 0.597928) are computed by the
@@ -353,11 +353,9 @@ TEST(StartValues, InitialCall) {
   EXPECT_EQ(slots[10], 1e60);  // W[2155]
   EXPECT_EQ(call.W[2245], slots[9]);
   EXPECT_EQ(call.F[44], 0.0);
-  // F[45] is not cleared: it is der(Bache1.z) of the tank balance after the initial equations,
-  // from the density their system solved (which the derivative section solves again
-  // afterwards, to within the solvers' tolerances).
-  const double derivative = call.W[2284] / (call.DP[1004] * call.W[2299]);
-  EXPECT_NEAR(call.F[45], derivative, 1e-12 * std::fabs(derivative));
+  // F[45] is not cleared: it is der(Bache1.z) of the tank balance, which the derivative section
+  // computes again from the density it solved.
+  EXPECT_EQ(call.F[45], call.W[2284] / (call.DP[1004] * call.W[2299]));
   EXPECT_EQ(call.X[45], call.DP[1011]);
 
   ModelCall late;
@@ -377,6 +375,14 @@ TEST(StartValues, InitialCall) {
     late.W[w] = 290.0;
     late.W[w + 1] = 999.0;
   }
+  // Block 6 reads the hot cells' records of EchangeurAPlaques1D1 and pump 2's density.
+  for (int w = 509; w <= 549; w += 10) {
+    late.W[w] = 300.0;
+    late.W[w + 1] = 999.0;
+  }
+  late.W[1184] = 998.0;
+  for (int w : {149, 98, 202}) late.W[w] = AuxiliaryStartValue(w);  // VolumeD2.P, VanneUtil.C2.P
+                                                                    // and VolumeC2.Cs.h
   for (const SystemUnknown& u : Simulation1System.unknowns)
     late.W[u.slot.index] = AuxiliaryStartValue(u.slot.index);
   late.W[Echangeur2FSide.m] = 249.0;

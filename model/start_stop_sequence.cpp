@@ -1,0 +1,20 @@
+// The start/stop sequence of one pump (model/start_stop_sequence.h).
+#include "model/start_stop_sequence.h"
+
+namespace logic {
+
+void RunStartStopSequence(const StartStopSequence& s, ModelInstanceData* data, double* W,
+                          const double* DP, const double* DUSER, const int* IUSER) {
+  Impulse(s.tplImp1, data, W, DUSER, IUSER);
+  RunGates(s.afterTplImp1, W);
+  Impulse(s.tplImp2, data, W, DUSER, IUSER);
+  RunGates(s.afterTplImp2, W);
+  Impulse(s.imp1, data, W, DUSER, IUSER);
+  RunGates(s.afterImp1, W);
+  EdgeSet(s.raz1, data, W, IUSER);
+  RunGates(s.afterRaz1, W);
+  OnDelay(s.tex1, data, W, DUSER, IUSER);
+  Run(s.command, W, DP, nullptr);
+}
+
+}  // namespace logic
