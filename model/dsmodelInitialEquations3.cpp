@@ -91,7 +91,14 @@ void ValvesAndSensorPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
 // Step 13. The end of EchangeurAPlaques1D2's pass 2, ending with the flag that link 3 reads
 // first.
-void Exchanger2Pass2End(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+void Exchanger2Pass2End(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  // Place of the cell, boundary and publication statements of the second pass.
+  double* H = HelperVar(modelData);
+  H[286] = W[21] * W[22];
+  H[287] = W[13] * W[14];
+  ValveLawMagnitudes(PropertyValve::VanneUtil, modelData, DP, W);
+}
 
 }  // namespace
 

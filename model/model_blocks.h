@@ -30,6 +30,8 @@ using ChainLink = int (*)(CHAIN_LINK_PARAMS);
 int dsmodelInitialEquationsPart2(CHAIN_LINK_PARAMS);
 int dsmodelInitialEquationsPart3(CHAIN_LINK_PARAMS);
 int dsmodelInitialEquationsPart4(CHAIN_LINK_PARAMS);
+// Link 3's terms of the residuals: valve laws, enthalpy flows, relations 37 to 40, tank terms.
+void InitialChainTerms(MODEL_BLOCK_PARAMS);
 
 // What a link returns after calling the next one.
 inline int ChainResult(int next) { return next == 1 || next == 2 ? next : 0; }

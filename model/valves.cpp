@@ -7,6 +7,7 @@
 #include "model/families.h"
 #include "model/sections.h"
 #include "source/array_family.h"
+#include "source/checked.h"
 #include "source/context.h"
 
 namespace {
@@ -146,4 +147,23 @@ void ValveCopyFields(PropertyValve valve, ModelInstanceData* data, double* W, in
 void ValveProperties(PropertyValve valve, ModelInstanceData* data, const double* DP, double* W) {
   ValvePropertyRecord(valve, data, DP, W);
   ValveCopyFields(valve, data, W, 0, RecordFieldCount);
+}
+
+void ValveLawMagnitudes(PropertyValve valve, ModelInstanceData* data, const double* DP,
+                        const double* W) {
+  const ValveLawTerms& v = kValveLawTerms[static_cast<int>(valve)];
+  double* H = HelperVar(data);
+  if (v.product >= 0) H[v.product] = W[v.difference] * W[v.coefficient];
+  H[v.absCoefficient] = std::fabs(W[v.coefficient]);
+  if (v.ownAbsFlow) H[v.absFlow] = std::fabs(W[v.flow]);
+  H[v.flag] = AsReal(H[v.absFlow] > DP[v.eps]);
+}
+
+void ValveLawSquares(PropertyValve valve, ModelInstanceData* data, const double* DP,
+                     const double* W) {
+  const ValveLawTerms& v = kValveLawTerms[static_cast<int>(valve)];
+  double* H = HelperVar(data);
+  H[v.square] = IsTrue(H[v.flag]) ? W[v.flow] * H[v.absFlow] : W[v.flow] * DP[v.eps];
+  H[v.densitySquare] = W[v.density] * W[v.density];
+  H[v.inverse] = SafeDivide(1.0, "1.0", H[v.densitySquare], v.densityText);
 }
