@@ -539,3 +539,75 @@ TEST(LossAndValveTexts, Quoted) {
 }
 
 }  // namespace
+
+// ---- Link 3's terms ----------------------------------------------------------------------
+
+namespace {
+
+// An instance with the five valve densities and the tank's set, as the second pass leaves them.
+std::unique_ptr<ModelCall> WithDensities() {
+  std::unique_ptr<ModelCall> call = Prepared();
+  for (const ValveLawTerms& v : kValveLawTerms) call->W[v.density] = 998.0;
+  call->W[2299] = 998.0;
+  return call;
+}
+
+}  // namespace
+
+// Guards VanneFuite's law terms: the strict flag at the threshold, the square on each branch,
+// the inverse at the smallest density the checks let through, and the division error at 0.
+TEST(ChainTerms, ValveLawEdges) {
+  const struct {
+    const char* what;
+    double flowOverEps, density;
+    double flag;
+    const char* error;
+  } cases[] = {
+      {"flow at the threshold", 1.0, 998.0, 0.0, ""},
+      {"negative flow at the threshold", -1.0, 998.0, 0.0, ""},
+      {"flow above the threshold", 3.0, 998.0, 1.0, ""},
+      {"smallest density", 3.0, 1e-9, 1.0, ""},
+      {"zero density", 3.0, 0.0, 1.0,
+       "Model error - division by zero: (1.0) / (VanneFuite.pro.d^2) = (1) / (0)"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::unique_ptr<ModelCall> call = WithDensities();
+    const double eps = call->DP[75];
+    const double Q = k.flowOverEps * eps;
+    call->W[308] = Q;
+    call->W[342] = k.density;
+    MessageCapture messages;
+    EXPECT_EQ(call->RunBlock(InitialChainTerms), *k.error == '\0');
+    bool reported = *k.error == '\0';
+    for (const modeltest::Message& x : messages.Messages()) reported |= x.text.find(k.error) != std::string::npos;
+    EXPECT_TRUE(reported);
+    const double* H = Helper(*call);
+    EXPECT_EQ(H[324], k.flag);
+    EXPECT_EQ(H[325], k.flag != 0.0 ? Q * std::fabs(Q) : Q * eps);
+    if (*k.error == '\0') {
+      EXPECT_EQ(H[327], 1.0 / (k.density * k.density));
+    }
+  }
+}
+
+// Guards relation 37: between events its truth helper keeps the last event's value while the
+// indicators follow the flow; at an event the truth follows the flow.
+TEST(ChainTerms, DirectionTruthOnlyAtEvents) {
+  for (const bool event : {false, true}) {
+    SCOPED_TRACE(event ? "at an event" : "between events");
+    std::unique_ptr<ModelCall> call = WithDensities();
+    ModelNamedAreas& a = call->named();
+    call->head().eventActive = event ? 1 : 0;
+    a.relationState[37] = 1;
+    double z[2];
+    for (int i = 0; i < 2; ++i) {
+      call->W[166] = -2.0 - i;
+      ASSERT_TRUE(call->RunBlock(InitialChainTerms));
+      z[i] = call->Z[72];
+      EXPECT_EQ(call->Z[73], call->Z[72]);
+      EXPECT_EQ(Helper(*call)[301], event ? 0.0 : 1.0);
+    }
+    EXPECT_NEAR(z[0] - z[1], 1.0, 1e-8);  // the offset scales with |flow|
+  }
+}
