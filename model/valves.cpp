@@ -152,18 +152,20 @@ void ValveProperties(PropertyValve valve, ModelInstanceData* data, const double*
 void ValveLawMagnitudes(PropertyValve valve, ModelInstanceData* data, const double* DP,
                         const double* W) {
   const ValveLawTerms& v = kValveLawTerms[static_cast<int>(valve)];
+  const NetworkValve& n = NetworkValveOf(ValveRecordOf(valve));
   double* H = HelperVar(data);
-  if (v.product >= 0) H[v.product] = W[v.difference] * W[v.coefficient];
-  H[v.absCoefficient] = std::fabs(W[v.coefficient]);
-  if (v.ownAbsFlow) H[v.absFlow] = std::fabs(W[v.flow]);
-  H[v.flag] = AsReal(H[v.absFlow] > DP[v.eps]);
+  if (v.product >= 0) H[v.product] = W[n.difference] * W[n.coefficient];
+  H[v.absCoefficient] = std::fabs(W[n.coefficient]);
+  if (v.ownAbsFlow) H[v.absFlow] = std::fabs(W[n.flow]);
+  H[v.flag] = AsReal(H[v.absFlow] > DP[n.eps]);
 }
 
 void ValveLawSquares(PropertyValve valve, ModelInstanceData* data, const double* DP,
                      const double* W) {
   const ValveLawTerms& v = kValveLawTerms[static_cast<int>(valve)];
+  const NetworkValve& n = NetworkValveOf(ValveRecordOf(valve));
   double* H = HelperVar(data);
-  H[v.square] = IsTrue(H[v.flag]) ? W[v.flow] * H[v.absFlow] : W[v.flow] * DP[v.eps];
+  H[v.square] = IsTrue(H[v.flag]) ? W[n.flow] * H[v.absFlow] : W[n.flow] * DP[n.eps];
   H[v.densitySquare] = W[v.density] * W[v.density];
-  H[v.inverse] = SafeDivide(1.0, "1.0", H[v.densitySquare], v.densityText);
+  H[v.inverse] = SafeDivide(1.0, "1.0", H[v.densitySquare], n.densitySquare);
 }

@@ -171,29 +171,26 @@ void ValveProperties(PropertyValve valve, ModelInstanceData* data, const double*
 // The terms of a valve law that the residuals of initialization.nonlinear[2] read, all in
 // HelperVar: the pressure difference times the flow coefficient (where the law has it), the
 // magnitudes of the coefficient and of the flow, the flow flag |Q| > eps, the regularised
-// square of the flow and the inverse of the squared density.
+// square of the flow and the inverse of the squared density. The slots of dP, Cv, Q, eps and
+// the density text are the network valve's.
 struct ValveLawTerms {
   int product;        // HelperVar, or -1 when the law has none
-  int difference;     // W
-  int coefficient;    // W
   int absCoefficient;
   int absFlow;        // HelperVar
   bool ownAbsFlow;    // false: |Q| is an earlier block's helper
-  int flow;           // W
-  int eps;            // DP
   int flag;
   int square;
-  int density;        // W
+  int density;        // W: pro.d
   int densitySquare;
   int inverse;
-  const char* densityText;
 };
+// By PropertyValve.
 inline constexpr ValveLawTerms kValveLawTerms[] = {
-    {309, 248, 247, 310, 18, false, 174, 55, 311, 312, 251, 313, 314, "VanneSerie2.pro.d^2"},
-    {-1, 0, 83, 288, 289, true, 21, 18, 290, 291, 87, 292, 293, "VanneUtil.pro.d^2"},
-    {315, 277, 276, 316, 317, true, 170, 61, 318, 319, 280, 320, 321, "VanneBypass.pro.d^2"},
-    {302, 218, 217, 303, 89, false, 166, 49, 304, 305, 221, 306, 307, "VanneSerie1.pro.d^2"},
-    {-1, 0, 338, 322, 323, true, 308, 75, 324, 325, 342, 326, 327, "VanneFuite.pro.d^2"},
+    {309, 310, 18, false, 311, 312, 251, 313, 314},
+    {-1, 288, 289, true, 290, 291, 87, 292, 293},
+    {315, 316, 317, true, 318, 319, 280, 320, 321},
+    {302, 303, 89, false, 304, 305, 221, 306, 307},
+    {-1, 322, 323, true, 324, 325, 342, 326, 327},
 };
 static_assert(sizeof(kValveLawTerms) / sizeof(kValveLawTerms[0]) ==
                   sizeof(kValveRecords) / sizeof(kValveRecords[0]),
