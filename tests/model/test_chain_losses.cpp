@@ -611,3 +611,17 @@ TEST(ChainTerms, DirectionTruthOnlyAtEvents) {
     EXPECT_NEAR(z[0] - z[1], 1.0, 1e-8);  // the offset scales with |flow|
   }
 }
+
+// Guards the end of link 2: VolumeA1's enthalpy flows and VanneUtil's magnitudes and flag.
+TEST(ChainTerms, LinkTwoEndsWithVanneUtilMagnitudes) {
+  std::unique_ptr<ModelCall> call = Prepared();
+  call->W[21] = -(call->DP[18] + 0.5);
+  ASSERT_TRUE(RunChain(*call));
+  const double* H = Helper(*call);
+  const double* W = call->W.data();
+  EXPECT_EQ(H[286], W[21] * W[22]);
+  EXPECT_EQ(H[287], W[13] * W[14]);
+  EXPECT_EQ(H[288], std::fabs(W[83]));
+  EXPECT_EQ(H[289], std::fabs(W[21]));
+  EXPECT_EQ(H[290], 1.0);
+}
