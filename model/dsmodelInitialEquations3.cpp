@@ -2,6 +2,7 @@
 // exchangers, the pressure losses, the regulator's limiters, the pumps, volumes, tank and
 // sensor), pass 2 of every component, then link 3.
 #include "model/exchanger_init_pass1.h"
+#include "model/exchanger_init_pass2.h"
 #include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
 #include "model/pump_init.h"
@@ -61,8 +62,15 @@ void Exchanger1Pass1End(MODEL_BLOCK_PARAMS) {
 // VolumeC2 and CapteurT1; relations 34 to 36.
 void VolumesTankAndSensorPass1(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
-// Step 8. EchangeurAPlaques1D2, pass 2.
-void Exchanger2Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+// Step 8. EchangeurAPlaques1D2, pass 2: VanneSerie2's flow coefficient and pressure
+// difference, then hot cell 1, the wall of cell 1, the boundary enthalpies and the first
+// publications of the cell records.
+void Exchanger2Pass2(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  ValveCoefficient(VanneSerie2, W, DP);
+  ValvePressureDifference(PropertyValve::VanneSerie2, DP, W);
+  ExchangerPass2(Exchanger2Pass1, 0, modelData, X, W, DP, Z, IUSER);
+}
 
 // Step 9. Valves VanneSerie2, VanneUtil, VanneBypass and VanneSerie1, pressure losses PerteDP2,
 // PerteDP6, PerteDP4 and PerteDP8 (pass 2): ValvesSecondPassFirstRegion, which evaluates the
@@ -70,8 +78,11 @@ void Exchanger2Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 // it joins the chain with the first pass of the volumes that compute them.
 void ValvesAndLossesPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
-// Step 10. EchangeurAPlaques1D1, pass 2.
-void Exchanger1Pass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
+// Step 10. EchangeurAPlaques1D1, pass 2: the publications of its ten cell records.
+void Exchanger1Pass2(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  ExchangerPass2(Exchanger1Pass1, 0, modelData, X, W, DP, Z, IUSER);
+}
 
 // Step 11. PerteDP5, pumps PompeCentrifugeDyn3, PompeCentrifugeDyn1 and PompeCentrifugeDyn2,
 // PerteDP1 (pass 2).
@@ -89,11 +100,12 @@ void PumpsAndLossesPass2(MODEL_BLOCK_PARAMS) {
 // joins the chain with step 9, VanneFuite's mean pressure and CapteurT1's record.
 void ValvesAndSensorPass2(MODEL_BLOCK_PARAMS) { MODEL_BLOCK_ARGS_USED; }
 
-// Step 13. The end of EchangeurAPlaques1D2's pass 2, ending with the flag that link 3 reads
-// first.
+// Step 13. The end of EchangeurAPlaques1D2's pass 2: the last publications of its cell
+// records, then VolumeA1's enthalpy flows and VanneUtil's magnitudes, ending with the flag that
+// link 3 reads first.
 void Exchanger2Pass2End(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  // Place of the cell, boundary and publication statements of the second pass.
+  ExchangerPass2(Exchanger2Pass1, 1, modelData, X, W, DP, Z, IUSER);
   double* H = HelperVar(modelData);
   H[286] = W[21] * W[22];
   H[287] = W[13] * W[14];
