@@ -1,13 +1,17 @@
 #include "model_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
 
 #include "model/declare.h"
 #include "model/model_interface.h"
+#include "model/system_init2.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "source/timeevents.h"
 
 namespace modeltest {
 
@@ -117,6 +121,22 @@ void ModelCall::DiscreteUpdate(int mode, int shiftHistory) {
   dsmodelDiscreteUpdate(&time, X.data(), XD.data(), U.data(), DP.data(), nullptr, nullptr,
                         F.data(), Y.data(), W.data(), Z.data(), DUSER.data(), IUSER.data(),
                         strings.data(), data.get(), mode, shiftHistory);
+}
+
+std::unique_ptr<ModelCall> PreparedForInitialChain() {
+  auto call = std::make_unique<ModelCall>();
+  call->PrepareInitialCall(2);
+  call->DUSER[2] = NoTimeEvent;
+  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations)) << "the initial equations";
+  for (const Initial2Unknown& u : kInitial2Unknowns)
+    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
+  return call;
+}
+
+bool RunInitialChain(ModelCall& call) {
+  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
+    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
+  });
 }
 
 }  // namespace modeltest

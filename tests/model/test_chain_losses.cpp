@@ -65,21 +65,8 @@ namespace {
 const double NaN = std::nan("");
 
 // An instance after the initial equations, its unknowns back at their start values.
-std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations));
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
+std::unique_ptr<ModelCall> Prepared() { return modeltest::PreparedForInitialChain(); }
+bool RunChain(ModelCall& call) { return modeltest::RunInitialChain(call); }
 
 std::string FirstError(const MessageCapture& m) {
   for (const modeltest::Message& x : m.Messages())

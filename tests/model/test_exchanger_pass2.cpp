@@ -13,9 +13,7 @@
 #include "media/water_if97.h"
 #include "model/exchanger_init_pass2.h"
 #include "model/model_blocks.h"
-#include "model/system_init2.h"
 #include "model_fixture.h"
-#include "source/timeevents.h"
 
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
@@ -38,23 +36,9 @@ constexpr int kAbsHotFlow = 18, kHalfHcc5 = 274, kInverse = 279, kFlag = 280;
 // W: Hcc[5], Hcf[3].
 constexpr int kHcc5 = 733, kHcf3 = 741;
 
-// An instance after the initial equations, its unknowns back at their start values, and one
-// evaluation of the chain.
-std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations));
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
+// An instance after the initial equations, its unknowns back at their start values.
+std::unique_ptr<ModelCall> Prepared() { return modeltest::PreparedForInitialChain(); }
+bool RunChain(ModelCall& call) { return modeltest::RunInitialChain(call); }
 
 bool Stretch(ModelCall& call, ExchangerPass1Id x, int stretch) {
   return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
