@@ -18,11 +18,16 @@
 #include "model/pressure_losses.h"
 #include "model/system_init2.h"
 #include "model/valves.h"
-#include "model_fixture.h"
+#include "chain_fixture.h"
+#include "wraps.h"
 #include "source/timeevents.h"
 
+using modeltest::FirstError;
+using modeltest::Helper;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
+using modeltest::Prepared;
+using modeltest::RunChain;
 
 namespace shim {
 // A change applied to the next property record, and a viscosity returned for the call whose
@@ -36,9 +41,6 @@ int replaceAt = 0;  // the one replaced
 
 #define ZEN_PH _ZN12ThermoSysPro10Properties5Fluid2PhEddii
 #define ZEN_VISC _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE
-#define ZEN_CAT(a, b) a##b
-#define ZEN_REAL(f) ZEN_CAT(__real_, f)
-#define ZEN_WRAP(f) ZEN_CAT(__wrap_, f)
 
 extern "C" {
 FluidPropertiesPh ZEN_REAL(ZEN_PH)(double, double, int32_t, int32_t);
@@ -63,31 +65,6 @@ double ZEN_WRAP(ZEN_VISC)(double d, double T, const if97::Frame* f) {
 namespace {
 
 const double NaN = std::nan("");
-
-// An instance after the initial equations, its unknowns back at their start values.
-std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations));
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
-
-std::string FirstError(const MessageCapture& m) {
-  for (const modeltest::Message& x : m.Messages())
-    if (x.level == 2) return x.text;
-  return "";
-}
-
-double* Helper(ModelCall& call) { return HelperVar(call.data.get()); }
 
 // ---- EchangeurAPlaques1D1 --------------------------------------------------------------
 

@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "media/water_if97.h"
-#include "model/model_blocks.h"
-#include "model/system_init2.h"
-#include "model_fixture.h"
-#include "source/timeevents.h"
+#include "chain_fixture.h"
+#include "wraps.h"
 
 // The record of the call at (p, h) gets these fields.
 struct Spoil {
@@ -24,12 +22,6 @@ struct Spoil {
   double T = 0, d = 0;
 };
 Spoil spoil;
-
-#define ZEN_WATER_PH \
-  _ZN12ThermoSysPro10Properties10WaterSteam13IF97_packages8IF97_wAJ8Water_PhEddiPKN4if975FrameE
-#define ZEN_CAT(a, b) a##b
-#define ZEN_REAL(f) ZEN_CAT(__real_, f)
-#define ZEN_WRAP(f) ZEN_CAT(__wrap_, f)
 
 extern "C" {
 FluidPropertiesPh ZEN_REAL(ZEN_WATER_PH)(double, double, int, const if97::Frame*);
@@ -45,36 +37,15 @@ FluidPropertiesPh ZEN_WRAP(ZEN_WATER_PH)(double p, double h, int mode, const if9
 
 namespace {
 
+using modeltest::FirstError;
+using modeltest::Helper;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
+using modeltest::Prepared;
+using modeltest::RunChain;
 
 const double NaN = std::nan("");
 constexpr double Pi = 3.141592653589793;
-
-// An instance after the initial equations, its unknowns back at their start values.
-std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations));
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
-
-std::string FirstError(const MessageCapture& m) {
-  for (const modeltest::Message& x : m.Messages())
-    if (x.level == 2) return x.text;
-  return "";
-}
-
-double* Helper(ModelCall& call) { return HelperVar(call.data.get()); }
 
 // An evaluation at an event, the relations of link 2 without hysteresis.
 void AtAnEvent(ModelCall& call) {
