@@ -164,6 +164,46 @@ TEST(Chain3Sensor, BadTemperatureAndDensityFailOnDensity) {
   EXPECT_TRUE(std::isnan(c.W[1507]));
 }
 
+// Guards the failures of the stretch, each ending the evaluation with its text: the mean
+// pressures' checks, the tank's checked divisions by Bache1.pi (the port whose relation does
+// not hold divides) and the regulator's by Constante1.k.
+TEST(Chain3Failures, Texts) {
+  const struct {
+    const char* what;
+    std::function<void(ModelCall&)> change;
+    const char* text;  // a text of the report
+  } cases[] = {
+      {"VolumeC1.P negative", [](ModelCall& c) { c.W[979] = -1e6; }, "PerteDP5.Pm >= 0.0"},
+      {"PuitsP3.P0 negative", [](ModelCall& c) { c.DP[78] = -1e7; }, "VanneFuite.Pm >= 0.0"},
+      {"Bache1.pi = 0, flow out through s2",
+       [](ModelCall& c) {
+         c.DP[1020] = 0.0;
+         c.W[17] = 1.0;
+       },
+       "Model error - division by zero: "
+       "(0.5*(Bache1.pi+2*Bache1.theta_s2+sin(2*Bache1.theta_s2))) / (Bache1.pi)"},
+      {"Bache1.pi = 0, flow out through e2",
+       [](ModelCall& c) {
+         c.DP[1020] = 0.0;
+         c.W[17] = 0.0;
+         c.W[308] = 1.0;
+       },
+       "Model error - division by zero: "
+       "(0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))) / (Bache1.pi)"},
+      {"Constante1.k = 0", [](ModelCall& c) { c.W[1508] = 0.0; },
+       "Model error - division by zero: (1.0) / (ReguTemperature1.Constante1.k) = (1) / (0)"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::unique_ptr<ModelCall> call = Prepared();
+    AtAnEvent(*call);
+    k.change(*call);
+    MessageCapture messages;
+    EXPECT_FALSE(RunChain(*call));
+    EXPECT_TRUE(messages.Contains(k.text)) << FirstError(messages);
+  }
+}
+
 // The helper values and W slots that the residuals and the Jacobian read from the stretches of
 // this file: relations 30 to 36, PerteDP1 and PerteDP5 with their records, the tank, the
 // sensor, the regulator, the second passes of the losses, valves and pumps, and link 3.
