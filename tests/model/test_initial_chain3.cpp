@@ -47,10 +47,16 @@ using modeltest::RunChain;
 const double NaN = std::nan("");
 constexpr double Pi = 3.141592653589793;
 
-// An evaluation at an event, the relations of link 2 without hysteresis.
-void AtAnEvent(ModelCall& call) {
-  call.head().eventActive = 1;
-  for (int k = 30; k <= 36; ++k) call.named().relationHysteresis[k] = 0.0;
+// A prepared instance changed by `change`, then evaluated once at an event with the relations
+// of link 2 without hysteresis; ok: the evaluation ended without a model error.
+std::unique_ptr<ModelCall> EvaluatedAtAnEvent(const std::function<void(ModelCall&)>& change,
+                                              bool& ok) {
+  std::unique_ptr<ModelCall> call = Prepared();
+  call->head().eventActive = 1;
+  for (int k = 30; k <= 36; ++k) call->named().relationHysteresis[k] = 0.0;
+  change(*call);
+  ok = RunChain(*call);
+  return call;
 }
 
 // Guards the flow-direction relations of link 2 at a flow of exactly 0.0 at an event: the ">"
@@ -104,11 +110,10 @@ TEST(Chain3Relations, ZeroFlowAtAnEvent) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    std::unique_ptr<ModelCall> call = Prepared();
-    AtAnEvent(*call);
-    k.change(*call);
     MessageCapture messages;
-    ASSERT_TRUE(RunChain(*call)) << FirstError(messages);
+    bool ok = false;
+    std::unique_ptr<ModelCall> call = EvaluatedAtAnEvent(k.change, ok);
+    ASSERT_TRUE(ok) << FirstError(messages);
     k.check(*call);
   }
 }
@@ -195,11 +200,10 @@ TEST(Chain3Failures, Texts) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    std::unique_ptr<ModelCall> call = Prepared();
-    AtAnEvent(*call);
-    k.change(*call);
     MessageCapture messages;
-    EXPECT_FALSE(RunChain(*call));
+    bool ok = true;
+    EvaluatedAtAnEvent(k.change, ok);
+    EXPECT_FALSE(ok);
     EXPECT_TRUE(messages.Contains(k.text)) << FirstError(messages);
   }
 }
