@@ -123,20 +123,4 @@ void ModelCall::DiscreteUpdate(int mode, int shiftHistory) {
                         strings.data(), data.get(), mode, shiftHistory);
 }
 
-std::unique_ptr<ModelCall> PreparedForInitialChain() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations)) << "the initial equations";
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunInitialChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
-
 }  // namespace modeltest

@@ -72,12 +72,4 @@ struct ModelCall {
   void PrepareCall(int demandCode, int eventActive);
 };
 
-// An instance after the initial equations of an initial call (no time event), the unknowns of
-// initialization.nonlinear[2] back at their start values: the point from which a test
-// evaluates that system's residual chain. A failure of the initial equations fails the test.
-std::unique_ptr<ModelCall> PreparedForInitialChain();
-// One evaluation of the residual chain of initialization.nonlinear[2] from its first link;
-// false when it ended with a model error.
-bool RunInitialChain(ModelCall& call);
-
 }  // namespace modeltest

@@ -13,10 +13,15 @@
 #include "media/water_if97.h"
 #include "model/exchanger_init_pass2.h"
 #include "model/model_blocks.h"
+#include "chain_fixture.h"
 #include "model_fixture.h"
 
+using modeltest::FirstError;
+using modeltest::Helper;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
+using modeltest::Prepared;
+using modeltest::RunChain;
 
 namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 
@@ -36,10 +41,6 @@ constexpr int kAbsHotFlow = 18, kHalfHcc5 = 274, kInverse = 279, kFlag = 280;
 // W: Hcc[5], Hcf[3].
 constexpr int kHcc5 = 733, kHcf3 = 741;
 
-// An instance after the initial equations, its unknowns back at their start values.
-std::unique_ptr<ModelCall> Prepared() { return modeltest::PreparedForInitialChain(); }
-bool RunChain(ModelCall& call) { return modeltest::RunInitialChain(call); }
-
 bool Stretch(ModelCall& call, ExchangerPass1Id x, int stretch) {
   return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
     MODEL_BLOCK_ARGS_USED;
@@ -47,13 +48,6 @@ bool Stretch(ModelCall& call, ExchangerPass1Id x, int stretch) {
   });
 }
 
-std::string FirstError(const MessageCapture& m) {
-  for (const modeltest::Message& x : m.Messages())
-    if (x.level == 2) return x.text;
-  return "";
-}
-
-double* Helper(ModelCall& call) { return HelperVar(call.data.get()); }
 double* Record(ModelCall& call, int N) { return RecordTemporary(call.data.get(), N); }
 
 // The twenty cell records, as (exchanger, side, cell).
