@@ -112,6 +112,61 @@ static_assert(kDerivatives[DerivPerteDP7].pressure == LossLawOf(PerteDP7).meanPr
                            "ThermoSysPro.Properties.Fluid.Ph:derf(VanneTOR2.Pm, SourceP4.C.h, "
                            "VanneTOR2.mode, VanneTOR2.fluid, 0, 1)"),
               "derivative calls");
+// The built texts against the model's.
+static_assert(
+    SameText(LossLawOf(PerteDP7).callText,
+             "ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
+             "PerteDP7.fluid)") &&
+        SameText(LossLawOf(PerteDP7).recordChecks[1].bounds.minText,
+                 "PerteDP7.pro_rec2.208_.cp >= 1E-009") &&
+        SameText(LossLawOf(PerteDP7).meanPressureText, "PerteDP7.Pm >= 0.0") &&
+        SameText(LossLawOf(PerteDP7).densityBounds.minText, "PerteDP7.pro.d >= 1E-009") &&
+        SameText(LossLawOf(PerteDP7).densityBounds.maxText, "PerteDP7.pro.d <= 100000.0") &&
+        SameText(kVanneTOR2.stage.callText,
+                 "ThermoSysPro.Properties.Fluid.Ph(VanneTOR2.Pm, SourceP4.C.h, VanneTOR2.mode, "
+                 "VanneTOR2.fluid)") &&
+        SameText(kVanneTOR1.stage.fieldBounds.T.maxText, "VanneTOR1.pro.T <= 6000.0") &&
+        SameText(kVanneTOR1.stage.recordBounds.d.minText, "VanneTOR1.pro_rec2.206_.d >= 1E-009") &&
+        SameText(kVanneTOR2.stage.fieldBounds.d.minText, "VanneTOR2.pro.d >= 1E-009"),
+    "property texts");
+static_assert(
+    SameText(kDerivatives[DerivPerteDP7].byPressureText,
+             "ThermoSysPro.Properties.Fluid.Ph:derf(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
+             "PerteDP7.fluid, 1, 0)") &&
+        SameText(kDerivatives[DerivPerteDP7].byEnthalpyText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(PerteDP7.Pm, VolumeC3.Cs.h, "
+                 "PerteDP7.mode, PerteDP7.fluid, 0, 1)") &&
+        SameText(kDerivatives[DerivVanneTOR1].byPressureText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(VanneTOR1.Pm, SourceP3.C.h, "
+                 "VanneTOR1.mode, VanneTOR1.fluid, 1, 0)") &&
+        SameText(kDerivatives[DerivVanneTOR1].byEnthalpyText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(VanneTOR1.Pm, SourceP3.C.h, "
+                 "VanneTOR1.mode, VanneTOR1.fluid, 0, 1)") &&
+        SameText(kDerivatives[DerivVanneTOR2].byPressureText,
+                 "ThermoSysPro.Properties.Fluid.Ph:derf(VanneTOR2.Pm, SourceP4.C.h, "
+                 "VanneTOR2.mode, VanneTOR2.fluid, 1, 0)"),
+    "derivative call texts");
+static_assert(
+    SameText(kVanneTOR1.lossText,
+             "0.5*(VanneTOR1.k*smooth(1, (if noEvent(abs(SourceP3.Q) > VanneTOR1.eps) then "
+             "SourceP3.Q*abs(SourceP3.Q) else SourceP3.Q*VanneTOR1.eps)))") &&
+        SameText(kVanneTOR2.lossText,
+                 "0.5*(VanneTOR2.k*smooth(1, (if noEvent(abs(SourceP4.Q) > VanneTOR2.eps) then "
+                 "SourceP4.Q*abs(SourceP4.Q) else SourceP4.Q*VanneTOR2.eps)))") &&
+        SameText(kVanneTOR1.slopeText,
+                 "0.5*(VanneTOR1.k*smooth(0, (if noEvent(abs(SourceP3.Q) > VanneTOR1.eps) then "
+                 "abs(SourceP3.Q)+SourceP3.Q*noEvent((if SourceP3.Q > 0 then 1 else -1)) else "
+                 "VanneTOR1.eps)))") &&
+        SameText(kVanneTOR2.slopeText,
+                 "0.5*(VanneTOR2.k*smooth(0, (if noEvent(abs(SourceP4.Q) > VanneTOR2.eps) then "
+                 "abs(SourceP4.Q)+SourceP4.Q*noEvent((if SourceP4.Q > 0 then 1 else -1)) else "
+                 "VanneTOR2.eps)))") &&
+        SameText(kVanneTOR1.densityText, "VanneTOR1.pro.d") &&
+        SameText(kVanneTOR1.densitySquareText, "VanneTOR1.pro.d^2") &&
+        SameText(kVanneTOR2.densityText, "VanneTOR2.pro.d") &&
+        SameText(kVanneTOR2.densitySquareText, "VanneTOR2.pro.d^2"),
+    "valve-law texts");
+
 // The records of member m, along P then along h.
 constexpr int DerivativeRecord(int m, int seed) {
   return RecordHelper(FirstDerivativeRecord + 2 * m + seed);

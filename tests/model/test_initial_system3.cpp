@@ -86,6 +86,16 @@ struct Branch {
     std::copy(s.store.jacobian, s.store.jacobian + 25, J.begin());
     return J;
   }
+  // The whole solve of the table's system by the frame; false when the block would end.
+  bool Solve(const NonlinearSystemTable<InitialSystem3Size>& table) {
+    bool solved = false;
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      solved = SolveNonlinearSystem(table, modelData, X, W, IUSER, QiErr,
+                                    InitialBranchResidual{DP, Z}, InitialBranchJacobian{DP});
+    }));
+    return solved;
+  }
   double* Helper() { return HelperVar(call.data.get()); }
   ModelCall call;
   NonlinearSolve s;
@@ -239,13 +249,7 @@ TEST(InitialSystem3, Failures) {
     PrepareInitial(call);
     call.W[c.w] = 0.0;
     MessageCapture messages;
-    bool solved = true;
-    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      MODEL_BLOCK_ARGS_USED;
-      solved = SolveNonlinearSystem(InitialBranchSystem, modelData, X, W, IUSER, QiErr,
-                                    InitialBranchResidual{DP, Z}, InitialBranchJacobian{DP});
-    }));
-    EXPECT_FALSE(solved);
+    EXPECT_FALSE(b.Solve(InitialBranchSystem));
     EXPECT_EQ(call.QiErr, 1);
     EXPECT_TRUE(messages.Contains(c.text)) << FirstError(messages);
     EXPECT_TRUE(messages.Contains(FirstEvaluationFailedText));
@@ -365,13 +369,7 @@ TEST(InitialSystem3, Solve) {
     NonlinearSystemTable<InitialSystem3Size> t = InitialBranchSystem;
     t.unknowns[2].start = c.flowStart;
     MessageCapture messages;
-    bool solved = false;
-    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      MODEL_BLOCK_ARGS_USED;
-      solved = SolveNonlinearSystem(t, modelData, X, W, IUSER, QiErr,
-                                    InitialBranchResidual{DP, Z}, InitialBranchJacobian{DP});
-    }));
-    EXPECT_EQ(solved, c.solved);
+    EXPECT_EQ(b.Solve(t), c.solved);
     EXPECT_EQ(call.QiErr, c.solved ? 0 : 1);
     if (!c.solved) {
       EXPECT_TRUE(messages.Contains(GlobalHomotopyText));
