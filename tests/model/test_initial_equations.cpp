@@ -108,6 +108,7 @@ TEST(InitialEquations, ModesEnthalpiesAndCouplings) {
   PrepareAt(call);
   call.DP[0] = 1.0;
   call.DP[801] = 1.0;
+  call.DP[788] = call.DP[1003];  // VanneTOR2 open, its source at rest with the tank
   call.DP[996] = 4.0;
   call.W[1327] = NaN;   // PuitsP4 belongs to the parameters-changed section only
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
