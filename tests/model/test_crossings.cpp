@@ -15,7 +15,6 @@
 #include "model/discrete_variables.h"
 #include "model/level_regulator.h"
 #include "model_fixture.h"
-#include "source/timeevents.h"
 
 using modeltest::CallKind;
 using modeltest::Logic;
