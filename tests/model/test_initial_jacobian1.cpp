@@ -1,0 +1,317 @@
+// Link 1 of the Jacobian chain of initialization.nonlinear[2] on the real record, after one
+// residual evaluation at the unknowns' start values: its derivative records against
+// difference quotients of the property functions, its temporaries against the choices and
+// quotients they stand for, the limiter relations it evaluates again, and its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../fluids/fluid_test_support.h"
+#include "../if97/if97_support.h"
+#include "media/fluid.h"
+#include "media/water_if97.h"
+#include "model/jacobian_chain.h"
+#include "model/system_init2.h"
+#include "model_fixture.h"
+#include "source/timeevents.h"
+
+namespace {
+
+namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
+namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
+namespace Fluid = ThermoSysPro::Properties::Fluid;
+using modeltest::MessageCapture;
+using modeltest::ModelCall;
+
+// A value no statement computes: marks the places a link must not write.
+const double Sentinel = -7.125e299;
+
+void BlocksBefore(MODEL_BLOCK_PARAMS) {
+  if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
+  dsmodelParameters(MODEL_BLOCK_ARGS);
+  dsmodelParametersPart2(MODEL_BLOCK_ARGS);
+  dsmodelStartValues(MODEL_BLOCK_ARGS);
+  dsmodelStartRelations(MODEL_BLOCK_ARGS);
+  dsmodelInitialEquations(MODEL_BLOCK_ARGS);
+}
+
+// The property states of the records, as their table gives them: pressure, enthalpy, mode
+// (negative: the parameter DP[-mode]) and fluid (-1: water and steam).
+struct State {
+  int p;
+  VariableRef h;
+  int mode;
+  int fluid;
+};
+constexpr State kStates[35] = {
+    {795, XRef(25), 691, -1},    {791, XRef(21), 691, -1},    {786, XRef(16), 690, -1},
+    {1117, XRef(33), 1087, 169}, {1172, XRef(35), 1142, 364}, {790, XRef(20), 690, -1},
+    {794, XRef(24), 691, -1},    {789, XRef(19), 690, -1},    {793, XRef(23), 691, -1},
+    {788, XRef(18), 690, -1},    {792, XRef(22), 691, -1},    {787, XRef(17), 690, -1},
+    {2349, WRef(202), 2338, 1030}, {1308, WRef(1309), 1296, 771}, {384, WRef(163), 373, 90},
+    {1483, WRef(18), 1472, 819}, {503, XRef(10), 403, -1},    {502, XRef(9), 403, -1},
+    {501, XRef(8), 403, -1},     {500, XRef(7), 403, -1},     {499, XRef(6), 403, -1},
+    {504, XRef(11), 404, -1},    {508, XRef(15), 404, -1},    {505, XRef(12), 404, -1},
+    {506, XRef(13), 404, -1},    {507, XRef(14), 404, -1},    {1227, XRef(37), 1197, 559},
+    {55, WRef(56), 43, 12},      {1277, WRef(14), 1266, 761}, {182, WRef(202), -1021, -1},
+    {249, WRef(195), 245, 54},   {85, WRef(22), 81, 17},      {278, WRef(171), 274, 60},
+    {219, WRef(198), 215, 48},   {340, WRef(309), 336, 74},
+};
+
+// The valve densities, which a later pass of the residual evaluation writes.
+constexpr int kValveDensities[] = {87, 221, 251, 280, 342};
+
+// The initial call up to the initial equations, the unknowns at their start values and one
+// residual evaluation with the valve terms; then Run() calls the chain from link 1 on a
+// matrix full of the sentinel.
+class FirstLink : public ::testing::Test {
+ public:
+  void SetUp() override {
+    call.PrepareInitialCall(2);
+    call.DUSER[2] = NoTimeEvent;
+    ASSERT_TRUE(call.RunBlock(BlocksBefore));
+    for (const Initial2Unknown& u : kInitial2Unknowns)
+      (u.slot.array == ModelArray::X ? X : W)[u.slot.index] = u.start;
+    // Slots of the records and valve densities that no residual statement writes yet keep
+    // their zero starts: they get plausible values of the plant.
+    for (const State& s : kStates) {
+      if (W[s.p] == 0.0) W[s.p] = 3.0e5;
+      double& h = (s.h.array == ModelArray::X ? X : W)[s.h.index];
+      if (h == 0.0) h = 6.0e4;
+    }
+    for (int w : kValveDensities)
+      if (W[w] == 0.0) W[w] = 995.0;
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      EXPECT_EQ(dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, matrix.data(), 101), 0);
+      InitialChainTerms(MODEL_BLOCK_ARGS);
+    }));
+    if (H(258) == 0.0) PerteDP1LawValues();
+    call.head().eventActive = 0;
+    log.Clear();
+  }
+  // Temporaries 1 to 260 and all records to the sentinel, then link 1 and the chain after it.
+  bool Run() {
+    for (int k = 1; k <= 260; ++k) T(k) = Sentinel;
+    std::fill(D(1), D(1) + 700, Sentinel);
+    std::fill(matrix.begin(), matrix.end(), Sentinel);
+    result = -1;
+    return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      result = dsmodelInitialJacobian(MODEL_BLOCK_ARGS, matrix.data(), InitialJacobianSize);
+    });
+  }
+  // PerteDP1's friction-law values, which a later stretch of the residual evaluation writes:
+  // its own flow and parameters, an area of 0.1 m and the pipe's density.
+  void PerteDP1LawValues() {
+    const double Q = W[51], eps = DP[13], area = 0.1 * 0.1, d = 995.0;
+    H(254) = std::fabs(Q);
+    H(255) = H(254) > eps ? 1.0 : 0.0;
+    H(256) = W[48] * (IsTrue(H(255)) ? Q * H(254) : Q * eps);
+    H(257) = area;
+    H(258) = 2.0 * area * d;
+    H(259) = 1.0 / H(258);
+    H(260) = DP[11] - DP[10];
+  }
+  double& T(int k) { return MIDAt(call.data.get(), InitialJacobianTempMID - 1 + k); }
+  double* D(int m) {
+    return MIDPointer(call.data.get(), InitialPropertyDerivativeMID + 10 * (m - 1));
+  }
+  double& H(int k) { return HelperVar(call.data.get())[k]; }
+  static std::string Division(const std::string& a, const std::string& b) {
+    return "Model error - division by zero: (" + a + ") / (" + b + ")";
+  }
+
+  ModelCall call;
+  MessageCapture log;
+  std::vector<double>& W = call.W;
+  std::vector<double>& X = call.X;
+  std::vector<double>& DP = call.DP;
+  std::vector<double>& Z = call.Z;
+  std::vector<double> matrix = std::vector<double>(101 * 101, 0.0);
+  int result = -1;
+};
+
+bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
+
+
+// Guards the numbering and the matrix: link 1 and the pass-through links write no matrix
+// position, every temporary 1 to 250 but the four without a row, nothing of link 2's, and all
+// 70 records; the chain returns 0.
+TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
+  ASSERT_TRUE(Run()) << log.Messages().back().text;
+  EXPECT_EQ(result, 0);
+  for (double v : matrix) ASSERT_TRUE(Unwritten(v));
+  for (int k = 1; k <= 260; ++k) {
+    const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67 || k > 250;
+    EXPECT_EQ(Unwritten(T(k)), withoutRow) << "#" << k;
+    if (!withoutRow) {
+      EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
+    }
+  }
+  for (int i = 0; i < 700; ++i) ASSERT_TRUE(std::isfinite(D(1)[i])) << i;
+  EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
+}
+
+// Guards the records: each odd record is the pressure derivative and each even one the
+// enthalpy derivative of its own state, at the evaluated point and at two points moved in
+// pressure and enthalpy: all ten fields are the derivative function's at the state's
+// arguments, and T, d, u, s and cp follow the difference quotients of the property function
+// (within 2e-2 along p and 5e-3 along h: in regions 1 and 2 the property function takes T
+// from the backward equations, whose slopes are not the region equation's).
+TEST_F(FirstLink, RecordsAreTheDerivativesOfTheirStates) {
+  std::vector<double> W0 = W, X0 = X;
+  auto h = [](std::vector<double>& w, std::vector<double>& x, VariableRef r) -> double& {
+    return (r.array == ModelArray::X ? x : w)[r.index];
+  };
+  const struct { double pressureFactor, enthalpyShift; } points[] = {
+      {1.0, 0.0}, {1.04, 4000.0}, {0.95, -3000.0}};
+  for (const auto& point : points) {
+    for (const State& s : kStates) {
+      W[s.p] = W0[s.p] * point.pressureFactor;
+      h(W, X, s.h) = h(W0, X0, s.h) + point.enthalpyShift;
+    }
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    for (int i = 0; i < 35; ++i) {
+      const State& s = kStates[i];
+      const double p = W[s.p], hv = h(W, X, s.h);
+      const int mode = static_cast<int>(s.mode < 0 ? DP[-s.mode] : W[s.mode]);
+      const int fluid = s.fluid < 0 ? 0 : static_cast<int>(DP[s.fluid]);
+      auto record = [&](double pp, double hh) {
+        return s.fluid < 0 ? IF97_wAJ::Water_Ph(pp, hh, mode) : Fluid::Ph(pp, hh, mode, fluid);
+      };
+      auto derivative = [&](double sp, double sh) {
+        return s.fluid < 0 ? IF97_wAJ::Water_Ph_der(p, hv, mode, sp, sh)
+                           : Fluid::Ph_derf(p, hv, mode, fluid, sp, sh);
+      };
+      const FluidPropertiesPh exactP = derivative(1, 0), exactH = derivative(0, 1);
+      const FluidPropertiesPh byP = fluid_test::DifferenceQuotient(record, p, hv, 1, 0);
+      const FluidPropertiesPh byH = fluid_test::DifferenceQuotient(record, p, hv, 0, 1);
+      const double* rp = D(2 * i + 1);
+      const double* rh = D(2 * i + 2);
+      for (int f = 0; f < 10; ++f) {
+        EXPECT_EQ(rp[f], fluid_test::Field(exactP, f)) << "record " << 2 * i + 1 << " " << f;
+        EXPECT_EQ(rh[f], fluid_test::Field(exactH, f)) << "record " << 2 * i + 2 << " " << f;
+      }
+      for (int f = 0; f < 5; ++f) {
+        EXPECT_TRUE(fluid_test::Near(rp[f], fluid_test::Field(byP, f), 2e-2))
+            << "record " << 2 * i + 1 << " " << fluid_test::FieldName(f);
+        EXPECT_TRUE(fluid_test::Near(rh[f], fluid_test::Field(byH, f), 5e-3))
+            << "record " << 2 * i + 2 << " " << fluid_test::FieldName(f);
+      }
+    }
+  }
+}
+
+// Guards the selections and the signs of the temporaries: stored relations and switches
+// decide, -(0.0) stays -0.0, switched-off rows evaluate no guard.
+TEST_F(FirstLink, TemporariesFollowTheStoredChoices) {
+  const double dp13 = DP[13];
+  ASSERT_GT(dp13, 0.0);
+  struct Case {
+    const char* what;
+    std::function<void(FirstLink&)> set;
+    std::function<void(FirstLink&)> check;
+  };
+  const Case cases[] = {
+      {"#1 is the enthalpy difference of VolumeA1", [](FirstLink&) {},
+       [](FirstLink& t) { EXPECT_EQ(t.T(1), t.W[22] - t.W[14]); }},
+      {"EchangeurAPlaques1D1.Qcf[1] > 0 stored true", [](FirstLink& t) { t.H(110) = 1.0; },
+       [](FirstLink& t) { EXPECT_EQ(t.T(214), 0.2); }},
+      {"EchangeurAPlaques1D1.Qcf[1] > 0 stored false", [](FirstLink& t) { t.H(110) = 0.0; },
+       [](FirstLink& t) { EXPECT_EQ(t.T(214), -0.2); }},
+      {"VolumeD2.Cs1.Q > 0 stored true", [](FirstLink& t) { t.H(301) = 1.0; },
+       [](FirstLink& t) {
+         EXPECT_EQ(t.T(109), 0.0);
+         EXPECT_TRUE(std::signbit(t.T(109)));
+         EXPECT_EQ(t.T(110), 1.0);
+       }},
+      {"VolumeD2.Cs1.Q > 0 stored false", [](FirstLink& t) { t.H(301) = 0.0; },
+       [](FirstLink& t) {
+         EXPECT_EQ(t.T(109), 1.0);
+         EXPECT_TRUE(std::signbit(t.T(110)));
+       }},
+      {"VolumeD2.Cs3.Q > 0 stored true and false",
+       [](FirstLink& t) { t.H(308) = 0.0; },
+       [](FirstLink& t) {
+         EXPECT_TRUE(std::signbit(t.T(120)) && t.T(120) == 0.0);
+         EXPECT_EQ(t.T(121), 1.0);
+       }},
+      {"PerteDP1.Q = 0 below its eps",
+       [](FirstLink& t) {
+         t.W[51] = 0.0;
+         t.H(254) = 0.0;  // abs(Q)
+         t.H(255) = 0.0;  // abs(Q) > eps
+       },
+       [dp13](FirstLink& t) { EXPECT_EQ(t.T(22), t.W[48] * dp13); }},
+      {"PerteDP1.Q above its eps",
+       [dp13](FirstLink& t) {
+         t.W[51] = -3.0 * dp13;
+         t.H(254) = 3.0 * dp13;
+         t.H(255) = 1.0;
+       },
+       [dp13](FirstLink& t) { EXPECT_EQ(t.T(22), t.W[48] * (2.0 * (3.0 * dp13))); }},
+      {"pump 2 off with no speed",
+       [](FirstLink& t) {
+         t.H(154) = 0.0;  // abs(w_a) > w_a_min
+         t.W[1150] = 0.0;
+       },
+       [](FirstLink& t) {
+         EXPECT_EQ(t.T(42), 0.0);
+         EXPECT_EQ(t.T(70), 0.0);
+         EXPECT_FALSE(t.log.Contains("division by zero"));
+       }},
+      {"qmc[1] below 0.001",
+       [](FirstLink& t) {
+         t.H(105) = 1.0;  // the low-flow flag
+         t.W[458] = 0.0;  // qmc[1]: no power of it may be taken
+       },
+       [](FirstLink& t) {
+         for (int k : {180, 185, 196, 198, 200, 207}) EXPECT_EQ(t.T(k), 0.0) << "#" << k;
+         EXPECT_FALSE(t.log.Contains("power"));
+       }},
+      {"muc[1] below 1E-009", [](FirstLink& t) { t.W[479] = 0.9e-9; },
+       [](FirstLink& t) { EXPECT_EQ(t.T(178), 0.0); }},
+      {"muc[1] at 1E-009", [](FirstLink& t) { t.W[479] = 1e-9; },
+       [](FirstLink& t) {
+         const double inverseSquare = 1.0 / (t.H(103) * t.H(103));
+         EXPECT_EQ(t.T(178), ((-inverseSquare * t.H(89)) * t.W[478]) * 1.0);
+       }},
+  };
+  const std::vector<double> W0 = W;
+  const std::vector<double> H0(HelperVar(call.data.get()), HelperVar(call.data.get()) + 352);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W = W0;
+    std::copy(H0.begin(), H0.end(), HelperVar(call.data.get()));
+    log.Clear();
+    c.set(*this);
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    c.check(*this);
+  }
+}
+
+// Guards the derivatives that are their own quantities: the transport derivatives of cell 1
+// and the regularised squares of PerteDP1 and VanneUtil, against central differences.
+TEST_F(FirstLink, DerivativesAgainstDifferenceQuotients) {
+  W[51] = 40.0;  // PerteDP1.Q well above eps
+  H(254) = 40.0;
+  H(255) = 1.0;
+  ASSERT_TRUE(Run());
+  const double dc = W[510], Tc = W[509], df = W[560], Tf = W[559];
+  const struct { const char* what; double value, reference; } cases[] = {
+      {"#175 dmu/dT of proc[1]", T(175),
+       if97_test::Central([&](double x) { return Transport::visc_dT(dc, x); }, Tc)},
+      {"#183 dmu/dd of proc[1]", T(183),
+       if97_test::Central([&](double x) { return Transport::visc_dT(x, Tc); }, dc)},
+      {"#250 dmu/dT of prof[1]", T(250),
+       if97_test::Central([&](double x) { return Transport::visc_dT(df, x); }, Tf)},
+      {"#22 d(khi F(Q))/dQ of PerteDP1", T(22),
+       W[48] * if97_test::Central([](double q) { return q * std::fabs(q); }, 40.0)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(fluid_test::Near(c.value, c.reference, 1e-6)) << c.what;
+}
+
+}  // namespace
