@@ -10,6 +10,7 @@
 #include "media/fluid.h"
 #include "media/water_if97.h"
 #include "model/exchanger_init_pass1.h"
+#include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
 #include "model/pressure_losses.h"
 #include "model/pump_init.h"
@@ -242,15 +243,6 @@ void VanneUtilTerms(ModelInstanceData* data, const double* W, const double* DP) 
 #define ZEN_P2_QQ ZEN_P2 "Qv_a*" ZEN_P2 "Qv_a"
 #define ZEN_P2_DENOMINATOR "1.0+" ZEN_P2_QQ "/" ZEN_P2 "w_a/" ZEN_P2 "w_a"
 #define ZEN_P2_TAN "tan(" ZEN_P2 "theta)"
-// The numerator text of row 55, stored cut.
-constexpr auto kPump2CurveNumerator = StoredText(
-    "2.0*(((1-PompeCentrifugeDyn2.c)*smooth(2, smooth(2, 1/(1+exp((-50.0)*PompeCentrifugeDyn2."
-    "w_a)))-smooth(2, 1/(1+exp(50.0*PompeCentrifugeDyn2.w_a))))*tan(PompeCentrifugeDyn2.theta)*"
-    "smooth(2, smooth(2, smooth(2, 1/(1+exp((-50.0)*tan(PompeCentrifugeDyn2.theta))))-smooth(2, "
-    "1/(1+exp(50.0*tan(PompeCentrifugeDyn2.theta)))))*tan(PompeCentrifugeDyn2.theta))+"
-    "PompeCentrifugeDyn2.c)*(tan(PompeCentrifugeDyn2.theta)*(1.0+tan(PompeCentrifugeDyn2.theta)*"
-    "tan(PompeCentrifugeDyn2.theta)))");
-
 // The slope of the sigmoids of the four-quadrant characteristic.
 constexpr double SigmoidSlope = 50.0;
 constexpr double HalfGravity = 4.903325;
@@ -469,63 +461,6 @@ void DirectionFactors(ModelInstanceData* data) {
 
 // ---- Temporaries 175 to 250: cell 1 of EchangeurAPlaques1D1 ----------------------------------
 
-#define ZEN_X1 "EchangeurAPlaques1D1."
-#define ZEN_X1_K(q) "(1472.47+0.77*(" ZEN_X1 "M-1)+104.97*abs(" ZEN_X1 q ")^(-0.25))"
-#define ZEN_X1_PR(s)                                                                   \
-  ZEN_X1 "mu" s "[1]*" ZEN_X1 "pro" s "[1].cp/" ZEN_X1 "lambda" s "[1]"
-#define ZEN_X1_PR_SIGN(s) "noEvent((if " ZEN_X1_PR(s) " > 0 then 1 else -1))"
-// "L*(abs(qm)^0.8*(abs(Pr)^(-0.6)*(sign(Pr)*" tail "))))", prefixed by the row's factor.
-#define ZEN_X1_HEAT(factor, s, tail)                                                      \
-  factor "*(" ZEN_X1 "lambda" s "[1]*(abs(" ZEN_X1 "qm" s "[1])^0.8*(abs(" ZEN_X1_PR(s)  \
-         ")^(-0.6)*(" ZEN_X1_PR_SIGN(s) "*" tail "))))"
-
-// The division texts of the cell, cut where the model stores them cut.
-constexpr const char* kWallSquare =
-    "(" ZEN_X1 "hc[1]+" ZEN_X1 "hf[1]+" ZEN_X1 "hc[1]*" ZEN_X1 "hf[1]*" ZEN_X1 "emetal/" ZEN_X1
-    "lambdam)^2";
-constexpr auto kHotLossNumerator = StoredText(
-    "(-0.097)*(" ZEN_X1_K("qmc[1]") "*(" ZEN_X1 "quc[1]^2*(" ZEN_X1 "c1*14423.2*(abs(" ZEN_X1
-    "qmc[1])^(-1.097)*noEvent((if " ZEN_X1 "qmc[1] > 0 then 1 else -1))))))-26.2425*(" ZEN_X1
-    "c1*14423.2*abs(" ZEN_X1 "qmc[1])^(-0.097)*" ZEN_X1 "quc[1]^2*(abs(" ZEN_X1
-    "qmc[1])^(-1.25)*noEvent((if " ZEN_X1 "qmc[1] > 0 then 1 else -1))))");
-constexpr const char* kHotLossDensityNumerator =
-    ZEN_X1 "c1*14423.2*abs(" ZEN_X1 "qmc[1])^(-0.097)*" ZEN_X1 "quc[1]^2*" ZEN_X1_K("qmc[1]");
-constexpr auto kColdLossNumerator = StoredText(
-    "14423.2*((-0.097)*(" ZEN_X1_K("qmf[1]") "*(" ZEN_X1 "quf[1]^2*(abs(" ZEN_X1
-    "qmf[1])^(-1.097)*noEvent((if " ZEN_X1 "qmf[1] > 0 then 1 else -1)))))-26.2425*(abs(" ZEN_X1
-    "qmf[1])^(-0.097)*" ZEN_X1 "quf[1]^2*(abs(" ZEN_X1 "qmf[1])^(-1.25)*noEvent((if " ZEN_X1
-    "qmf[1] > 0 then 1 else -1)))))");
-constexpr const char* kColdLossFlowNumerator =
-    "28846.4*(" ZEN_X1_K("qmf[1]") "*(abs(" ZEN_X1 "qmf[1])^(-0.097)*" ZEN_X1 "quf[1]))";
-constexpr const char* kColdLossDensityNumerator =
-    "14423.2*(abs(" ZEN_X1 "qmf[1])^(-0.097)*" ZEN_X1 "quf[1]^2*" ZEN_X1_K("qmf[1]") ")";
-constexpr const char* kHotHeatByCp = ZEN_X1_HEAT("4.498", "c", ZEN_X1 "proc[1].cp");
-constexpr const char* kHotHeatByMuCp =
-    ZEN_X1_HEAT("0.4", "c", "(" ZEN_X1 "muc[1]*" ZEN_X1 "proc[1].cp)");
-constexpr const char* kHotHeatByMu = ZEN_X1_HEAT("4.498", "c", ZEN_X1 "muc[1]");
-constexpr const char* kColdHeatByMuCp =
-    ZEN_X1_HEAT("0.4", "f", "(" ZEN_X1 "muf[1]*" ZEN_X1 "prof[1].cp)");
-constexpr const char* kColdHeatByMu = ZEN_X1_HEAT("4.498", "f", ZEN_X1 "muf[1]");
-constexpr const char* kColdHeatByCp = ZEN_X1_HEAT("4.498", "f", ZEN_X1 "prof[1].cp");
-
-// The transport derivatives' call texts: record REC (proc or prof) of cell 1, SEEDS.
-#define ZEN_X1_TRANSPORT(CALL, REC, SEEDS) CALL ZEN_X1 REC "[1].d, " ZEN_X1 REC "[1].T" SEEDS
-constexpr const char* kHotViscosityByTemperature =
-    ZEN_X1_TRANSPORT(ZEN_CALL_VISC_DT_DERF, "proc", ZEN_SEEDS_BY_TEMPERATURE);
-constexpr const char* kHotViscosityByDensity =
-    ZEN_X1_TRANSPORT(ZEN_CALL_VISC_DT_DERF, "proc", ZEN_SEEDS_BY_DENSITY);
-constexpr const char* kHotConductivityByTemperature =
-    ZEN_X1_TRANSPORT(ZEN_CALL_COND_DT_DERF, "proc", ZEN_SEEDS_BY_TEMPERATURE);
-constexpr const char* kHotConductivityByDensity =
-    ZEN_X1_TRANSPORT(ZEN_CALL_COND_DT_DERF, "proc", ZEN_SEEDS_BY_DENSITY);
-constexpr const char* kColdConductivityByTemperature =
-    ZEN_X1_TRANSPORT(ZEN_CALL_COND_DT_DERF, "prof", ZEN_SEEDS_BY_TEMPERATURE);
-constexpr const char* kColdConductivityByDensity =
-    ZEN_X1_TRANSPORT(ZEN_CALL_COND_DT_DERF, "prof", ZEN_SEEDS_BY_DENSITY);
-constexpr const char* kColdViscosityByTemperature =
-    ZEN_X1_TRANSPORT(ZEN_CALL_VISC_DT_DERF, "prof", ZEN_SEEDS_BY_TEMPERATURE);
-#undef ZEN_X1_TRANSPORT
-
 // The exponents of the cell's derivatives.
 constexpr DerivativeExponent kExpMinus1_25{-1.25, "-1.25"};
 constexpr DerivativeExponent kExpMinus0_097{-0.097, "-0.097"};
@@ -628,7 +563,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   };
   JT(175) = viscosity(kHotViscosityByTemperature, procd, procT, 0.0, 1.0);
   JT(176) = H[hot.muTerm] * H[hot.muTerm];
-  JT(177) = ReciprocalOfSquare(JT(176), "(max(1E-009, " ZEN_X1 "muc[1])*" ZEN_X1 "M)^2");
+  JT(177) = ReciprocalOfSquare(JT(176), kHotViscosityTermSquare);
   JT(178) = ((-(JT(177)) * hotAbsFlow) * M) * MaxFloorDerivative(c.mu);
   JT(179) = Selected(H[VolumeD2Cs1Forward], -0.2, 0.2);
   if (lowC) {
@@ -654,7 +589,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
     const double p0097 = c.FlowPow(kExpMinus0_097);
     JT(185) = -(SafeDivide((((c1 * 14423.2) * p0097) * (c.qu * c.qu)) * K,
                            kHotLossDensityNumerator, procd * procd,
-                           ZEN_SQUARED(ZEN_X1 "proc[1].d"))) *
+                           kHotDensitySquare)) *
               JT(179);
   }
   JT(186) = JT(184) + JT(185);
@@ -673,7 +608,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(198) = (lowC ? 0.0 : c.HeatByProperty(c.cp, kHotHeatByCp)) * JT(195);
   JT(199) = JT(197) + JT(198);
   JT(200) = (lowC ? 0.0
-                  : c.HeatByConductivity(kHotHeatByMuCp, ZEN_SQUARED(ZEN_X1 "lambdac[1]"))) *
+                  : c.HeatByConductivity(kHotHeatByMuCp, kHotConductivitySquare)) *
             JT(195);
   JT(201) = conductivity(kHotConductivityByTemperature, procd, procT, 0.0, 1.0) *
             JT(200);
@@ -706,7 +641,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(216) = ((H[wall.inverse] * hc) - ((JT(192) * hcf) * (1.0 + inverseLambdam * JT(215)))) *
             JT(194);
   JT(217) = (lowF ? 0.0
-                  : f.HeatByConductivity(kColdHeatByMuCp, ZEN_SQUARED(ZEN_X1 "lambdaf[1]"))) *
+                  : f.HeatByConductivity(kColdHeatByMuCp, kColdConductivitySquare)) *
             JT(216);
   JT(218) = (conductivity(kColdConductivityByTemperature, profd, profT, 0.0, 1.0) * JT(217)) - ka;
   JT(219) = DR(43, T) * JT(218);
@@ -717,7 +652,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(224) = ((0.5 * JT(213)) * JT(222)) + JT(223);
   JT(225) = ViscosityFloorValue > f.mu ? 1.0 : 0.0;
   JT(226) = H[cold.muTerm] * H[cold.muTerm];
-  JT(227) = ReciprocalOfSquare(JT(226), "(max(1E-009, " ZEN_X1 "muf[1])*" ZEN_X1 "M)^2");
+  JT(227) = ReciprocalOfSquare(JT(226), kColdViscosityTermSquare);
   JT(228) = ((-(JT(227)) * coldAbsFlow) * M) * Selected(JT(225), 0.0, 1.0);
   JT(229) = JT(216) * (lowF ? 0.0 : f.HeatByProperty(f.cp, kColdHeatByCp));
   JT(230) = JT(218) * DR(44, T);
@@ -740,7 +675,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
     const double K = f.Friction(M);
     const double p0097 = f.FlowPow(kExpMinus0_097);
     JT(237) = -(SafeDivide(((14423.2 * p0097) * (f.qu * f.qu)) * K, kColdLossDensityNumerator,
-                           profd * profd, ZEN_SQUARED(ZEN_X1 "prof[1].d")));
+                           profd * profd, kColdDensitySquare));
   }
   JT(238) = JT(217) * conductivity(kColdConductivityByDensity, profd, profT, 1.0, 0.0);
   JT(239) = (-1.0 * JT(197)) - JT(198);

@@ -14,6 +14,7 @@
 #include "../if97/if97_support.h"
 #include "media/fluid.h"
 #include "media/water_if97.h"
+#include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
 #include "model/system_init2.h"
 #include "model_fixture.h"
@@ -312,6 +313,208 @@ TEST_F(FirstLink, DerivativesAgainstDifferenceQuotients) {
        W[48] * if97_test::Central([](double q) { return q * std::fabs(q); }, 40.0)},
   };
   for (const auto& c : cases) EXPECT_TRUE(fluid_test::Near(c.value, c.reference, 1e-6)) << c.what;
+}
+
+// Guards the long texts against the model's: as written, or cut to 397 characters and "...".
+TEST(FirstLinkTexts, LongTextsAreTheModels) {
+  const struct { const char* text; const char* model; } cases[] = {
+      {kPump2CurveNumerator.text,
+       "2.0*(((1-PompeCentrifugeDyn2.c)*smooth(2, smooth(2, 1/(1+exp((-50.0)*PompeCentri"
+       "fugeDyn2.w_a)))-smooth(2, 1/(1+exp(50.0*PompeCentrifugeDyn2.w_a))))*tan(PompeCen"
+       "trifugeDyn2.theta)*smooth(2, smooth(2, smooth(2, 1/(1+exp((-50.0)*tan(PompeCentr"
+       "ifugeDyn2.theta))))-smooth(2, 1/(1+exp(50.0*tan(PompeCentrifugeDyn2.theta)))))*t"
+       "an(PompeCentrifugeDyn2.theta))+PompeCentrifugeDyn2.c)*(tan(PompeCentrifugeDyn..."},
+      {kHotViscosityTermSquare,
+       "(max(1E-009, EchangeurAPlaques1D1.muc[1])*EchangeurAPlaques1D1.M)^2"},
+      {kHotLossNumerator.text,
+       "(-0.097)*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1"
+       "D1.qmc[1])^(-0.25))*(EchangeurAPlaques1D1.quc[1]^2*(EchangeurAPlaques1D1.c1*1442"
+       "3.2*(abs(EchangeurAPlaques1D1.qmc[1])^(-1.097)*noEvent((if EchangeurAPlaques1D1."
+       "qmc[1] > 0 then 1 else -1))))))-26.2425*(EchangeurAPlaques1D1.c1*14423.2*abs(Ech"
+       "angeurAPlaques1D1.qmc[1])^(-0.097)*EchangeurAPlaques1D1.quc[1]^2*(abs(Echange..."},
+      {kHotLossDensityNumerator,
+       "EchangeurAPlaques1D1.c1*14423.2*abs(EchangeurAPlaques1D1.qmc[1])^(-0.097)*Echang"
+       "eurAPlaques1D1.quc[1]^2*(1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(Echa"
+       "ngeurAPlaques1D1.qmc[1])^(-0.25))"},
+      {kWallSquare,
+       "(EchangeurAPlaques1D1.hc[1]+EchangeurAPlaques1D1.hf[1]+EchangeurAPlaques1D1.hc[1"
+       "]*EchangeurAPlaques1D1.hf[1]*EchangeurAPlaques1D1.emetal/EchangeurAPlaques1D1.la"
+       "mbdam)^2"},
+      {kHotHeatByCp,
+       "4.498*(EchangeurAPlaques1D1.lambdac[1]*(abs(EchangeurAPlaques1D1.qmc[1])^0.8*(ab"
+       "s(EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques1D1.proc[1].cp/EchangeurAPlaques1"
+       "D1.lambdac[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques"
+       "1D1.proc[1].cp/EchangeurAPlaques1D1.lambdac[1] > 0 then 1 else -1))*EchangeurAPl"
+       "aques1D1.proc[1].cp))))"},
+      {kHotHeatByMuCp,
+       "0.4*(EchangeurAPlaques1D1.lambdac[1]*(abs(EchangeurAPlaques1D1.qmc[1])^0.8*(abs("
+       "EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques1D1.proc[1].cp/EchangeurAPlaques1D1"
+       ".lambdac[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques1D"
+       "1.proc[1].cp/EchangeurAPlaques1D1.lambdac[1] > 0 then 1 else -1))*(EchangeurAPla"
+       "ques1D1.muc[1]*EchangeurAPlaques1D1.proc[1].cp)))))"},
+      {kHotHeatByMu,
+       "4.498*(EchangeurAPlaques1D1.lambdac[1]*(abs(EchangeurAPlaques1D1.qmc[1])^0.8*(ab"
+       "s(EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques1D1.proc[1].cp/EchangeurAPlaques1"
+       "D1.lambdac[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muc[1]*EchangeurAPlaques"
+       "1D1.proc[1].cp/EchangeurAPlaques1D1.lambdac[1] > 0 then 1 else -1))*EchangeurAPl"
+       "aques1D1.muc[1]))))"},
+      {kColdLossNumerator.text,
+       "14423.2*((-0.097)*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(Echangeur"
+       "APlaques1D1.qmf[1])^(-0.25))*(EchangeurAPlaques1D1.quf[1]^2*(abs(EchangeurAPlaqu"
+       "es1D1.qmf[1])^(-1.097)*noEvent((if EchangeurAPlaques1D1.qmf[1] > 0 then 1 else -"
+       "1)))))-26.2425*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1.q"
+       "uf[1]^2*(abs(EchangeurAPlaques1D1.qmf[1])^(-1.25)*noEvent((if EchangeurAPlaqu..."},
+      {kColdHeatByMuCp,
+       "0.4*(EchangeurAPlaques1D1.lambdaf[1]*(abs(EchangeurAPlaques1D1.qmf[1])^0.8*(abs("
+       "EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques1D1.prof[1].cp/EchangeurAPlaques1D1"
+       ".lambdaf[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques1D"
+       "1.prof[1].cp/EchangeurAPlaques1D1.lambdaf[1] > 0 then 1 else -1))*(EchangeurAPla"
+       "ques1D1.muf[1]*EchangeurAPlaques1D1.prof[1].cp)))))"},
+      {kColdHeatByMu,
+       "4.498*(EchangeurAPlaques1D1.lambdaf[1]*(abs(EchangeurAPlaques1D1.qmf[1])^0.8*(ab"
+       "s(EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques1D1.prof[1].cp/EchangeurAPlaques1"
+       "D1.lambdaf[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques"
+       "1D1.prof[1].cp/EchangeurAPlaques1D1.lambdaf[1] > 0 then 1 else -1))*EchangeurAPl"
+       "aques1D1.muf[1]))))"},
+      {kColdViscosityTermSquare,
+       "(max(1E-009, EchangeurAPlaques1D1.muf[1])*EchangeurAPlaques1D1.M)^2"},
+      {kColdHeatByCp,
+       "4.498*(EchangeurAPlaques1D1.lambdaf[1]*(abs(EchangeurAPlaques1D1.qmf[1])^0.8*(ab"
+       "s(EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques1D1.prof[1].cp/EchangeurAPlaques1"
+       "D1.lambdaf[1])^(-0.6)*(noEvent((if EchangeurAPlaques1D1.muf[1]*EchangeurAPlaques"
+       "1D1.prof[1].cp/EchangeurAPlaques1D1.lambdaf[1] > 0 then 1 else -1))*EchangeurAPl"
+       "aques1D1.prof[1].cp))))"},
+      {kColdLossFlowNumerator,
+       "28846.4*((1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1D"
+       "1.qmf[1])^(-0.25))*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1"
+       "D1.quf[1]))"},
+      {kColdLossDensityNumerator,
+       "14423.2*(abs(EchangeurAPlaques1D1.qmf[1])^(-0.097)*EchangeurAPlaques1D1.quf[1]^2"
+       "*(1472.47+0.77*(EchangeurAPlaques1D1.M-1)+104.97*abs(EchangeurAPlaques1D1.qmf[1]"
+       ")^(-0.25)))"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.text, c.model);
+  EXPECT_EQ(std::strlen(kHotLossNumerator.text), 400u);
+}
+
+// Guards the failure path: the first zero denominator ends the link with its report and a
+// ModelError, the temporaries before it are this evaluation's and the rest are untouched; a
+// failing record names its call text on the function stack.
+TEST_F(FirstLink, FailuresReportAndLeaveTheLink) {
+  struct Case {
+    const char* what;
+    std::function<void(FirstLink&)> spoil;
+    std::string report;
+    int firstUnwritten;  // temporary, or -m for record m
+  };
+  const std::string e1 = "EchangeurAPlaques1D1.";
+  const Case cases[] = {
+      {"VanneSerie1's density square", [](FirstLink& t) { t.H(306) = 0.0; },
+       Division("1.0", "(VanneSerie1.pro.d^2)^2"), 117},
+      {"PerteDP4's divisor", [](FirstLink& t) { t.H(74) = 0.0; },
+       Division("1.0", "(2.0*(PerteDP4.A^2*PerteDP4.pro.d))^2"), 163},
+      {"pump 2 running at no speed",
+       [](FirstLink& t) {
+         t.H(154) = 1.0;
+         t.W[1150] = 0.0;
+       },
+       Division("PompeCentrifugeDyn2.Qv_a*PompeCentrifugeDyn2.Qv_a", "PompeCentrifugeDyn2.w_a"),
+       42},
+      {"pump 2's 1 + tan^2", [](FirstLink& t) { t.H(176) = 0.0; },
+       Division(kPump2CurveNumerator.text, "(1+tan(PompeCentrifugeDyn2.theta)^2)^2"), 55},
+      {"zero lambdac[1] with flow",
+       [](FirstLink& t) {
+         t.H(105) = 0.0;
+         t.W[489] = 0.0;
+       },
+       Division(e1 + "muc[1]*" + e1 + "proc[1].cp", e1 + "lambdac[1]"), 196},
+      {"zero proc[1].d with flow",
+       [](FirstLink& t) {
+         t.H(105) = 0.0;
+         t.W[510] = 0.0;
+       },
+       Division(kHotLossNumerator.text, e1 + "proc[1].d"), 180},
+      {"zero wall sum", [](FirstLink& t) { t.H(270) = 0.0; }, Division("1.0", kWallSquare), 192},
+      {"PompeCentrifugeDyn1's fluid number", [](FirstLink& t) { t.DP[169] = 99.0; },
+       "ThermoSysPro.Properties.Fluid.Ph:derf(PompeCentrifugeDyn1.Pm, PompeCentrifugeDyn1.h, "
+       "PompeCentrifugeDyn1.mode, PompeCentrifugeDyn1.fluid, 1, 0)",
+       -7},
+  };
+  const std::vector<double> W0 = W, DP0 = DP;
+  const std::vector<double> H0(HelperVar(call.data.get()), HelperVar(call.data.get()) + 352);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W = W0;
+    DP = DP0;
+    std::copy(H0.begin(), H0.end(), HelperVar(call.data.get()));
+    log.Clear();
+    c.spoil(*this);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(log.Contains(c.report)) << log.Messages().front().text;
+    if (c.firstUnwritten < 0) {
+      EXPECT_TRUE(log.Contains("The stack of functions is:"));
+      for (int m = 1; m <= 70; ++m)
+        EXPECT_EQ(Unwritten(D(m)[0]), m >= -c.firstUnwritten) << "record " << m;
+      EXPECT_TRUE(Unwritten(T(1)));
+    } else {
+      EXPECT_TRUE(Unwritten(T(c.firstUnwritten)));
+      EXPECT_FALSE(Unwritten(T(c.firstUnwritten - 1)));
+      EXPECT_TRUE(Unwritten(T(250)));
+    }
+    EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
+  }
+}
+
+// Guards the limiter factors and the refresh of their lower relations: a stored upper relation
+// leaves the lower one untouched; otherwise its scale, crossing and indicators follow the
+// input, the state decides the factor, and only at events is the relation itself evaluated.
+TEST_F(FirstLink, LimiterFactorsRefreshTheLowerRelation) {
+  ModelNamedAreas& r = call.named();
+  const double minval = DP[844];
+  // Upper relation of Limiteur1 stored true.
+  H(88) = 1.0;
+  Z[54] = Z[55] = 123.0;
+  r.relationValue[28] = 77.0;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(T(111), 0.0);
+  EXPECT_EQ(Z[54], 123.0);
+  EXPECT_EQ(Z[55], 123.0);
+  EXPECT_EQ(r.relationValue[28], 77.0);
+  // Stored false, between events: the state as the last event left it decides.
+  H(88) = 0.0;
+  W[1533] = minval + 0.5;
+  r.relationHysteresis[28] = 0.25;
+  for (int state : {1, 0}) {
+    r.relationState[28] = state;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(T(111), state != 0 ? 0.0 : 1.0);
+    EXPECT_EQ(r.relationState[28], state);
+    EXPECT_EQ(Z[54], (W[1533] - minval) - 0.25);
+    EXPECT_EQ(Z[55], Z[54]);
+    EXPECT_EQ(r.relationActive[28], 1);
+  }
+  // The scale of the relation's left side.
+  const struct { double x, scale; } scales[] = {
+      {0.5, 1.0}, {-1.0, 1.0}, {5.0, 5.0}, {-3.0, 3.0}, {std::nan(""), 1.0}};
+  for (const auto& c : scales) {
+    W[1533] = c.x;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(r.relationScale[28], c.scale) << c.x;
+  }
+  // At an event the relation is evaluated again: an input above minval makes it false.
+  W[1533] = minval + 0.5;
+  r.relationState[28] = 1;
+  call.head().eventActive = 1;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(r.relationState[28] & 1, 0);
+  EXPECT_EQ(T(111), 1.0);
+  // The other two limiters: relations 24 and 26 behind the stored relations 23 and 25.
+  call.head().eventActive = 0;
+  H(86) = 1.0;
+  H(87) = 1.0;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(T(113), 0.0);
+  EXPECT_EQ(T(137), 0.0);
 }
 
 }  // namespace
