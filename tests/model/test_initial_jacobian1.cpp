@@ -16,9 +16,7 @@
 #include "media/water_if97.h"
 #include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
-#include "model/system_init2.h"
-#include "model_fixture.h"
-#include "source/timeevents.h"
+#include "initial_jacobian_fixture.h"
 
 namespace {
 
@@ -31,67 +29,12 @@ using modeltest::ModelCall;
 // A value no statement computes: marks the places a link must not write.
 const double Sentinel = -7.125e299;
 
-void BlocksBefore(MODEL_BLOCK_PARAMS) {
-  if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-  dsmodelParameters(MODEL_BLOCK_ARGS);
-  dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-  dsmodelStartValues(MODEL_BLOCK_ARGS);
-  dsmodelStartRelations(MODEL_BLOCK_ARGS);
-  dsmodelInitialEquations(MODEL_BLOCK_ARGS);
-}
-
-// The property states of the records, as their table gives them: pressure, enthalpy, mode
-// (negative: the parameter DP[-mode]) and fluid (-1: water and steam).
-struct State {
-  int p;
-  VariableRef h;
-  int mode;
-  int fluid;
-};
-constexpr State kStates[35] = {
-    {795, XRef(25), 691, -1},    {791, XRef(21), 691, -1},    {786, XRef(16), 690, -1},
-    {1117, XRef(33), 1087, 169}, {1172, XRef(35), 1142, 364}, {790, XRef(20), 690, -1},
-    {794, XRef(24), 691, -1},    {789, XRef(19), 690, -1},    {793, XRef(23), 691, -1},
-    {788, XRef(18), 690, -1},    {792, XRef(22), 691, -1},    {787, XRef(17), 690, -1},
-    {2349, WRef(202), 2338, 1030}, {1308, WRef(1309), 1296, 771}, {384, WRef(163), 373, 90},
-    {1483, WRef(18), 1472, 819}, {503, XRef(10), 403, -1},    {502, XRef(9), 403, -1},
-    {501, XRef(8), 403, -1},     {500, XRef(7), 403, -1},     {499, XRef(6), 403, -1},
-    {504, XRef(11), 404, -1},    {508, XRef(15), 404, -1},    {505, XRef(12), 404, -1},
-    {506, XRef(13), 404, -1},    {507, XRef(14), 404, -1},    {1227, XRef(37), 1197, 559},
-    {55, WRef(56), 43, 12},      {1277, WRef(14), 1266, 761}, {182, WRef(202), -1021, -1},
-    {249, WRef(195), 245, 54},   {85, WRef(22), 81, 17},      {278, WRef(171), 274, 60},
-    {219, WRef(198), 215, 48},   {340, WRef(309), 336, 74},
-};
-
-// The valve densities, which a later pass of the residual evaluation writes.
-constexpr int kValveDensities[] = {87, 221, 251, 280, 342};
-
-// The initial call up to the initial equations, the unknowns at their start values and one
-// residual evaluation with the valve terms; then Run() calls the chain from link 1 on a
-// matrix full of the sentinel.
+// The iterate of the chain's tests; Run() calls the chain from link 1 on a matrix full of the
+// sentinel.
 class FirstLink : public ::testing::Test {
  public:
   void SetUp() override {
-    call.PrepareInitialCall(2);
-    call.DUSER[2] = NoTimeEvent;
-    ASSERT_TRUE(call.RunBlock(BlocksBefore));
-    for (const Initial2Unknown& u : kInitial2Unknowns)
-      (u.slot.array == ModelArray::X ? X : W)[u.slot.index] = u.start;
-    // Slots of the records and valve densities that no residual statement writes yet keep
-    // their zero starts: they get plausible values of the plant.
-    for (const State& s : kStates) {
-      if (W[s.p] == 0.0) W[s.p] = 3.0e5;
-      double& h = (s.h.array == ModelArray::X ? X : W)[s.h.index];
-      if (h == 0.0) h = 6.0e4;
-    }
-    for (int w : kValveDensities)
-      if (W[w] == 0.0) W[w] = 995.0;
-    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      EXPECT_EQ(dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, matrix.data(), 101), 0);
-      InitialChainTerms(MODEL_BLOCK_ARGS);
-    }));
-    if (H(258) == 0.0) PerteDP1LawValues();
-    call.head().eventActive = 0;
+    ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
     log.Clear();
   }
   // Temporaries 1 to 260 and all records to the sentinel, then link 1 and the chain after it.
@@ -103,18 +46,6 @@ class FirstLink : public ::testing::Test {
     return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
       result = dsmodelInitialJacobian(MODEL_BLOCK_ARGS, matrix.data(), InitialJacobianSize);
     });
-  }
-  // PerteDP1's friction-law values, which a later stretch of the residual evaluation writes:
-  // its own flow and parameters, an area of 0.1 m and the pipe's density.
-  void PerteDP1LawValues() {
-    const double Q = W[51], eps = DP[13], area = 0.1 * 0.1, d = 995.0;
-    H(254) = std::fabs(Q);
-    H(255) = H(254) > eps ? 1.0 : 0.0;
-    H(256) = W[48] * (IsTrue(H(255)) ? Q * H(254) : Q * eps);
-    H(257) = area;
-    H(258) = 2.0 * area * d;
-    H(259) = 1.0 / H(258);
-    H(260) = DP[11] - DP[10];
   }
   double& T(int k) { return MIDAt(call.data.get(), InitialJacobianTempMID - 1 + k); }
   double* D(int m) {
@@ -170,13 +101,13 @@ TEST_F(FirstLink, RecordsAreTheDerivativesOfTheirStates) {
   const struct { double pressureFactor, enthalpyShift; } points[] = {
       {1.0, 0.0}, {1.04, 4000.0}, {0.95, -3000.0}};
   for (const auto& point : points) {
-    for (const State& s : kStates) {
+    for (const modeltest::JacobianState& s : modeltest::kJacobianStates) {
       W[s.p] = W0[s.p] * point.pressureFactor;
       h(W, X, s.h) = h(W0, X0, s.h) + point.enthalpyShift;
     }
     ASSERT_TRUE(Run()) << log.Messages().back().text;
     for (int i = 0; i < 35; ++i) {
-      const State& s = kStates[i];
+      const modeltest::JacobianState& s = modeltest::kJacobianStates[i];
       const double p = W[s.p], hv = h(W, X, s.h);
       const int mode = static_cast<int>(s.mode < 0 ? DP[-s.mode] : W[s.mode]);
       const int fluid = s.fluid < 0 ? 0 : static_cast<int>(DP[s.fluid]);
