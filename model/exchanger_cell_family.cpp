@@ -71,7 +71,7 @@ double HeatByRatio(const CellSide& s, const CellInputs& in, double x, const char
   const double ratioPower = RatioPower(s, ratio, RatioSlopeExponent);
   const double flowPower = FlowPower(s, std::fabs(W[s.qm]), FlowExponent, "0.8");
   const double lambda = W[s.lambda];
-  return SafeDivide(HeatRatioSlope * (lambda * (flowPower * (ratioPower * (sign * x)))), text,
+  return SafeDivide(((((HeatRatioSlope * lambda) * flowPower) * ratioPower) * sign) * x, text,
                     lambda, s.texts.conductivity);
 }
 
@@ -88,7 +88,8 @@ double HeatByConductivity(const CellSide& s, const CellInputs& in) {
   const double slopeFlowPower = FlowPower(s, absFlow, FlowExponent, "0.8");
   const double lambda = W[s.lambda];
   const double second = SafeDivide(
-      RatioExponent * (lambda * (slopeFlowPower * (ratioSlopePower * (sign * (W[s.mu] * W[s.cp]))))),
+      (((((RatioExponent * lambda) * slopeFlowPower) * ratioSlopePower) * sign) * W[s.mu]) *
+          W[s.cp],
       s.texts.conductivitySlope, lambda * lambda, s.texts.conductivitySquare);
   const double flowPower = FlowPower(s, absFlow, FlowExponent, "0.8");
   const double ratioPower = RatioPower(s, ratio, RatioExponent, "0.4");
@@ -127,15 +128,16 @@ double LossByFlow(const CellSide& s, const CellInputs& in) {
   const double velocitySquare = W[s.qu] * W[s.qu];
   double numerator;
   if (s.kind == CellSideKind::Cold) {
-    numerator = LossScale * (LossFlowExponent * (factor * (velocitySquare * (flowSlopePower *
-                                                                             firstSign))) -
-                             LossFactorSlope * ((flowPower * velocitySquare) *
-                                                (factorSlopePower * secondSign)));
+    numerator = LossScale * (((LossFlowExponent * factor) * velocitySquare) * flowSlopePower *
+                                 firstSign -
+                             ((LossFactorSlope * flowPower) * velocitySquare) * factorSlopePower *
+                                 secondSign);
   } else {
-    const double scale = in.DP[s.c1] * LossScale;
-    numerator =
-        LossFlowExponent * (factor * (velocitySquare * (scale * (flowSlopePower * firstSign)))) -
-        LossFactorSlope * (((scale * flowPower) * velocitySquare) * (factorSlopePower * secondSign));
+    const double c1 = in.DP[s.c1];
+    numerator = (((LossFlowExponent * factor) * velocitySquare) * c1) * LossScale *
+                    flowSlopePower * firstSign -
+                (((LossFactorSlope * c1) * LossScale) * flowPower) * velocitySquare *
+                    factorSlopePower * secondSign;
   }
   return SafeDivide(numerator, s.texts.lossFlowSlope, W[s.d], s.texts.density);
 }
@@ -149,8 +151,8 @@ double LossByVelocity(const CellSide& s, const CellInputs& in) {
   const double factor = LossFactor(W, s.M, FlowPower(s, absFlow, FactorExponent, "-0.25"));
   const double numerator =
       s.kind == CellSideKind::Cold
-          ? LossVelocitySlope * (factor * (flowPower * W[s.qu]))
-          : 2.0 * (factor * (((in.DP[s.c1] * LossScale) * flowPower) * W[s.qu]));
+          ? ((LossVelocitySlope * factor) * flowPower) * W[s.qu]
+          : ((((2.0 * factor) * in.DP[s.c1]) * LossScale) * flowPower) * W[s.qu];
   return SafeDivide(numerator, s.texts.lossVelocitySlope, W[s.d], s.texts.density);
 }
 
@@ -164,7 +166,7 @@ double LossByDensity(const CellSide& s, const CellInputs& in) {
   const double velocitySquare = W[s.qu] * W[s.qu];
   const double numerator =
       s.kind == CellSideKind::Cold
-          ? LossScale * ((flowPower * velocitySquare) * factor)
+          ? ((LossScale * flowPower) * velocitySquare) * factor
           : (((in.DP[s.c1] * LossScale) * flowPower) * velocitySquare) * factor;
   return -SafeDivide(numerator, s.texts.lossDensitySlope, W[s.d] * W[s.d],
                      s.texts.densitySquare);

@@ -12,7 +12,8 @@
 // partials of h and dp, each 0.0 without any evaluation while the stored flag z is not 0.0 (a
 // NaN flag counts as set), and the seeded transport derivatives of the side's properties;
 // each one evaluates its divisions and powers in the order of the generated code, with the
-// model's texts, so that the first failure is the one the model reports.
+// model's texts, so that the first failure is the one the model reports, and multiplies its
+// factors left to right as the formulas are written (a square qu^2 is the product qu qu).
 //
 // The rest of a chain (products with the exchange coefficient's derivatives, the flow ratio's
 // derivative, the pressure paths) is written in the links over the descriptors' places, since
@@ -60,12 +61,13 @@ struct CellSide {
   CellSideTexts texts;
 };
 
-// The cell sides the links of the initial chain differentiate: EchangeurAPlaques1D1 (D1)
-// hot cells 2 to 5 and cold cells 2 to 5, EchangeurAPlaques1D2 (D2) cells 1 and 2.
+// The cell sides of both exchangers: EchangeurAPlaques1D1 (D1) and EchangeurAPlaques1D2 (D2),
+// hot side c and cold side f, cells 1 to 5.
 enum CellSideId {
-  D1c2, D1c3, D1c4, D1c5,
-  D1f2, D1f3, D1f4, D1f5,
-  D2c1, D2c2, D2f1, D2f2,
+  D1c1, D1c2, D1c3, D1c4, D1c5,
+  D1f1, D1f2, D1f3, D1f4, D1f5,
+  D2c1, D2c2, D2c3, D2c4, D2c5,
+  D2f1, D2f2, D2f3, D2f4, D2f5,
   CellSideCount
 };
 
@@ -169,18 +171,26 @@ enum ExchangerId { Exchanger1, Exchanger2, ExchangerCount };
 // The stored ddp/dqm numerators: the model keeps the first 397 characters and "...".
 #define ZEN_FAMILY_CUT(NAME, EX, S, I) \
   inline constexpr auto NAME = StoredText(ZEN_FAMILY_LOSS_FLOW_TEXT(EX, S, I));
+ZEN_FAMILY_CUT(kLossFlowD1c1, ZEN_FAMILY_D1, c, 1)
 ZEN_FAMILY_CUT(kLossFlowD1c2, ZEN_FAMILY_D1, c, 2)
 ZEN_FAMILY_CUT(kLossFlowD1c3, ZEN_FAMILY_D1, c, 3)
 ZEN_FAMILY_CUT(kLossFlowD1c4, ZEN_FAMILY_D1, c, 4)
 ZEN_FAMILY_CUT(kLossFlowD1c5, ZEN_FAMILY_D1, c, 5)
+ZEN_FAMILY_CUT(kLossFlowD1f1, ZEN_FAMILY_D1, f, 1)
 ZEN_FAMILY_CUT(kLossFlowD1f2, ZEN_FAMILY_D1, f, 2)
 ZEN_FAMILY_CUT(kLossFlowD1f3, ZEN_FAMILY_D1, f, 3)
 ZEN_FAMILY_CUT(kLossFlowD1f4, ZEN_FAMILY_D1, f, 4)
 ZEN_FAMILY_CUT(kLossFlowD1f5, ZEN_FAMILY_D1, f, 5)
 ZEN_FAMILY_CUT(kLossFlowD2c1, ZEN_FAMILY_D2, c, 1)
 ZEN_FAMILY_CUT(kLossFlowD2c2, ZEN_FAMILY_D2, c, 2)
+ZEN_FAMILY_CUT(kLossFlowD2c3, ZEN_FAMILY_D2, c, 3)
+ZEN_FAMILY_CUT(kLossFlowD2c4, ZEN_FAMILY_D2, c, 4)
+ZEN_FAMILY_CUT(kLossFlowD2c5, ZEN_FAMILY_D2, c, 5)
 ZEN_FAMILY_CUT(kLossFlowD2f1, ZEN_FAMILY_D2, f, 1)
 ZEN_FAMILY_CUT(kLossFlowD2f2, ZEN_FAMILY_D2, f, 2)
+ZEN_FAMILY_CUT(kLossFlowD2f3, ZEN_FAMILY_D2, f, 3)
+ZEN_FAMILY_CUT(kLossFlowD2f4, ZEN_FAMILY_D2, f, 4)
+ZEN_FAMILY_CUT(kLossFlowD2f5, ZEN_FAMILY_D2, f, 5)
 
 // ---- The members -----------------------------------------------------------------------------
 
@@ -204,31 +214,52 @@ ZEN_FAMILY_CUT(kLossFlowD2f2, ZEN_FAMILY_D2, f, 2)
    836 + 10 * I, 765, -1, flag, channel, inverse, 0, byP, byH,                              \
    ZEN_FAMILY_TEXTS(ZEN_FAMILY_D2, f, I, kLossFlowD2f##I.text)}
 
+// Per cell: the places of max(1E-009, mu) M, its reciprocal and the flag, then the records by
+// the mean pressure and by the mean enthalpy.
 inline constexpr CellSide kCellSides[CellSideCount] = {
+    ZEN_FAMILY_D1_HOT(1, 103, 104, 105, 41, 42),
     ZEN_FAMILY_D1_HOT(2, 100, 101, 102, 39, 40),
     ZEN_FAMILY_D1_HOT(3, 97, 98, 99, 37, 38),
     ZEN_FAMILY_D1_HOT(4, 94, 95, 96, 35, 36),
     ZEN_FAMILY_D1_HOT(5, 91, 92, 93, 33, 34),
+    ZEN_FAMILY_D1_COLD(1, 107, 108, 109, 43, 44),
     ZEN_FAMILY_D1_COLD(2, 111, 112, 113, 47, 48),
     ZEN_FAMILY_D1_COLD(3, 114, 115, 116, 49, 50),
     ZEN_FAMILY_D1_COLD(4, 117, 118, 119, 51, 52),
     ZEN_FAMILY_D1_COLD(5, 136, 137, 138, 45, 46),
     ZEN_FAMILY_D2_HOT(1, 278, 279, 280, 5, 6),
     ZEN_FAMILY_D2_HOT(2, 45, 46, 47, 23, 24),
+    ZEN_FAMILY_D2_HOT(3, 37, 38, 39, 19, 20),
+    ZEN_FAMILY_D2_HOT(4, 29, 30, 31, 15, 16),
+    ZEN_FAMILY_D2_HOT(5, 20, 21, 22, 11, 12),
     ZEN_FAMILY_D2_COLD(1, 2, 3, 4, 3, 4),
     ZEN_FAMILY_D2_COLD(2, 6, 7, 8, 21, 22),
+    ZEN_FAMILY_D2_COLD(3, 9, 10, 11, 17, 18),
+    ZEN_FAMILY_D2_COLD(4, 12, 13, 14, 13, 14),
+    ZEN_FAMILY_D2_COLD(5, 15, 16, 17, 1, 2),
 };
 
-// The walls of the cells the links read: EchangeurAPlaques1D1 cells 2 to 5 (index 0 to 3),
-// EchangeurAPlaques1D2 cells 1 and 2.
-enum CellWallId { D1Wall2, D1Wall3, D1Wall4, D1Wall5, D2Wall1, D2Wall2, CellWallCount };
+// The walls of the cells, EchangeurAPlaques1D1 then EchangeurAPlaques1D2, cells 1 to 5.
+enum CellWallId {
+  D1Wall1, D1Wall2, D1Wall3, D1Wall4, D1Wall5,
+  D2Wall1, D2Wall2, D2Wall3, D2Wall4, D2Wall5,
+  CellWallCount
+};
+// hc[I] = W[421 + I], hf[I] = W[426 + I] (D1); W[708 + I], W[713 + I] (D2).
+#define ZEN_FAMILY_WALL(EX, base, I, product, sum, inverse, exchange, difference) \
+  {product, sum, inverse, exchange, difference, base + I, base + 5 + I,             \
+   ZEN_FAMILY_WALL_SQUARE(EX, I)}
 inline constexpr CellWall kCellWalls[CellWallCount] = {
-    {120, 122, 123, 124, 125, 423, 428, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D1, 2)},
-    {126, 127, 128, 129, 130, 424, 429, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D1, 3)},
-    {131, 132, 133, 134, 135, 425, 430, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D1, 4)},
-    {140, 141, 142, 143, 144, 426, 431, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D1, 5)},
-    {281, 282, 283, 284, 285, 709, 714, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D2, 1)},
-    {48, 49, 50, 51, 52, 710, 715, ZEN_FAMILY_WALL_SQUARE(ZEN_FAMILY_D2, 2)},
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D1, 421, 1, 269, 270, 271, 272, 273),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D1, 421, 2, 120, 122, 123, 124, 125),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D1, 421, 3, 126, 127, 128, 129, 130),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D1, 421, 4, 131, 132, 133, 134, 135),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D1, 421, 5, 140, 141, 142, 143, 144),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D2, 708, 1, 281, 282, 283, 284, 285),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D2, 708, 2, 48, 49, 50, 51, 52),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D2, 708, 3, 40, 41, 42, 43, 44),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D2, 708, 4, 32, 33, 34, 35, 36),
+    ZEN_FAMILY_WALL(ZEN_FAMILY_D2, 708, 5, 23, 25, 26, 27, 28),
 };
 
 inline constexpr ExchangerStore kExchangerStores[ExchangerCount] = {
