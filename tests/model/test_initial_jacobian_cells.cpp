@@ -511,6 +511,78 @@ TEST_F(CellLinks, MembersAgainstTheResidualStatements) {
   }
 }
 
+// Guards the links' own products: a term that is the derivative of a residual quantity (a flow
+// ratio qm, a heat flow dW) by one variable agrees with a central difference of the residual
+// statements that compute it: the flows' magnitudes and ratios, the walls' product and rest.
+TEST_F(CellLinks, TermsAgainstTheResidualStatements) {
+  const ExchangerPass1Member& x1 = kExchangerPass1[Exchanger1Pass1];
+  const ExchangerPass1Member& x2 = kExchangerPass1[Exchanger2Pass1];
+  auto step = [](Pass1Op op, Pass1Side side, int cell) {
+    return Pass1Step{op, side, cell - 1, -1, -1, -1, -1};
+  };
+  const Pass1Side hot = Pass1Side::Hot, cold = Pass1Side::Cold;
+  auto ratio = [&](Pass1Side side, int cell) {
+    return std::vector<Pass1Step>{step(Pass1Op::AbsFlow, side, cell),
+                                  step(Pass1Op::Ratio, side, cell)};
+  };
+  auto wall = [&](int cell) {
+    return std::vector<Pass1Step>{step(Pass1Op::WallProduct, cold, cell),
+                                  step(Pass1Op::WallRest, cold, cell)};
+  };
+  auto qm = [](const ExchangerPass1Member& x, Pass1Side side, int cell) {
+    return x.cells[static_cast<int>(side)][cell - 1].qm;
+  };
+  const struct {
+    int term;
+    const ExchangerPass1Member& x;
+    std::vector<Pass1Step> statements;
+    int out, in;
+  } cases[] = {
+      {329, x1, ratio(hot, 3), qm(x1, hot, 3), kCellSides[D1c3].mu},    // H5
+      {336, x1, ratio(hot, 3), qm(x1, hot, 3), 166},                    // H12
+      {341, x1, wall(3), x1.walls[2].dW, kCellWalls[D1Wall3].hc},       // X5
+      {356, x1, wall(3), x1.walls[2].dW, kCellWalls[D1Wall3].hf},       // C2
+      {372, x1, ratio(cold, 3), qm(x1, cold, 3), kCellSides[D1f3].mu},  // C17
+      {377, x1, ratio(cold, 3), qm(x1, cold, 3), 451},                  // C19
+      {500, x1, ratio(cold, 5), qm(x1, cold, 5), kCellSides[D1f5].mu},  // F5
+      {519, x1, wall(5), x1.walls[4].dW, kCellWalls[D1Wall5].hf},
+      {542, x1, wall(5), x1.walls[4].dW, kCellWalls[D1Wall5].hc},
+      {588, x2, ratio(hot, 1), qm(x2, hot, 1), 174},
+      {600, x2, ratio(hot, 1), qm(x2, hot, 1), kCellSides[D2c1].mu},
+      {614, x2, wall(1), x2.walls[0].dW, kCellWalls[D2Wall1].hc},
+      {641, x2, wall(1), x2.walls[0].dW, kCellWalls[D2Wall1].hf},
+      {653, x2, ratio(cold, 1), qm(x2, cold, 1), kCellSides[D2f1].mu},
+      {656, x2, ratio(cold, 1), qm(x2, cold, 1), 738},
+      {688, x2, ratio(hot, 2), qm(x2, hot, 2), kCellSides[D2c2].mu},
+      {707, x2, wall(2), x2.walls[1].dW, kCellWalls[D2Wall2].hc},
+      {732, x2, wall(2), x2.walls[1].dW, kCellWalls[D2Wall2].hf},
+  };
+  auto evaluate = [&](const ExchangerPass1Member& x, const std::vector<Pass1Step>& steps,
+                      int out) {
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      for (const Pass1Step& s : steps) ExchangerPass1Statement(x, s, modelData, X, W, DP, Z, IUSER);
+    }));
+    return W[out];
+  };
+  ASSERT_TRUE(Run(dsmodelInitialJacobian));
+  std::vector<double> terms;
+  for (const auto& c : cases) terms.push_back(T(c.term));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const double v = W[c.in], h = 1e-6 * std::fabs(v);
+    W[c.in] = v + h;
+    const double up = evaluate(c.x, c.statements, c.out);
+    W[c.in] = v - h;
+    const double down = evaluate(c.x, c.statements, c.out);
+    W[c.in] = v;
+    evaluate(c.x, c.statements, c.out);
+    const double q = (up - down) / (2 * h);
+    EXPECT_NE(terms[i], 0.0) << "#" << c.term;
+    EXPECT_NEAR(terms[i], q, 1e-6 * std::fabs(q)) << "#" << c.term;
+  }
+}
+
 // Guards the places: the family reads the flags, ratios, flows and walls where the residual
 // evaluation writes them.
 TEST(CellFamily, PlacesAreTheResidualEvaluations) {
