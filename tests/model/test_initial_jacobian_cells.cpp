@@ -58,29 +58,33 @@ double ZEN_REAL(ZEN_VISC_DERF)(double, double, double, double, const if97::Frame
 double ZEN_REAL(ZEN_COND_DERF)(double, double, double, double, const if97::Frame*);
 double __real_pow(double, double);
 
-double ZEN_WRAP(ZEN_VISC_DERF)(double d, double T, double dSeed, double TSeed,
-                               const if97::Frame* f) {
-  const bool outer = record::depth == 0;
-  const std::string text = outer ? record::StackText() : "";
+}
+
+namespace record {
+// The wrapped call, recorded after it returns when it is not inside another wrapped call.
+using Slope = double (*)(double, double, double, double, const if97::Frame*);
+double Recorded(Slope real, bool viscosity, double d, double T, double dSeed, double TSeed,
+                const if97::Frame* f) {
+  const bool outer = depth == 0;
+  const std::string text = outer ? StackText() : "";
   double v;
   {
-    const record::Inside inside;
-    v = ZEN_REAL(ZEN_VISC_DERF)(d, T, dSeed, TSeed, f);
+    const Inside inside;
+    v = real(d, T, dSeed, TSeed, f);
   }
-  if (outer) record::calls.push_back({text, true, d, T, dSeed, TSeed, v});
+  if (outer) calls.push_back({text, viscosity, d, T, dSeed, TSeed, v});
   return v;
+}
+}  // namespace record
+
+extern "C" {
+double ZEN_WRAP(ZEN_VISC_DERF)(double d, double T, double dSeed, double TSeed,
+                               const if97::Frame* f) {
+  return record::Recorded(ZEN_REAL(ZEN_VISC_DERF), true, d, T, dSeed, TSeed, f);
 }
 double ZEN_WRAP(ZEN_COND_DERF)(double d, double T, double dSeed, double TSeed,
                                const if97::Frame* f) {
-  const bool outer = record::depth == 0;
-  const std::string text = outer ? record::StackText() : "";
-  double v;
-  {
-    const record::Inside inside;
-    v = ZEN_REAL(ZEN_COND_DERF)(d, T, dSeed, TSeed, f);
-  }
-  if (outer) record::calls.push_back({text, false, d, T, dSeed, TSeed, v});
-  return v;
+  return record::Recorded(ZEN_REAL(ZEN_COND_DERF), false, d, T, dSeed, TSeed, f);
 }
 double __wrap_pow(double a, double b) {
   if (record::depth == 0) record::powers.push_back({a, b});
