@@ -172,28 +172,31 @@ double LossByDensity(const CellSide& s, const CellInputs& in) {
                      s.texts.densitySquare);
 }
 
+namespace {
+
+// A seeded transport derivative at the side's (d, T) under its call text.
+using TransportSlope = double (*)(double, double, double, double, const if97::Frame*);
+double AtSide(const CellSide& s, const double* W, const char* callText, TransportSlope slope,
+              double dSeed, double TSeed) {
+  return TransportDerivative(callText,
+                             [&] { return slope(W[s.d], W[s.T], dSeed, TSeed, nullptr); });
+}
+
+}  // namespace
+
 double ViscosityByDensity(const CellSide& s, const double* W) {
-  return TransportDerivative(s.texts.viscosityByDensity, [&] {
-    return Transport::visc_dT_derf(W[s.d], W[s.T], 1.0, 0.0);
-  });
+  return AtSide(s, W, s.texts.viscosityByDensity, Transport::visc_dT_derf, 1.0, 0.0);
 }
-
 double ViscosityByTemperature(const CellSide& s, const double* W) {
-  return TransportDerivative(s.texts.viscosityByTemperature, [&] {
-    return Transport::visc_dT_derf(W[s.d], W[s.T], 0.0, 1.0);
-  });
+  return AtSide(s, W, s.texts.viscosityByTemperature, Transport::visc_dT_derf, 0.0, 1.0);
 }
-
 double ConductivityByDensity(const CellSide& s, const double* W) {
-  return TransportDerivative(s.texts.conductivityByDensity, [&] {
-    return Transport::cond_industrial_dT_derf(W[s.d], W[s.T], 1.0, 0.0);
-  });
+  return AtSide(s, W, s.texts.conductivityByDensity, Transport::cond_industrial_dT_derf, 1.0,
+                0.0);
 }
-
 double ConductivityByTemperature(const CellSide& s, const double* W) {
-  return TransportDerivative(s.texts.conductivityByTemperature, [&] {
-    return Transport::cond_industrial_dT_derf(W[s.d], W[s.T], 0.0, 1.0);
-  });
+  return AtSide(s, W, s.texts.conductivityByTemperature, Transport::cond_industrial_dT_derf,
+                0.0, 1.0);
 }
 
 // ---- Static checks ---------------------------------------------------------------------------
