@@ -2,7 +2,7 @@
 // family they are written in, on the real record after one residual evaluation at the
 // unknowns' start values and link 1. The transport derivatives and pow are wrapped at link
 // time (the CMake rule names them) to record each call with the call text on the function
-// stack, its arguments and its result.
+// stack, its arguments and its result; link 4 is wrapped to end the chain after link 3.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +89,13 @@ double ZEN_WRAP(ZEN_COND_DERF)(double d, double T, double dSeed, double TSeed,
 double __wrap_pow(double a, double b) {
   if (record::depth == 0) record::powers.push_back({a, b});
   return __real_pow(a, b);
+}
+// The chain ends after link 3: what is recorded is links 1 to 3's.
+int ZEN_WRAP(ZEN_INITIAL_CHAIN_LINK4)(CHAIN_LINK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  (void)jacobian;
+  (void)n;
+  return 0;
 }
 }
 
