@@ -7,6 +7,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "model/init2_structure.h"
+#include "model/system_init2.h"
 #include "solvers/kavnl_internal.h"
 
 namespace jacobiantest {
@@ -109,6 +111,35 @@ const char* FaultText(Fault f) {
 }
 
 }  // namespace
+
+System Initial2System(ChainLink entry) {
+  const NonlinearSystemTable<InitialSystem2Size>& t = InitialSystem2Table;
+  System s;
+  s.n = InitialSystem2Size;
+  for (int j = 0; j < s.n; ++j) {
+    s.slots.push_back(t.unknowns[j].slot);
+    s.nominals.push_back(t.nominals[j]);
+    s.names.push_back(t.names[j]);
+  }
+  s.matrix = [](ModelCall& c) { return NonlinearSystemOf(c.data.get(), SystemInitial2).jacobian; };
+  s.residuals = [matrix = s.matrix](ModelCall& c, double* r) {
+    int link = 0;
+    const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      link = kInitialSystem2.chain(MODEL_BLOCK_ARGS, matrix(c), InitialSystem2Size);
+      if (link == 0) kInitialSystem2.residuals(MODEL_BLOCK_ARGS, r);
+    });
+    return ok && link == 0;
+  };
+  s.jacobian = [entry, matrix = s.matrix](ModelCall& c) {
+    if (entry == nullptr) return false;
+    int result = -1;
+    const bool ok = c.RunBlock(
+        [&](MODEL_BLOCK_PARAMS) { result = entry(MODEL_BLOCK_ARGS, matrix(c), InitialSystem2Size); });
+    return ok && result == 0;
+  };
+  s.structural = Initial2IsStructural;
+  return s;
+}
 
 std::vector<double> PointOf(ModelCall& call, const System& system) {
   std::vector<double> x(system.n);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_blocks.h"
 #include "model/sections.h"
 #include "model_fixture.h"
 
@@ -71,6 +72,11 @@ Matrix SolverQuotients(modeltest::ModelCall& call, const System& system,
 // analytic side called; its matrix as it left it. Empty when an evaluation failed.
 Matrix AnalyticMatrix(modeltest::ModelCall& call, const System& system,
                       const std::vector<double>& x);
+
+// initialization.nonlinear[2]: its unknowns, its residual chain and residuals, its matrix in
+// the record and its structure table; entry is the first link of its Jacobian chain (null
+// while there is none: the analytic side then fails).
+System Initial2System(ChainLink entry);
 
 // The slots' values: the point the record stands at.
 std::vector<double> PointOf(modeltest::ModelCall& call, const System& system);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "model/model_blocks.h"
 #include "model/system_init2.h"
 #include "model/system_sim4.h"
+#include "media/water_if97.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
 
@@ -161,6 +163,88 @@ TEST(Initial2Unknowns, NamesSlotsAndNominalsByColumn) {
   }
 }
 
+// ---- The structure against the residuals --------------------------------------------------
+
+// An initial pass at the declared start values, then the system's residual evaluation.
+struct Initial2 {
+  ModelCall call;
+  jacobiantest::System system = jacobiantest::Initial2System(nullptr);
+  Initial2() {
+    call.PrepareInitialCall(2);
+    call.DUSER[2] = NoTimeEvent;
+    EXPECT_TRUE(call.Pass());
+  }
+  std::vector<double> Starts() const {
+    std::vector<double> x;
+    for (const Initial2Unknown& u : kInitial2Unknowns) x.push_back(u.start);
+    return x;
+  }
+  // The residuals at x, NaN where the evaluation wrote none.
+  std::vector<double> Residuals(const std::vector<double>& x) {
+    for (int j = 0; j < InitialSystem2Size; ++j) {
+      VariableRef v = system.slots[j];
+      (v.array == ModelArray::X ? call.X : call.W)[v.index] = x[j];
+    }
+    std::vector<double> r(InitialSystem2Size, NaN);
+    EXPECT_TRUE(system.residuals(call, r.data()));
+    return r;
+  }
+  static bool Written(const std::vector<double>& r) {
+    for (double v : r)
+      if (!std::isnan(v)) return true;
+    return false;
+  }
+};
+
+constexpr const char* kNoResiduals = "the residuals of initialization.nonlinear[2] are not built yet";
+
+// Guards the transcribed structure against the residual evaluation itself: at the declared
+// start values and at a point beside them, every position outside the table has a central
+// difference of exactly 0.0. A column the table omits is named with its row.
+TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
+  Initial2 s;
+  const std::vector<double> starts = s.Starts();
+  if (!Initial2::Written(s.Residuals(starts))) GTEST_SKIP() << kNoResiduals;
+  std::vector<double> beside = starts;
+  for (int j = 0; j < InitialSystem2Size; ++j)
+    beside[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
+  const struct {
+    const char* what;
+    const std::vector<double>& x;
+  } points[] = {{"start values", starts}, {"beside the start values", beside}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.what);
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, s.system, p.x);
+    ASSERT_TRUE(d.ok);
+    const auto findings = jacobiantest::StructureFindings(s.system, d);
+    const auto faults = jacobiantest::Without(findings, Fault::SwitchWithinStep);
+    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(s.system, faults);
+    // A switch within the step outside the table is reported; it says nothing of the table.
+    if (faults.size() != findings.size())
+      std::cout << p.what << ":\n"
+                << jacobiantest::Describe(
+                       s.system, jacobiantest::Without(findings, Fault::ResidualOutsideStructure));
+  }
+}
+
+// Guards the residual order on a sample of rows of different kinds, recomputed from the
+// variables the evaluation left: the energy balance of VolumeA1 (0), the electrical
+// equilibrium of Moteur2 (4), a viscosity of EchangeurAPlaques1D2 (42) and the head of
+// PompeCentrifugeDyn3 (76).
+TEST(Initial2Residuals, SampleRowsFromTheVariables) {
+  Initial2 s;
+  const std::vector<double> r = s.Residuals(s.Starts());
+  if (!Initial2::Written(r)) GTEST_SKIP() << kNoResiduals;
+  const std::vector<double>& W = s.call.W;
+  const std::vector<double>& X = s.call.X;
+  const std::vector<double>& DP = s.call.DP;
+  EXPECT_EQ(r[0], W[21] * W[22] - (W[13] * W[14] + W[17] * W[18]));
+  EXPECT_EQ(r[4], (W[104] * X[1] - W[107]) + DP[26] * X[2]);
+  EXPECT_EQ(r[42], W[771] - ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport::visc_dT(
+                                W[847], W[846]));
+  EXPECT_EQ(r[76], W[1079] - (W[1219] + W[60]));
+}
+
 // ---- The harness on a system whose Jacobian is complete ---------------------------------
 
 // simulation.nonlinear[4]: VanneTOR1 and VanneTOR2 into VolumeC3 and PerteDP7, with its
@@ -210,8 +294,8 @@ struct TankInlet {
 };
 
 // Guards the harness itself: on a Jacobian known to be right it finds nothing against either
-// reference at three points; with one entry sign-flipped, or one entry left unwritten, it
-// names exactly that position.
+// reference at three points; with one entry sign-flipped, one entry left unwritten, or a
+// column missing from the structure, it names exactly that position.
 TEST(JacobianHarness, ProvenOnACompleteJacobian) {
   const std::vector<std::vector<double>> points = {
       {990, 2.0, 3.0, 2e5}, {995, 1.5, 2.5, 1.2e5}, {999, 2.5, 4.0, 1.8e5}};
@@ -233,6 +317,16 @@ TEST(JacobianHarness, ProvenOnACompleteJacobian) {
     auto structure = jacobiantest::StructureFindings(sys, d);
     EXPECT_TRUE(structure.empty()) << jacobiantest::Describe(sys, structure);
 
+    // A table that omits a column of a row: the residuals depend on it, and the analytic
+    // side writes it.
+    jacobiantest::System omitting = sys;
+    omitting.structural = [&sys](int row, int column) {
+      return !(row == 1 && column == 3) && sys.structural(row, column);
+    };
+    EXPECT_EQ(jacobiantest::StructureFindings(omitting, d),
+              (std::vector<Finding>{{1, 3, Fault::ResidualOutsideStructure, 0, 0}}));
+    EXPECT_EQ(jacobiantest::Compare(omitting, x, analytic, d.central, &d.switched, tolerance),
+              (std::vector<Finding>{{1, 3, Fault::OutsideStructure, 0, 0}}));
     // Every written position left alone is reported as not written.
     for (int k = 0; k < 16; ++k) {
       const int row = k % 4, column = k / 4;
@@ -245,7 +339,7 @@ TEST(JacobianHarness, ProvenOnACompleteJacobian) {
     }
     // A sign flipped in one entry of each row is reported (the flow's entries of the loss
     // and density rows are below the references' rounding).
-    for (const std::pair<int, int> rc : {std::pair<int, int>{0, 0}, {1, 3}, {2, 3}, {3, 0}}) {
+    for (const std::pair<int, int>& rc : {std::pair<int, int>{0, 0}, {1, 3}, {2, 3}, {3, 0}}) {
       jacobiantest::Matrix flipped = analytic;
       flipped[rc.second * 4 + rc.first] *= -1.0;
       EXPECT_EQ(jacobiantest::Compare(sys, x, flipped, d.central, &d.switched, tolerance),
