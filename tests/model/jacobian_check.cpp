@@ -94,9 +94,13 @@ std::vector<double> RowScales(const System& system, const std::vector<double>& x
   return scales;
 }
 
+double Floor(const Tolerance& t, double scale, double rowScale) {
+  return t.noise * rowScale / (t.step * scale);
+}
+
 bool Agree(double a, double q, const Tolerance& t, double scale, double rowScale) {
   return std::fabs(a - q) <=
-         t.relative * std::max(std::fabs(a), std::fabs(q)) + t.noise * rowScale / (t.step * scale);
+         t.relative * std::max(std::fabs(a), std::fabs(q)) + Floor(t, scale, rowScale);
 }
 
 const char* FaultText(Fault f) {
@@ -239,6 +243,16 @@ std::vector<Finding> Compare(const System& system, const std::vector<double>& x,
       }
     }
   return findings;
+}
+
+std::vector<double> Resolution(const System& system, const std::vector<double>& x,
+                               const Matrix& reference, Tolerance tolerance) {
+  const int n = system.n;
+  const std::vector<double> rows = RowScales(system, x, reference, nullptr);
+  std::vector<double> floors(n * n);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) floors[j * n + i] = Floor(tolerance, Scale(system, x, j), rows[i]);
+  return floors;
 }
 
 std::vector<Finding> StructureFindings(const System& system, const Differences& d) {

@@ -118,6 +118,11 @@ std::vector<Finding> Compare(const System& system, const std::vector<double>& x,
                              const Matrix& analytic, const Matrix& reference,
                              const std::vector<bool>* switched, Tolerance tolerance);
 
+// The absolute part of the bound at each position, noise R_i / (step s_j): an entry no larger
+// cannot be told from 0 by the reference.
+std::vector<double> Resolution(const System& system, const std::vector<double>& x,
+                               const Matrix& reference, Tolerance tolerance);
+
 // The structure from the residuals alone: every position outside the structure with a
 // nonzero central difference, and every switch within the step outside it.
 std::vector<Finding> StructureFindings(const System& system, const Differences& d);

@@ -3,7 +3,9 @@
 // checking harness of the analytic Jacobians, proven on a system whose Jacobian is complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -14,7 +16,7 @@
 #include "model/init2_structure.h"
 #include "model/model_blocks.h"
 #include "model/system_init2.h"
-#include "model/system_sim4.h"
+#include "model/system_init3.h"
 #include "media/water_if97.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
@@ -247,75 +249,97 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
 
 // ---- The harness on a system whose Jacobian is complete ---------------------------------
 
-// simulation.nonlinear[4]: VanneTOR1 and VanneTOR2 into VolumeC3 and PerteDP7, with its
-// complete analytic Jacobian (13 of 16 positions), after one initial pass.
-struct TankInlet {
+// initialization.nonlinear[3], the on/off valve branch, with its complete inline Jacobian,
+// after one run of the initial-equation block with both valves opened afterwards.
+constexpr bool kBranchStructure[5][5] = {
+    {1, 0, 1, 1, 1}, {1, 0, 0, 1, 1}, {0, 0, 1, 1, 1}, {1, 1, 1, 0, 1}, {0, 1, 1, 0, 0}};
+
+struct Branch {
   ModelCall call;
   jacobiantest::System system;
 
-  TankInlet() {
+  Branch() {
     call.PrepareInitialCall(2);
     call.DUSER[2] = NoTimeEvent;
-    EXPECT_TRUE(call.Pass());
-    for (int i = 0; i < 4; ++i) *DiscreteExpression(call.data.get(), 74 + i) = 1.0;
-    call.W[1436] = call.W[1556] = 1.0;  // both valves open
-    call.W[2294] = 0.3;                 // the inlet angle
-    call.DP[808] = 2.0;                 // PerteDP7 rises 2 m
-    TankInletPassHead(call.data.get(), call.X.data(), call.DP.data(), call.W.data());
-    system.n = 4;
-    for (const SystemUnknown& u : kTankInletSolve.unknowns) system.slots.push_back(u.slot);
-    system.nominals.assign(kTankInletSolve.nominals, kTankInletSolve.nominals + 4);
-    system.names.assign(kTankInletSolve.names, kTankInletSolve.names + 4);
+    call.X[45] = call.DP[1011];  // the tank's level below its inlet e1
+    EXPECT_TRUE(call.RunBlock(dsmodelInitialEquations));
+    call.W[1556] = call.W[1436] = 1.0;  // both valves open
+    system.n = InitialSystem3Size;
+    for (const SystemUnknown& u : InitialBranchSystem.unknowns) system.slots.push_back(u.slot);
+    system.nominals.assign(std::begin(InitialBranchSystem.nominals),
+                           std::end(InitialBranchSystem.nominals));
+    system.names.assign(std::begin(InitialBranchSystem.names),
+                        std::end(InitialBranchSystem.names));
     system.residuals = [](ModelCall& c, double* r) {
       NonlinearSolve s = Solve(c);
       const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
-        TankInletResiduals(s, DP);
+        InitialBranchResidual{DP, Z}(s);
       });
-      std::copy(s.store.residuals, s.store.residuals + 4, r);
+      std::copy(s.store.residuals, s.store.residuals + InitialSystem3Size, r);
       return ok;
     };
     system.jacobian = [](ModelCall& c) {
       NonlinearSolve s = Solve(c);
-      return c.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      int result = -1;
+      const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
-        TankInletJacobian(s, DP);
+        result = InitialBranchJacobian{DP}(s);
       });
+      return ok && result == 0;
     };
     system.matrix = [](ModelCall& c) { return Solve(c).store.jacobian; };
-    system.structural = [](int row, int column) {
-      return !(row == 2 && column <= 1) && !(row == 3 && column == 1);
-    };
+    system.structural = [](int row, int column) { return kBranchStructure[row][column]; };
   }
   static NonlinearSolve Solve(ModelCall& c) {
-    return NonlinearSolveOf(TableOf(kTankInletSolve), c.data.get(), c.X.data(), c.W.data(),
+    return NonlinearSolveOf(TableOf(InitialBranchSystem), c.data.get(), c.X.data(), c.W.data(),
                             c.IUSER.data(), &c.QiErr);
   }
 };
 
 // Guards the harness itself: on a Jacobian known to be right it finds nothing against either
-// reference at three points; with one entry sign-flipped, one entry left unwritten, or a
-// column missing from the structure, it names exactly that position.
+// reference at three points with both valves open, where the written positions are nonzero
+// but for those the flow directions make 0; with one entry sign-flipped, one entry left
+// unwritten, or a column missing from the structure, it names exactly that position.
 TEST(JacobianHarness, ProvenOnACompleteJacobian) {
-  const std::vector<std::vector<double>> points = {
-      {990, 2.0, 3.0, 2e5}, {995, 1.5, 2.5, 1.2e5}, {999, 2.5, 4.0, 1.8e5}};
-  TankInlet inlet;
-  const jacobiantest::System& sys = inlet.system;
+  const struct {
+    std::vector<double> x;  // VanneTOR1.Pm, PerteDP7.C2.P, VolumeC3.Cs.Q, SourceP4.Q, VolumeC3.h
+    std::vector<int> zeros;  // written positions that are 0 at x
+  } points[] = {
+      // Both sources deliver: VolumeC3.h moves neither valve's density, and both sources'
+      // enthalpies are equal ((2, 3), (0, 4), (1, 4) at 5 j + i).
+      {{220000.0, 120000.0, 5.0, 2.0, 80000.0}, {17, 20, 21}},
+      // SourceP3.Q reversed: its connector takes VolumeC3.h, as does the outflow ((2, 2)).
+      {{230000.0, 125000.0, 1.0, 3.0, 85000.0}, {12, 21}},
+      // SourceP4.Q reversed: VanneTOR1's density does not follow VolumeC3.h ((0, 4)).
+      {{210000.0, 115000.0, 2.0, -1.0, 95000.0}, {20}},
+  };
+  Branch branch;
+  const jacobiantest::System& sys = branch.system;
+  const int n = sys.n;
   const jacobiantest::Tolerance tolerance{1e-6};
-  for (const std::vector<double>& x : points) {
-    SCOPED_TRACE(x[3]);
-    const jacobiantest::Differences d = jacobiantest::CentralDifferences(inlet.call, sys, x);
+  for (const auto& p : points) {
+    const std::vector<double>& x = p.x;
+    SCOPED_TRACE(x[2]);
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(branch.call, sys, x);
     ASSERT_TRUE(d.ok);
-    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(inlet.call, sys, x);
-    ASSERT_EQ(quotients.size(), 16u);
-    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(inlet.call, sys, x);
-    ASSERT_EQ(analytic.size(), 16u);
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(branch.call, sys, x);
+    ASSERT_EQ(quotients.size(), 25u);
+    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(branch.call, sys, x);
+    ASSERT_EQ(analytic.size(), 25u);
     auto central = jacobiantest::Compare(sys, x, analytic, d.central, &d.switched, tolerance);
     EXPECT_TRUE(central.empty()) << jacobiantest::Describe(sys, central);
-    auto solver = jacobiantest::Compare(sys, x, analytic, quotients, &d.switched, {1e-4});
+    auto solver = jacobiantest::Compare(sys, x, analytic, quotients, &d.switched,
+                                        {1e-4, jacobiantest::SolverStep});
     EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(sys, solver);
     auto structure = jacobiantest::StructureFindings(sys, d);
     EXPECT_TRUE(structure.empty()) << jacobiantest::Describe(sys, structure);
+    for (int k = 0; k < n * n; ++k) {
+      if (sys.structural(k % n, k / n))
+        EXPECT_EQ(analytic[k] == 0.0, std::count(p.zeros.begin(), p.zeros.end(), k) == 1) << k;
+      else
+        EXPECT_EQ(analytic[k], jacobiantest::Unwritten) << k;
+    }
 
     // A table that omits a column of a row: the residuals depend on it, and the analytic
     // side writes it.
@@ -327,25 +351,27 @@ TEST(JacobianHarness, ProvenOnACompleteJacobian) {
               (std::vector<Finding>{{1, 3, Fault::ResidualOutsideStructure, 0, 0}}));
     EXPECT_EQ(jacobiantest::Compare(omitting, x, analytic, d.central, &d.switched, tolerance),
               (std::vector<Finding>{{1, 3, Fault::OutsideStructure, 0, 0}}));
-    // Every written position left alone is reported as not written.
-    for (int k = 0; k < 16; ++k) {
-      const int row = k % 4, column = k / 4;
+    // Every written position left alone is reported, and every one sign-flipped that the
+    // reference can tell from 0.
+    const std::vector<double> resolution = jacobiantest::Resolution(sys, x, d.central, tolerance);
+    int flips = 0;
+    for (int k = 0; k < n * n; ++k) {
+      const int row = k % n, column = k / n;
       if (!sys.structural(row, column)) continue;
       jacobiantest::Matrix cleared = analytic;
       cleared[k] = jacobiantest::Unwritten;
       EXPECT_EQ(jacobiantest::Compare(sys, x, cleared, d.central, &d.switched, tolerance),
                 (std::vector<Finding>{{row, column, Fault::NotWritten, 0, 0}}))
           << k;
-    }
-    // A sign flipped in one entry of each row is reported (the flow's entries of the loss
-    // and density rows are below the references' rounding).
-    for (const std::pair<int, int>& rc : {std::pair<int, int>{0, 0}, {1, 3}, {2, 3}, {3, 0}}) {
+      if (std::fabs(analytic[k]) <= resolution[k]) continue;
+      ++flips;
       jacobiantest::Matrix flipped = analytic;
-      flipped[rc.second * 4 + rc.first] *= -1.0;
+      flipped[k] = -flipped[k];
       EXPECT_EQ(jacobiantest::Compare(sys, x, flipped, d.central, &d.switched, tolerance),
-                (std::vector<Finding>{{rc.first, rc.second, Fault::Differs, 0, 0}}))
-          << rc.first << ", " << rc.second;
+                (std::vector<Finding>{{row, column, Fault::Differs, 0, 0}}))
+          << k;
     }
+    EXPECT_GE(flips, 10);
   }
 }
 
