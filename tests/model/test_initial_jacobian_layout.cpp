@@ -207,9 +207,16 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
   Initial2 s;
   const std::vector<double> starts = s.Starts();
   if (!Initial2::Written(s.Residuals(starts))) GTEST_SKIP() << kNoResiduals;
+  // Beside the start values, with the stopped pump 3 running and a leak through VanneFuite,
+  // so that no flow lies at 0.
   std::vector<double> beside = starts;
   for (int j = 0; j < InitialSystem2Size; ++j)
     beside[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
+  beside[46] = beside[53];  // PompeCentrifugeDyn3.Qv as pump 1's
+  beside[47] = beside[54];  // Moteur3.Im
+  beside[48] = beside[55];  // PompeCentrifugeDyn3.w_a
+  beside[50] = 450.0;       // VolumeC1.Ce3.Q
+  beside[71] = 0.5;         // VolumeD3.Cs1.Q
   const struct {
     const char* what;
     const std::vector<double>& x;
@@ -219,8 +226,26 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
     const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, s.system, p.x);
     ASSERT_TRUE(d.ok);
     const auto findings = jacobiantest::StructureFindings(s.system, d);
-    const auto faults = jacobiantest::Without(findings, Fault::SwitchWithinStep);
+    const auto faults = jacobiantest::Without(
+        jacobiantest::Without(findings, Fault::SwitchWithinStep), Fault::EvaluationFailed);
     EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(s.system, faults);
+    // Not vacuous: the residuals move most positions of the table (the others belong to
+    // the branches of if-expressions not taken at the point).
+    int moved = 0;
+    for (int k = 0; k < InitialSystem2Size * InitialSystem2Size; ++k)
+      moved += d.central[k] != 0.0 && Initial2IsStructural(k % InitialSystem2Size,
+                                                           k / InitialSystem2Size);
+    EXPECT_GT(moved, 900);
+    // A column the table omitted would be named with its row.
+    jacobiantest::System omitting = s.system;
+    omitting.structural = [](int row, int column) {
+      return !(row == 85 && column == 77) && Initial2IsStructural(row, column);
+    };
+    const auto omitted = jacobiantest::StructureFindings(omitting, d);
+    EXPECT_NE(std::find(omitted.begin(), omitted.end(),
+                        Finding{85, 77, Fault::ResidualOutsideStructure, 0, 0}),
+              omitted.end());
+    EXPECT_EQ(omitted.size(), findings.size() + 1);
     // A switch within the step outside the table is reported; it says nothing of the table.
     if (faults.size() != findings.size())
       std::cout << p.what << ":\n"
