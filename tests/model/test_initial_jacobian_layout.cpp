@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -217,18 +216,22 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
   beside[48] = beside[55];  // PompeCentrifugeDyn3.w_a
   beside[50] = 450.0;       // VolumeC1.Ce3.Q
   beside[71] = 0.5;         // VolumeD3.Cs1.Q
+  // What lies within the step at the start values: pump 3 stands still, so that any change of
+  // its flow makes its head negative (a failed check), and relation 31 "VolumeC1.Ce3.Q > 0"
+  // switches the enthalpy of row 78.
+  const std::vector<Finding> atStart = {{-1, 46, Fault::EvaluationFailed, 0, 0},
+                                        {78, 50, Fault::SwitchWithinStep, 0, 0}};
   const struct {
     const char* what;
     const std::vector<double>& x;
-  } points[] = {{"start values", starts}, {"beside the start values", beside}};
+    const std::vector<Finding> reported;  // reported, not compared
+  } points[] = {{"start values", starts, atStart}, {"beside the start values", beside, {}}};
   for (const auto& p : points) {
     SCOPED_TRACE(p.what);
     const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, s.system, p.x);
     ASSERT_TRUE(d.ok);
     const auto findings = jacobiantest::StructureFindings(s.system, d);
-    const auto faults = jacobiantest::Without(
-        jacobiantest::Without(findings, Fault::SwitchWithinStep), Fault::EvaluationFailed);
-    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(s.system, faults);
+    EXPECT_EQ(findings, p.reported) << jacobiantest::Describe(s.system, findings);
     // Not vacuous: the residuals move most positions of the table (the others belong to
     // the branches of if-expressions not taken at the point).
     int moved = 0;
@@ -236,21 +239,14 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
       moved += d.central[k] != 0.0 && Initial2IsStructural(k % InitialSystem2Size,
                                                            k / InitialSystem2Size);
     EXPECT_GT(moved, 900);
-    // A column the table omitted would be named with its row.
+    // A column the table omitted is named with its row.
     jacobiantest::System omitting = s.system;
     omitting.structural = [](int row, int column) {
       return !(row == 85 && column == 77) && Initial2IsStructural(row, column);
     };
-    const auto omitted = jacobiantest::StructureFindings(omitting, d);
-    EXPECT_NE(std::find(omitted.begin(), omitted.end(),
-                        Finding{85, 77, Fault::ResidualOutsideStructure, 0, 0}),
-              omitted.end());
-    EXPECT_EQ(omitted.size(), findings.size() + 1);
-    // A switch within the step outside the table is reported; it says nothing of the table.
-    if (faults.size() != findings.size())
-      std::cout << p.what << ":\n"
-                << jacobiantest::Describe(
-                       s.system, jacobiantest::Without(findings, Fault::ResidualOutsideStructure));
+    std::vector<Finding> expected = p.reported;
+    expected.push_back({85, 77, Fault::ResidualOutsideStructure, 0, 0});
+    EXPECT_EQ(jacobiantest::StructureFindings(omitting, d), expected);
   }
 }
 
