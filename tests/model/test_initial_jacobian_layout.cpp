@@ -13,6 +13,7 @@
 
 #include "jacobian_check.h"
 #include "model/init2_structure.h"
+#include "model/jacobian_chain.h"
 #include "model/model_blocks.h"
 #include "model/system_init2.h"
 #include "model/system_init3.h"
@@ -50,7 +51,7 @@ TEST(Initial2Structure, TableOfChecks) {
     int row, column, position;
   } positions[] = {{85, 77, 7862}, {85, 78, 7963}, {1, 78, 7879}, {100, 100, 10200}, {0, 35, 3535}};
   for (const auto& p : positions) {
-    EXPECT_EQ(Initial2Position(p.row, p.column), p.position) << p.row << ", " << p.column;
+    EXPECT_EQ(JacobianPosition(p.row, p.column, InitialJacobianSize), p.position) << p.row << ", " << p.column;
     EXPECT_TRUE(Initial2IsStructural(p.row, p.column)) << p.row << ", " << p.column;
   }
   EXPECT_FALSE(Initial2IsStructural(85, 76));
@@ -190,6 +191,19 @@ struct Initial2 {
     EXPECT_TRUE(system.residuals(call, r.data()));
     return r;
   }
+  // Beside the start values, with the stopped pump 3 running and a leak through VanneFuite,
+  // so that no flow lies at 0 and nothing switches within a step.
+  std::vector<double> Beside() const {
+    std::vector<double> x = Starts();
+    for (int j = 0; j < InitialSystem2Size; ++j)
+      x[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
+    x[46] = x[53];  // PompeCentrifugeDyn3.Qv as pump 1's
+    x[47] = x[54];  // Moteur3.Im
+    x[48] = x[55];  // PompeCentrifugeDyn3.w_a
+    x[50] = 450.0;  // VolumeC1.Ce3.Q
+    x[71] = 0.5;    // VolumeD3.Cs1.Q
+    return x;
+  }
   static bool Written(const std::vector<double>& r) {
     for (double v : r)
       if (!std::isnan(v)) return true;
@@ -206,16 +220,7 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
   Initial2 s;
   const std::vector<double> starts = s.Starts();
   if (!Initial2::Written(s.Residuals(starts))) GTEST_SKIP() << kNoResiduals;
-  // Beside the start values, with the stopped pump 3 running and a leak through VanneFuite,
-  // so that no flow lies at 0.
-  std::vector<double> beside = starts;
-  for (int j = 0; j < InitialSystem2Size; ++j)
-    beside[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
-  beside[46] = beside[53];  // PompeCentrifugeDyn3.Qv as pump 1's
-  beside[47] = beside[54];  // Moteur3.Im
-  beside[48] = beside[55];  // PompeCentrifugeDyn3.w_a
-  beside[50] = 450.0;       // VolumeC1.Ce3.Q
-  beside[71] = 0.5;         // VolumeD3.Cs1.Q
+  const std::vector<double> beside = s.Beside();
   // What lies within the step at the start values: pump 3 stands still, so that any change of
   // its flow makes its head negative (a failed check), and relation 31 "VolumeC1.Ce3.Q > 0"
   // switches the enthalpy of row 78.
@@ -266,6 +271,34 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
   EXPECT_EQ(r[42], W[771] - ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport::visc_dT(
                                 W[847], W[846]));
   EXPECT_EQ(r[76], W[1079] - (W[1219] + W[60]));
+}
+
+// ---- The chain against the references -----------------------------------------------------
+
+// Guards every entry the Jacobian chain writes, beside the start values, against both
+// references: nothing outside the table, every written entry within 1e-6 of the central
+// differences and 1e-4 of the solver's quotients. Positions the chain does not write yet are
+// not compared here.
+TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
+  Initial2 s;
+  if (!Initial2::Written(s.Residuals(s.Starts()))) GTEST_SKIP() << kNoResiduals;
+  const jacobiantest::System chain = jacobiantest::Initial2System(dsmodelInitialJacobian);
+  const std::vector<double> x = s.Beside();
+  const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, chain, x);
+  ASSERT_TRUE(d.ok);
+  const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, chain, x);
+  ASSERT_FALSE(quotients.empty());
+  const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, chain, x);
+  ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
+  const auto central = jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-6}),
+      Fault::NotWritten);
+  EXPECT_TRUE(central.empty()) << jacobiantest::Describe(chain, central);
+  const auto solver = jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, quotients, &d.switched,
+                            {1e-4, jacobiantest::SolverStep}),
+      Fault::NotWritten);
+  EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(chain, solver);
 }
 
 // ---- The harness on a system whose Jacobian is complete ---------------------------------
