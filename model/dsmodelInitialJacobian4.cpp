@@ -13,7 +13,6 @@ constexpr const CellSide& f2 = kCellSides[D2f2];
 constexpr const CellSide& f3 = kCellSides[D2f3];
 constexpr const CellSide& f4 = kCellSides[D2f4];
 constexpr const CellSide& f5 = kCellSides[D2f5];
-constexpr const CellWall& wall2 = kCellWalls[D2Wall2];
 constexpr const ExchangerStore& e2 = kExchangerStores[Exchanger2];
 
 // W slots.
@@ -36,10 +35,11 @@ constexpr int WallFactorC2 = 707;
 constexpr int ConductivityTermF2 = 733, TemperatureTermF2 = 739, CapacityTermF2 = 740,
               FlowTermF2 = 742;
 
-// The wall heat flow dW[i] of cell i through hf: the factor dK/dhf times Tdiff A (t + 4, with
-// t + 1, t + 2 the guarded 1/D^2 that the hot side reads too), carried through lambdaf, prof.T
-// (with the direct -K A), prof.cp, qmf and muf of the cold side (21 temporaries from t), with
-// dqm/dmu of the cold side in flag form (t + 16 to t + 19).
+// The wall heat flow dW[i] of cell i through hf: the factor dK/dhf times Tdiff A (t + 4; D^2,
+// its guarded reciprocal and Tdiff A at t + 1 to t + 3 serve the hot pass too), carried through
+// lambdaf, prof.T (with the direct -K A), prof.cp, qmf and muf of the cold side and into the
+// cold pressure path (t + 13, t + 15); dqm/dmu of the cold side in flag form (t + 16 to
+// t + 19). 21 temporaries from t.
 template <int t, int cold, int wall>
 void ColdWallPass(const CellInputs& in) {
   constexpr const CellSide& f = kCellSides[cold];
