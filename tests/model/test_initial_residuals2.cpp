@@ -4,6 +4,7 @@
 // large ones and the chosen parameters they depend on), and the solve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,4 +290,126 @@ TEST(InitialResiduals2, ViscosityCallTexts) {
   EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
 }
 
+// ---- At the declared starts ----------------------------------------------------------------
+
+// The residuals at the declared starts: the initial call's blocks up to system [2], whose chain
+// runs once with the unknowns at their start values and whose residuals are recorded; the
+// block then leaves as on the chain's 2, so that nothing is solved.
+std::vector<double> recorded;
+int RecordingChain(CHAIN_LINK_PARAMS) {
+  const int link = dsmodelInitialEquationsPart2(CHAIN_LINK_ARGS);
+  if (link != 0) return link;
+  recorded.assign(InitialSystem2Size, NaN);
+  InitialSystem2Residuals(MODEL_BLOCK_ARGS, recorded.data());
+  return 2;
+}
+constexpr InitialSystem2 kRecording = {&InitialSystem2Table, RecordingChain,
+                                       InitialSystem2Residuals};
+
+void PrepareInitial(ModelCall& call) {
+  call.PrepareInitialCall(2);
+  call.DUSER[2] = NoTimeEvent;
+}
+
+// The initial call's blocks before the initial equations, then the initial-equation block
+// with the given system [2].
+bool InitialCallWith(ModelCall& call, const InitialSystem2& system2) {
+  return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
+    dsmodelParameters(MODEL_BLOCK_ARGS);
+    dsmodelParametersPart2(MODEL_BLOCK_ARGS);
+    dsmodelStartValues(MODEL_BLOCK_ARGS);
+    dsmodelStartRelations(MODEL_BLOCK_ARGS);
+    InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
+  });
+}
+
+// The residuals at the declared starts with DP[p] changed to `value` (p < 0: none); empty
+// when the evaluation failed.
+std::vector<double> ResidualsAtTheStarts(int p = -1, double value = 0.0) {
+  ModelCall call;
+  PrepareInitial(call);
+  if (p >= 0) call.DP[p] = value;
+  recorded.clear();
+  if (!InitialCallWith(call, kRecording)) return {};
+  return recorded;
+}
+
+// One more evaluation of the chain and the residuals at the unknowns' slots as they stand.
+std::vector<double> Evaluate(ModelCall& call) {
+  std::vector<double> r(InitialSystem2Size, NaN);
+  const bool ok = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    if (dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size) == 0)
+      InitialSystem2Residuals(MODEL_BLOCK_ARGS, r.data());
+  });
+  return ok ? r : std::vector<double>{};
+}
+
+double& Slot(ModelCall& call, VariableRef v) {
+  return v.array == ModelArray::X ? call.X[v.index] : call.W[v.index];
+}
+
+// The size of the terms of each residual at the point the call stands at: the sum over the
+// unknowns of |dr/dx| max(|x|, nominal), from forward differences.
+std::vector<double> TermScales(ModelCall& call, const std::vector<double>& r) {
+  std::vector<double> scale(InitialSystem2Size, 0.0);
+  for (int j = 0; j < InitialSystem2Size; ++j) {
+    double& x = Slot(call, kInitial2Unknowns[j].slot);
+    const double x0 = x;
+    const double size = std::max(std::fabs(x0), kInitial2Unknowns[j].nominal);
+    const double h = 1e-7 * size;
+    x = x0 + h;
+    const std::vector<double> moved = Evaluate(call);
+    x = x0;
+    if (moved.empty()) continue;
+    for (int k = 0; k < InitialSystem2Size; ++k)
+      scale[k] += std::fabs((moved[k] - r[k]) / h) * size;
+  }
+  return scale;
+}
+
+// The calibration listing at the declared starts: each residual whose |r / nominal| (the
+// nominal of the unknown in its row) exceeds 1e-6, with r relative to the size of its terms,
+// and, with ZEN_INITIAL2_LISTING set, the chosen parameters it depends on (each changed alone
+// by a relative 1e-6, one evaluation per chosen parameter) with the residual's slope in each.
+TEST(InitialResiduals2, AtTheDeclaredStarts) {
+  modeltest::MessageCapture messages;
+  ModelCall call;
+  PrepareInitial(call);
+  recorded.clear();
+  ASSERT_TRUE(InitialCallWith(call, kRecording));
+  const std::vector<double> r = recorded;
+  ASSERT_EQ(r.size(), static_cast<size_t>(InitialSystem2Size))
+      << (messages.Messages().empty() ? "" : messages.Messages()[0].text);
+  for (int k = 0; k < InitialSystem2Size; ++k) EXPECT_TRUE(std::isfinite(r[k])) << "r[" << k << "]";
+  ASSERT_EQ(Evaluate(call), r);  // the chain leaves nothing that changes its next evaluation
+  const std::vector<double> scale = TermScales(call, r);
+
+  const bool slopes = std::getenv("ZEN_INITIAL2_LISTING") != nullptr;
+  std::vector<std::string> depends(InitialSystem2Size);
+  for (int p = 0; slopes && p < ModelParameterCount; ++p) {
+    if (ModelParameters[p].origin != Chosen) continue;
+    const double v = ModelParameters[p].value;
+    const double step = v != 0.0 ? 1e-6 * std::fabs(v) : 1e-6;
+    const std::vector<double> changed = ResidualsAtTheStarts(p, v + step);
+    for (int k = 0; k < InitialSystem2Size; ++k) {
+      char text[96];
+      if (changed.empty())
+        std::snprintf(text, sizeof text, " DP[%d]=%.6g (evaluation fails)", p, v);
+      else if (changed[k] != r[k])
+        std::snprintf(text, sizeof text, " DP[%d]=%.6g (dr/dp %.4g)", p, v,
+                      (changed[k] - r[k]) / step);
+      else
+        continue;
+      depends[k] += text;
+    }
+  }
+  for (int k = 0; k < InitialSystem2Size; ++k) {
+    const double byNominal = r[k] / InitialSystem2Table.nominals[k];
+    if (!(std::fabs(byNominal) > 1e-6)) continue;
+    std::printf("r[%d] = %.10g  r/nominal %.4g  r/terms %.3g%s%s\n", k, r[k], byNominal,
+                scale[k] > 0 ? r[k] / scale[k] : NaN, slopes ? "  chosen:" : "",
+                depends[k].c_str());
+  }
+}
 }  // namespace
