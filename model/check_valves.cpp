@@ -6,6 +6,7 @@
 
 #include "model/discrete_variables.h"
 #include "model/families.h"
+#include "model/pressure_losses.h"
 #include "source/array_family.h"
 
 namespace {
@@ -15,20 +16,23 @@ struct CheckValve {
   int openingPre;  // pre-value slot of touvert
   int openState;   // W
   int firstLatch;  // the clause's two when-clause latches, tferme then touvert
+  int inletPressure, deltaP;  // W: C1.P, deltaP
 };
 
 constexpr CheckValve kCheckValves[] = {
-    {PreSlotOf(1037), PreSlotOf(1036), 1035, 3},  // ClapetDP0_1
-    {PreSlotOf(1056), PreSlotOf(1055), 1054, 5},  // ClapetDP0_2
-    {PreSlotOf(1075), PreSlotOf(1074), 1073, 1},  // ClapetDP0_3
+    {PreSlotOf(1037), PreSlotOf(1036), 1035, 3, 1041, 1038},  // ClapetDP0_1
+    {PreSlotOf(1056), PreSlotOf(1055), 1054, 5, 1060, 1057},  // ClapetDP0_2
+    {PreSlotOf(1075), PreSlotOf(1074), 1073, 1, 1079, 1076},  // ClapetDP0_3
 };
 constexpr int kLatchesPerValve = 2;
+constexpr int kVolumeC1P = 979;  // W: VolumeC1.P, on every valve's outlet side
 
 static_assert(AllOf(kCheckValves,
                     [](const CheckValve& v) {
                       return v.closingPre >= 0 && v.openingPre >= 0 &&
                              IsAuxiliary(v.openState) && v.firstLatch >= 0 &&
-                             v.firstLatch + kLatchesPerValve <= ModelWhenClauseCount;
+                             v.firstLatch + kLatchesPerValve <= ModelWhenClauseCount &&
+                             IsAuxiliary(v.inletPressure) && IsAuxiliary(v.deltaP);
                     }),
               "check valve out of range");
 
@@ -124,6 +128,18 @@ void CheckValveInletEnthalpy(CheckValveId id, double* t, ModelInstanceData* data
                  ScalarForm::Singular, i.valveText, data, IUSER);
   W[i.enthalpy] = enters ? W[i.valve] : X[kVolumeC1h];
   W[i.suction] = -2.0 * (0.5 * W[i.enthalpy] - X[i.pump]);
+}
+
+void CheckValveChainInlet(CheckValveId id, int truth, ModelInstanceData* data, const double* X,
+                          double* W, double* Z, const int* IUSER) {
+  const ValveInlet& i = kValveInlets[id];
+  ChooseUpstream({i.flowIn, i.flow, truth, i.enthalpy, WRef(i.valve), XRef(kVolumeC1h)}, data,
+                 X, W, Z, IUSER);
+}
+
+void CheckValvePressureDifference(CheckValveId id, double* W) {
+  const CheckValve& v = kCheckValves[id];
+  W[v.deltaP] = W[v.inletPressure] - W[kVolumeC1P];
 }
 
 void CheckValveOpenState(CheckValveId id, ModelInstanceData* data, double* W) {

@@ -22,3 +22,12 @@ void CheckValveOpenState(CheckValveId id, ModelInstanceData* data, double* W);
 constexpr int CheckValveInletTemporaryCount = 3;
 void CheckValveInletEnthalpy(CheckValveId id, double* temporaries, ModelInstanceData* data,
                              const double* X, double* W, double* Z, const int* IUSER);
+
+// In the residual chain of initialization.nonlinear[2], where C1.h_vol is not solved: the
+// inlet's relation, its truth kept as 1.0 or 0.0 in HelperVar[truth], and the inlet's
+// enthalpy, C1.h_vol while fluid enters, else VolumeC1.h.
+void CheckValveChainInlet(CheckValveId id, int truth, ModelInstanceData* data, const double* X,
+                          double* W, double* Z, const int* IUSER);
+
+// deltaP := C1.P - VolumeC1.P.
+void CheckValvePressureDifference(CheckValveId id, double* W);

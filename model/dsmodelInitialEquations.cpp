@@ -10,6 +10,7 @@
 #include "model/model_blocks.h"
 #include "model/system_init1.h"
 #include "model/system_init2.h"
+#include "model/system_init3.h"
 #include "model/tank.h"
 #include "model/temperature_regulator.h"
 
@@ -191,8 +192,11 @@ void InitialEquations(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
   // Jacobian result of 1 or 2, or a solve that ends the block, returns here.
   if (!InitialSystem2Stretch(system2, MODEL_BLOCK_ARGS)) return;
   StretchE(MODEL_BLOCK_ARGS);
-  // F: initialization.nonlinear[3], the on/off valve branch. A solve that ends the block
-  // returns here.
+  // F: initialization.nonlinear[3], the on/off valve branch, with its Jacobian formed in the
+  // evaluation. A solve that ends the block returns here.
+  if (!SolveNonlinearSystem(InitialBranchSystem, modelData, X, W, IUSER, QiErr,
+                            InitialBranchResidual{DP, Z}, InitialBranchJacobian{DP}))
+    return;
   StretchG(MODEL_BLOCK_ARGS);
 }
 

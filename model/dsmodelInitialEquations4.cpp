@@ -71,10 +71,8 @@ void InitialChainTerms(MODEL_BLOCK_PARAMS) {
 }
 
 int dsmodelInitialEquationsPart4(CHAIN_LINK_PARAMS) {
-  // InitialChainTerms joins the link once the second pass writes the valve densities; until
-  // then their zero starts would fail every evaluation at its inverses.
-  MODEL_BLOCK_ARGS_USED;
   (void)jacobian;
   (void)n;
+  InitialChainTerms(MODEL_BLOCK_ARGS);
   return 0;
 }

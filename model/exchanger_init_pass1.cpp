@@ -33,6 +33,11 @@ namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_w
   EX ".c1*14423.2*" ZEN_PASS1_QM(EX, "c", I) "^(-0.097)*" EX ".quc[" I "]^2*"             \
       ZEN_PASS1_BRACKET(EX, "c", I)
 #define ZEN_PASS1_PROPS "ThermoSysPro.Properties.WaterSteam."
+// The fields of record P that the later pass publishes, in its order.
+#define ZEN_PASS1_PUBLICATION(P)                                                           \
+  {{FieldX, false, ZEN_BOUNDS_X(P)}, {FieldDuhp, false, {}}, {FieldDuph, false, {}},        \
+   {FieldDdph, false, {}},           {FieldDdhp, false, {}}, {FieldS, false, ZEN_BOUNDS_S(P)}, \
+   {FieldU, false, ZEN_BOUNDS_U(P)}}
 // EX the exchanger's name, S the side letter (token c or f), I the cell and FACE the next
 // boundary (tokens), REC the record number, ORDER TD or DT.
 #define ZEN_PASS1_TEXTS(EX, S, I, FACE, REC, ORDER)                                         \
@@ -55,7 +60,8 @@ namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_w
    ZEN_PASS1_RECORD_##ORDER(EX ".pro" #S "[" #I "]_rec2." #REC "_"),                       \
    ZEN_BOUNDS_T(EX ".pro" #S "[" #I "]"),                                                  \
    ZEN_BOUNDS_D(EX ".pro" #S "[" #I "]"),                                                  \
-   ZEN_BOUNDS_CP(EX ".pro" #S "[" #I "]")}
+   ZEN_BOUNDS_CP(EX ".pro" #S "[" #I "]"),                                                 \
+   ZEN_PASS1_PUBLICATION(EX ".pro" #S "[" #I "]")}
 #define ZEN_PASS1_WALL_TEXT(EX, I)                                                        \
   EX ".hc[" #I "]+" EX ".hf[" #I "]+" EX ".hc[" #I "]*" EX ".hf[" #I "]*" EX ".emetal/" EX \
      ".lambdam"
@@ -216,7 +222,7 @@ constexpr ExchangerPass1Member kExchangerPass1[] = {
     {765, 724, 112, 119, 122, 1, 24, 5, ZEN_E2 ".M", ZEN_E2 ".lambdam",
      {17, RelationOperator::Greater, ZEN_E2 ".Qcf[1] > 0", "(" ZEN_E2 ".Qcf[1])-(0)"},
      {{174, 18, 0, 690}, {738, 0, 4, 691}},
-     {{ZEN_E2_HOT(1, 2, 118, PW(726), -1, -1, -1),
+     {{ZEN_E2_HOT(1, 2, 118, PW(726), 278, 279, 280),
        ZEN_E2_HOT(2, 3, 120, PW(727), 45, 46, 47),
        ZEN_E2_HOT(3, 4, 122, PW(728), 37, 38, 39),
        ZEN_E2_HOT(4, 5, 124, PW(729), 29, 30, 31),
@@ -226,7 +232,7 @@ constexpr ExchangerPass1Member kExchangerPass1[] = {
        ZEN_E2_COLD(3, 4, 123, DT, 736, PW(735), PW(736), true, 9, 10, 11),
        ZEN_E2_COLD(4, 5, 125, DT, 737, PW(736), PW(737), true, 12, 13, 14),
        ZEN_E2_COLD(5, 6, 127, TD, -1, PW(737), PDP(123), false, 15, 16, 17)}},
-     {{-1, -1, -1, -1, -1, 719, 694, ZEN_PASS1_WALL_TEXT(ZEN_E2, 1)},
+     {{281, 282, 283, 284, 285, 719, 694, ZEN_PASS1_WALL_TEXT(ZEN_E2, 1)},
       {48, 49, 50, 51, 52, 720, 695, ZEN_PASS1_WALL_TEXT(ZEN_E2, 2)},
       {40, 41, 42, 43, 44, 721, 696, ZEN_PASS1_WALL_TEXT(ZEN_E2, 3)},
       {32, 33, 34, 35, 36, 722, 697, ZEN_PASS1_WALL_TEXT(ZEN_E2, 4)},
@@ -459,6 +465,65 @@ constexpr QuotedText kQuoted1D1[] = {
 static_assert(AllOf(kQuoted1D1, [](const QuotedText& t) { return SameText(t.text, t.quoted); }),
               "EchangeurAPlaques1D1 texts");
 
+// The texts of the later pass: hot cell 1 and the wall of cell 1 of EchangeurAPlaques1D2, and
+// the publications of both exchangers.
+constexpr const Pass1CellTexts& kE2Hot1 = Cell(kE2, Pass1Side::Hot, 1).texts;
+constexpr const Pass1CellTexts& kE1Cold3 = Cell(kE1, Pass1Side::Cold, 3).texts;
+constexpr QuotedText kQuotedPass2[] = {
+    {kE2Hot1.viscosityCall,
+     "ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT("
+     "EchangeurAPlaques1D2.proc[1].d, EchangeurAPlaques1D2.proc[1].T)"},
+    {kE2Hot1.viscosityMin, "EchangeurAPlaques1D2.muc[1] >= 0.0"},
+    {kE2Hot1.divisor, "max(1E-009, EchangeurAPlaques1D2.muc[1])*EchangeurAPlaques1D2.M"},
+    {kE2Hot1.flowBase, "abs(EchangeurAPlaques1D2.qmc[1])"},
+    {kE2Hot1.lossNumerator,
+     "EchangeurAPlaques1D2.c1*14423.2*abs(EchangeurAPlaques1D2.qmc[1])^(-0.097)*"
+     "EchangeurAPlaques1D2.quc[1]^2*(1472.47+0.77*(EchangeurAPlaques1D2.M-1)+104.97*"
+     "abs(EchangeurAPlaques1D2.qmc[1])^(-0.25))"},
+    {kE2Hot1.density, "EchangeurAPlaques1D2.proc[1].d"},
+    {kE2Hot1.cp.minText, "EchangeurAPlaques1D2.proc[1].cp >= 1E-009"},
+    {kE2Hot1.cp.maxText, "EchangeurAPlaques1D2.proc[1].cp <= 1E+060"},
+    {kE2Hot1.prandtlNumerator, "EchangeurAPlaques1D2.muc[1]*EchangeurAPlaques1D2.proc[1].cp"},
+    {kE2Hot1.conductivity, "EchangeurAPlaques1D2.lambdac[1]"},
+    {kE2Hot1.prandtlBase,
+     "abs(EchangeurAPlaques1D2.muc[1]*EchangeurAPlaques1D2.proc[1].cp/"
+     "EchangeurAPlaques1D2.lambdac[1])"},
+    {kE2.walls[0].sumText,
+     "EchangeurAPlaques1D2.hc[1]+EchangeurAPlaques1D2.hf[1]+EchangeurAPlaques1D2.hc[1]*"
+     "EchangeurAPlaques1D2.hf[1]*EchangeurAPlaques1D2.emetal/EchangeurAPlaques1D2.lambdam"},
+    {kCold5.publication[0].bounds.minText, "EchangeurAPlaques1D2.prof[5].x >= 0.0"},
+    {kCold5.publication[0].bounds.maxText, "EchangeurAPlaques1D2.prof[5].x <= 1.0"},
+    {kCold5.publication[5].bounds.minText, "EchangeurAPlaques1D2.prof[5].s >= -1000000.0"},
+    {kCold5.publication[5].bounds.maxText, "EchangeurAPlaques1D2.prof[5].s <= 1000000.0"},
+    {kCold5.publication[6].bounds.minText, "EchangeurAPlaques1D2.prof[5].u >= -100000000.0"},
+    {kCold5.publication[6].bounds.maxText, "EchangeurAPlaques1D2.prof[5].u <= 100000000.0"},
+    {kCold1.publication[6].bounds.minText, "EchangeurAPlaques1D2.prof[1].u >= -100000000.0"},
+    {kE1Hot5.publication[5].bounds.maxText, "EchangeurAPlaques1D1.proc[5].s <= 1000000.0"},
+    {kE1Cold3.publication[0].bounds.maxText, "EchangeurAPlaques1D1.prof[3].x <= 1.0"},
+};
+static_assert(AllOf(kQuotedPass2, [](const QuotedText& t) { return SameText(t.text, t.quoted); }),
+              "texts of the later pass");
+// The publication copies x, the four derivatives, s and u, and carries no bounds on the
+// derivatives.
+constexpr bool IsPublication(const FieldCopy (&p)[7]) {
+  constexpr RecordField order[] = {FieldX,    FieldDuhp, FieldDuph, FieldDdph,
+                                   FieldDdhp, FieldS,    FieldU};
+  for (int k = 0; k < 7; ++k) {
+    if (p[k].field != order[k]) return false;
+    const bool bounded = k == 0 || k >= 5;
+    if ((p[k].bounds.minText != nullptr) != bounded) return false;
+  }
+  return true;
+}
+constexpr bool PublicationsInOrder() {
+  for (const ExchangerPass1Member& x : kExchangerPass1)
+    for (const auto& side : x.cells)
+      for (const Pass1Cell& c : side)
+        if (!IsPublication(c.texts.publication)) return false;
+  return true;
+}
+static_assert(PublicationsInOrder(), "publication fields");
+
 // Cold cells 1 to 4 test d before T; the other records T before d.
 static_assert(kCold1.record[4].field == FieldD && kCold5.record[4].field == FieldT &&
                   kHot1.record[4].field == FieldT,
@@ -648,14 +713,27 @@ void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,
       W[s.target] = -2.0 * (half - X[s.mean]);
       return;
     }
+    case Pass1Op::InletDifference:
+      W[s.target] = W[s.source] - Pressure(c.inlet, W, DP);
+      return;
+    case Pass1Op::Publish:
+      CopyRecordFields(RecordTemporary(data, c.record), W + c.pro, c.texts.publication);
+      return;
   }
+}
+
+void ExchangerProgramStretch(const ExchangerPass1Member& x, const Pass1Step* program,
+                             int programLength, int stretch, ModelInstanceData* data,
+                             const double* X, double* W, const double* DP, double* Z,
+                             const int* IUSER) {
+  int k = 0;
+  for (int pauses = 0; k < programLength && pauses < stretch; ++k)
+    if (program[k].op == Pass1Op::Pause) ++pauses;
+  for (; k < programLength && program[k].op != Pass1Op::Pause; ++k)
+    ExchangerPass1Statement(x, program[k], data, X, W, DP, Z, IUSER);
 }
 
 void ExchangerPass1(const ExchangerPass1Member& x, int stretch, ModelInstanceData* data,
                     const double* X, double* W, const double* DP, double* Z, const int* IUSER) {
-  int k = 0;
-  for (int pauses = 0; k < x.programLength && pauses < stretch; ++k)
-    if (x.program[k].op == Pass1Op::Pause) ++pauses;
-  for (; k < x.programLength && x.program[k].op != Pass1Op::Pause; ++k)
-    ExchangerPass1Statement(x, x.program[k], data, X, W, DP, Z, IUSER);
+  ExchangerProgramStretch(x, x.program, x.programLength, stretch, data, X, W, DP, Z, IUSER);
 }

@@ -35,6 +35,12 @@
 //   HalfEnthalpy       helper := 0.5 W[source]
 //   BoundaryEnthalpy   W[target] := -2.0 (half - X[mean]), the half from a helper or
 //                      0.5 W[source]: the boundary that makes the cell enthalpy their mean
+//   InletDifference    W[target] := W[source] - the cell's inlet pressure
+//   Publish            proX[i]'s fields x, duhp, duph, ddph, ddhp, s and u from the record
+//                      temporary, each with its attributes (T, d and cp are never touched)
+//
+// The later pass of the exchangers (model/exchanger_init_pass2.h) is a second program of the
+// same statements over the same rows.
 //
 // The other exchanger becomes a row by giving its slots and texts (the ZEN_PASS1_* macros
 // build a cell's texts from the exchanger's name), its helper indices and record numbers in
@@ -73,6 +79,7 @@ struct Pass1CellTexts {
   const char* prandtlBase;       // "abs(EX.muf[1]*EX.prof[1].cp/EX.lambdaf[1])"
   FieldCheck record[6];          // the record temporary's checks in their order
   AttributeBounds T, d, cp;      // of proX[i]
+  FieldCopy publication[7];      // proX[i]'s fields x, duhp, duph, ddph, ddhp, s, u
 };
 
 struct Pass1Cell {
@@ -83,7 +90,8 @@ struct Pass1Cell {
   int hm;      // X: HmX[i]
   Pass1Pressure inlet, outletPressure;  // the two boundary pressures of the mean
   bool densityUnknown;  // proX[i].d is an unknown of the system: not copied
-  // HelperVar indices: the viscosity term, its inverse, the low-flow flag; -1 outside pass 1.
+  // HelperVar indices: the viscosity term, its inverse, the low-flow flag; -1 where no
+  // statement forms them.
   int muTerm, inverse, flag;
   int record;  // N: the record temporary at HelperVar[107212 + 10 N]
   Pass1CellTexts texts;
@@ -97,7 +105,7 @@ struct Pass1SideRow {
 };
 
 struct Pass1Wall {
-  int product, sum, inverse, surfaceTerm, difference;  // HelperVar; -1 outside pass 1
+  int product, sum, inverse, surfaceTerm, difference;  // HelperVar
   int kw, dW;                                          // W
   const char* sumText;  // "EX.hc[5]+EX.hf[5]+EX.hc[5]*EX.hf[5]*EX.emetal/EX.lambdam"
 };
@@ -124,11 +132,13 @@ enum class Pass1Op : unsigned char {
   WallRest,
   HalfEnthalpy,
   BoundaryEnthalpy,
+  InletDifference,
+  Publish,
 };
 
 // One statement: the side and cell (0-based) of the cell statements; for the enthalpy
 // statements the target W slot, the helper (-1: none), the source W slot and the X slot of
-// the cell's mean enthalpy.
+// the cell's mean enthalpy; for the inlet difference the cell, the target and the source.
 struct Pass1Step {
   Pass1Op op;
   Pass1Side side;
@@ -161,6 +171,12 @@ extern const ExchangerPass1Member kExchangerPass1[ExchangerPass1Count];
 // next one. A failing check or division ends the evaluation with the model error.
 void ExchangerPass1(const ExchangerPass1Member& x, int stretch, ModelInstanceData* data,
                     const double* X, double* W, const double* DP, double* Z, const int* IUSER);
+
+// Runs stretch s of a program of the member's statements (its pass-1 program or a later one).
+void ExchangerProgramStretch(const ExchangerPass1Member& x, const Pass1Step* program,
+                             int programLength, int stretch, ModelInstanceData* data,
+                             const double* X, double* W, const double* DP, double* Z,
+                             const int* IUSER);
 
 // One statement of the member, as its program runs it.
 void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,

@@ -4,9 +4,11 @@
 
 #include <initializer_list>
 
+#include "media/water_if97.h"
 #include "model/pressure_losses.h"
 #include "model/temperature_regulator.h"
 #include "model/valves.h"
+#include "source/array_family.h"
 
 namespace {
 
@@ -31,10 +33,23 @@ constexpr UpstreamChoice kVolumeD2Cs2 = {
     170, 85, 171, XRef(3), XRef(4)};
 static_assert(IsValidChoice(kVolumeD2Cs2), "VolumeD2.Cs2 out of range");
 
-// The temperature sensor CapteurT1: pro from its record temporary (evaluated in the first
-// pass), the fields other than T.
+// The temperature sensor CapteurT1: the water at VolumeC2's outlet into its record temporary,
+// checked d before T, and pro.T from it; in the second pass pro's other fields.
 constexpr int kSensorRecord = 134;
 constexpr int kSensorProperties = 2319;
+constexpr int kSensorPressure = 182;  // W: VolumeC2.P
+constexpr int kSensorEnthalpy = 202;  // W: VolumeC2.Cs.h
+constexpr int kSensorMode = 1021;     // DP: CapteurT1.mode
+constexpr const char* kSensorCall =
+    "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph(VolumeC2.P, "
+    "VolumeC2.Cs.h, CapteurT1.mode)";
+#define ZEN_SENSOR_RECORD "CapteurT1.pro_rec2.134_"
+constexpr FieldCheck kSensorChecks[] = {
+    {FieldX, ZEN_BOUNDS_X(ZEN_SENSOR_RECORD)}, {FieldCp, ZEN_BOUNDS_CP(ZEN_SENSOR_RECORD)},
+    {FieldS, ZEN_BOUNDS_S(ZEN_SENSOR_RECORD)}, {FieldU, ZEN_BOUNDS_U(ZEN_SENSOR_RECORD)},
+    {FieldD, ZEN_BOUNDS_D(ZEN_SENSOR_RECORD)}, {FieldT, ZEN_BOUNDS_T(ZEN_SENSOR_RECORD)}};
+#undef ZEN_SENSOR_RECORD
+constexpr AttributeBounds kSensorT = ZEN_BOUNDS_T("CapteurT1.pro");
 constexpr FieldCopy kSensorCopies[] = {ZEN_PRO_COPIES("CapteurT1.pro"),
                                        {FieldD, false, ZEN_BOUNDS_D("CapteurT1.pro")}};
 static_assert(IsRecordNumber(kSensorRecord) && IsAuxiliary(kSensorProperties + FieldX),
@@ -95,4 +110,20 @@ void ValvesSecondPassSecondRegion(MODEL_BLOCK_PARAMS) {
   ValveProperties(PropertyValve::VanneFuite, modelData, DP, W);
   CopyRecordFields(HelperVar(modelData) + RecordHelper(kSensorRecord), W + kSensorProperties,
                    kSensorCopies);
+}
+
+void SensorFirstPass(ModelInstanceData* data, double* W, const double* DP) {
+  namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
+  double* record = HelperVar(data) + RecordHelper(kSensorRecord);
+  {
+    CallSite site(kSensorCall);
+    StoreFields(IF97_wAJ::Water_Ph(W[kSensorPressure], W[kSensorEnthalpy],
+                                   arrayops::TruncateToInteger(DP[kSensorMode])),
+                record);
+  }
+  RuntimeSectionReset();
+  CheckRecord(record, kSensorChecks);
+  W[kSensorProperties + FieldT] = record[FieldT];
+  RuntimeSectionReset();
+  AssertBounds(W[kSensorProperties + FieldT], kSensorT);
 }

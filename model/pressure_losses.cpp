@@ -107,8 +107,9 @@ void LossFirstPass(const LossLaw& p, ModelInstanceData* data, const double* X, d
   LossFriction(p, data, W, DP);
 }
 
-void LossSecondPass(const LossLaw& p, ModelInstanceData* data, double* W) {
-  CopyRecordFields(HelperVar(data) + RecordHelper(p.record), W + p.properties, p.secondPass);
+void LossSecondPass(const LossLaw& p, ModelInstanceData* data, double* W, int first, int last) {
+  CopyRecordFields(HelperVar(data) + RecordHelper(p.record), W + p.properties,
+                   p.secondPass + first, static_cast<size_t>(last - first));
 }
 
 void NetworkLossFriction(const NetworkLoss& l, ModelInstanceData* data, double* W,

@@ -47,6 +47,10 @@ void ChooseUpstream(const UpstreamChoice& c, ModelInstanceData* data, const doub
 
 #define ZEN_FLOW_GREATER_ZERO(k, Q) {k, RelationOperator::Greater, Q " > 0", "(" Q ")-(0)"}
 
+// pro's copies in the second pass: x .. u, then T.
+constexpr int LossSecondPassCopies = 9;
+constexpr int LossLeadingCopies = 8;
+
 struct LossLaw {
   LossId id;
   int meanPressure;         // W: Pm
@@ -66,7 +70,7 @@ struct LossLaw {
   const char* divisionText;       // "2.0*(P.A^2*P.pro.d)"
   FieldCheck recordChecks[6];     // the record: x, cp, s, u, T, d
   AttributeBounds densityBounds;  // pro.d
-  FieldCopy secondPass[9];        // pro from the record: x, duhp .. ddhp, cp, s, u, T
+  FieldCopy secondPass[LossSecondPassCopies];  // pro from the record: x, duhp .. ddhp, cp, s, u, T
 };
 
 // The values of the friction law, in this order wherever they are kept.
@@ -183,8 +187,9 @@ void LossFriction(const LossLaw& p, ModelInstanceData* data, double* W, const do
 void LossFirstPass(const LossLaw& p, ModelInstanceData* data, const double* X, double* W,
                    double* Z, const double* DP, const int* IUSER);
 // The second pass: pro's other fields from the record, x first and T last (d was copied in
-// the first pass).
-void LossSecondPass(const LossLaw& p, ModelInstanceData* data, double* W);
+// the first pass); copies first .. last - 1 of the nine, for a member whose T comes later.
+void LossSecondPass(const LossLaw& p, ModelInstanceData* data, double* W, int first = 0,
+                    int last = LossSecondPassCopies);
 
 static_assert(SameText(LossLawOf(PerteDP2).callText,
                        "ThermoSysPro.Properties.Fluid.Ph(PerteDP2.Pm, VolumeC2.Cs.h, PerteDP2.mode, "

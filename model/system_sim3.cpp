@@ -6,6 +6,7 @@
 #include "model/exchanger_cside.h"
 #include "model/pressure_losses.h"
 #include "model/pump_heads.h"
+#include "model/tank.h"
 #include "model/valves.h"
 
 namespace {
@@ -139,10 +140,9 @@ static_assert(kTankLineS2.absFlow == kNetworkLosses[NetPerteDP8].values + LossAb
 void TankLineDifference(const TankLine& t, ModelInstanceData* data, const double* X, double* W,
                         const double* DP) {
   if (!t.intoTank) MIDAt(data, kTankWeightMID) = W[kTankDensity] * DP[kTankGravity];
-  double& head = MIDAt(data, t.head);
-  head = ScalarMax(X[kTankLevel] - W[t.altitude], 0.0);
-  const double tank = DP[kTankSurface] + MIDAt(data, kTankWeightMID) * head;
-  W[t.difference] = t.intoTank ? W[t.pipe] - tank : tank - W[t.pipe];
+  W[t.difference] = TankPipeDifference(t.intoTank, DP[kTankSurface], MIDAt(data, kTankWeightMID),
+                                       X[kTankLevel], W[t.altitude], W[t.pipe],
+                                       MIDAt(data, t.head));
 }
 
 // The fraction's square and the flag; line s2's also 1 / rho (checked).

@@ -7,6 +7,7 @@
 #include "media/fluid.h"
 #include "model/derivatives4.h"
 #include "model/families.h"
+#include "model/onoff_valves.h"
 #include "model/property_stage.h"
 #include "model/tank.h"
 #include "source/array_family.h"
@@ -59,54 +60,28 @@ constexpr PropertyStage kPerteDP7 = {
     809, InletRecordPerteDP7, 1458, false, ZEN_PROPERTY_BOUNDS("PerteDP7.pro_rec2.78_"),
     ZEN_PROPERTY_BOUNDS("PerteDP7.pro")};
 
-// An on/off valve of the branch: its mean pressure and property stage, the pressure drop
-// across it and its loss law, or, while closed, its fixed flow.
-struct OnOffValve {
-  PropertyStage stage;
-  int sourcePressure;             // DP P0 of the source before it
-  const char* meanPressureText;   // "V.Pm >= 0.0"
-  int pressureDrop;               // W
-  int flow;                       // W Q of the source
-  int open;                       // W command, open when not 0.0
-  int k, eps, closedFlow;         // DP
-  const char* lossText;           // 0.5 k Q|Q| (Q eps below eps), smooth(1)
-  const char* slopeText;          // its derivative along Q, smooth(0)
-  const char* densityText;        // "V.pro.d"
-  const char* densitySquareText;  // "V.pro.d^2"
-};
-
-#define ZEN_VALVE_TEXTS(V, S)                                                                \
-  "0.5*(" V ".k*smooth(1, (if noEvent(abs(" S ".Q) > " V ".eps) then " S ".Q*abs(" S          \
-  ".Q) else " S ".Q*" V ".eps)))",                                                           \
-      "0.5*(" V ".k*smooth(0, (if noEvent(abs(" S ".Q) > " V ".eps) then abs(" S ".Q)+" S     \
-      ".Q*noEvent((if " S ".Q > 0 then 1 else -1)) else " V ".eps)))",                        \
-      V ".pro.d", V ".pro.d^2"
-
 constexpr OnOffValve kVanneTOR2 = {
     {ZEN_STAGE_TEXTS("VanneTOR2", "SourceP4.C.h"), 1393, EnthalpySourceP4, 1390, 794,
      InletRecordVanneTOR2, 1394, true, ZEN_PROPERTY_BOUNDS("VanneTOR2.pro_rec2.79_"),
      ZEN_PROPERTY_BOUNDS("VanneTOR2.pro")},
     788, "VanneTOR2.Pm >= 0.0", 1392, FlowSourceP4, 1436, 792, 795, 793,
-    ZEN_VALVE_TEXTS("VanneTOR2", "SourceP4")};
+    ZEN_ONOFF_VALVE_TEXTS("VanneTOR2", "SourceP4")};
 constexpr OnOffValve kVanneTOR1 = {
     {ZEN_STAGE_TEXTS("VanneTOR1", "SourceP3.C.h"), 129, EnthalpySourceP3, 126, 35,
      InletRecordVanneTOR1, 130, true, ZEN_PROPERTY_BOUNDS("VanneTOR1.pro_rec2.80_"),
      ZEN_PROPERTY_BOUNDS("VanneTOR1.pro")},
     29, "VanneTOR1.Pm >= 0.0", 128, FlowSourceP3, 1556, 33, 36, 34,
-    ZEN_VALVE_TEXTS("VanneTOR1", "SourceP3")};
+    ZEN_ONOFF_VALVE_TEXTS("VanneTOR1", "SourceP3")};
 #undef ZEN_PROPERTY_BOUNDS
 #undef ZEN_PH_CALL
 #undef ZEN_PH_DERIVATIVE_CALL
 #undef ZEN_STAGE_TEXTS
-#undef ZEN_VALVE_TEXTS
 
 constexpr bool IsValidStage(const PropertyStage& p) {
   return IsValidPropertyStage(p) && p.record + RecordSize <= FirstHalfEnd;
 }
 constexpr bool IsValidValve(const OnOffValve& v) {
-  return IsValidStage(v.stage) && IsParameter(v.sourcePressure) && IsAuxiliary(v.pressureDrop) &&
-         IsAuxiliary(v.flow) && IsAuxiliary(v.open) && IsParameter(v.k) && IsParameter(v.eps) &&
-         IsParameter(v.closedFlow);
+  return IsValidStage(v.stage) && IsValidOnOffValve(v);
 }
 static_assert(IsValidStage(kPerteDP7) && IsValidValve(kVanneTOR2) && IsValidValve(kVanneTOR1),
               "component out of range");
@@ -173,18 +148,6 @@ static_assert(
         SameText(kVanneTOR1.densitySquareText, "VanneTOR1.pro.d^2"),
     "loss texts");
 
-inline double Sign(double v) { return v > 0 ? 1.0 : -1.0; }  // 0 gives -1
-
-// Q |Q| above the threshold, else Q times the threshold; and its derivative along Q.
-inline double QuadraticFlow(double q, double threshold) {
-  const double a = std::fabs(q);
-  return a > threshold ? q * a : q * threshold;
-}
-inline double QuadraticFlowSlope(double q, double threshold) {
-  const double a = std::fabs(q);
-  return a > threshold ? a + q * Sign(q) : threshold;
-}
-
 // The valve's mean pressure from VanneTOR1.C2.P, its property stage and its pressure drop.
 void EvaluateValve(const OnOffValve& v, const double* DP, double* W, double* stored) {
   W[v.stage.pressure] = 0.5 * (DP[v.sourcePressure] + W[PressureVanneTOR1]);
@@ -195,32 +158,10 @@ void EvaluateValve(const OnOffValve& v, const double* DP, double* W, double* sto
   RuntimeSectionReset();
 }
 
-double ValveDensity(const OnOffValve& v, const double* W) { return W[v.stage.properties + 1]; }
-
-// The loss law: the pressure drop against 0.5 k Q|Q| / pro.d while open, else the flow
-// against the fixed flow of the closed valve.
-double ValveResidual(const OnOffValve& v, const double* DP, const double* W) {
-  if (!IsTrue(W[v.open])) return W[v.flow] - DP[v.closedFlow];
-  const double loss = (0.5 * DP[v.k]) * QuadraticFlow(W[v.flow], DP[v.eps]);
-  return W[v.pressureDrop] - SafeDivide(loss, v.lossText, ValveDensity(v, W), v.densityText);
-}
-
 // The residual's derivative along VanneTOR1.C2.P, through the pressure drop and the density
 // at the mean pressure (dd: d(pro.d)/dPm); 0 while closed.
 double ValvePressureSlope(const OnOffValve& v, double dd, const double* DP, const double* W) {
-  const bool open = IsTrue(W[v.open]);
-  const double densityTerm =
-      dd * (open ? SafeDivide((0.5 * DP[v.k]) * QuadraticFlow(W[v.flow], DP[v.eps]), v.lossText,
-                              Square(ValveDensity(v, W)), v.densitySquareText)
-                 : 0.0);
-  return 0.5 * densityTerm - (open ? 1.0 : 0.0);
-}
-
-// The residual's derivative along the valve's flow.
-double ValveFlowSlope(const OnOffValve& v, const double* DP, const double* W) {
-  if (!IsTrue(W[v.open])) return 1.0;
-  return -SafeDivide((0.5 * DP[v.k]) * QuadraticFlowSlope(W[v.flow], DP[v.eps]), v.slopeText,
-                     ValveDensity(v, W), v.densityText);
+  return 0.5 * (dd * ValveDensityTerm(v, DP, W)) - (ValveOpen(v, W) ? 1.0 : 0.0);
 }
 
 }  // namespace
@@ -300,7 +241,7 @@ int TankInletJacobian(NonlinearSolve& s, const double* DP) {
   const double j4 = SafeDivide(1.0, "1.0", Square(t[InletAreaDensity]),
                                "(2.0*(PerteDP7.A^2*PerteDP7.pro.d))^2");
   const double j5 = W[LossFactorPerteDP7] * (IsTrue(t[InletTurbulent])
-                                                  ? t[InletAbsFlow] + q * Sign(q)
+                                                  ? t[InletAbsFlow] + q * FlowSign(q)
                                                   : DP[ThresholdPerteDP7]);
   const double j7 = ValvePressureSlope(kVanneTOR1, dd1, DP, W);
   const double j8 = ValveFlowSlope(kVanneTOR1, DP, W);
@@ -315,7 +256,7 @@ int TankInletJacobian(NonlinearSolve& s, const double* DP) {
   J[9] = (t6 * j7) * j5 + j8;
   J[13] = j7;
   J[10] = ((-t[InletInverseTankDensity] * 0.5) * DP[InletLoss]) *
-          (IsTrue(t[InletTurbulentEntry]) ? t[InletAbsFlow] + q * Sign(q) : DP[ThresholdInlet]);
+          (IsTrue(t[InletTurbulentEntry]) ? t[InletAbsFlow] + q * FlowSign(q) : DP[ThresholdInlet]);
   J[14] = t[InletSectionSquare];
   J[3] = (1.0 + (MinusHalfGravity * dd7) * t7) - ((j4 * -1.0) * dd7) * j3;
   J[11] = ((t6 * -0.5) * dd7) * j5;

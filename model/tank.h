@@ -21,6 +21,16 @@ void TankPipeAngle(TankPipeId id, ModelInstanceData* data, const double* X, doub
 // 0 below it; the division by Bache1.pi is checked.
 double TankPipeWettedFraction(TankPipeId id, const double* W, const double* DP);
 
+// The pressure difference at a pipe of the tank's wall whose axis lies at `axis`: the tank's
+// pressure there, surface + weight max(z - axis, 0) with weight rho g, less the pipe's pressure
+// for an outlet, or taken from it for an inlet. head receives the clipped head.
+inline double TankPipeDifference(bool inlet, double surface, double weight, double z,
+                                 double axis, double pipe, double& head) {
+  head = ScalarMax(z - axis, 0.0);
+  const double tank = surface + weight * head;
+  return inlet ? pipe - tank : tank - pipe;
+}
+
 // The tank's enthalpy balance: Bache1.BH (W[2285]) from the flows through its four pipes,
 // relation 51 (Bache1.z > 1E-006) into `wet` as 1.0 or 0.0, and der(Bache1.h) (F[46]) from
 // A d z der(h) = BH while the tank holds water, else der(h) = dryNumerator (0.0, or -0.0 where

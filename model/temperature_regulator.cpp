@@ -241,12 +241,24 @@ constexpr int Feedback = 1517;         // W
 constexpr int ScaledFeedback = 1519;   // W
 constexpr int TransferCoefficient = 1539;  // W: FctTrans1.a[1]
 constexpr int TransferHistory = 121;   // of der(FctTrans1.x[1])
+constexpr int ChainReciprocal = 277;   // HelperVar: 1 / Constante1.k in the residual chain
+
+// ADD1 on the set value and the measured temperature.
+void Add1(double* W, const double* DP) {
+  W[Add1Output] = DP[Add1Gains[0]] * W[SetPoint] + DP[Add1Gains[1]] * W[Measured];
+}
+
+// The anti-windup feedback from the limited and the unlimited PI output, scaled by 1 / k.
+void FeedbackTerms(double* W, const double* DP) {
+  W[Feedback] = DP[LimiterGains[0]] * W[TransferInput] + DP[LimiterGains[1]] * W[LimiterInput];
+  W[ScaledFeedback] = W[KReciprocal] * W[Feedback];
+}
 
 }  // namespace
 
 void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
                           ModelInstanceData* data, const int* IUSER, bool lag) {
-  W[Add1Output] = DP[Add1Gains[0]] * W[SetPoint] + DP[Add1Gains[1]] * W[Measured];
+  Add1(W, DP);
   W[Input] = SafeDivide(W[Add1Output], "ReguTemperature1.ADD1.y.signal", W[Constante],
                         "ReguTemperature1.Constante1.k");
   W[IntegratorOutput] = W[IntegratorGain] * X[IntegratorState];
@@ -258,12 +270,19 @@ void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, cons
     case Band::Below: W[TransferInput] = W[Minval]; break;
     case Band::Between: W[TransferInput] = W[LimiterInput]; break;
   }
-  W[Feedback] = DP[LimiterGains[0]] * W[TransferInput] + DP[LimiterGains[1]] * W[LimiterInput];
-  W[ScaledFeedback] = W[KReciprocal] * W[Feedback];
+  FeedbackTerms(W, DP);
   W[GainInput] = W[Input] - W[ScaledFeedback];
   F[IntegratorState] = W[GainGain] * W[GainInput];
   if (!lag) return;
   ScalarEquation(F[TransferState], data->named.stepHistory[TransferHistory],
                  X[TransferState] - W[TransferInput], -W[TransferCoefficient],
                  ScalarForm::AlwaysSingular, kTransferRateText, data, IUSER);
+}
+
+void RegulatorChainBlocks(ModelInstanceData* data, double* W, const double* DP) {
+  double& reciprocal = HelperVar(data)[ChainReciprocal];
+  Add1(W, DP);
+  reciprocal = SafeDivide(1.0, "1.0", W[Constante], "ReguTemperature1.Constante1.k");
+  W[Input] = reciprocal * W[Add1Output];
+  FeedbackTerms(W, DP);
 }

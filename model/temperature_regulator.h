@@ -75,3 +75,8 @@ void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, c
 // `lag` set (see Derivatives6LagInUnit, model/derivatives6.h).
 void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
                           ModelInstanceData* data, const int* IUSER, bool lag = true);
+
+// The same first blocks in the residual chain of initialization.nonlinear[2], from the
+// sensor's temperature: ADD1, its product with the reciprocal of Constante1.k (checked, kept in
+// HelperVar[277]) and the anti-windup feedback.
+void RegulatorChainBlocks(ModelInstanceData* data, double* W, const double* DP);

@@ -1,13 +1,17 @@
 #include "model_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
 
 #include "model/declare.h"
 #include "model/model_interface.h"
+#include "model/system_init2.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/context.h"
 #include "source/messages.h"
+#include "source/timeevents.h"
 
 namespace modeltest {
 

@@ -18,11 +18,16 @@
 #include "model/pressure_losses.h"
 #include "model/system_init2.h"
 #include "model/valves.h"
-#include "model_fixture.h"
+#include "chain_fixture.h"
+#include "wraps.h"
 #include "source/timeevents.h"
 
+using modeltest::FirstError;
+using modeltest::Helper;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
+using modeltest::Prepared;
+using modeltest::RunChain;
 
 namespace shim {
 // A change applied to the next property record, and a viscosity returned for the call whose
@@ -36,9 +41,6 @@ int replaceAt = 0;  // the one replaced
 
 #define ZEN_PH _ZN12ThermoSysPro10Properties5Fluid2PhEddii
 #define ZEN_VISC _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE
-#define ZEN_CAT(a, b) a##b
-#define ZEN_REAL(f) ZEN_CAT(__real_, f)
-#define ZEN_WRAP(f) ZEN_CAT(__wrap_, f)
 
 extern "C" {
 FluidPropertiesPh ZEN_REAL(ZEN_PH)(double, double, int32_t, int32_t);
@@ -63,31 +65,6 @@ double ZEN_WRAP(ZEN_VISC)(double d, double T, const if97::Frame* f) {
 namespace {
 
 const double NaN = std::nan("");
-
-// An instance after the initial equations, its unknowns back at their start values.
-std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations));
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
-bool RunChain(ModelCall& call) {
-  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
-    dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
-  });
-}
-
-std::string FirstError(const MessageCapture& m) {
-  for (const modeltest::Message& x : m.Messages())
-    if (x.level == 2) return x.text;
-  return "";
-}
-
-double* Helper(ModelCall& call) { return HelperVar(call.data.get()); }
 
 // ---- EchangeurAPlaques1D1 --------------------------------------------------------------
 
@@ -591,24 +568,31 @@ TEST(ChainTerms, ValveLawEdges) {
   }
 }
 
-// Guards relation 37: between events its truth helper keeps the last event's value while the
-// indicators follow the flow; at an event the truth follows the flow.
+// Guards relations 37 to 40: between events their truth helpers keep the last event's values
+// while the indicators follow the flows; at an event the truths follow the flows.
 TEST(ChainTerms, DirectionTruthOnlyAtEvents) {
+  const struct {
+    int k, flow, truth;
+  } relations[] = {{37, 166, 301}, {38, 174, 308}, {39, 992, 345}, {40, 996, 346}};
   for (const bool event : {false, true}) {
     SCOPED_TRACE(event ? "at an event" : "between events");
     std::unique_ptr<ModelCall> call = WithDensities();
     ModelNamedAreas& a = call->named();
     call->head().eventActive = event ? 1 : 0;
-    a.relationState[37] = 1;
-    double z[2];
+    for (const auto& r : relations) a.relationState[r.k] = 1;
+    double z[2][4];
     for (int i = 0; i < 2; ++i) {
-      call->W[166] = -2.0 - i;
+      for (const auto& r : relations) call->W[r.flow] = -2.0 - i;
       ASSERT_TRUE(call->RunBlock(InitialChainTerms));
-      z[i] = call->Z[72];
-      EXPECT_EQ(call->Z[73], call->Z[72]);
-      EXPECT_EQ(Helper(*call)[301], event ? 0.0 : 1.0);
+      for (int j = 0; j < 4; ++j) {
+        const auto& r = relations[j];
+        z[i][j] = call->Z[2 * r.k - 2];
+        EXPECT_EQ(call->Z[2 * r.k - 1], z[i][j]) << r.k;
+        EXPECT_EQ(Helper(*call)[r.truth], event ? 0.0 : 1.0) << r.k;
+      }
     }
-    EXPECT_NEAR(z[0] - z[1], 1.0, 1e-8);  // the offset scales with |flow|
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(z[0][j] - z[1][j], 1.0, 1e-8) << relations[j].k;  // the offset scales with |flow|
   }
 }
 

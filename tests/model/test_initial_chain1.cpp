@@ -15,6 +15,7 @@
 #include "model/pump_init.h"
 #include "model/system_init2.h"
 #include "model_fixture.h"
+#include "wraps.h"
 #include "source/timeevents.h"
 
 namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
@@ -27,12 +28,6 @@ struct Spoil {
 };
 Spoil spoil;
 
-// The symbol of IF97_wAJ::Water_Ph.
-#define ZEN_WATER_PH \
-  _ZN12ThermoSysPro10Properties10WaterSteam13IF97_packages8IF97_wAJ8Water_PhEddiPKN4if975FrameE
-#define ZEN_CAT(a, b) a##b
-#define ZEN_REAL(f) ZEN_CAT(__real_, f)
-#define ZEN_WRAP(f) ZEN_CAT(__wrap_, f)
 
 extern "C" {
 FluidPropertiesPh ZEN_REAL(ZEN_WATER_PH)(double, double, int, const if97::Frame*);

@@ -59,7 +59,6 @@ TEST(InitialEquations, ConstantsAtTheDefaultData) {
   for (int w : motors) call.W[w] = NaN;
   for (int w : {765, 478, 724, 437, 1522, 1518, 1523, 1350, 1348}) call.W[w] = NaN;
   call.X[39] = NaN;
-  call.W[1507] = 2.0;   // the regulator's input
   call.W[1516] = 0.5;   // the limiter's input, an unknown of system [2]: it takes its start
   call.W[1513] = 7.0;   // the transfer function's input
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
@@ -77,7 +76,9 @@ TEST(InitialEquations, ConstantsAtTheDefaultData) {
   EXPECT_EQ(call.W[1522], 0.0);
   EXPECT_EQ(call.W[1518], 1.0);
   EXPECT_EQ(call.W[1523], 0.125);
-  EXPECT_EQ(call.W[1527], -(1.0 * 2.0 - 0.600714973598904));  // (k2 u2 - u) / -k1
+  // (k2 u2 - u) / -k1, with u2 the regulator's input that the residual chain of
+  // initialization.nonlinear[2] computes from the sensor.
+  EXPECT_EQ(call.W[1527], -(1.0 * call.W[1507] - 0.600714973598904));
   EXPECT_EQ(call.X[39], 8 * call.W[1527]);
   // The transfer function starts at its input, which the residual chain of
   // initialization.nonlinear[2] computes from the PI block's limited output.
@@ -107,6 +108,7 @@ TEST(InitialEquations, ModesEnthalpiesAndCouplings) {
   PrepareAt(call);
   call.DP[0] = 1.0;
   call.DP[801] = 1.0;
+  call.DP[788] = call.DP[1003];  // VanneTOR2 open, its source at rest with the tank
   call.DP[996] = 4.0;
   call.W[1327] = NaN;   // PuitsP4 belongs to the parameters-changed section only
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));

@@ -86,4 +86,34 @@ TEST_F(TankDensityUnit, UnknownFluidFailsTheInitialisation) {
   EXPECT_LT(report, guard) << text;
 }
 
+// Guards the on/off valve branch initialization.nonlinear[3] at the default data: both valves
+// are closed, the declared starts solve it, and every residual, formed again from the
+// variables the unit publishes, is 0 at both initialisations, without a failed evaluation.
+TEST_F(TankDensityUnit, ValveBranchSolvedAtEveryInitialisation) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    auto w = [&](unsigned i) { return Get(Computed(i)); };
+    auto dp = [&](unsigned i) { return Get(Parameter(i)); };
+    EXPECT_EQ(w(1556), 0.0);
+    EXPECT_EQ(w(1436), 0.0);
+    EXPECT_EQ(w(129), 200650.0);
+    EXPECT_EQ(w(1455), 101300.0);
+    EXPECT_EQ(Get(State(38)), 100000.0);
+    const double Q = w(1430);
+    const double residuals[] = {
+        w(109) - dp(34),
+        w(1373) - dp(793),
+        Q * w(1431) - (w(109) * w(121) + w(1373) * w(1385)),
+        (w(1455) - w(142)) + w(1448),
+        w(2286) * (w(2290) * w(2290)) - ((0.5 / w(2299)) * dp(1013)) * (Q * dp(1019)),
+    };
+    for (double r : residuals) EXPECT_EQ(r, 0.0);
+    EXPECT_FALSE(log.Logged("First evaluation failed for non-linear solver.\n"))
+        << log.LogText();
+    ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << log.LogText();
+  }
+}
+
 }  // namespace

@@ -216,6 +216,9 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.level);
     Set(Parameter(1011), k.level);
+    // Below the lowest switch the level regulator opens the fill valve VanneTOR1; its source
+    // at the tank's pressure keeps the fill branch at rest, the point its system starts from.
+    Set(Parameter(29), 101300.0);
     EnterInitialisation();
     EXPECT_EQ(Get(State(45)), k.level);
     EXPECT_EQ(Get(Auxiliary(1702)), k.level);  // the switch's signal

@@ -360,7 +360,7 @@ TEST(StartValues, InitialCall) {
 
   ModelCall late;
   late.PrepareInitialCall(3);
-  late.W[220] = -1;
+  late.W[1559] = -1;  // an on-delay's trans, which no block of this call computes
   late.F[0] = 7;
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
@@ -388,7 +388,7 @@ TEST(StartValues, InitialCall) {
   late.W[Echangeur2FSide.m] = 249.0;
   for (const NetworkUnknown& u : kNetworkUnknowns) late.W[u.slot] = AuxiliaryStartValue(u.slot);
   ASSERT_TRUE(late.Pass());
-  EXPECT_EQ(late.W[220], -1);   // no start values
+  EXPECT_EQ(late.W[1559], -1);  // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
   EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
