@@ -1,19 +1,18 @@
 // Link 4 of the Jacobian chain of initialization.nonlinear[2] on the real record, after one
 // residual evaluation at the unknowns' start values and links 1 to 3. The transport
-// derivatives and pow are wrapped at link time (the CMake rule names them) to record each call,
-// and link 5 is wrapped to stand for the rest of the chain: it answers a chosen result or hands
-// the call on to the real link.
+// derivatives and pow are recorded (initial_chain_links.h), and link 5 is wrapped at link time
+// to stand for the rest of the chain: it answers a chosen result or hands the call on to the
+// real link.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "initial_jacobian_fixture.h"
+#include "initial_chain_links.h"
 #include "jacobian_check.h"
 #include "media/water_if97.h"
 #include "model/exchanger_init_pass1.h"
@@ -23,74 +22,23 @@
 
 namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 
-namespace record {
-struct Call {
-  std::string text;
-  bool viscosity;
-  double d, T, dSeed, TSeed, value;
-};
-std::vector<Call> calls;
-std::vector<double> powerBases;
-int depth = 0;  // inside a wrapped function: its own calls are not recorded
-struct Inside {
-  Inside() { ++depth; }
-  ~Inside() { --depth; }
-};
-int link5Calls = 0;
-int link5Answer = 0;
-bool realLink5 = false;
-void Clear() {
-  calls.clear();
-  powerBases.clear();
-  link5Calls = 0;
-}
-using Slope = double (*)(double, double, double, double, const if97::Frame*);
-double Recorded(Slope real, bool viscosity, double d, double T, double dSeed, double TSeed,
-                const if97::Frame* f) {
-  const bool outer = depth == 0;
-  const FunctionStackEntry* e = RuntimeContextGet()->functionStack;
-  const std::string text = outer && e != nullptr && e->name != nullptr ? e->name : "";
-  double v;
-  {
-    const Inside inside;
-    v = real(d, T, dSeed, TSeed, f);
-  }
-  if (outer) calls.push_back({text, viscosity, d, T, dSeed, TSeed, v});
-  return v;
-}
-}  // namespace record
-
-// Transport::visc_dT_derf and Transport::cond_industrial_dT_derf.
-#define ZEN_VISC_DERF \
-  _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE
-#define ZEN_COND_DERF \
-  _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE
+// Link 5 stands for the rest of the chain: it counts its calls and answers `answer`, or hands
+// the call on to the real link.
+namespace link5 {
+int calls = 0;
+int answer = 0;
+bool real = false;
+}  // namespace link5
 
 extern "C" {
-double ZEN_REAL(ZEN_VISC_DERF)(double, double, double, double, const if97::Frame*);
-double ZEN_REAL(ZEN_COND_DERF)(double, double, double, double, const if97::Frame*);
-double __real_pow(double, double);
 int ZEN_REAL(ZEN_INITIAL_CHAIN_LINK5)(CHAIN_LINK_PARAMS);
-
-double ZEN_WRAP(ZEN_VISC_DERF)(double d, double T, double dSeed, double TSeed,
-                               const if97::Frame* f) {
-  return record::Recorded(ZEN_REAL(ZEN_VISC_DERF), true, d, T, dSeed, TSeed, f);
-}
-double ZEN_WRAP(ZEN_COND_DERF)(double d, double T, double dSeed, double TSeed,
-                               const if97::Frame* f) {
-  return record::Recorded(ZEN_REAL(ZEN_COND_DERF), false, d, T, dSeed, TSeed, f);
-}
-double __wrap_pow(double a, double b) {
-  if (record::depth == 0) record::powerBases.push_back(a);
-  return __real_pow(a, b);
-}
 int ZEN_WRAP(ZEN_INITIAL_CHAIN_LINK5)(CHAIN_LINK_PARAMS) {
-  ++record::link5Calls;
-  if (record::realLink5) return ZEN_REAL(ZEN_INITIAL_CHAIN_LINK5)(CHAIN_LINK_ARGS);
+  ++link5::calls;
+  if (link5::real) return ZEN_REAL(ZEN_INITIAL_CHAIN_LINK5)(CHAIN_LINK_ARGS);
   MODEL_BLOCK_ARGS_USED;
   (void)jacobian;
   (void)n;
-  return record::link5Answer;
+  return link5::answer;
 }
 }
 
@@ -99,8 +47,6 @@ namespace {
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
 
-const double Sentinel = -7.125e299;
-bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 constexpr int First = 751, Last = 1000;  // the temporaries of link 4
 
 constexpr const ExchangerPass1Member& kE2 = kExchangerPass1[Exchanger2Pass1];
@@ -111,23 +57,17 @@ constexpr CellSideId kSides[] = {D2f2, D2f3, D2f4, D2f5, D2c3, D2c4, D2c5};
 
 // The iterate of the chain's tests with links 1 to 3 run once; Run(link) fills temporaries 751
 // to 1000 and the matrix with the sentinel and calls the chain from that link.
-class Link4 : public ::testing::Test {
+class Link4 : public modeltest::InitialChainLinks {
  public:
+  Link4() : InitialChainLinks(First, Last) {}
   void SetUp() override {
-    record::link5Answer = 0;
-    record::realLink5 = false;
-    ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
-    ASSERT_TRUE(Run(dsmodelInitialJacobian)) << Last_();
-    log.Clear();
+    link5::answer = 0;
+    link5::real = false;
+    InitialChainLinks::SetUp();
   }
   bool Run(ChainLink link) {
-    for (int k = First; k <= Last; ++k) T(k) = Sentinel;
-    std::fill(matrix.begin(), matrix.end(), Sentinel);
-    record::Clear();
-    result = -1;
-    return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      result = link(MODEL_BLOCK_ARGS, matrix.data(), InitialJacobianSize);
-    });
+    link5::calls = 0;
+    return InitialChainLinks::Run(link);
   }
   bool Chain() { return Run(dsmodelInitialJacobian); }
   bool Link() { return Run(dsmodelInitialJacobianPart4); }
@@ -136,15 +76,6 @@ class Link4 : public ::testing::Test {
     for (int k = First; k <= Last; ++k) v.push_back(T(k));
     return v;
   }
-  std::string Last_() const { return log.Messages().empty() ? "" : log.Messages().back().text; }
-  double& T(int k) { return MIDAt(call.data.get(), InitialJacobianTempMID - 1 + k); }
-  double& H(int k) { return HelperVar(call.data.get())[k]; }
-
-  ModelCall call;
-  MessageCapture log;
-  std::vector<double>& W = call.W;
-  std::vector<double> matrix = std::vector<double>(101 * 101, Sentinel);
-  int result = -1;
 };
 
 // The three points of the checks: the start values, the cold flow reversed and the hot flow
@@ -175,7 +106,7 @@ TEST_F(Link4, WritesItsTemporariesButNoMatrixEntry) {
 
   ASSERT_TRUE(Chain()) << Last_();
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(record::link5Calls, 1);
+  EXPECT_EQ(link5::calls, 1);
   for (int k = First; k <= Last; ++k) {
     ASSERT_FALSE(Unwritten(T(k))) << "#" << k;
     EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
@@ -187,7 +118,7 @@ TEST_F(Link4, WritesItsTemporariesButNoMatrixEntry) {
   for (const record::Call& c : record::calls) viscosity += c.viscosity ? 1 : 0;
   EXPECT_EQ(record::calls.size(), 19u);
   EXPECT_EQ(viscosity, 10);
-  EXPECT_EQ(record::powerBases.size(), 88u);
+  EXPECT_EQ(record::powers.size(), 88u);
   EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
 }
 
@@ -537,7 +468,7 @@ TEST_F(Link4, StoredChoices) {
        false,
        [&](Link4& t) {
          for (int k : {780, 781, 782, 786}) EXPECT_EQ(t.T(k), 0.0) << "#" << k;
-         for (double b : record::powerBases) ASSERT_NE(b, marker);
+         for (const record::Power& p : record::powers) ASSERT_NE(p.base, marker);
        }},
       {"z(D2.f3) = 1",
        [&](Link4& t) {
@@ -548,7 +479,7 @@ TEST_F(Link4, StoredChoices) {
        [&](Link4& t) {
          for (int k : {799, 802, 804, 808, 814, 845, 846}) EXPECT_EQ(t.T(k), 0.0) << "#" << k;
          EXPECT_EQ(t.T(800), -t.H(kCellWalls[D2Wall3].exchange));
-         for (double b : record::powerBases) ASSERT_NE(b, marker);
+         for (const record::Power& p : record::powers) ASSERT_NE(p.base, marker);
        }},
       {"muc[3] = 5E-010", [&](Link4& t) { t.W[c3.mu] = 5e-10; }, false,
        [&](Link4& t) {
@@ -687,7 +618,7 @@ TEST_F(Link4, FailuresReportTheirTexts) {
     log.Clear();
     EXPECT_FALSE(Link());
     EXPECT_TRUE(log.Contains(c.message)) << Last_();
-    EXPECT_EQ(record::link5Calls, 0);
+    EXPECT_EQ(link5::calls, 0);
     for (int k = First; k < c.failing; ++k) EXPECT_FALSE(Unwritten(T(k))) << "#" << k;
     for (int k = c.failing; k <= Last; ++k) ASSERT_TRUE(Unwritten(T(k))) << "#" << k;
     *c.spoilt = kept;
@@ -701,14 +632,14 @@ TEST_F(Link4, ResultOfTheLaterLinks) {
     int answer, expected;
   } cases[] = {{1, 1}, {2, 2}, {0, 0}, {3, 0}, {-1, 0}, {-20, 0}};
   for (const auto& c : cases) {
-    record::link5Answer = c.answer;
+    link5::answer = c.answer;
     ASSERT_TRUE(Link()) << Last_();
     EXPECT_EQ(result, c.expected) << c.answer;
   }
-  record::realLink5 = true;
+  link5::real = true;
   ASSERT_TRUE(Link()) << Last_();
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(record::link5Calls, 1);
+  EXPECT_EQ(link5::calls, 1);
 }
 
 }  // namespace
