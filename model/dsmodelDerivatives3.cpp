@@ -201,7 +201,7 @@ void Run(MODEL_BLOCK_PARAMS) {
     return;
   double* t = Derivatives3Temporaries(modelData);
   ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
-  if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
+  MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
   Pump1Command(modelData, X, W, Z, DP, DUSER, IUSER);
   MotorCircuit(Moteur1, X, F, W, DP, modelData, IUSER);
   MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);

@@ -184,7 +184,9 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  // "ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal", which no equation of the initialisation
+  // writes
+  Set(Auxiliary(1728), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
@@ -202,8 +204,8 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
