@@ -183,20 +183,19 @@ class StateFaults : public ::testing::Test {
 
 // Guards the cost of a master that saves before every step: a save only copies, so the
 // right-hand side is evaluated exactly as often as without saves (the count of CVODE's
-// statistics at fmi2Terminate), on the stand-in with its events over 5 s (its crossing lies
-// inside them) and on the plant over 3 s (its network solve gives up at a communication point
-// near 4.4 s, where pump 3 stands at zero head).
+// statistics at fmi2Terminate), on the plant and on the stand-in with its events, over 5 s
+// (the stand-in's crossing lies inside them; at 0.1 s steps the plant's network solve gives up
+// at the communication point 6 s, where pump 3 stands at zero head).
 TEST_F(StateFaults, SavesLeaveTheIntegratorAlone) {
   for (const Target& target : {Plant(), Standin()}) {
     SCOPED_TRACE(target.name);
     Unit unit(target.path.c_str());
     ASSERT_TRUE(unit.Loaded()) << unit.Error();
-    const int steps = target.path == Plant().path ? 30 : 50;
     long evaluations[2] = {-1, -1};
     for (int saves = 0; saves < 2; ++saves) {
       Session s(unit, target, fmi2CoSimulation, importer);
       ASSERT_TRUE(s.Start()) << importer.LogText();
-      for (int k = 0; k < steps; ++k) {
+      for (int k = 0; k < 50; ++k) {
         if (saves) {
           ASSERT_EQ(s.f.fmi2GetFMUstate(s.c, &s.states[0]), fmi2OK);
           ASSERT_EQ(s.f.fmi2FreeFMUstate(s.c, &s.states[0]), fmi2OK);
