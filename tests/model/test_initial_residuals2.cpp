@@ -296,7 +296,12 @@ TEST(InitialResiduals2, ViscosityCallTexts) {
 // runs once with the unknowns at their start values and whose residuals are recorded; the
 // block then leaves as on the chain's 2, so that nothing is solved.
 std::vector<double> recorded;
+bool motorsSupplied = false;  // Moteur1.Um and Moteur2.Um := their Ualim before the chain
 int RecordingChain(CHAIN_LINK_PARAMS) {
+  if (motorsSupplied) {
+    W[1051] = DP[145];
+    W[107] = DP[23];
+  }
   const int link = dsmodelInitialEquationsPart2(CHAIN_LINK_ARGS);
   if (link != 0) return link;
   recorded.assign(InitialSystem2Size, NaN);
@@ -376,6 +381,7 @@ TEST(InitialResiduals2, AtTheDeclaredStarts) {
   modeltest::MessageCapture messages;
   ModelCall call;
   PrepareInitial(call);
+  motorsSupplied = false;
   recorded.clear();
   ASSERT_TRUE(InitialCallWith(call, kRecording));
   const std::vector<double> r = recorded;
@@ -410,6 +416,88 @@ TEST(InitialResiduals2, AtTheDeclaredStarts) {
     std::printf("r[%d] = %.10g  r/nominal %.4g  r/terms %.3g%s%s\n", k, r[k], byNominal,
                 scale[k] > 0 ? r[k] / scale[k] : NaN, slopes ? "  chosen:" : "",
                 depends[k].c_str());
+  }
+}
+
+// Guards the 101 residuals against the published converged point: at the declared starts,
+// with the supply voltage of the two running motors that point needs, every residual is small
+// against the size of its terms (the largest, of the tank's ports, 1.04e-9 relative: the
+// level's start 3.11 holds to 1.4e-8 m). At the initial call the motors' voltages are 0.0, and
+// their electrical residuals r[4] and r[64] are then Km w + Rm Im.
+TEST(InitialResiduals2, DeclaredStartsAreTheConvergedPoint) {
+  ModelCall call;
+  PrepareInitial(call);
+  motorsSupplied = true;
+  recorded.clear();
+  ASSERT_TRUE(InitialCallWith(call, kRecording));
+  motorsSupplied = false;
+  const std::vector<double> r = recorded;
+  ASSERT_EQ(r.size(), static_cast<size_t>(InitialSystem2Size));
+  const std::vector<double> scale = TermScales(call, r);
+  for (int k = 0; k < InitialSystem2Size; ++k)
+    EXPECT_LE(std::fabs(r[k]), 2e-9 * scale[k]) << "r[" << k << "] = " << r[k];
+
+  const std::vector<double> atTheCall = ResidualsAtTheStarts();
+  ASSERT_EQ(atTheCall.size(), static_cast<size_t>(InitialSystem2Size));
+  EXPECT_EQ(atTheCall[4], (call.W[104] * call.X[1]) + (call.DP[26] * call.X[2]));
+  EXPECT_EQ(atTheCall[64], (call.W[1048] * call.X[28]) + (call.DP[148] * call.X[29]));
+}
+
+// ---- The solve -----------------------------------------------------------------------------
+
+// The initial call's blocks up to and with the initial equations, the real system [2] run by
+// them; the messages written.
+struct SolvedCall {
+  ModelCall call;
+  modeltest::MessageCapture messages;
+  bool ok = false;
+  explicit SolvedCall(const InitialSystem2& system2 = kInitialSystem2) {
+    PrepareInitial(call);
+    call.head().homotopyUsed = 0;  // the model uses no homotopy operator
+    ok = InitialCallWith(call, system2);
+  }
+};
+
+// Guards the solve from the declared starts through the block: no failed first evaluation,
+// and the block goes on (QiErr 0). The system is either solved, its residuals small against
+// their terms and the states among its unknowns near their starts, or, as long as the motors'
+// voltages at the initial call differ from those of the declared starts, given up with its
+// warning and the unknowns back at their starts.
+TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
+  SolvedCall s;
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.call.QiErr, 0);
+  EXPECT_FALSE(s.messages.Contains(FirstEvaluationFailedText));
+  if (s.messages.Contains(Initial2NotSolvedText)) {
+    for (const Initial2Unknown& u : kInitial2Unknowns)
+      EXPECT_EQ(Slot(s.call, u.slot), u.start) << u.name;
+    return;
+  }
+  for (const Initial2Unknown& u : kInitial2Unknowns)
+    if (u.slot.array == ModelArray::X)
+      EXPECT_NEAR(Slot(s.call, u.slot), u.start, 1e-6 * std::max(std::fabs(u.start), 1.0))
+          << u.name;
+  const std::vector<double> r = Evaluate(s.call);
+  ASSERT_EQ(r.size(), static_cast<size_t>(InitialSystem2Size));
+  const std::vector<double> scale = TermScales(s.call, r);
+  for (int k = 0; k < InitialSystem2Size; ++k)
+    EXPECT_LE(std::fabs(r[k]), 1e-9 * scale[k]) << "r[" << k << "]";
+}
+
+// Guards a bad start for one unknown (VolumeA2.h 20000 J/kg too high) without homotopy
+// operators in the model: the plain solve gives up, the local homotopy runs, and the solve ends
+// either converged or with the solver's report and the warning; never without a word.
+TEST(InitialResiduals2, BadStartRunsTheLocalHomotopy) {
+  static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2Table;
+  table.unknowns[33].start += 20000.0;  // VolumeA2.h
+  const InitialSystem2 system2 = {&table, dsmodelInitialEquationsPart2, InitialSystem2Residuals};
+  SolvedCall s(system2);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.call.QiErr, 0);
+  EXPECT_TRUE(s.messages.Contains(GlobalHomotopyText));
+  if (s.messages.Contains(Initial2NotSolvedText)) {
+    EXPECT_TRUE(s.messages.Contains("VolumeA2.h = "));  // the solver's report
+    EXPECT_EQ(Slot(s.call, XRef(41)), table.unknowns[33].start);
   }
 }
 }  // namespace
