@@ -452,6 +452,25 @@ TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   EXPECT_NEAR(W[1002], call.DP[163], 1e-12);
 }
 
+// Guards the tank's outlet line with its section dry: with "VolumeA1.Ce2.Q <= 0" frozen false
+// and Bache1.theta_s2 at -pi/2 the wetted fraction is about 0, and the solved flow of the line,
+// VolumeA1.Ce2.Q, is 0 within tolerance.
+TEST(Simulation3, DryTankOutlet) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  ASSERT_EQ(call.QiErr, 0);
+  ASSERT_GT(std::fabs(call.W[17]), 1.0);  // the line carries water at the declared point
+  call.PrepareContinuous(2);
+  Discrete(call, 24) = 0.0;
+  call.named().relationState[35] = 0;  // its relation, which outside events stays as it is
+  call.W[2297] = -M_PI / 2;
+  ASSERT_TRUE(modeltest::RunBlock3(call));
+  EXPECT_EQ(call.QiErr, 0);
+  EXPECT_NEAR(call.W[2293], 0.0, 1e-15);
+  EXPECT_NEAR(call.W[17], 0.0, 1e-6);
+}
+
 // ---- The residual body, called directly ------------------------------------------------------
 
 // The system's words over a settled record, for direct evaluations.
