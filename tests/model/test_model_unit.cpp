@@ -185,22 +185,28 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  // The initial equations now set CmdPompes.NormalSecours1.HOP1.xL (reset by the restored
-  // NormalSecours1.Pre1), so a NaN the importer sets no longer survives the initial call, and
-  // no other discrete variable without a start value does either.
-  GTEST_SKIP() << "needs a discrete variable that the initial equations leave alone";
-  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  // The initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1, which no section writes: its
+  // output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
+  Set(Auxiliary(1589), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
+  // Left out: the evaluations that the network solve hands back to its solver, each reported
+  // with its assert (pump 3 stands at zero head), its time and value, and the solver's retry.
   std::vector<std::string> texts;
-  for (const importer::LogRecord& r : importer.Log())
-    if (!r.message.empty()) texts.push_back(r.message);
+  const std::vector<importer::LogRecord>& log = importer.Log();
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].message == "PompeCentrifugeDyn3.hn >= 0.0") {
+      i += 3;
+      continue;
+    }
+    if (!log[i].message.empty()) texts.push_back(log[i].message);
+  }
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
