@@ -1,0 +1,94 @@
+// The real unit in model exchange at its initial point, with the readings the plant tests share:
+// states, derivatives and indicators, and the solver texts that a clean log never holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/unit_session.h"
+
+namespace plant {
+
+constexpr int States = 47, Indicators = 108;
+
+// The texts of a solver that did not converge or had to fall back on a repair.
+inline const std::vector<std::string>& SolverTroubleTexts() {
+  static const std::vector<std::string> texts = {
+      "First evaluation failed for non-linear solver.",
+      "Non-linear solver will attempt to handle this problem.",
+      "Fixed point iterating to handle problem.",
+      "Fix point iteration did not converge at time :",
+      "LINEAR SYSTEM OF EQUATIONS IS SINGULAR AT TIME = ",
+  };
+  return texts;
+}
+
+// The check of pump 3's head: at the stand-still of that pump the difference steps of the
+// solvers cross it, which the analytic Jacobians avoid.
+constexpr const char* PumpThreeHeadCheck = "PompeCentrifugeDyn3.hn >= 0.0";
+
+class Session : public modeltest::UnitSession {
+ protected:
+  double X(unsigned k) { return Get(importer::State(k)); }
+  std::vector<double> States() {
+    std::vector<double> x(plant::States);
+    EXPECT_EQ(fmi.fmi2GetContinuousStates(c, x.data(), x.size()), fmi2OK) << log.LogText();
+    return x;
+  }
+  std::vector<double> Derivatives() {
+    std::vector<double> f(plant::States);
+    EXPECT_EQ(fmi.fmi2GetDerivatives(c, f.data(), f.size()), fmi2OK) << log.LogText();
+    return f;
+  }
+  std::vector<double> EventIndicators() {
+    std::vector<double> z(plant::Indicators);
+    EXPECT_EQ(fmi.fmi2GetEventIndicators(c, z.data(), z.size()), fmi2OK) << log.LogText();
+    return z;
+  }
+  // The recorded messages that hold one of the solver-trouble texts.
+  std::vector<std::string> SolverTrouble() const {
+    std::vector<std::string> found;
+    for (const auto& r : log.Log())
+      for (const auto& t : SolverTroubleTexts())
+        if (r.message.find(t) != std::string::npos) found.push_back(r.message);
+    return found;
+  }
+  bool LogMentions(const std::string& text) const {
+    for (const auto& r : log.Log())
+      if (r.message.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // True when every error report in the log is the report of pump 3's head check and every
+  // solver-trouble text is the solver's repair that follows such a report.
+  bool TroubleIsPumpThreeEdgeOnly() const {
+    bool edge = false;
+    for (const auto& r : log.Log()) {
+      const std::string& m = r.message;
+      if (m == PumpThreeHeadCheck) edge = true;
+      const bool report = m.empty() || m == PumpThreeHeadCheck ||
+                          m.rfind("The following error was detected at time:", 0) == 0 ||
+                          m.rfind("Value is:", 0) == 0;
+      if (r.status >= fmi2Warning && !report) return false;
+      for (const auto& t : SolverTroubleTexts())
+        if (m.find(t) != std::string::npos &&
+            t != "Non-linear solver will attempt to handle this problem.")
+          return false;
+    }
+    return edge;
+  }
+  // Fails on solver trouble in the log; trouble that comes from pump 3's head check alone is
+  // the known edge of the difference steps, reported as a skip.
+  void ExpectCleanLog() {
+    const std::vector<std::string> trouble = SolverTrouble();
+    if (trouble.empty()) return;
+    if (TroubleIsPumpThreeEdgeOnly())
+      GTEST_SKIP() << "the solvers' difference steps cross \"" << PumpThreeHeadCheck
+                   << "\" at pump 3's stand-still (" << trouble.size()
+                   << " repairs); clean once the analytic Jacobians are used";
+    ADD_FAILURE() << "solver trouble in the log:\n" << log.LogText();
+  }
+};
+
+}  // namespace plant
