@@ -4,7 +4,8 @@
 // and on the stand-in model (x' = -x), where the driver's own work dominates; the same step on
 // the linear stand-in sending runtime texts that are dropped; and the calls that evaluate
 // nothing: fmi2GetReal and fmi2SetReal of a few references whose values are
-// current, and the time and step bookkeeping alone.
+// current, and the time and step bookkeeping alone; and one whole fmi2GetDerivatives of the unit
+// between events.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -110,6 +111,30 @@ void BM_StandinIntegrationStep(benchmark::State& state) {
                   StandinIndicators, 1e-6);
 }
 BENCHMARK(BM_StandinIntegrationStep)->Unit(benchmark::kNanosecond);
+
+// One whole fmi2GetDerivatives of the unit between events: the time and the states move by a
+// step of 1e-12 s per call along the derivatives of the initial point, so every block runs, the linear
+// systems reuse their factors and the nonlinear solves start from the step history.
+void BM_UnitDerivatives(benchmark::State& state) {
+  Session s(importer::UnitPath(), ZENTRICE_MODEL_GUID);
+  if (!s.Start(state, UnitStates, UnitIndicators)) return;
+  const importer::Functions& f = s.unit.fmi();
+  const std::vector<double> x0 = s.x, slope = s.dx;
+  std::vector<double> dx(UnitStates);
+  long k = 0;
+  for (auto _ : state) {
+    const double t = 1e-12 * static_cast<double>(++k);
+    for (size_t i = 0; i < UnitStates; ++i) s.x[i] = x0[i] + t * slope[i];
+    if (f.fmi2SetTime(s.c, t) != fmi2OK ||
+        f.fmi2SetContinuousStates(s.c, s.x.data(), s.x.size()) != fmi2OK ||
+        f.fmi2GetDerivatives(s.c, dx.data(), dx.size()) != fmi2OK) {
+      state.SkipWithError("the derivatives failed");
+      return;
+    }
+    benchmark::DoNotOptimize(dx.data());
+  }
+}
+BENCHMARK(BM_UnitDerivatives)->Unit(benchmark::kMicrosecond);
 
 // The integration step on the linear stand-in while each model call sends a runtime text that
 // the logger never sees (debug logging off): none, a short one, one of 5000 characters.
