@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ inline const std::vector<std::string>& SolverTroubleTexts() {
 // The check of pump 3's head: at the stand-still of that pump the difference steps of the
 // solvers cross it, which the analytic Jacobians avoid.
 constexpr const char* PumpThreeHeadCheck = "PompeCentrifugeDyn3.hn >= 0.0";
+
+// The flow that a valve's law dP Cv |Cv| = 1.733e12 q / rho^2 gives for the pressure
+// difference, with q = Q |Q| above the threshold eps and Q eps below it.
+inline double ValveLawFlow(double dP, double Cv, double rho, double eps) {
+  const double q = dP * Cv * std::fabs(Cv) * rho * rho / 1.733e12;
+  return std::fabs(q) > eps * eps ? std::copysign(std::sqrt(std::fabs(q)), q) : q / eps;
+}
 
 class Session : public modeltest::UnitSession {
  protected:

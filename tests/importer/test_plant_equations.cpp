@@ -1,6 +1,6 @@
-// The equations of the real unit's derivative blocks at the initial point, recomputed from the
-// values an importer reads: the explicit ones exactly, the solved ones to the solver's
-// tolerance against property calls made here.
+// The equations of the real unit's derivative blocks, recomputed from the values an importer
+// reads: the explicit ones exactly, the solved ones to the solver's tolerance against property
+// calls made here; at the initial point and after the importer moved two states off it.
 #include <cmath>
 
 #include "importer/plant_session.h"
@@ -13,20 +13,32 @@ namespace {
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 
-class PlantEquations : public plant::Session {
+// The point: the initial one, or with the tank level X[45] and the enthalpy of VolumeD2 X[3]
+// moved, where the balances no longer vanish.
+class PlantEquations : public plant::Session, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     plant::Session::SetUp();
-    ToContinuousTime();
+    ASSERT_NO_FATAL_FAILURE(ToContinuousTime());
     x = States();
+    if (GetParam()) {
+      x[45] += 1e-3;
+      x[3] += 10.0;
+      ASSERT_EQ(fmi.fmi2SetContinuousStates(c, x.data(), x.size()), fmi2OK) << log.LogText();
+    }
     F = Derivatives();
   }
   std::vector<double> x, F;
 };
 
+INSTANTIATE_TEST_SUITE_P(Points, PlantEquations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Moved" : "Initial";
+                         });
+
 // Guards the explicit equations between the blocks: each value equals its right side, in
 // the order the equation is written, to the last bit.
-TEST_F(PlantEquations, ExplicitEquationsHoldExactly) {
+TEST_P(PlantEquations, ExplicitEquationsHoldExactly) {
   EXPECT_EQ(F[42], x[28] - x[32]);
   EXPECT_EQ(W(51), (W(996) + W(1002)) + W(992));
   EXPECT_EQ(W(2283), DP(1003) + ((0.5 * W(2299)) * DP(1018)) * x[45]);
@@ -37,7 +49,7 @@ TEST_F(PlantEquations, ExplicitEquationsHoldExactly) {
 
 // Guards the face chains of both exchangers: the inlet face takes the enthalpy upstream of the
 // flow and every face pair averages to its cell's mean.
-TEST_F(PlantEquations, FaceEnthalpiesFollowTheFlows) {
+TEST_P(PlantEquations, FaceEnthalpiesFollowTheFlows) {
   const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
   // Side f of EchangeurAPlaques1D2: Hcf[1..6] in W[739..744], cells X[21..25].
   const double Qcf = W(738);
@@ -65,24 +77,25 @@ TEST_F(PlantEquations, FaceEnthalpiesFollowTheFlows) {
 
 // Guards the cells of EchangeurAPlaques1D2 against the faces: what the ten balances store
 // equals the enthalpy flows at the exchanger's ends.
-TEST_F(PlantEquations, ExchangerStoresWhatFlowsThrough) {
+TEST_P(PlantEquations, ExchangerStoresWhatFlowsThrough) {
   const modeltest::ExchangerEnergy e = modeltest::ExchangerEnergySum(
       F.data(), [this](int k) { return W(k); }, DP(117), DP(118));
   EXPECT_NEAR(e.stored, e.flows, 1e-10 * e.magnitudes);
 }
 
-// The solver's tolerance on a density recomputed from the unit's pressure and enthalpy.
-constexpr double DensityTolerance = 1e-6;
+// The solver's tolerances on a density recomputed from the unit's pressure and enthalpy
+// (relative) and on a flow recomputed from a law (relative, in kg/s below 1 kg/s).
+constexpr double DensityTolerance = 1e-6, FlowTolerance = 1e-6;
 
 // Guards the tank density solved by simulation.nonlinear[2] against the property call.
-TEST_F(PlantEquations, TankDensityMatchesItsProperties) {
+TEST_P(PlantEquations, TankDensityMatchesItsProperties) {
   const double d = Fluid::Ph(W(2283), x[46], (int)W(2281), (int)DP(1017)).d;
   EXPECT_NEAR(W(2299), d, DensityTolerance * d);
 }
 
 // Guards the valve laws of simulation.nonlinear[3]: dP Cv |Cv| = 1.733e12 q / rho^2 with the
-// regularised q, recomputed from what the unit stores.
-TEST_F(PlantEquations, ValveLawsHold) {
+// regularised q; the flow the law gives for the unit's pressure difference is the unit's flow.
+TEST_P(PlantEquations, ValveLawsHold) {
   const struct {
     const char* name;
     unsigned dP, Cv, Q, eps, rho;
@@ -91,17 +104,15 @@ TEST_F(PlantEquations, ValveLawsHold) {
                 {"VanneFuite", 339, 338, 308, 75, 342}};
   for (const auto& v : valves) {
     SCOPED_TRACE(v.name);
-    const double dP = W(v.dP), Cv = W(v.Cv), Q = W(v.Q), eps = DP(v.eps), rho = W(v.rho);
-    const double q = std::fabs(Q) > eps ? Q * std::fabs(Q) : Q * eps;
-    const double left = dP * Cv * std::fabs(Cv), right = 1.733e12 * q / (rho * rho);
-    EXPECT_NEAR(left, right, 1e-6 * (std::fabs(left) + std::fabs(right)) + 1e-6)
-        << "dP " << dP << ", Cv " << Cv << ", Q " << Q;
+    const double Q = W(v.Q);
+    EXPECT_NEAR(plant::ValveLawFlow(W(v.dP), W(v.Cv), W(v.rho), DP(v.eps)), Q,
+                FlowTolerance * std::fmax(std::fabs(Q), 1.0));
   }
 }
 
 // Guards the density unknowns of the pressure losses and pumps: each equals the density of
 // the record at the component's mean pressure and enthalpy.
-TEST_F(PlantEquations, DensityUnknownsMatchTheirProperties) {
+TEST_P(PlantEquations, DensityUnknownsMatchTheirProperties) {
   constexpr unsigned FromState = 1u << 31;  // the enthalpy is a state
   const struct {
     const char* name;
@@ -125,7 +136,7 @@ TEST_F(PlantEquations, DensityUnknownsMatchTheirProperties) {
 
 // Guards the f-side chain of EchangeurAPlaques1D2 solved by simulation.nonlinear[1]: one flow
 // through five equal quf, and the last cell's record is water at its mean pressure.
-TEST_F(PlantEquations, FSideFlowAndLastCell) {
+TEST_P(PlantEquations, FSideFlowAndLastCell) {
   for (int k = 2; k <= 5; ++k) EXPECT_EQ(W(759 + k), W(760)) << "quf[" << k << "]";
   const FluidPropertiesPh r = IF97::Water_Ph(W(795), x[25], (int)W(691));
   EXPECT_NEAR(W(887), r.d, DensityTolerance * r.d);

@@ -25,12 +25,11 @@ class PlantEvents : public plant::Session {
       ASSERT_EQ(fmi.fmi2NewDiscreteStates(c, &next), fmi2OK) << log.LogText();
     ASSERT_FALSE(next.newDiscreteStatesNeeded) << "still iterating after 25 passes";
   }
-  // The residual of VanneFuite's law relative to the size of its two sides.
-  double ValveLawResidual() {
-    const double dP = W(339), Cv = W(338), Q = W(308), eps = DP(75), rho = W(342);
-    const double q = std::fabs(Q) > eps ? Q * std::fabs(Q) : Q * eps;
-    const double left = dP * Cv * std::fabs(Cv), right = 1.733e12 * q / (rho * rho);
-    return std::fabs(left - right) / (std::fabs(left) + std::fabs(right));
+  // VanneFuite's flow against the flow its law gives for the unit's pressure difference.
+  void ExpectValveLaw() {
+    const double Q = W(308);
+    EXPECT_NEAR(plant::ValveLawFlow(W(339), W(338), W(342), DP(75)), Q,
+                1e-6 * std::fmax(std::fabs(Q), 1.0));
   }
   int passes = 0;
 };
@@ -66,7 +65,7 @@ TEST_F(PlantEvents, LeakValveFlowReversesBothWays) {
     const std::vector<double> Z = EventIndicators();
     EXPECT_GT(r.sign * Z[66], 0) << Z[66];
     EXPECT_GT(r.sign * Z[67], 0) << Z[67];
-    EXPECT_LT(ValveLawResidual(), 1e-6);
+    ExpectValveLaw();
     std::printf("%s: %d passes, Q = %.9g\n", r.what, passes, Q);
   }
 }
