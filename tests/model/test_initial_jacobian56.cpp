@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -354,6 +355,108 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
         jacobiantest::Compare(system, p.x, mine, solver, &d.switched, {1e-4, jacobiantest::SolverStep}),
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(s.empty()) << jacobiantest::Describe(system, s);
+  }
+}
+
+
+// Guards the entries of every row but the two enthalpy selections 7 and 9 (155 of the 163:
+// the energy balances of VolumeA1, VolumeD2, VolumeC2 and VolumeD3, the pressure losses
+// PerteDP1 and PerteDP4, the five valves, the torque and motor rows of pump 2) against central
+// differences of those rows as the model writes them, formed from the variables the residual
+// chain computes from the unknowns, at the start values (pump 3 running) and with flows of
+// VolumeA1, VolumeD2 and VolumeC2 reversed. Tolerance: relative 1e-5 with the harness's
+// rounding allowance; 1e-3 for the entries through a density's enthalpy derivative (the
+// pumps' enthalpy columns 38, 39 and 51, the valves' upstream enthalpies): the records hold
+// the region equation's slope, the property function's density comes through the backward
+// equations.
+TEST(Links56Residuals, BalanceRowsAgreeWithTheirFormulas) {
+  ModelCall call;
+  ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
+  jacobiantest::System system = jacobiantest::Initial2System(dsmodelInitialJacobian);
+  const std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14};
+  const std::vector<bool> own = LinkSixPositions();
+  system.structural = [own, rows](int row, int column) {
+    for (int r : rows)
+      if (r == row) return bool(own[Initial2Position(row, column)]);
+    return false;
+  };
+  auto chain = system.residuals;
+  system.residuals = [chain](ModelCall& c, double* r) {
+    if (!chain(c, r)) return false;
+    const std::vector<double>& W = c.W;
+    const std::vector<double>& X = c.X;
+    const std::vector<double>& DP = c.DP;
+    std::fill(r, r + InitialSystem2Size, 0.0);
+    r[0] = W[21] * W[22] - (W[13] * W[14] + W[17] * W[18]);
+    r[3] = (DP[24] * X[1] - DP[27] * X[2]) + W[1153] * W[1158];
+    r[4] = (W[104] * X[1] - W[107]) + DP[26] * X[2];
+    r[5] = ((W[166] * W[167] - W[162] * W[163]) + W[170] * W[171]) + W[174] * W[175];
+    r[6] = W[201] * W[202] - ((W[174] * W[195] + W[166] * W[198]) + W[170] * W[171]);
+    r[12] = ((W[308] * W[309] - W[21] * W[22]) + W[162] * W[163]) + W[297];
+    r[1] = W[57] - (W[60] + W[50]);
+    r[14] = W[98] - (W[149] + W[380]);
+    // The valves: dP Cv |Cv| - 1.733e12 F(Q) / rho^2.
+    auto valve = [&](int dP, int cv, int q, int eps, int rho) {
+      const double f = std::fabs(W[q]) > DP[eps] ? W[q] * std::fabs(W[q]) : W[q] * DP[eps];
+      return W[dP] * W[cv] * std::fabs(W[cv]) - 1733000000000.0 * f / (W[rho] * W[rho]);
+    };
+    r[2] = valve(84, 83, 21, 18, 87);
+    r[8] = valve(218, 217, 166, 49, 221);
+    r[10] = valve(248, 247, 174, 55, 251);
+    r[11] = valve(277, 276, 170, 61, 280);
+    r[13] = valve(339, 338, 308, 75, 342);
+    return true;
+  };
+  std::vector<double> starts = jacobiantest::PointOf(call, system);
+  // Pump 3 stands still at the start values, where a step of its flow would make its head
+  // negative: run it at 90 % of its speed with a fifth of pump 2's flow.
+  starts[48] = 0.9;
+  starts[46] = 0.2 * starts[35];
+  auto reversed = [&](std::initializer_list<int> columns) {
+    std::vector<double> x = starts;
+    for (int j : columns) x[j] = -x[j];
+    return x;
+  };
+  const struct {
+    const char* what;
+    std::vector<double> x;
+  } points[] = {{"start values", starts},
+                {"VolumeA1.Ce2.Q reversed", reversed({72})},
+                {"VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed", reversed({76, 13})}};
+  auto throughEnthalpy = [](int row, int column) {
+    const struct {
+      int row, column;
+    } valveEnthalpies[] = {{2, 41}, {2, 70}, {8, 30}, {8, 31}, {10, 9},
+                           {10, 86}, {11, 60}, {11, 69}, {13, 70}};
+    for (const auto& v : valveEnthalpies)
+      if (v.row == row && v.column == column) return true;
+    return column == 38 || column == 39 || column == 51;
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.what);
+    MessageCapture log;
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(call, system, p.x);
+    std::string all;
+    for (const auto& m : log.Messages()) all += m.text + "\n";
+    ASSERT_TRUE(d.ok) << all;
+    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(call, system, p.x);
+    ASSERT_FALSE(analytic.empty());
+    jacobiantest::Matrix mine = analytic;
+    for (size_t k = 0; k < mine.size(); ++k)
+      if (!system.structural(k % 101, k / 101)) mine[k] = 0.0;
+    const auto findings = jacobiantest::Compare(system, p.x, mine, d.central, &d.switched, {1e-5});
+    std::vector<jacobiantest::Finding> faults;
+    for (const auto& f : findings)
+      if (f.fault != jacobiantest::Fault::SwitchWithinStep && !throughEnthalpy(f.row, f.column))
+        faults.push_back(f);
+    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(system, faults);
+    const auto loose = jacobiantest::Without(
+        jacobiantest::Compare(system, p.x, mine, d.central, &d.switched, {1e-3}),
+        jacobiantest::Fault::SwitchWithinStep);
+    EXPECT_TRUE(loose.empty()) << jacobiantest::Describe(system, loose);
+    for (const auto& f : findings)
+      if (f.fault == jacobiantest::Fault::SwitchWithinStep)
+        std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
   }
 }
 
