@@ -17,8 +17,8 @@ namespace {
 
 // Slots the rows read (W).
 enum : int {
-  VolumeA1Ce1h = 14, PerteDP1Q = 51, PerteDP1h = 56, VolumeC1Ce1h = 993, VolumeC1Ce2Q = 996, VolumeC1Ce2h = 997,
-  VolumeC1Ce3Q = 1002, VolumeD1Cs1h = 1024, VolumeD1Cs3h = 1030,
+  VolumeA1Ce1h = 14, PerteDP1Q = 51, PerteDP1h = 56, VolumeC1Ce1h = 993, VolumeC1Ce2Q = 996,
+  VolumeC1Ce2h = 997, VolumeC1Ce3Q = 1002, VolumeD1Cs1h = 1024, VolumeD1Cs3h = 1030,
   ClapetDP0_1State = 1035, ClapetDP0_2State = 1054, ClapetDP0_3State = 1073,
   Branch81State = 1500, Branch83State = 1502,
 };

@@ -36,12 +36,12 @@ double HalfEnthalpyProduct(ModelInstanceData* data, const LossChainMember& m, do
 void PerteDP5Terms(ModelInstanceData* data, const double* W, const double* DP) {
   const LossChainMember& m = kLossChain[LossChainDP5];
   const int dr = LossDensitySensitivity(LossChainDP5, data);  // MID[18326] .. [18330]
-  JM(18331) = (0.5 * DR(57, D)) * ChainTemp(data, dr);
+  JM(18331) = (0.5 * LossChainDerivative(data, m, false, FieldD)) * ChainTemp(data, dr);
   JM(18332) = JM(18331) - 1.0;
   JM(18333) = LossFlowSlope(LossChainDP5, data, W, DP);
   JM(18334) = W[ChainPump2Qv] * JM(18333);
   JM(18335) = HalfEnthalpyProduct(data, m, JM(18334));
-  JM(18336) = DR(58, D) * ChainTemp(data, dr);
+  JM(18336) = LossChainDerivative(data, m, true, FieldD) * ChainTemp(data, dr);
   JM(18337) = W[ChainPump1Qv] * JM(18333);
   JM(18338) = DR(RecordPump1ByP, D) * JM(18337);
   JM(18339) = DR(RecordPump2ByP, D) * JM(18334);
@@ -51,9 +51,11 @@ void PerteDP6DP8Terms(ModelInstanceData* data, const double* W, const double* DP
   const int dr6 = LossDensitySensitivity(LossChainDP6, data);  // MID[18340] .. [18343]
   JM(18344) = Selected(HelperVar(data)[PerteDP6Forward], -1.0, 0.0);
   JM(18345) = LossFlowSlope(LossChainDP6, data, W, DP);
-  JM(18346) = (0.5 * DR(27, D)) * ChainTemp(data, dr6);
+  const LossChainMember& dp6 = kLossChain[LossChainDP6];
+  JM(18346) = (0.5 * LossChainDerivative(data, dp6, false, FieldD)) * ChainTemp(data, dr6);
   const int dr8 = LossDensitySensitivity(LossChainDP8, data);  // MID[18347] .. [18351]
-  JM(18352) = (0.5 * DR(31, D)) * ChainTemp(data, dr8);
+  const LossChainMember& dp8 = kLossChain[LossChainDP8];
+  JM(18352) = (0.5 * LossChainDerivative(data, dp8, false, FieldD)) * ChainTemp(data, dr8);
   JM(18353) = JM(18352) - 1.0;
 }
 
@@ -74,7 +76,7 @@ void SensorVolumeC2Terms(ModelInstanceData* data, const double* W, const double*
 void PerteDP2Terms(ModelInstanceData* data, const double* W, const double* DP) {
   const LossChainMember& m = kLossChain[LossChainDP2];
   const int dr = LossDensitySensitivity(LossChainDP2, data);  // MID[18363] .. [18366]
-  JM(18367) = DR(26, D) * ChainTemp(data, dr);
+  JM(18367) = LossChainDerivative(data, m, true, FieldD) * ChainTemp(data, dr);
   JM(18368) = LossFlowSlope(LossChainDP2, data, W, DP);
   JM(18369) = W[ChainPump2Qv] * JM(18368);
   JM(18370) = HalfEnthalpyProduct(data, m, JM(18369));
@@ -82,7 +84,7 @@ void PerteDP2Terms(ModelInstanceData* data, const double* W, const double* DP) {
   JM(18372) = W[ChainPump1Qv] * JM(18368);
   JM(18373) = DR(RecordPump1ByP, D) * JM(18372);
   JM(18374) = DR(RecordPump2ByP, D) * JM(18369);
-  JM(18375) = (0.5 * DR(25, D)) * ChainTemp(data, dr);
+  JM(18375) = (0.5 * LossChainDerivative(data, m, false, FieldD)) * ChainTemp(data, dr);
 }
 
 // ---- The entries ------------------------------------------------------------------------------
@@ -129,7 +131,8 @@ double DrhoDh1(const EntryInputs& e) { return PumpRecord(e, RecordPump1ByH)[Fiel
 
 // Link 1's temporaries and the stored values, for the entries.
 #define T_(k) InitialJacobianTemp<k>(e.data)
-#define ENTRY(row, column, expr) {row, column, []([[maybe_unused]] const EntryInputs& e) -> double { return expr; }}
+#define ENTRY(row, column, expr) \
+  {row, column, []([[maybe_unused]] const EntryInputs& e) -> double { return expr; }}
 
 // The inverse of 2 A^2 rho of PerteDP1 and PerteDP4, 1/rho^2 of the valves.
 #define INV_DP1 (e.H[LossLawOf(PerteDP1).helper + LossLawValues + LossInverse])

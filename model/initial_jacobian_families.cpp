@@ -13,8 +13,8 @@
 #define ZEN_PC_CURVE(P)                                                                    \
   "2.0*(((1-" P ".c)*smooth(2, smooth(2, 1/(1+exp((-50.0)*" P ".w_a)))-smooth(2, "          \
   "1/(1+exp(50.0*" P ".w_a))))*" ZEN_PC_TAN(P) "*smooth(2, smooth(2, smooth(2, "            \
-  "1/(1+exp((-50.0)*" ZEN_PC_TAN(P) "))))-smooth(2, 1/(1+exp(50.0*" ZEN_PC_TAN(P)           \
-  ")))))*" ZEN_PC_TAN(P) ")+" P ".c)*(" ZEN_PC_TAN(P) "*(1.0+" ZEN_PC_TAN(P) "*"            \
+  "1/(1+exp((-50.0)*" ZEN_PC_TAN(P) ")))-smooth(2, 1/(1+exp(50.0*" ZEN_PC_TAN(P)            \
+  "))))*" ZEN_PC_TAN(P) ")+" P ".c)*(" ZEN_PC_TAN(P) "*(1.0+" ZEN_PC_TAN(P) "*"            \
   ZEN_PC_TAN(P) "))"
 
 inline constexpr auto kPump1CurveNumerator = StoredText(ZEN_PC_CURVE("PompeCentrifugeDyn1"));
@@ -56,6 +56,47 @@ static_assert(PumpChainSlot(kPumpChain[PumpChain1], 39) == 18232 - 17075 &&
                   PumpChainSlot(kPumpChain[PumpChain3], 39) == 18277 - 17075,
               "pump members' numbers");
 
+
+// Pump 1's texts as the model quotes them; pump 3's are made by the same macros.
+constexpr const PumpChainTexts& kPump1Texts = kPumpChain[PumpChain1].texts;
+static_assert(
+    SameText(kPump1Texts.flowSquare, "PompeCentrifugeDyn1.Qv_a*PompeCentrifugeDyn1.Qv_a") &&
+        SameText(kPump1Texts.flowSquareBySpeed,
+                 "PompeCentrifugeDyn1.Qv_a*PompeCentrifugeDyn1.Qv_a/PompeCentrifugeDyn1.w_a") &&
+        SameText(kPump1Texts.speed, "PompeCentrifugeDyn1.w_a") &&
+        SameText(kPump1Texts.denominator,
+                 "1.0+PompeCentrifugeDyn1.Qv_a*PompeCentrifugeDyn1.Qv_a/PompeCentrifugeDyn1.w_a/"
+                 "PompeCentrifugeDyn1.w_a") &&
+        SameText(kPump1Texts.angleByFlow,
+                 "1.0/(1.0+PompeCentrifugeDyn1.Qv_a*PompeCentrifugeDyn1.Qv_a/"
+                 "PompeCentrifugeDyn1.w_a/PompeCentrifugeDyn1.w_a)") &&
+        SameText(kPump1Texts.flow, "PompeCentrifugeDyn1.Qv_a") &&
+        SameText(kPump1Texts.angleBySpeed,
+                 "PompeCentrifugeDyn1.Qv_a/(1.0+PompeCentrifugeDyn1.Qv_a*PompeCentrifugeDyn1.Qv_a/"
+                 "PompeCentrifugeDyn1.w_a/PompeCentrifugeDyn1.w_a)") &&
+        SameText(kPump1Texts.speedSquare, "PompeCentrifugeDyn1.w_a^2") &&
+        SameText(kPump1Texts.tanDownNumerator,
+                 "exp((-50.0)*tan(PompeCentrifugeDyn1.theta))*((-50.0)-50.0*(tan("
+                 "PompeCentrifugeDyn1.theta)*tan(PompeCentrifugeDyn1.theta)))") &&
+        SameText(kPump1Texts.tanDownSquare, "(1+exp((-50.0)*tan(PompeCentrifugeDyn1.theta)))^2") &&
+        SameText(kPump1Texts.tanUpNumerator,
+                 "exp(50.0*tan(PompeCentrifugeDyn1.theta))*(50.0+50.0*(tan("
+                 "PompeCentrifugeDyn1.theta)*tan(PompeCentrifugeDyn1.theta)))") &&
+        SameText(kPump1Texts.tanUpSquare, "(1+exp(50.0*tan(PompeCentrifugeDyn1.theta)))^2") &&
+        SameText(kPump1Texts.curveNumerator,
+                 "2.0*(((1-PompeCentrifugeDyn1.c)*smooth(2, smooth(2, 1/(1+exp((-50.0)*PompeCentri"
+                 "fugeDyn1.w_a)))-smooth(2, 1/(1+exp(50.0*PompeCentrifugeDyn1.w_a))))*tan(PompeCen"
+                 "trifugeDyn1.theta)*smooth(2, smooth(2, smooth(2, 1/(1+exp((-50.0)*tan(PompeCentr"
+                 "ifugeDyn1.theta))))-smooth(2, 1/(1+exp(50.0*tan(PompeCentrifugeDyn1.theta)))))*t"
+                 "an(PompeCentrifugeDyn1.theta))+PompeCentrifugeDyn1.c)*(tan(PompeCentrifugeDyn...") &&
+        SameText(kPump1Texts.torqueCurveNumerator,
+                 "(1+tan(PompeCentrifugeDyn1.theta)^2)*PompeCentrifugeDyn1.F*(1.0+tan("
+                 "PompeCentrifugeDyn1.theta)*tan(PompeCentrifugeDyn1.theta))") &&
+        SameText(kPump1Texts.twoMinusTanSquare, "(2-tan(PompeCentrifugeDyn1.theta))^2") &&
+        SameText(kPump1Texts.speedDownSquare, "(1+exp((-50.0)*PompeCentrifugeDyn1.w_a))^2") &&
+        SameText(kPump1Texts.speedUpSquare, "(1+exp(50.0*PompeCentrifugeDyn1.w_a))^2") &&
+        SameText(kPumpChain[PumpChain3].texts.speedSquare, "PompeCentrifugeDyn3.w_a^2"),
+    "pump texts as the model quotes them");
 
 void PumpChainTerms(PumpChainId id, ModelInstanceData* data, const double* W) {
   const PumpChainMember& m = kPumpChain[id];

@@ -80,6 +80,13 @@ inline const double* LossChainValues(ModelInstanceData* data, const LossChainMem
   return HelperVar(data) + LossLawOf(m.loss).helper + LossLawValues;
 }
 
+// Field f of the member's derivative record by pressure or by enthalpy.
+inline double LossChainDerivative(ModelInstanceData* data, const LossChainMember& m,
+                                  bool byEnthalpy, RecordField f) {
+  return MIDAt(data, InitialPropertyDerivativeMID +
+                         10 * ((byEnthalpy ? m.byEnthalpy : m.byPressure) - 1) + f);
+}
+
 // dr/drho of the member, its temporaries written from jacobianTemp[first] in the coded form:
 //   quotient form:   -9.80665 dz; (2A^2 rho)^2; (-2 khi F A^2) / that; (a number without a
 //                    statement); the difference

@@ -352,7 +352,8 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(c.empty()) << jacobiantest::Describe(system, c);
     const auto s = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, solver, &d.switched, {1e-4, jacobiantest::SolverStep}),
+        jacobiantest::Compare(system, p.x, mine, solver, &d.switched,
+                              {1e-4, jacobiantest::SolverStep}),
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(s.empty()) << jacobiantest::Describe(system, s);
   }
