@@ -18,6 +18,7 @@
   ZEN_PC_TAN(P) "))"
 
 inline constexpr auto kPump1CurveNumerator = StoredText(ZEN_PC_CURVE("PompeCentrifugeDyn1"));
+inline constexpr auto kPump2CurveNumerator = StoredText(ZEN_PC_CURVE("PompeCentrifugeDyn2"));
 inline constexpr auto kPump3CurveNumerator = StoredText(ZEN_PC_CURVE("PompeCentrifugeDyn3"));
 
 #define ZEN_PC_TEXTS(P, CURVE)                                                             \
@@ -31,9 +32,11 @@ inline constexpr auto kPump3CurveNumerator = StoredText(ZEN_PC_CURVE("PompeCentr
    "(2-" ZEN_PC_TAN(P) ")^2", "(1+exp((-50.0)*" P ".w_a))^2", "(1+exp(50.0*" P ".w_a))^2"}
 
 constexpr PumpChainMember kPumpChain[PumpChainCount] = {
-    {Pump1, 1120, false, RecordPump1ByP, RecordPump1ByH,
+    {Pump1, 1120, 1123, false, RecordPump1ByP, RecordPump1ByH,
      ZEN_PC_TEXTS("PompeCentrifugeDyn1", kPump1CurveNumerator.text)},
-    {Pump3, 1164, true, RecordPump3ByP, RecordPump3ByH,
+    {Pump2, 0, 42, false, RecordPump2ByP, RecordPump2ByH,
+     ZEN_PC_TEXTS("PompeCentrifugeDyn2", kPump2CurveNumerator.text)},
+    {Pump3, 1164, 1168, true, RecordPump3ByP, RecordPump3ByH,
      ZEN_PC_TEXTS("PompeCentrifugeDyn3", kPump3CurveNumerator.text)},
 };
 #undef ZEN_PC_TEXTS
@@ -44,14 +47,19 @@ constexpr PumpChainMember kPumpChain[PumpChainCount] = {
 
 static_assert(AllOf(kPumpChain,
                     [](const PumpChainMember& m) {
-                      return IsInitialJacobianTemp(m.first) &&
+                      return (m.first == 0 || (IsInitialJacobianTemp(m.first) &&
+                                               PumpChainSlot(m, 4) + 1 == m.characteristic)) &&
+                             IsInitialJacobianTemp(m.characteristic) &&
                              IsInitialJacobianTemp(PumpChainSlot(m, 39)) &&
                              IsInitialPropertyDerivative(m.byPressure) &&
                              IsInitialPropertyDerivative(m.byEnthalpy);
                     }),
               "pump member out of range");
-// Pump 1 from MID[18195] to MID[18232], pump 3 from MID[18239] to MID[18277].
-static_assert(PumpChainSlot(kPumpChain[PumpChain1], 39) == 18232 - 17075 &&
+// Pump 1 from MID[18195] to MID[18232], pump 3 from MID[18239] to MID[18277]; pump 2's
+// characteristic at jacobianTemp[42] to [76].
+static_assert(PumpChainSlot(kPumpChain[PumpChain1], 4) == 18197 - 17075 &&
+                  PumpChainSlot(kPumpChain[PumpChain1], 39) == 18232 - 17075 &&
+                  PumpChainSlot(kPumpChain[PumpChain2], 39) == 76 &&
                   PumpChainSlot(kPumpChain[PumpChain3], 4) == 18242 - 17075 &&
                   PumpChainSlot(kPumpChain[PumpChain3], 39) == 18277 - 17075,
               "pump members' numbers");
@@ -98,26 +106,40 @@ static_assert(
         SameText(kPumpChain[PumpChain3].texts.speedSquare, "PompeCentrifugeDyn3.w_a^2"),
     "pump texts as the model quotes them");
 
-void PumpChainTerms(PumpChainId id, ModelInstanceData* data, const double* W) {
-  const PumpChainMember& m = kPumpChain[id];
-  const PumpInit& p = kPumpInit[m.pump];
-  const PumpChainTexts& x = m.texts;
-  const double* H = HelperVar(data);
-  auto h = [&](PumpHelper k) { return H[p.helpers[k]]; };
-  auto w = [&](PumpSlot s) { return W[p.b + s]; };
-  auto t = [&](int i) -> double& { return ChainTemp(data, PumpChainSlot(m, i)); };
-  const double* byP = MIDPointer(data, InitialPropertyDerivativeMID + 10 * (m.byPressure - 1));
-  const double* byH = MIDPointer(data, InitialPropertyDerivativeMID + 10 * (m.byEnthalpy - 1));
-  const double speed = W[p.b];
+// The member's places: its helper values, its W block, its temporaries and records.
+struct PumpPlaces {
+  const PumpChainMember& m;
+  const PumpInit& p;
+  ModelInstanceData* data;
+  const double* W;
+  double h(PumpHelper k) const { return HelperVar(data)[p.helpers[k]]; }
+  double w(PumpSlot s) const { return W[p.b + s]; }
+  double& t(int i) const { return ChainTemp(data, PumpChainSlot(m, i)); }
+  double density(int record) const {
+    return MIDAt(data, InitialPropertyDerivativeMID + 10 * (record - 1) + FieldD);
+  }
+};
+
+void PumpHeadProducts(PumpChainId id, ModelInstanceData* data, const double* W) {
+  const PumpPlaces c{kPumpChain[id], kPumpInit[kPumpChain[id].pump], data, W};
+  c.t(1) = c.w(PumpHnNom) * c.w(PumpQvNom);
+  c.t(2) = c.t(1) * c.w(PumpCra);
+  if (c.m.enthalpyProduct) c.t(3) = c.density(c.m.byEnthalpy) * c.t(2);
+  c.t(4) = (((c.h(HelperInverseWNom) * c.h(HelperInverseRhNom)) * ChainHalfGravity) *
+            c.density(c.m.byPressure)) *
+           c.t(2);
+}
+
+void PumpCharacteristicTerms(PumpChainId id, ModelInstanceData* data, const double* W) {
+  const PumpPlaces c{kPumpChain[id], kPumpInit[kPumpChain[id].pump], data, W};
+  const PumpChainTexts& x = c.m.texts;
+  auto h = [&](PumpHelper k) { return c.h(k); };
+  auto w = [&](PumpSlot s) { return c.w(s); };
+  auto t = [&](int i) -> double& { return c.t(i); };
+  const double speed = W[c.p.b];
   const double q = w(PumpQva);
   const double th = h(HelperTan);
   const bool on = IsTrue(h(HelperSpeedFlag));
-
-  t(1) = w(PumpHnNom) * w(PumpQvNom);
-  t(2) = t(1) * w(PumpCra);
-  if (m.enthalpyProduct) t(3) = byH[FieldD] * t(2);
-  t(4) = (((h(HelperInverseWNom) * h(HelperInverseRhNom)) * ChainHalfGravity) * byP[FieldD]) *
-         t(2);
   // The quotients with w_a only above the speed threshold.
   auto denominatorTerm = [&] {
     const double a = SafeDivide(q * q, x.flowSquare, speed, x.speed);

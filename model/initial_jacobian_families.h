@@ -33,12 +33,15 @@ struct PumpChainTexts {
   const char* speedDownSquare, *speedUpSquare;
 };
 
-// A pump's characteristic in the chain: the numbers #1 to #39 of its derivative temporaries
-// (#3 only where the member stores it; #11, #14, #19 and #30 are numbers without a
-// statement) from jacobianTemp[first].
+// A pump in the chain: its derivative temporaries #1 to #39 (#3 only where the member stores
+// it; #11, #14, #19 and #30 are numbers without a statement). The head products #1 to #4 lie
+// from jacobianTemp[first], the characteristic #5 to #39 from jacobianTemp[characteristic].
+// Pump 2's row is link 1's, which writes its head products in its own order after the
+// characteristic (first 0).
 struct PumpChainMember {
   PumpId pump;
   int first;
+  int characteristic;
   bool enthalpyProduct;  // #3: (drho/dh) P2
   int byPressure, byEnthalpy;
   PumpChainTexts texts;
@@ -46,15 +49,23 @@ struct PumpChainMember {
 
 // Number #i of the member.
 constexpr int PumpChainSlot(const PumpChainMember& m, int i) {
-  return i == 1 ? m.first : i == 2 ? m.first + 1 : i == 3 ? m.first + 2
-                                                          : m.first + i - 2 + m.enthalpyProduct;
+  if (i >= 5) return m.characteristic + i - 5;
+  if (i == 4) return m.first + 2 + (m.enthalpyProduct ? 1 : 0);
+  return m.first + i - 1;
 }
 
-enum PumpChainId { PumpChain1, PumpChain3, PumpChainCount };
+enum PumpChainId { PumpChain1, PumpChain2, PumpChain3, PumpChainCount };
 extern const PumpChainMember kPumpChain[PumpChainCount];
 
-// The member's temporaries #1 to #39 in their order.
-void PumpChainTerms(PumpChainId id, ModelInstanceData* data, const double* W);
+// The member's head products #1 to #4 in their order (pumps 1 and 3).
+void PumpHeadProducts(PumpChainId id, ModelInstanceData* data, const double* W);
+// The member's characteristic #5 to #39 in their order.
+void PumpCharacteristicTerms(PumpChainId id, ModelInstanceData* data, const double* W);
+// Both, as link 5 writes pumps 1 and 3.
+inline void PumpChainTerms(PumpChainId id, ModelInstanceData* data, const double* W) {
+  PumpHeadProducts(id, data, W);
+  PumpCharacteristicTerms(id, data, W);
+}
 
 // ---- Pressure losses -----------------------------------------------------------------------
 

@@ -153,6 +153,29 @@ TEST_F(Links56, PumpBelowItsSpeedThreshold) {
   }
 }
 
+// Guards the pump family against link 1's own statements of pump 2's characteristic: on
+// pump 2's row it gives jacobianTemp[42] to [76] bit for bit, with the speed flag set and
+// clear (48, 51, 56 and 67, numbers without a statement, stay as they were).
+TEST_F(Links56, PumpCharacteristicIsLinkOnesOnPumpTwo) {
+  const PumpInit& p = kPumpInit[Pump2];
+  for (double flag : {1.0, 0.0}) {
+    SCOPED_TRACE(flag);
+    H(p.helpers[HelperSpeedFlag]) = flag;
+    ASSERT_TRUE(Run());
+    std::vector<double> linkOne;
+    for (int k = 42; k <= 76; ++k) linkOne.push_back(T(k));
+    for (int k = 42; k <= 76; ++k) T(k) = Sentinel;
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      PumpCharacteristicTerms(PumpChain2, modelData, W);
+    }));
+    for (int k = 42; k <= 76; ++k) {
+      const double v = (k == 48 || k == 51 || k == 56 || k == 67) ? Sentinel : linkOne[k - 42];
+      EXPECT_EQ(std::memcmp(&v, &T(k), sizeof v), 0) << "#" << k << ": " << v << " " << T(k);
+    }
+  }
+}
+
 // Guards the pressure-loss family's khi dF/dQ on the stored switch: khi eps at Q = 0 and at
 // |Q| = eps, 2 khi |Q| above eps, for every member.
 TEST_F(Links56, PressureLossSlopeByItsStoredSwitch) {
