@@ -320,7 +320,7 @@ bool ResidualsWritten(const std::vector<double>& r) {
 }
 
 // Guards the 163 entries against central differences and the solver's own quotients of the
-// residuals at several points: the declared start values, VolumeA1.Ce2.Q and VolumeD2.Cs1.Q
+// residuals at several points: the declared start values (pump 3 running), VolumeA1.Ce2.Q and VolumeD2.Cs1.Q
 // and VolumeD2.Cs2.Q reversed, pump 2 below its speed threshold, VolumeD3.Cs1.Q inside its
 // valve's threshold. Links 7 to 10 pass; only link 6's positions are compared. Tolerance:
 // relative 1e-5 against the central differences (step 2^-17 of the unknown's scale) and 1e-4
@@ -332,7 +332,12 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
   jacobiantest::System system = jacobiantest::Initial2System(dsmodelInitialJacobian);
   const std::vector<bool> own = LinkSixPositions();
   system.structural = [own](int row, int column) { return own[Initial2Position(row, column)]; };
-  const std::vector<double> starts = jacobiantest::PointOf(call, system);
+  std::vector<double> starts = jacobiantest::PointOf(call, system);
+  // Pump 3 stands still at the declared start values, where a step of its flow makes its head
+  // negative (an assertion of the residuals): it runs at 90 % of its speed with a fifth of
+  // pump 2's flow.
+  starts[48] = 0.9;
+  starts[46] = 0.2 * starts[35];
   {
     std::vector<double> r(InitialSystem2Size, NaN);
     ASSERT_TRUE(system.residuals(call, r.data()));
@@ -349,7 +354,7 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
     const char* what;
     std::vector<double> x;
   } points[] = {
-      {"start values", starts},
+      {"start values, pump 3 running", starts},
       {"VolumeA1.Ce2.Q reversed", with({{72, -starts[72]}})},
       {"VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed", with({{76, -starts[76]}, {13, -starts[13]}})},
       {"pump 2 below its speed threshold", with({{37, 0.0}})},
@@ -379,6 +384,10 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
                               {1e-4, jacobiantest::SolverStep}),
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(s.empty()) << jacobiantest::Describe(system, s);
+    const auto all = jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-5});
+    for (const auto& f : all)
+      if (f.fault == jacobiantest::Fault::SwitchWithinStep)
+        std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
   }
 }
 
