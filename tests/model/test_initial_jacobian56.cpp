@@ -395,13 +395,14 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
 // Guards the entries of every row but the two enthalpy selections 7 and 9 (155 of the 163:
 // the energy balances of VolumeA1, VolumeD2, VolumeC2 and VolumeD3, the pressure losses
 // PerteDP1 and PerteDP4, the five valves, the torque and motor rows of pump 2) against central
-// differences of those rows as the model writes them, formed from the variables the residual
+// differences and the solver's own forward quotients of those rows as the model writes them, formed from the variables the residual
 // chain computes from the unknowns, at the start values (pump 3 running) and with flows of
 // VolumeA1, VolumeD2 and VolumeC2 reversed. Tolerance: relative 1e-5 with the harness's
 // rounding allowance; 1e-3 for the entries through a density's enthalpy derivative (the
 // pumps' enthalpy columns 38, 39 and 51, the valves' upstream enthalpies): the records hold
 // the region equation's slope, the property function's density comes through the backward
-// equations.
+// equations; against the forward quotients 1e-4 everywhere (step 2^-26, with its rounding
+// allowance).
 TEST(Links56Residuals, BalanceRowsAgreeWithTheirFormulas) {
   ModelCall call;
   ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
@@ -487,6 +488,13 @@ TEST(Links56Residuals, BalanceRowsAgreeWithTheirFormulas) {
         jacobiantest::Compare(system, p.x, mine, d.central, &d.switched, {1e-3}),
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(loose.empty()) << jacobiantest::Describe(system, loose);
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(call, system, p.x);
+    ASSERT_FALSE(quotients.empty());
+    const auto solver = jacobiantest::Without(
+        jacobiantest::Compare(system, p.x, mine, quotients, &d.switched,
+                              {1e-4, jacobiantest::SolverStep}),
+        jacobiantest::Fault::SwitchWithinStep);
+    EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(system, solver);
     for (const auto& f : findings)
       if (f.fault == jacobiantest::Fault::SwitchWithinStep)
         std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
