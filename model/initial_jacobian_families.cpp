@@ -1,6 +1,7 @@
 // The member tables and statements of the families of links 5 and 6 of the initial chain.
 #include "model/initial_jacobian_families.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "source/array_family.h"
@@ -156,11 +157,16 @@ void PumpCharacteristicTerms(PumpChainId id, ModelInstanceData* data, const doub
   t(7) = th * th;
   t(8) = ChainSigmoidSlope * t(7);
   t(9) = h(HelperOnePlusE3) * h(HelperOnePlusE3);
-  t(10) = SafeDivide(h(HelperE3) * (-ChainSigmoidSlope - t(8)), x.tanDownNumerator, t(9),
-                     x.tanDownSquare);
+  // The slopes of the sigmoids of t. Where the exponential stands at its clamp (t = tan(theta)
+  // at +-pi/2, a stopped pump with flow) its square overflows and the quotient would be
+  // inf/inf; the sigmoid is flat there, and its slope is 0.
+  t(10) = std::isinf(t(9)) ? 0.0
+                           : SafeDivide(h(HelperE3) * (-ChainSigmoidSlope - t(8)),
+                                        x.tanDownNumerator, t(9), x.tanDownSquare);
   t(12) = h(HelperOnePlusE4) * h(HelperOnePlusE4);
-  t(13) = SafeDivide(h(HelperE4) * (ChainSigmoidSlope + t(8)), x.tanUpNumerator, t(12),
-                     x.tanUpSquare);
+  t(13) = std::isinf(t(12)) ? 0.0
+                            : SafeDivide(h(HelperE4) * (ChainSigmoidSlope + t(8)),
+                                         x.tanUpNumerator, t(12), x.tanUpSquare);
   t(15) = h(HelperInverseTan2) *
           (((h(HelperTanSignTan) * h(HelperSignProduct)) * t(6)) +
            (h(HelperSignTan) * ((th * (t(13) - t(10))) + (h(HelperTanSign) * (1.0 + t(7))))));

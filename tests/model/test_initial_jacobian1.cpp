@@ -71,15 +71,15 @@ bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 
 
 // Guards the numbering and the matrix: links 1 to 5 write no matrix position (link 6 writes its
-// entries, whose positions its own tests check), every temporary 1 to 260 but the four without a row of link 1, and all 70 records;
-// the chain returns 0.
+// entries, whose positions its own tests check), every temporary 1 to 260 but the four without
+// a row of link 1, and all 70 records; the chain returns 0.
 TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
   std::vector<bool> linkSix(matrix.size(), false);
   for (const Initial2StructureRow& r : kInitial2Structure)
     for (int i = 0; r.part == 6 && i < (r.firstEntries ? r.firstEntries : r.count); ++i)
-      linkSix[Initial2Position(r.row, r.columns[i])] = true;
+      linkSix[JacobianPosition(r.row, r.columns[i], InitialJacobianSize)] = true;
   for (size_t k = 0; k < matrix.size(); ++k) ASSERT_EQ(Unwritten(matrix[k]), !linkSix[k]) << k;
   for (int k = 1; k <= 260; ++k) {
     const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67;

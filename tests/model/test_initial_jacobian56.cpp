@@ -39,7 +39,7 @@ std::vector<bool> LinkSixPositions() {
   std::vector<bool> p(InitialJacobianSize * InitialJacobianSize, false);
   for (const Initial2StructureRow& r : kInitial2Structure)
     for (int i = 0; r.part == 6 && i < (r.firstEntries ? r.firstEntries : r.count); ++i)
-      p[Initial2Position(r.row, r.columns[i])] = true;
+      p[JacobianPosition(r.row, r.columns[i], InitialJacobianSize)] = true;
   return p;
 }
 
@@ -62,7 +62,9 @@ class Links56 : public ::testing::Test {
   // jacobianTemp at MID[mid].
   double& M(int mid) { return T(mid - (InitialJacobianTempMID - 1)); }
   double& H(int k) { return HelperVar(call.data.get())[k]; }
-  double Entry(int row, int column) const { return matrix[Initial2Position(row, column)]; }
+  double Entry(int row, int column) const {
+    return matrix[JacobianPosition(row, column, InitialJacobianSize)];
+  }
 
   ModelCall call;
   MessageCapture log;
@@ -172,6 +174,43 @@ TEST_F(Links56, PumpCharacteristicIsLinkOnesOnPumpTwo) {
     for (int k = 42; k <= 76; ++k) {
       const double v = (k == 48 || k == 51 || k == 56 || k == 67) ? Sentinel : linkOne[k - 42];
       EXPECT_EQ(std::memcmp(&v, &T(k), sizeof v), 0) << "#" << k << ": " << v << " " << T(k);
+    }
+  }
+}
+
+// Guards the family where the angle law puts a stopped pump with flow at +-pi/2: tan(theta)
+// is about 1.6e16, one of the sigmoids' exponentials stands at its clamp and its square
+// overflows. Every other temporary stays finite and the flat sigmoid's slope is 0 (the
+// model's quotient would be inf/inf).
+TEST_F(Links56, StoppedPumpAtAQuarterTurn) {
+  for (PumpChainId id : {PumpChain1, PumpChain3}) {
+    const PumpChainMember& m = kPumpChain[id];
+    const PumpInit& p = kPumpInit[m.pump];
+    for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
+      SCOPED_TRACE(theta);
+      const double t = std::tan(theta);
+      W[p.b] = 0.0;
+      H(p.helpers[HelperSpeedFlag]) = 0.0;
+      H(p.helpers[HelperTan]) = t;
+      H(p.helpers[HelperE3]) = ClampedExp(-50.0 * t);
+      H(p.helpers[HelperOnePlusE3]) = 1.0 + H(p.helpers[HelperE3]);
+      H(p.helpers[HelperE4]) = ClampedExp(50.0 * t);
+      H(p.helpers[HelperOnePlusE4]) = 1.0 + H(p.helpers[HelperE4]);
+      H(p.helpers[HelperOnePlusTan2]) = 1.0 + t * t;
+      H(p.helpers[HelperInverseTan2]) = 1.0 / (1.0 + t * t);
+      H(p.helpers[HelperTwoMinusTan]) = 2.0 - t;
+      H(p.helpers[HelperInverseTwoMinusTan]) = 1.0 / (2.0 - t);
+      ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+        MODEL_BLOCK_ARGS_USED;
+        PumpCharacteristicTerms(id, modelData, W);
+      }));
+      const int square = theta > 0 ? 12 : 9;
+      EXPECT_TRUE(std::isinf(T(PumpChainSlot(m, square))));
+      EXPECT_EQ(T(PumpChainSlot(m, square + 1)), 0.0);
+      for (int i = 5; i <= 39; ++i) {
+        if (i == square || i == 11 || i == 14 || i == 19 || i == 30) continue;
+        EXPECT_TRUE(std::isfinite(T(PumpChainSlot(m, i)))) << "#" << i;
+      }
     }
   }
 }
@@ -319,19 +358,36 @@ bool ResidualsWritten(const std::vector<double>& r) {
   return false;
 }
 
-// Guards the 163 entries against central differences and the solver's own quotients of the
-// residuals at several points: the declared start values (pump 3 running), VolumeA1.Ce2.Q and VolumeD2.Cs1.Q
-// and VolumeD2.Cs2.Q reversed, pump 2 below its speed threshold, VolumeD3.Cs1.Q inside its
-// valve's threshold. Links 7 to 10 pass; only link 6's positions are compared. Tolerance:
-// relative 1e-5 against the central differences (step 2^-17 of the unknown's scale) and 1e-4
-// against the forward quotients, both with the harness's rounding allowance; a position with
-// a switch within the step is reported, not compared.
+// Entries whose derivative goes through a density's enthalpy derivative: the pumps' enthalpy
+// columns 38, 39 and 51 and the upstream enthalpies of the valves and of PerteDP4. The
+// records hold the region equation's slope; the property function takes its density through
+// the backward equations, so the two agree to about 5e-4 only.
+bool ThroughEnthalpy(int row, int column) {
+  const struct {
+    int row, column;
+  } upstreamEnthalpies[] = {{2, 41}, {2, 70}, {8, 30}, {8, 31}, {10, 9}, {10, 86},
+                            {11, 60}, {11, 69}, {13, 70}, {14, 69}, {14, 70}};
+  for (const auto& v : upstreamEnthalpies)
+    if (v.row == row && v.column == column) return true;
+  return column == 38 || column == 39 || column == 51;
+}
+
+// Guards the 163 entries against central differences and the solver's own forward quotients
+// of the residuals at several points: the declared start values with pump 3 running,
+// VolumeA1.Ce2.Q reversed, VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed, pump 2 stopped (below
+// its speed threshold), VolumeD3.Cs1.Q inside its valve's threshold. Links 7 to 10 pass; only
+// link 6's positions are compared. Tolerance, with the harness's rounding allowance: relative
+// 1e-5 against the central differences (step 2^-17 of the unknown's scale), 1e-3 for the
+// entries through a density's enthalpy derivative; 1e-4 against the forward quotients (step
+// 2^-26). A position with a switch within the step is reported, not compared.
 TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
   ModelCall call;
   ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
   jacobiantest::System system = jacobiantest::Initial2System(dsmodelInitialJacobian);
   const std::vector<bool> own = LinkSixPositions();
-  system.structural = [own](int row, int column) { return own[Initial2Position(row, column)]; };
+  system.structural = [own](int row, int column) {
+    return bool(own[JacobianPosition(row, column, InitialJacobianSize)]);
+  };
   std::vector<double> starts = jacobiantest::PointOf(call, system);
   // Pump 3 stands still at the declared start values, where a step of its flow makes its head
   // negative (an assertion of the residuals): it runs at 90 % of its speed with a fifth of
@@ -342,8 +398,7 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
     std::vector<double> r(InitialSystem2Size, NaN);
     ASSERT_TRUE(system.residuals(call, r.data()));
     if (!ResidualsWritten(r))
-      GTEST_SKIP() << "the residuals of initialization.nonlinear[2] and links 2 to 4 of its "
-                      "chain are not all built yet";
+      GTEST_SKIP() << "the residuals of initialization.nonlinear[2] are not built yet";
   }
   auto with = [&](std::initializer_list<std::pair<int, double>> changes) {
     std::vector<double> x = starts;
@@ -357,147 +412,44 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
       {"start values, pump 3 running", starts},
       {"VolumeA1.Ce2.Q reversed", with({{72, -starts[72]}})},
       {"VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed", with({{76, -starts[76]}, {13, -starts[13]}})},
-      {"pump 2 below its speed threshold", with({{37, 0.0}})},
+      // Standing, pump 2 keeps a positive head only with its flow reversed; below the angle
+      // law's flow threshold its angle is -pi.
+      {"pump 2 stopped, a small reversed flow", with({{37, 0.0}, {35, -5e-5 * call.W[1156]}})},
       {"VolumeD3.Cs1.Q inside its threshold", with({{71, 0.0}})},
-  };
-  for (const auto& p : points) {
-    SCOPED_TRACE(p.what);
-    const jacobiantest::Differences d = jacobiantest::CentralDifferences(call, system, p.x);
-    ASSERT_TRUE(d.ok);
-    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(call, system, p.x);
-    ASSERT_FALSE(analytic.empty());
-    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(call, system, p.x);
-    ASSERT_FALSE(quotients.empty());
-    // Positions outside link 6's are other links' and are not compared here.
-    jacobiantest::Matrix mine = analytic;
-    for (size_t k = 0; k < mine.size(); ++k)
-      if (!own[k]) mine[k] = 0.0;
-    jacobiantest::Matrix central = d.central, solver = quotients;
-    for (size_t k = 0; k < central.size(); ++k)
-      if (!own[k]) central[k] = solver[k] = 0.0;
-    const auto c = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-5}),
-        jacobiantest::Fault::SwitchWithinStep);
-    EXPECT_TRUE(c.empty()) << jacobiantest::Describe(system, c);
-    const auto s = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, solver, &d.switched,
-                              {1e-4, jacobiantest::SolverStep}),
-        jacobiantest::Fault::SwitchWithinStep);
-    EXPECT_TRUE(s.empty()) << jacobiantest::Describe(system, s);
-    const auto all = jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-5});
-    for (const auto& f : all)
-      if (f.fault == jacobiantest::Fault::SwitchWithinStep)
-        std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
-  }
-}
-
-
-// Guards the entries of every row but the two enthalpy selections 7 and 9 (155 of the 163:
-// the energy balances of VolumeA1, VolumeD2, VolumeC2 and VolumeD3, the pressure losses
-// PerteDP1 and PerteDP4, the five valves, the torque and motor rows of pump 2) against central
-// differences and the solver's own forward quotients of those rows as the model writes them, formed from the variables the residual
-// chain computes from the unknowns, at the start values (pump 3 running) and with flows of
-// VolumeA1, VolumeD2 and VolumeC2 reversed. Tolerance: relative 1e-5 with the harness's
-// rounding allowance; 1e-3 for the entries through a density's enthalpy derivative (the
-// pumps' enthalpy columns 38, 39 and 51, the valves' upstream enthalpies): the records hold
-// the region equation's slope, the property function's density comes through the backward
-// equations; against the forward quotients 1e-4 everywhere (step 2^-26, with its rounding
-// allowance).
-TEST(Links56Residuals, BalanceRowsAgreeWithTheirFormulas) {
-  ModelCall call;
-  ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
-  jacobiantest::System system = jacobiantest::Initial2System(dsmodelInitialJacobian);
-  const std::vector<int> rows = {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14};
-  const std::vector<bool> own = LinkSixPositions();
-  system.structural = [own, rows](int row, int column) {
-    for (int r : rows)
-      if (r == row) return bool(own[Initial2Position(row, column)]);
-    return false;
-  };
-  auto chain = system.residuals;
-  system.residuals = [chain](ModelCall& c, double* r) {
-    if (!chain(c, r)) return false;
-    const std::vector<double>& W = c.W;
-    const std::vector<double>& X = c.X;
-    const std::vector<double>& DP = c.DP;
-    std::fill(r, r + InitialSystem2Size, 0.0);
-    r[0] = W[21] * W[22] - (W[13] * W[14] + W[17] * W[18]);
-    r[3] = (DP[24] * X[1] - DP[27] * X[2]) + W[1153] * W[1158];
-    r[4] = (W[104] * X[1] - W[107]) + DP[26] * X[2];
-    r[5] = ((W[166] * W[167] - W[162] * W[163]) + W[170] * W[171]) + W[174] * W[175];
-    r[6] = W[201] * W[202] - ((W[174] * W[195] + W[166] * W[198]) + W[170] * W[171]);
-    r[12] = ((W[308] * W[309] - W[21] * W[22]) + W[162] * W[163]) + W[297];
-    r[1] = W[57] - (W[60] + W[50]);
-    r[14] = W[98] - (W[149] + W[380]);
-    // The valves: dP Cv |Cv| - 1.733e12 F(Q) / rho^2.
-    auto valve = [&](int dP, int cv, int q, int eps, int rho) {
-      const double f = std::fabs(W[q]) > DP[eps] ? W[q] * std::fabs(W[q]) : W[q] * DP[eps];
-      return W[dP] * W[cv] * std::fabs(W[cv]) - 1733000000000.0 * f / (W[rho] * W[rho]);
-    };
-    r[2] = valve(84, 83, 21, 18, 87);
-    r[8] = valve(218, 217, 166, 49, 221);
-    r[10] = valve(248, 247, 174, 55, 251);
-    r[11] = valve(277, 276, 170, 61, 280);
-    r[13] = valve(339, 338, 308, 75, 342);
-    return true;
-  };
-  std::vector<double> starts = jacobiantest::PointOf(call, system);
-  // Pump 3 stands still at the start values, where a step of its flow would make its head
-  // negative: run it at 90 % of its speed with a fifth of pump 2's flow.
-  starts[48] = 0.9;
-  starts[46] = 0.2 * starts[35];
-  auto reversed = [&](std::initializer_list<int> columns) {
-    std::vector<double> x = starts;
-    for (int j : columns) x[j] = -x[j];
-    return x;
-  };
-  const struct {
-    const char* what;
-    std::vector<double> x;
-  } points[] = {{"start values", starts},
-                {"VolumeA1.Ce2.Q reversed", reversed({72})},
-                {"VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed", reversed({76, 13})}};
-  auto throughEnthalpy = [](int row, int column) {
-    const struct {
-      int row, column;
-    } valveEnthalpies[] = {{2, 41}, {2, 70}, {8, 30}, {8, 31}, {10, 9},
-                           {10, 86}, {11, 60}, {11, 69}, {13, 70}};
-    for (const auto& v : valveEnthalpies)
-      if (v.row == row && v.column == column) return true;
-    return column == 38 || column == 39 || column == 51;
   };
   for (const auto& p : points) {
     SCOPED_TRACE(p.what);
     MessageCapture log;
     const jacobiantest::Differences d = jacobiantest::CentralDifferences(call, system, p.x);
-    std::string all;
-    for (const auto& m : log.Messages()) all += m.text + "\n";
-    ASSERT_TRUE(d.ok) << all;
+    std::string messages;
+    for (const auto& m : log.Messages()) messages += m.text + "\n";
+    ASSERT_TRUE(d.ok) << messages;
     const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(call, system, p.x);
     ASSERT_FALSE(analytic.empty());
-    jacobiantest::Matrix mine = analytic;
-    for (size_t k = 0; k < mine.size(); ++k)
-      if (!system.structural(k % 101, k / 101)) mine[k] = 0.0;
-    const auto findings = jacobiantest::Compare(system, p.x, mine, d.central, &d.switched, {1e-5});
-    std::vector<jacobiantest::Finding> faults;
-    for (const auto& f : findings)
-      if (f.fault != jacobiantest::Fault::SwitchWithinStep && !throughEnthalpy(f.row, f.column))
-        faults.push_back(f);
-    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(system, faults);
-    const auto loose = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, d.central, &d.switched, {1e-3}),
-        jacobiantest::Fault::SwitchWithinStep);
-    EXPECT_TRUE(loose.empty()) << jacobiantest::Describe(system, loose);
     const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(call, system, p.x);
     ASSERT_FALSE(quotients.empty());
-    const auto solver = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, quotients, &d.switched,
-                              {1e-4, jacobiantest::SolverStep}),
-        jacobiantest::Fault::SwitchWithinStep);
-    EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(system, solver);
-    for (const auto& f : findings)
+    // Positions outside link 6's are other links' and are not compared here.
+    jacobiantest::Matrix mine = analytic, central = d.central, solver = quotients;
+    for (size_t k = 0; k < mine.size(); ++k)
+      if (!own[k]) mine[k] = central[k] = solver[k] = 0.0;
+    const auto findings = jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-5});
+    std::vector<jacobiantest::Finding> faults;
+    for (const auto& f : findings) {
       if (f.fault == jacobiantest::Fault::SwitchWithinStep)
         std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
+      else if (!ThroughEnthalpy(f.row, f.column))
+        faults.push_back(f);
+    }
+    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(system, faults);
+    const auto loose = jacobiantest::Without(
+        jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-3}),
+        jacobiantest::Fault::SwitchWithinStep);
+    EXPECT_TRUE(loose.empty()) << jacobiantest::Describe(system, loose);
+    const auto forward = jacobiantest::Without(
+        jacobiantest::Compare(system, p.x, mine, solver, &d.switched,
+                              {1e-4, jacobiantest::SolverStep}),
+        jacobiantest::Fault::SwitchWithinStep);
+    EXPECT_TRUE(forward.empty()) << jacobiantest::Describe(system, forward);
   }
 }
 
