@@ -358,28 +358,14 @@ bool ResidualsWritten(const std::vector<double>& r) {
   return false;
 }
 
-// Entries whose derivative goes through a density's enthalpy derivative: the pumps' enthalpy
-// columns 38, 39 and 51 and the upstream enthalpies of the valves and of PerteDP4. The
-// records hold the region equation's slope; the property function takes its density through
-// the backward equations, so the two agree to about 5e-4 only.
-bool ThroughEnthalpy(int row, int column) {
-  const struct {
-    int row, column;
-  } upstreamEnthalpies[] = {{2, 41}, {2, 70}, {8, 30}, {8, 31}, {10, 9}, {10, 86},
-                            {11, 60}, {11, 69}, {13, 70}, {14, 69}, {14, 70}};
-  for (const auto& v : upstreamEnthalpies)
-    if (v.row == row && v.column == column) return true;
-  return column == 38 || column == 39 || column == 51;
-}
-
 // Guards the 163 entries against central differences and the solver's own forward quotients
 // of the residuals at several points: the declared start values with pump 3 running,
 // VolumeA1.Ce2.Q reversed, VolumeD2.Cs1.Q and VolumeD2.Cs2.Q reversed, pump 2 stopped (below
 // its speed threshold), VolumeD3.Cs1.Q inside its valve's threshold. Links 7 to 10 pass; only
 // link 6's positions are compared. Tolerance, with the harness's rounding allowance: relative
 // 1e-5 against the central differences (step 2^-17 of the unknown's scale), 1e-3 for the
-// entries through a density's enthalpy derivative; 1e-4 against the forward quotients (step
-// 2^-26). A position with a switch within the step is reported, not compared.
+// entries through a density's enthalpy derivative (Initial2ThroughEnthalpyDerivative); 1e-4
+// against the forward quotients (step 2^-26). A position with a switch within the step is reported, not compared.
 TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
   ModelCall call;
   ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
@@ -437,12 +423,13 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
     for (const auto& f : findings) {
       if (f.fault == jacobiantest::Fault::SwitchWithinStep)
         std::cout << p.what << ": " << jacobiantest::Describe(system, {f});
-      else if (!ThroughEnthalpy(f.row, f.column))
+      else if (!jacobiantest::Initial2ThroughEnthalpyDerivative(f.row, f.column))
         faults.push_back(f);
     }
     EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(system, faults);
     const auto loose = jacobiantest::Without(
-        jacobiantest::Compare(system, p.x, mine, central, &d.switched, {1e-3}),
+        jacobiantest::Compare(system, p.x, mine, central, &d.switched,
+                              {jacobiantest::InitialEnthalpyTolerance}),
         jacobiantest::Fault::SwitchWithinStep);
     EXPECT_TRUE(loose.empty()) << jacobiantest::Describe(system, loose);
     const auto forward = jacobiantest::Without(

@@ -53,6 +53,10 @@ std::string StackText() {
 #define ZEN_COND_DERF                                                                         \
   _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE
 
+// dsmodelInitialJacobianPart4(CHAIN_LINK_PARAMS).
+#define ZEN_INITIAL_JACOBIAN_PART4 \
+  _Z27dsmodelInitialJacobianPart4PiS_PdS0_S0_S0_S0_S_S_S0_S0_S0_S0_S0_S_PPcP17ModelInstanceDataS_S0_i
+
 extern "C" {
 double ZEN_REAL(ZEN_VISC_DERF)(double, double, double, double, const if97::Frame*);
 double ZEN_REAL(ZEN_COND_DERF)(double, double, double, double, const if97::Frame*);
@@ -89,6 +93,13 @@ double ZEN_WRAP(ZEN_COND_DERF)(double d, double T, double dSeed, double TSeed,
 double __wrap_pow(double a, double b) {
   if (record::depth == 0) record::powers.push_back({a, b});
   return __real_pow(a, b);
+}
+// The chain is cut after link 3: the tests count the calls and stores of links 2 and 3 alone.
+int ZEN_WRAP(ZEN_INITIAL_JACOBIAN_PART4)(CHAIN_LINK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  (void)jacobian;
+  (void)n;
+  return 0;
 }
 }
 
