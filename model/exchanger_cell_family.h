@@ -87,7 +87,7 @@ struct ExchangerStore {
   int inverseLambdam, inverseM, coldDirection;
 };
 
-enum ExchangerId { Exchanger1, Exchanger2, ExchangerCount };
+enum CellExchangerId { Exchanger1, Exchanger2, ExchangerCount };
 
 // ---- The texts of a cell side, from the exchanger's name, the side letter and the cell ------
 
