@@ -472,9 +472,6 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   const double hotFlow = W[x.sides[static_cast<int>(Pass1Side::Hot)].flow];
   const double coldFlow = W[x.sides[static_cast<int>(Pass1Side::Cold)].flow];
   const double ka = Stored(data, wall.exchange);  // K A = W[kw] W[S]
-  const double hcf = Stored(data, wall.product);
-  const double inverseLambdam = Stored(data, e.inverseLambdam);
-  const double emetal = DP[e.emetal];
 
   JT(175) = ViscosityByTemperature(c, W);
   JT(176) = ChannelSquare(c, in);
@@ -495,8 +492,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(190) = Stored(data, c.channelInverse) * JT(188);
   JT(191) = WallSquare(wall, data);
   JT(192) = WallSquareReciprocal(wall, JT(191));
-  JT(193) = (Stored(data, wall.inverse) * W[wall.hf]) -
-            ((JT(192) * hcf) * (1.0 + ((inverseLambdam * emetal) * W[wall.hf])));
+  JT(193) = WallByHc(wall, e, in, JT(192));
   JT(194) = Stored(data, wall.difference) * W[e.area];
   JT(195) = JT(193) * JT(194);
   JT(196) = HeatByFlow(c, in) * JT(195);
@@ -520,10 +516,8 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(212) = -4.0 * hotFlow;
   JT(213) = LossByFlow(f, in);
   JT(214) = Selected(Stored(data, e.coldDirection), 0.2, -0.2);
-  JT(215) = emetal * W[wall.hc];
-  JT(216) = ((Stored(data, wall.inverse) * W[wall.hc]) -
-             ((JT(192) * hcf) * (1.0 + inverseLambdam * JT(215)))) *
-            JT(194);
+  JT(215) = DP[e.emetal] * W[wall.hc];
+  JT(216) = WallByHf(wall, e, in, JT(192), JT(215)) * JT(194);
   JT(217) = HeatByConductivity(f, in) * JT(216);
   JT(218) = (ConductivityByTemperature(f, W) * JT(217)) - ka;
   JT(219) = Record<f.byPressure>(in, FieldT) * JT(218);

@@ -343,6 +343,23 @@ inline double WallSquareReciprocal(const CellWall& w, double square) {
   return ReciprocalOfSquare(square, w.sumSquare);
 }
 
+// The partials of the wall's hc hf / D by hc and by hf, with 1/D^2 as the link formed it:
+//   (1/D) hf - ((1/D^2) (hc hf)) (1 + (1/lambdam) emetal hf),
+//   (1/D) hc - ((1/D^2) (hc hf)) (1 + (1/lambdam) emetalHc), emetalHc = emetal hc as stored.
+inline double WallByHc(const CellWall& w, const ExchangerStore& e, const CellInputs& in,
+                       double reciprocalSquare) {
+  ModelInstanceData* d = in.data;
+  return Stored(d, w.inverse) * in.W[w.hf] -
+         reciprocalSquare * Stored(d, w.product) *
+             (1.0 + Stored(d, e.inverseLambdam) * in.DP[e.emetal] * in.W[w.hf]);
+}
+inline double WallByHf(const CellWall& w, const ExchangerStore& e, const CellInputs& in,
+                       double reciprocalSquare, double emetalHc) {
+  ModelInstanceData* d = in.data;
+  return Stored(d, w.inverse) * in.W[w.hc] -
+         reciprocalSquare * Stored(d, w.product) * (1.0 + Stored(d, e.inverseLambdam) * emetalHc);
+}
+
 // jacobianTemp[t] and field f of derivative record m, for the links' statements.
 template <int t>
 double& Term(const CellInputs& in) {
