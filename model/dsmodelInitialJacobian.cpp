@@ -476,7 +476,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(175) = ViscosityByTemperature(c, W);
   JT(176) = ChannelSquare(c, in);
   JT(177) = ChannelSquareReciprocal(c, JT(176));
-  JT(178) = ((-(JT(177)) * Stored(data, c.absFlow)) * W[c.M]) * MaxFloorDerivative(W[c.mu]);
+  JT(178) = FlowByViscosity(c, in, JT(177), MaxFloorDerivative(W[c.mu]));
   JT(179) = Selected(Stored(data, VolumeD2Cs1Forward), -0.2, 0.2);
   JT(180) = LossByFlow(c, in) * JT(179);
   JT(181) = JT(178) * JT(180);
@@ -529,7 +529,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(225) = ViscosityFloorValue > W[f.mu] ? 1.0 : 0.0;
   JT(226) = ChannelSquare(f, in);
   JT(227) = ChannelSquareReciprocal(f, JT(226));
-  JT(228) = ((-(JT(227)) * Stored(data, f.absFlow)) * W[f.M]) * WhenClear(JT(225));
+  JT(228) = FlowByViscosity(f, in, JT(227), WhenClear(JT(225)));
   JT(229) = JT(216) * HeatByViscosity(f, in);
   JT(230) = JT(218) * Record<f.byEnthalpy>(in, FieldT);
   JT(231) = JT(220) * Record<f.byEnthalpy>(in, FieldCp);

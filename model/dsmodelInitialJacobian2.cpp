@@ -183,8 +183,7 @@ struct Cell {
     Term<c.C[14]>(in) = ViscosityFloorValue > W[cold.mu] ? 1.0 : 0.0;
     Term<c.C[15]>(in) = ChannelSquare(cold, in);
     Term<c.C[16]>(in) = ChannelSquareReciprocal(cold, Term<c.C[15]>(in));
-    Term<c.C[17]>(in) = -(Term<c.C[16]>(in)) * Stored(in.data, cold.absFlow) * W[cold.M] *
-                        WhenClear(Term<c.C[14]>(in));
+    Term<c.C[17]>(in) = FlowByViscosity(cold, in, Term<c.C[16]>(in), WhenClear(Term<c.C[14]>(in)));
     Term<c.C[18]>(in) = Term<c.C[2]>(in) * HeatByViscosity(cold, in);
   }
   // C19 and C20: qmf[k] by Qcf[1], the loss by quf[k].

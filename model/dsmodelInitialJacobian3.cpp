@@ -213,8 +213,7 @@ void Row39(const CellInputs& in) {
   Term<597>(in) = ViscosityByTemperature(c1, W);
   Term<598>(in) = ChannelSquare(c1, in);
   Term<599>(in) = ChannelSquareReciprocal(c1, Term<598>(in));
-  Term<600>(in) =
-      -Term<599>(in) * Stored(d, c1.absFlow) * W[c1.M] * MaxFloorDerivative(W[c1.mu]);
+  Term<600>(in) = FlowByViscosity(c1, in, Term<599>(in), MaxFloorDerivative(W[c1.mu]));
   Term<601>(in) = Term<600>(in) * Term<589>(in);
   Term<602>(in) = Term<597>(in) * Term<601>(in);
   Term<603>(in) = ViscosityByDensity(c1, W);
@@ -272,8 +271,7 @@ void Rows40And41(const CellInputs& in) {
   Term<650>(in) = MaxFloorFlag(W[f1.mu]);
   Term<651>(in) = ChannelSquare(f1, in);
   Term<652>(in) = ChannelSquareReciprocal(f1, Term<651>(in));
-  Term<653>(in) =
-      -Term<652>(in) * Stored(d, f1.absFlow) * W[f1.M] * WhenClear(Term<650>(in));
+  Term<653>(in) = FlowByViscosity(f1, in, Term<652>(in), WhenClear(Term<650>(in)));
   Term<654>(in) = Term<641>(in) * HeatByViscosity(f1, in);
   Term<655>(in) = Sgn(W[ColdFlow2]);
   Term<656>(in) = Stored(d, f1.channelInverse) * Term<655>(in);
@@ -381,8 +379,7 @@ void Row44(const CellInputs& in) {
   Term<744>(in) = MaxFloorFlag(W[f2.mu]);
   Term<745>(in) = ChannelSquare(f2, in);
   Term<746>(in) = ChannelSquareReciprocal(f2, Term<745>(in));
-  Term<747>(in) =
-      -Term<746>(in) * Stored(d, f2.absFlow) * W[f2.M] * WhenClear(Term<744>(in));
+  Term<747>(in) = FlowByViscosity(f2, in, Term<746>(in), WhenClear(Term<744>(in)));
   Term<748>(in) = Term<732>(in) * HeatByViscosity(f2, in);
   Term<749>(in) = Term<638>(in) * Term<741>(in);
   Term<750>(in) = Stored(d, f2.channelInverse) * Term<655>(in);

@@ -335,6 +335,13 @@ inline double ChannelSquareReciprocal(const CellSide& s, double square) {
   return ReciprocalOfSquare(square, s.texts.channelSquare);
 }
 
+// dqm/dmu, qm = abs(Q) / (max(1E-009, mu) M): -(1/(max(1E-009, mu) M)^2) abs(Q) M times the
+// floor's factor (1.0 where max(1E-009, mu) is mu, else 0.0), in the form the link gives it.
+inline double FlowByViscosity(const CellSide& s, const CellInputs& in, double reciprocalSquare,
+                              double floorFactor) {
+  return -reciprocalSquare * Stored(in.data, s.absFlow) * in.W[s.M] * floorFactor;
+}
+
 // D^2 of a wall as a product of the stored denominator, and its guarded reciprocal.
 inline double WallSquare(const CellWall& w, ModelInstanceData* data) {
   return Stored(data, w.sum) * Stored(data, w.sum);
