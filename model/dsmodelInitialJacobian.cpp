@@ -159,7 +159,6 @@ enum : int {
   VolumeA1Cs1Forward = 181,  // "VolumeA1.Cs1.Q > 0"
   VolumeD3Cs1Forward = 275,  // "VolumeD3.Cs1.Q > 0"
   VolumeD2Cs1Forward = 301,  // "VolumeD2.Cs1.Q > 0"
-  VolumeD2Cs3Forward = 308,  // "VolumeD2.Cs3.Q > 0"
 };
 
 // The friction-law values of a pressure loss and the truth of its relation (HelperVar).
@@ -389,8 +388,8 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(117) = ReciprocalOfSquare(JT(116), ZEN_SQUARED("(VanneSerie1.pro.d^2)"));
   JT(118) = ((JT(117) * ValveLawFactor) * DR(67, D)) * JT(114);
   JT(119) = H[s1.absCoefficient] * W[n1.coefficient];
-  JT(120) = -(Selected(H[VolumeD2Cs3Forward], -1.0, 0.0));
-  JT(121) = -(Selected(H[VolumeD2Cs3Forward], 0.0, -1.0));
+  JT(120) = -(Selected(H[Cs3DirectionTruth], -1.0, 0.0));
+  JT(121) = -(Selected(H[Cs3DirectionTruth], 0.0, -1.0));
   JT(122) = H[s2.square] * W[s2.density];
   JT(123) = DR(62, D) * JT(122);
   JT(124) = H[s2.densitySquare] * H[s2.densitySquare];

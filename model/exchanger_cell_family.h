@@ -15,9 +15,10 @@
 // model's texts, so that the first failure is the one the model reports, and multiplies its
 // factors left to right as the formulas are written (a square qu^2 is the product qu qu).
 //
-// The rest of a chain (products with the exchange coefficient's derivatives, the flow ratio's
-// derivative, the pressure paths) is written in the links over the descriptors' places, since
-// the links group those terms differently.
+// Beside them, the partials of a wall's hc hf / D and dqm/dmu, each in the one form every link
+// writes. The rest of a chain (products with the exchange coefficient's derivatives, the
+// pressure paths) is written in the links over the descriptors' places, since the links group
+// those terms differently.
 #pragma once
 
 #include "model/equation_kit.h"
