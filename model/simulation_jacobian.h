@@ -1,0 +1,59 @@
+// The analytic Jacobian chain of simulation.nonlinear[3] (the water network of the loop):
+// link 1 (dsmodelSimulationJacobian) makes the 24 derivative records by pressure and the 20
+// viscosity derivatives of the c-side cells, the partials of the cells, valves, pressure
+// losses and pumps, and carries the unknowns' sensitivities along the network's equations in
+// the order of its residual evaluation, down to the component residuals 0 to 11 and to the
+// mean pressures of the 24 records; link 2 closes the record rows 12 to 40; links 2, 3 and 4
+// then write the 359 entries of the structure (model/sim3_structure.h) into the matrix. No
+// entry is written before every derivative is formed, so a failure leaves the caller's zeros.
+//
+// A sensitivity is the row of the partials of one quantity by the 41 unknowns; those of the
+// residuals and of the record pressures lie in the chain's work space between the links.
+#pragma once
+
+#include <array>
+
+#include "model/jacobian_chain.h"
+#include "model/sim3_structure.h"
+
+int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS);
+int dsmodelSimulationJacobianPart2(CHAIN_LINK_PARAMS);
+int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS);
+int dsmodelSimulationJacobianPart4(CHAIN_LINK_PARAMS);
+
+using Sensitivity = std::array<double, Simulation3JacobianSize>;
+
+constexpr int SimulationRecordCount = 24;
+constexpr int SimulationJacobianTempEnd = 23312;  // one past the last chain temporary
+
+// The chain's temporary at MID[slot], slot 22874 to 23311.
+template <int slot>
+double& SimulationTemp(ModelInstanceData* data) {
+  static_assert(slot >= SimulationJacobianTempMID && slot < SimulationJacobianTempEnd,
+                "not a temporary of the chain");
+  return MIDAt(data, slot);
+}
+
+// Derivative record m (0 to 23) by pressure, at MID[126490 + 10 m].
+inline double* SimulationDerivativeRecord(ModelInstanceData* data, int m) {
+  return MIDPointer(data, SimulationDerivativeRecordsMID + RecordFieldCount * m);
+}
+
+// The work space: the residuals' rows, then the sensitivities of the records' pressures.
+constexpr int SimulationRowsOffset = 0;
+constexpr int SimulationRecordPressuresOffset =
+    SimulationRowsOffset + Simulation3JacobianSize * Simulation3JacobianSize;
+static_assert(SimulationRecordPressuresOffset + SimulationRecordCount * Simulation3JacobianSize <=
+                  BlockTemporariesSize,
+              "the chain's work space fits its region");
+inline double* SimulationResidualRow(ModelInstanceData* data, int row) {
+  return BlockTemporaries(data, BlockSimulationJacobian) + SimulationRowsOffset +
+         Simulation3JacobianSize * row;
+}
+inline double* SimulationRecordPressure(ModelInstanceData* data, int m) {
+  return BlockTemporaries(data, BlockSimulationJacobian) + SimulationRecordPressuresOffset +
+         Simulation3JacobianSize * m;
+}
+
+// Writes the entries [stretch.first, stretch.end) of the structure from the residuals' rows.
+void WriteSimulationEntries(ModelInstanceData* data, double* jacobian, Simulation3Stretch stretch);
