@@ -17,7 +17,7 @@ constexpr uint64_t Cols(int first, int last) {
   return m;
 }
 constexpr uint64_t kCells2 = Cols(0, 7) | Col(11) | Col(34) | Col(35) | Col(38);
-constexpr uint64_t kPumps = Cols(26, 33);
+constexpr uint64_t kPumpColumns = Cols(26, 33);
 constexpr uint64_t kCells1(int lastCell) { return Cols(12, 11 + 2 * lastCell) | Col(22) | Col(35); }
 }  // namespace sim3structure
 
@@ -34,15 +34,15 @@ inline constexpr std::array<uint64_t, Simulation3JacobianSize> kSimulation3Struc
       Col(8) | Col(11) | Cols(26, 34) | Col(36),                  // 6
       Col(22) | Col(35) | Col(36),                                // 7
       Col(10) | Col(11) | Col(36) | Col(37),                      // 8
-      Col(9) | Col(11) | kPumps,                                  // 9
+      Col(9) | Col(11) | kPumpColumns,                                  // 9
       Cols(0, 8) | Col(11) | Cols(26, 35) | Cols(38, 40),         // 10
       Col(11) | Cols(34, 36) | Col(38),                           // 11
       kCells2, kCells2,                                           // 12, 13
       kCells2 & ~Cols(0, 1), kCells2 & ~Cols(0, 1),               // 14, 15
       kCells2 & ~Cols(0, 3), kCells2 & ~Cols(0, 3),               // 16, 17
       kCells2 & ~Cols(0, 5), kCells2 & ~Cols(0, 5),               // 18, 19
-      Col(8) | Col(11) | kPumps,                                  // 20
-      Col(9) | Col(11) | kPumps,                                  // 21
+      Col(8) | Col(11) | kPumpColumns,                                  // 20
+      Col(9) | Col(11) | kPumpColumns,                                  // 21
       Col(10) | Col(11) | Col(36),                                // 22
       kCells1(1), kCells1(1), kCells1(2), kCells1(2),             // 23 to 26
       kCells1(3), kCells1(3), kCells1(4), kCells1(4),             // 27 to 30
@@ -52,7 +52,7 @@ inline constexpr std::array<uint64_t, Simulation3JacobianSize> kSimulation3Struc
       Col(26) | Col(27) | Col(32),                                // 35
       Col(28) | Col(29) | Col(32),                                // 36
       Col(30) | Col(32) | Col(33),                                // 37
-      kPumps,                                                     // 38
+      kPumpColumns,                                                     // 38
       kCells2 | Cols(39, 40), kCells2 | Cols(39, 40),             // 39, 40
   };
 }();

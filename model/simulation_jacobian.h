@@ -14,7 +14,9 @@
 #include <array>
 
 #include "model/jacobian_chain.h"
+#include "model/property_record.h"
 #include "model/sim3_structure.h"
+#include "model/system_sim3.h"
 
 int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS);
 int dsmodelSimulationJacobianPart2(CHAIN_LINK_PARAMS);
@@ -22,6 +24,36 @@ int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS);
 int dsmodelSimulationJacobianPart4(CHAIN_LINK_PARAMS);
 
 using Sensitivity = std::array<double, Simulation3JacobianSize>;
+static_assert(Simulation3JacobianSize == Simulation3UnknownCount, "the matrix of the network");
+
+// The column of the unknown in W slot w, -1 for none.
+constexpr int SimulationColumn(int w) {
+  for (int j = 0; j < Simulation3UnknownCount; ++j)
+    if (kNetworkUnknowns[j].slot == w) return j;
+  return -1;
+}
+
+// The sensitivity of an unknown itself.
+inline Sensitivity UnitSensitivity(int column) {
+  Sensitivity s{};
+  s[column] = 1.0;
+  return s;
+}
+// fa a + fb b, column by column.
+inline Sensitivity Combined(double fa, const Sensitivity& a, double fb, const Sensitivity& b) {
+  Sensitivity s;
+  for (int j = 0; j < Simulation3JacobianSize; ++j) s[j] = fa * a[j] + fb * b[j];
+  return s;
+}
+inline Sensitivity Scaled(double f, const Sensitivity& a) {
+  Sensitivity s;
+  for (int j = 0; j < Simulation3JacobianSize; ++j) s[j] = f * a[j];
+  return s;
+}
+inline Sensitivity Sum(const Sensitivity& a, const Sensitivity& b) { return Combined(1.0, a, 1.0, b); }
+inline Sensitivity Difference(const Sensitivity& a, const Sensitivity& b) {
+  return Combined(1.0, a, -1.0, b);
+}
 
 constexpr int SimulationRecordCount = 24;
 constexpr int SimulationJacobianTempEnd = 23312;  // one past the last chain temporary
@@ -54,6 +86,14 @@ inline double* SimulationRecordPressure(ModelInstanceData* data, int m) {
   return BlockTemporaries(data, BlockSimulationJacobian) + SimulationRecordPressuresOffset +
          Simulation3JacobianSize * m;
 }
+
+// The c sides of both exchangers (model/simulation_jacobian_cells.cpp): the partials of every
+// cell, each into its place, and the sensitivities of the cells' mean pressures (into the
+// work space) and of the pressures at both series valves' inlets, from the sensitivities of
+// the sides' flows VolumeD2.Cs1.Q and VolumeD2.Cs3.Q.
+void SimulationCSides(ModelInstanceData* data, const double* W, const double* DP,
+                      const Sensitivity& d1Flow, const Sensitivity& d2Flow, Sensitivity& d1Outlet,
+                      Sensitivity& d2Outlet);
 
 // Writes the entries [stretch.first, stretch.end) of the structure from the residuals' rows.
 void WriteSimulationEntries(ModelInstanceData* data, double* jacobian, Simulation3Stretch stretch);

@@ -1,0 +1,241 @@
+// The analytic Jacobian of simulation.nonlinear[3] on the real record: the chain after a real
+// residual evaluation of the network, against central differences and the solver's own
+// quotients, its structure, its choices, its records and its failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "derivatives3_fixture.h"
+#include "jacobian_check.h"
+#include "media/fluid.h"
+#include "media/water_if97.h"
+#include "model/exchanger_cside.h"
+#include "model/families.h"
+#include "model/pressure_losses.h"
+#include "model/pump_heads.h"
+#include "model/simulation_jacobian.h"
+#include "model/start_values.h"
+#include "model/system_sim3.h"
+#include "model/valves.h"
+#include "model_fixture.h"
+
+using jacobiantest::Fault;
+using modeltest::MessageCapture;
+using modeltest::ModelCall;
+
+namespace {
+
+namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
+namespace Fluid = ThermoSysPro::Properties::Fluid;
+
+constexpr int N = Simulation3JacobianSize;
+constexpr double kExchangerFlow = 307.43798100047417;
+constexpr double kBypassFlow = 280.215467551985;
+
+double& Discrete(ModelCall& call, int number) {
+  return *DiscreteExpression(call.data.get(), number);
+}
+
+// The network at its declared starts, with the flows of the published operating point and
+// the values the blocks before the solve leave.
+void StartPoint(ModelCall& call) {
+  double* W = call.W.data();
+  const double* DP = call.DP.data();
+  for (int w = 0; w < ModelAuxiliaryCount; ++w) W[w] = AuxiliaryStartValue(w);
+  W[162] = 2 * kExchangerFlow + kBypassFlow;
+  for (const PlateExchanger& x : kExchangers) ExchangerChannels(x, W, DP);
+  for (const PressureLoss& p : kLosses) {
+    PressureLossFriction(p, W, DP);
+    PressureLossArea(p, W, DP);
+  }
+  for (PumpId p : {Pump1, Pump2, Pump3}) PumpCharacteristic({p, PumpOrder::FlowFirst}, W, DP);
+  for (ControlValve v : {VanneSerie1, VanneSerie2, VanneBypass}) ValveCoefficient(v, W, DP);
+  for (const ValveCapacity& v : kValveCapacities) ValveCapacityProduct(v, W, DP);
+  W[1500] = DP[823];
+  W[1502] = DP[824];
+  W[2276] = 0.5 * DP[1010];
+  W[2275] = 0.5 * DP[1008];
+  W[2291] = W[2293] = 1.0;
+  const double* X = call.X.data();
+  for (const auto& h : {std::pair{195, 4}, {198, 4}, {202, 4}, {22, 0}, {18, 0}, {171, 3},
+                        {309, 5}, {163, 5}, {56, 41}, {1309, 41}, {14, 26}})
+    W[h.first] = X[h.second];
+  Discrete(call, 15) = Discrete(call, 16) = 1.0;
+  // The pumps at their nominal speeds; pump 3, which stands at the starts, delivering a little,
+  // away from the kink of its head characteristic's |Qv_a| at 0.
+  for (const NetworkPump& p : kNetworkPumps) W[p.wA] = 1.0;
+  const NetworkPump& pump3 = kNetworkPumps[NetPump3];
+  W[pump3.qv] = 1e-3 * W[kPumps[pump3.pump].w + 1];
+}
+
+double* Matrix(ModelCall& c) { return NonlinearSystemOf(c.data.get(), SystemSimulation3).jacobian; }
+
+// The network as the harness sees it: the residual evaluation, then the chain.
+jacobiantest::System NetworkSystem() {
+  jacobiantest::System s;
+  s.n = N;
+  for (const NetworkUnknown& u : kNetworkUnknowns) {
+    s.slots.push_back(WRef(u.slot));
+    s.nominals.push_back(u.nominal);
+    s.names.push_back(u.name);
+  }
+  s.matrix = Matrix;
+  s.residuals = [](ModelCall& c, double* r) {
+    NonlinearSolve solve = NonlinearSolveOf(TableOf(kSimulation3System), c.data.get(), c.X.data(),
+                                            c.W.data(), c.IUSER.data(), &c.QiErr);
+    const bool ok = c.RunBlock([&](auto&&...) { Simulation3Residual(solve, c.DP.data()); });
+    std::memcpy(r, solve.store.residuals, sizeof(double) * N);
+    return ok;
+  };
+  s.jacobian = [](ModelCall& c) {
+    int result = -1;
+    const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      result = dsmodelSimulationJacobian(MODEL_BLOCK_ARGS, Matrix(c), N);
+    });
+    return ok && result == 0;
+  };
+  s.structural = IsSimulation3Structural;
+  return s;
+}
+
+struct Net {
+  Net() { StartPoint(call); }
+  // The residuals at the record's point, then the chain after the caller's zero fill; false
+  // on a model error.
+  bool Evaluate() {
+    const jacobiantest::System s = NetworkSystem();
+    std::vector<double> r(N);
+    if (!s.residuals(call, r.data())) return false;
+    int result = -1;
+    const bool ok = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      result = CallJacobianChain(dsmodelSimulationJacobian, MODEL_BLOCK_ARGS, Matrix(call), N);
+    });
+    return ok && result == 0;
+  }
+  double Entry(int row, int column) { return Matrix(call)[JacobianPosition(row, column, N)]; }
+  double& MID(int n) { return MIDAt(call.data.get(), n); }
+
+  ModelCall call;
+};
+
+// ---- Agreement with both references -----------------------------------------------------------
+
+struct Point {
+  const char* name;
+  double d1Direction, d2Direction;  // MID[126239], MID[126240]
+  double pumpSwitch;                // W[1035], W[1054], W[1073]
+};
+constexpr Point kPoints[] = {
+    {"declared starts", 1.0, 1.0, -1.0},
+    {"EchangeurAPlaques1D1 reversed", 0.0, 1.0, -1.0},
+    {"EchangeurAPlaques1D2 reversed", 1.0, 0.0, -1.0},
+    {"both reversed", 0.0, 0.0, -1.0},
+    {"check valves shut", 1.0, 1.0, 0.0},
+    {"check valves open", 1.0, 1.0, 1.0},
+};
+
+// Relative agreement with central differences (step 2^-17 of the unknowns' scales) and with
+// the solver's forward quotients (2^-26), each beside the references' rounding: the component
+// rows 0 to 11 to 1e-6 and 1e-4; the record rows 12 to 40 to 1e-2, the accuracy of the
+// derivative records against their property functions (RecordsAgainstCentralDifferences).
+constexpr int kFirstRecordRow = 12;
+constexpr double kComponentTolerance = 1e-6;
+constexpr double kSolverTolerance = 1e-4;
+constexpr double kRecordTolerance = 1e-2;
+
+// The findings of a comparison in the rows [first, end), switches within the step aside.
+std::vector<jacobiantest::Finding> InRows(const std::vector<jacobiantest::Finding>& all, int first,
+                                          int end) {
+  std::vector<jacobiantest::Finding> in;
+  for (const jacobiantest::Finding& f : jacobiantest::Without(all, Fault::SwitchWithinStep))
+    if (f.row >= first && f.row < end) in.push_back(f);
+  return in;
+}
+
+TEST(SimulationJacobian, AgreesWithCentralDifferencesAndSolverQuotients) {
+  for (const Point& p : kPoints) {
+    SCOPED_TRACE(p.name);
+    Net net;
+    net.MID(126239) = p.d1Direction;
+    net.MID(126240) = p.d2Direction;
+    if (p.pumpSwitch >= 0)
+      for (int w : {1035, 1054, 1073}) net.call.W[w] = p.pumpSwitch;
+    const jacobiantest::System sys = NetworkSystem();
+    const std::vector<double> x = jacobiantest::PointOf(net.call, sys);
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(net.call, sys, x);
+    ASSERT_TRUE(d.ok);
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(net.call, sys, x);
+    ASSERT_FALSE(quotients.empty());
+    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(net.call, sys, x);
+    ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
+    const struct {
+      const jacobiantest::Matrix& reference;
+      jacobiantest::Tolerance components, records;
+    } references[] = {
+        {d.central, {kComponentTolerance}, {kRecordTolerance}},
+        {quotients,
+         {kSolverTolerance, jacobiantest::SolverStep},
+         {kRecordTolerance, jacobiantest::SolverStep}},
+    };
+    for (const auto& r : references) {
+      const auto components = InRows(
+          jacobiantest::Compare(sys, x, analytic, r.reference, &d.switched, r.components), 0,
+          kFirstRecordRow);
+      EXPECT_TRUE(components.empty()) << jacobiantest::Describe(sys, components);
+      const auto records =
+          InRows(jacobiantest::Compare(sys, x, analytic, r.reference, &d.switched, r.records),
+                 kFirstRecordRow, N);
+      EXPECT_TRUE(records.empty()) << jacobiantest::Describe(sys, records);
+    }
+    const auto structure = jacobiantest::StructureFindings(sys, d);
+    EXPECT_TRUE(structure.empty()) << jacobiantest::Describe(sys, structure);
+  }
+}
+
+// ---- The derivative records ------------------------------------------------------------------
+
+// Each record by pressure against central differences of its property function at the same
+// arguments. The water records' T comes from the backward equation T(p, h), their derivative
+// from the thermodynamic relations at that T: the two differ by up to 1 % in dT/dp and 0.1 %
+// in dd/dp, the derivative functions' own accuracy; the other fluids' records agree closely.
+TEST(SimulationJacobian, RecordsAgainstCentralDifferences) {
+  Net net;
+  ASSERT_TRUE(net.Evaluate());
+  const double* W = net.call.W.data();
+  const double* X = net.call.X.data();
+  const double* DP = net.call.DP.data();
+  auto check = [&](int m, const FluidPropertiesPh& up, const FluidPropertiesPh& down, double dp,
+                   double tolerance) {
+    const double* r = SimulationDerivativeRecord(net.call.data.get(), m);
+    EXPECT_NEAR(r[FieldD], (up.d - down.d) / (2 * dp), tolerance * std::fabs(r[FieldD]))
+        << "record " << m;
+    EXPECT_NEAR(r[FieldT], (up.T - down.T) / (2 * dp), 10 * tolerance * std::fabs(r[FieldT]))
+        << "record " << m;
+  };
+  const double dp = 10.0;
+  int records = 0;
+  for (const CSideChain& x : kCSides)
+    for (const CSideCell& c : x.cells) {
+      const double p = W[c.pmc], h = X[c.hmc];
+      const int mode = static_cast<int>(W[x.modec]);
+      check(c.record, IF97::Water_Ph(p + dp, h, mode), IF97::Water_Ph(p - dp, h, mode), dp, 1e-3);
+      ++records;
+    }
+  auto component = [&](const ComponentProperties& c) {
+    const double p = W[c.pm];
+    const double h = c.enthalpy.array == ModelArray::X ? X[c.enthalpy.index] : W[c.enthalpy.index];
+    const int mode = static_cast<int>(W[c.mode]), fluid = static_cast<int>(DP[c.fluid]);
+    check(c.record, Fluid::Ph(p + dp, h, mode, fluid), Fluid::Ph(p - dp, h, mode, fluid), dp, 1e-3);
+    ++records;
+  };
+  for (const NetworkValve& v : kNetworkValves) component(v.properties);
+  for (const NetworkLoss& l : kNetworkLosses) component(l.properties);
+  for (const NetworkPump& p : kNetworkPumps) component(p.properties);
+  EXPECT_EQ(records, SimulationRecordCount);
+}
+
+}  // namespace
