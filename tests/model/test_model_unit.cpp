@@ -2,6 +2,7 @@
 // instantiation, and parameter checks that fail the initialisation with their report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -184,22 +185,40 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  // "ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal", which no equation of the initialisation
+  // writes
+  Set(Auxiliary(1728), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
+  // Left out: the evaluations that the network solve hands back to its solver, each reported
+  // with its assert (pump 3 stands at zero head), its time and value, and the solver's retry.
   std::vector<std::string> texts;
-  for (const importer::LogRecord& r : importer.Log())
-    if (!r.message.empty()) texts.push_back(r.message);
+  const std::vector<importer::LogRecord>& log = importer.Log();
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].message == "PompeCentrifugeDyn3.hn >= 0.0") {
+      i += 3;
+      continue;
+    }
+    if (!log[i].message.empty()) texts.push_back(log[i].message);
+  }
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
-  EXPECT_EQ(texts, expected) << importer.LogText();
+  // In this order, between the messages of an initialization.nonlinear[2] that is not solved.
+  auto next = texts.begin();
+  for (const std::string& e : expected) {
+    next = std::find(next, texts.end(), e);
+    ASSERT_NE(next, texts.end()) << e << "\n" << importer.LogText();
+    ++next;
+  }
+  EXPECT_EQ(texts.front(), expected.front());
+  EXPECT_EQ(texts.back(), expected.back());
   EXPECT_TRUE(Terminated());
 }
 

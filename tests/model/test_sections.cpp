@@ -361,7 +361,7 @@ TEST(StartValues, InitialCall) {
   ModelCall late;
   late.PrepareInitialCall(3);
   late.W[1559] = -1;  // an on-delay's trans, which no block of this call computes
-  late.F[0] = 7;
+  late.F[44] = 7;  // a derivative that no block of the pass computes
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
   // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1, the
@@ -390,7 +390,7 @@ TEST(StartValues, InitialCall) {
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[1559], -1);  // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
-  EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
+  EXPECT_EQ(late.F[44], 0.0);    // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
 }
 

@@ -157,7 +157,19 @@ TEST(Simulation3, UnknownTable) {
   }
 }
 
-// ---- Opening and start values, through the block ---------------------------------------------
+// ---- Opening and start values -----------------------------------------------------------------
+
+// The network's opening and start values, as the frame runs them before its first evaluation;
+// false when a start value fails its check.
+bool OpenNetwork(ModelCall& call) {
+  return call.RunBlock([&call](auto&&...) {
+    NonlinearSolve s = NonlinearSolveOf(TableOf(kSimulation3System), call.data.get(),
+                                        call.X.data(), call.W.data(), call.IUSER.data(),
+                                        &call.QiErr);
+    SolveBegin(s);
+    SolveRestart(s);
+  });
+}
 
 // A settled instance whose next call is a continuous one: distinct upstream enthalpies, the
 // network at its start values, history values last = previous = the start values.
@@ -166,7 +178,7 @@ void Settle(ModelCall& call) {
   for (int i = 0; i < Simulation3UnknownCount; ++i)
     History(call, i) = HistoryPrevious(call, i) = call.W[kNetworkUnknowns[i].slot];
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   call.time = 3.0;
   call.PrepareContinuous(2);
 }
@@ -224,7 +236,7 @@ TEST(Simulation3, StartValues) {
     call.head().homotopyLambda = c.lambda;
     call.W[826] = kept;
     Store(call).unknowns[0] = saved;
-    const bool ran = call.RunBlock(dsmodelDerivativesPart3);
+    const bool ran = OpenNetwork(call);
     if (c.expect == Refused) {
       EXPECT_FALSE(ran) << c.what;
       EXPECT_TRUE(messages.Contains("EchangeurAPlaques1D2.proc[4].d >= 1E-009")) << c.what;
@@ -267,12 +279,12 @@ TEST(Simulation3, Opening) {
   };
 
   poison();
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_TRUE(all(v.residuals, 41, 7.0) && all(v.work, 1168, 7.0) && all(v.integerWork, 61, 7))
       << "a continuous call keeps the store";
   *v.savedForJacobian = 1;
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_TRUE(all(v.residuals, 41, 0.0));
   EXPECT_TRUE(all(v.work, 1168, 0.0));
   EXPECT_TRUE(all(v.integerWork, 61, 0));
@@ -285,17 +297,17 @@ TEST(Simulation3, Opening) {
   const double start = History(call, 5);
   call.PrepareContinuous(2);
   call.IUSER[3] = 1;
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(*v.savedForJacobian, 1);
   EXPECT_EQ(v.savedUnknowns[5], start);
   v.unknowns[5] = start + 1;
   History(call, 5) = start + 2;  // the history has no say during the sweep
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(v.unknowns[5], start);
   EXPECT_EQ(call.W[807], start);
   EXPECT_EQ(*v.savedForJacobian, 1);
   call.IUSER[3] = 0;
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(*v.savedForJacobian, 0);
   EXPECT_EQ(v.unknowns[5], start + 2);
   EXPECT_TRUE(startValues());
