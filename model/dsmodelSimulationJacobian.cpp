@@ -330,3 +330,10 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   Network(modelData, W, DP);
   return ChainResult(dsmodelSimulationJacobianPart2(CHAIN_LINK_ARGS));
 }
+
+int NetworkJacobian(NonlinearSolve& s, const double* DP) {
+  return dsmodelSimulationJacobian(nullptr, nullptr, nullptr, s.X, nullptr, nullptr,
+                                   const_cast<double*>(DP), nullptr, nullptr, nullptr, nullptr,
+                                   s.W, nullptr, nullptr, s.IUSER, nullptr, s.data, s.QiErr,
+                                   s.store.jacobian, s.store.n);
+}

@@ -95,5 +95,9 @@ void SimulationCSides(ModelInstanceData* data, const double* W, const double* DP
                       const Sensitivity& d1Flow, const Sensitivity& d2Flow, Sensitivity& d1Outlet,
                       Sensitivity& d2Outlet);
 
+// The chain at the network solve's iterate, on the solve's record and arrays, into the
+// solve's matrix (zeroed by the solve). The block arguments no link reads are not handed on.
+int NetworkJacobian(NonlinearSolve& s, const double* DP);
+
 // Writes the entries [stretch.first, stretch.end) of the structure from the residuals' rows.
 void WriteSimulationEntries(ModelInstanceData* data, double* jacobian, Simulation3Stretch stretch);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "derivatives3_fixture.h"
 #include "jacobian_check.h"
 #include "media/fluid.h"
 #include "media/water_if97.h"
