@@ -21,6 +21,9 @@
 #include "model/system_sim3.h"
 #include "model/valves.h"
 #include "model_fixture.h"
+#include "solvers/kavnl.h"
+#include "solvers/nonlinear_globals.h"
+#include "source/messages.h"
 
 using jacobiantest::Fault;
 using modeltest::MessageCapture;
@@ -115,7 +118,16 @@ struct Net {
     });
     return ok && result == 0;
   }
+  // The chain alone after the caller's zero fill, at the values the last evaluation left.
+  bool Chain() {
+    int result = -1;
+    const bool ok = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      result = CallJacobianChain(dsmodelSimulationJacobian, MODEL_BLOCK_ARGS, Matrix(call), N);
+    });
+    return ok && result == 0;
+  }
   double Entry(int row, int column) { return Matrix(call)[JacobianPosition(row, column, N)]; }
+  std::vector<double> Entries() { return {Matrix(call), Matrix(call) + N * N}; }
   double& MID(int n) { return MIDAt(call.data.get(), n); }
 
   ModelCall call;
@@ -235,6 +247,171 @@ TEST(SimulationJacobian, RecordsAgainstCentralDifferences) {
   for (const NetworkLoss& l : kNetworkLosses) component(l.properties);
   for (const NetworkPump& p : kNetworkPumps) component(p.properties);
   EXPECT_EQ(records, SimulationRecordCount);
+}
+
+// ---- The structure -------------------------------------------------------------------------
+
+// Exactly the 359 positions of the structure are written, each from the sentinel the harness
+// fills in; after a second evaluation at another point behind the caller's zero fill, every
+// other position reads 0.0.
+TEST(SimulationJacobian, WritesExactlyTheStructure) {
+  Net net;
+  const jacobiantest::System sys = NetworkSystem();
+  const jacobiantest::Matrix a =
+      jacobiantest::AnalyticMatrix(net.call, sys, jacobiantest::PointOf(net.call, sys));
+  ASSERT_FALSE(a.empty());
+  int written = 0;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      const bool w = a[JacobianPosition(i, j, N)] != jacobiantest::Unwritten;
+      EXPECT_EQ(w, IsSimulation3Structural(i, j)) << i << ", " << j;
+      written += w;
+    }
+  EXPECT_EQ(written, Simulation3EntryCount);
+  std::fill(Matrix(net.call), Matrix(net.call) + N * N, 5.0);
+  net.call.W[162] *= 1.01;
+  net.call.W[438] += 1000.0;
+  ASSERT_TRUE(net.Evaluate());
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j)
+      if (!IsSimulation3Structural(i, j)) EXPECT_EQ(net.Entry(i, j), 0.0) << i << ", " << j;
+  EXPECT_NE(net.Entry(0, 8), 0.0);
+  EXPECT_NE(net.Entry(40, 40), 0.0);
+}
+
+// Two evaluations at the same state write bit-identical records, temporaries, work space and
+// entries.
+TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
+  Net net;
+  ASSERT_TRUE(net.Evaluate());
+  auto words = [&net] {
+    std::vector<double> v(MIDPointer(net.call.data.get(), SimulationJacobianTempMID),
+                          MIDPointer(net.call.data.get(), SimulationJacobianTempEnd));
+    const double* records = SimulationDerivativeRecord(net.call.data.get(), 0);
+    v.insert(v.end(), records, records + RecordFieldCount * SimulationRecordCount);
+    const double* rows = SimulationResidualRow(net.call.data.get(), 0);
+    v.insert(v.end(), rows, rows + N * N);
+    const std::vector<double> e = net.Entries();
+    v.insert(v.end(), e.begin(), e.end());
+    return v;
+  };
+  const std::vector<double> first = words();
+  ASSERT_TRUE(net.Chain());
+  const std::vector<double> second = words();
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), sizeof(double) * first.size()), 0);
+}
+
+// ---- The choices ---------------------------------------------------------------------------
+
+// The stored choices as the chain reads them, each set after a real residual evaluation.
+TEST(SimulationJacobian, StoredChoices) {
+  // Columns 34 and 35 enter only through their sum.
+  {
+    Net net;
+    ASSERT_TRUE(net.Evaluate());
+    for (int row : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 39, 40})
+      EXPECT_EQ(net.Entry(row, 34), net.Entry(row, 35)) << "row " << row;
+  }
+  // Row 7 by W[1500]: (column 22, 35, 36).
+  const struct {
+    double open, c22, c35, c36;
+  } switches[] = {{0.0, 0.0, 1.0, 0.0}, {1.0, -1.0, 0.0, 1.0}, {-2.5, -1.0, 0.0, 1.0}};
+  for (const auto& c : switches) {
+    Net net;
+    net.call.W[1500] = c.open;
+    ASSERT_TRUE(net.Evaluate());
+    EXPECT_EQ(net.Entry(7, 22), c.c22) << c.open;
+    EXPECT_EQ(net.Entry(7, 35), c.c35) << c.open;
+    EXPECT_EQ(net.Entry(7, 36), c.c36) << c.open;
+  }
+  // A low-flow cell (EchangeurAPlaques1D2 cell 4) has no friction derivatives, so its own
+  // temperature row is 1.0 exactly; nothing is evaluated that could fail.
+  {
+    Net net;
+    const jacobiantest::System sys = NetworkSystem();
+    std::vector<double> r(N);
+    ASSERT_TRUE(sys.residuals(net.call, r.data()));
+    net.MID(CSideCellValuesMID(kCSides[CSideD2], 4) + CellLowFlow) = 1.0;
+    net.call.W[kCSides[CSideD2].cells[3].qmc] = 0.0;  // a power of 0 would fail
+    ASSERT_TRUE(net.Chain());
+    for (int slot : {23025, 23037, 23071}) EXPECT_EQ(net.MID(slot), 0.0) << slot;
+    EXPECT_EQ(net.Entry(12, 0), 1.0);
+    EXPECT_NE(net.Entry(14, 2), 1.0);
+  }
+  // VanneFuite's flow slope from the test the residual evaluation stored: eps up to the
+  // threshold, the threshold itself included, and 2 |Q| above it.
+  for (double factor : {1.0, 2.0}) {
+    Net net;
+    const NetworkValve& v = kNetworkValves[NetVanneFuite];
+    const double eps = net.call.DP[v.eps], Q = factor * eps;
+    net.call.W[v.flow] = Q;
+    ASSERT_TRUE(net.Evaluate());
+    const double* t = MIDPointer(net.call.data.get(), NetworkValveValuesMID(v));
+    EXPECT_EQ(t[ValveFlag], factor > 1.0 ? 1.0 : 0.0);
+    EXPECT_EQ(net.Entry(8, 37), -(t[ValveInverse] * 1.733e12 * (factor > 1.0 ? Q + Q : eps)))
+        << factor;
+  }
+  // The stored flow directions: every propagation through an exchanger's cells carries -0.2
+  // while its relation holds and 0.2 otherwise, so those entries change sign exactly.
+  const struct {
+    int relation;
+    std::vector<int> rows, columns;
+  } directions[] = {
+      {126239, {0, 23, 26, 29, 31, 32}, {12, 13, 14, 17, 20, 21}},
+      {126240, {10, 12, 15, 19, 39, 40}, {0, 1, 4, 7}},
+  };
+  for (const auto& d : directions) {
+    Net net;
+    ASSERT_TRUE(net.Evaluate());
+    net.MID(d.relation) = 1.0;
+    ASSERT_TRUE(net.Chain());
+    const std::vector<double> held = net.Entries();
+    net.MID(d.relation) = 0.0;
+    ASSERT_TRUE(net.Chain());
+    for (int i : d.rows)
+      for (int j : d.columns) {
+        if (!IsSimulation3Structural(i, j)) continue;
+        const double own = i >= 12 && sim3structure::kOwnUnknowns[i - 12] == j ? 1.0 : 0.0;
+        const double a = held[JacobianPosition(i, j, N)] - own, b = net.Entry(i, j) - own;
+        EXPECT_NE(a, 0.0) << i << ", " << j;
+        // An own entry 1.0 - x keeps x to the rounding of 1.0.
+        EXPECT_NEAR(a, -b, own * 2e-16) << "relation " << d.relation << ": " << i << ", " << j;
+      }
+  }
+}
+
+// ---- Failures --------------------------------------------------------------------------------
+
+// A zero density in a valve, a pressure loss and a cell ends the evaluation with the division
+// message naming its text; the matrix keeps the caller's zeros.
+TEST(SimulationJacobian, ZeroDensities) {
+  const struct {
+    const char* name;
+    int mid;  // set to 0 after the residual evaluation, or -1
+    int w;    // W slot set to 0, or -1
+    const char* text;
+  } cases[] = {
+      {"VanneSerie1", 22844, -1,
+       "/ ((VanneSerie1.pro.d^2)^2) = (" },
+      {"PerteDP2", kNetworkLosses[NetPerteDP2].values + LossDivisor, -1,
+       "(1.0) / ((2.0*(PerteDP2.A^2*PerteDP2.pro.d))^2) = (1) / (0)"},
+      {"EchangeurAPlaques1D1 cell 1", -1, 510, "/ (EchangeurAPlaques1D1.proc[1].d) = ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net net;
+    const jacobiantest::System sys = NetworkSystem();
+    std::vector<double> r(N);
+    ASSERT_TRUE(sys.residuals(net.call, r.data()));
+    if (c.mid >= 0) net.MID(c.mid) = 0.0;
+    if (c.w >= 0) net.call.W[c.w] = 0.0;
+    std::fill(Matrix(net.call), Matrix(net.call) + N * N, 5.0);
+    MessageCapture messages;
+    EXPECT_FALSE(net.Chain());
+    EXPECT_TRUE(messages.Contains("Model error - division by zero: ")) << c.name;
+    EXPECT_TRUE(messages.Contains(c.text)) << c.name;
+    for (double e : net.Entries()) ASSERT_EQ(e, 0.0);
+  }
 }
 
 }  // namespace
