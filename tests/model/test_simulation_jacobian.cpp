@@ -21,6 +21,7 @@
 #include "model/system_sim3.h"
 #include "model/valves.h"
 #include "model_fixture.h"
+#include "simulation_jacobian_fixture.h"
 #include "solvers/kavnl.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/messages.h"
@@ -28,6 +29,7 @@
 using jacobiantest::Fault;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
+using modeltest::NetworkPoint;
 
 namespace {
 
@@ -35,45 +37,6 @@ namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 constexpr int N = Simulation3JacobianSize;
-constexpr double kExchangerFlow = 307.43798100047417;
-constexpr double kBypassFlow = 280.215467551985;
-
-double& Discrete(ModelCall& call, int number) {
-  return *DiscreteExpression(call.data.get(), number);
-}
-
-// The network at its declared starts, with the flows of the published operating point and
-// the values the blocks before the solve leave.
-void StartPoint(ModelCall& call) {
-  double* W = call.W.data();
-  const double* DP = call.DP.data();
-  for (int w = 0; w < ModelAuxiliaryCount; ++w) W[w] = AuxiliaryStartValue(w);
-  W[162] = 2 * kExchangerFlow + kBypassFlow;
-  for (const PlateExchanger& x : kExchangers) ExchangerChannels(x, W, DP);
-  for (const PressureLoss& p : kLosses) {
-    PressureLossFriction(p, W, DP);
-    PressureLossArea(p, W, DP);
-  }
-  for (PumpId p : {Pump1, Pump2, Pump3}) PumpCharacteristic({p, PumpOrder::FlowFirst}, W, DP);
-  for (ControlValve v : {VanneSerie1, VanneSerie2, VanneBypass}) ValveCoefficient(v, W, DP);
-  for (const ValveCapacity& v : kValveCapacities) ValveCapacityProduct(v, W, DP);
-  W[1500] = DP[823];
-  W[1502] = DP[824];
-  W[2276] = 0.5 * DP[1010];
-  W[2275] = 0.5 * DP[1008];
-  W[2291] = W[2293] = 1.0;
-  const double* X = call.X.data();
-  for (const auto& h : {std::pair{195, 4}, {198, 4}, {202, 4}, {22, 0}, {18, 0}, {171, 3},
-                        {309, 5}, {163, 5}, {56, 41}, {1309, 41}, {14, 26}})
-    W[h.first] = X[h.second];
-  Discrete(call, 15) = Discrete(call, 16) = 1.0;
-  // The pumps at their nominal speeds; pump 3, which stands at the starts, delivering a little,
-  // away from the kink of its head characteristic's |Qv_a| at 0.
-  for (const NetworkPump& p : kNetworkPumps) W[p.wA] = 1.0;
-  const NetworkPump& pump3 = kNetworkPumps[NetPump3];
-  W[pump3.qv] = 1e-3 * W[kPumps[pump3.pump].w + 1];
-}
-
 double* Matrix(ModelCall& c) { return NonlinearSystemOf(c.data.get(), SystemSimulation3).jacobian; }
 
 // The network as the harness sees it: the residual evaluation, then the chain.
@@ -105,7 +68,7 @@ jacobiantest::System NetworkSystem() {
 }
 
 struct Net {
-  Net() { StartPoint(call); }
+  Net() { NetworkPoint(call); }
   // The residuals at the record's point, then the chain after the caller's zero fill; false
   // on a model error.
   bool Evaluate() {
@@ -273,8 +236,9 @@ TEST(SimulationJacobian, WritesExactlyTheStructure) {
   net.call.W[438] += 1000.0;
   ASSERT_TRUE(net.Evaluate());
   for (int i = 0; i < N; ++i)
-    for (int j = 0; j < N; ++j)
+    for (int j = 0; j < N; ++j) {
       if (!IsSimulation3Structural(i, j)) EXPECT_EQ(net.Entry(i, j), 0.0) << i << ", " << j;
+    }
   EXPECT_NE(net.Entry(0, 8), 0.0);
   EXPECT_NE(net.Entry(40, 40), 0.0);
 }
