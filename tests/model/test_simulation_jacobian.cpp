@@ -237,7 +237,9 @@ TEST(SimulationJacobian, WritesExactlyTheStructure) {
   ASSERT_TRUE(net.Evaluate());
   for (int i = 0; i < N; ++i)
     for (int j = 0; j < N; ++j) {
-      if (!IsSimulation3Structural(i, j)) EXPECT_EQ(net.Entry(i, j), 0.0) << i << ", " << j;
+      if (!IsSimulation3Structural(i, j)) {
+        EXPECT_EQ(net.Entry(i, j), 0.0) << i << ", " << j;
+      }
     }
   EXPECT_NE(net.Entry(0, 8), 0.0);
   EXPECT_NE(net.Entry(40, 40), 0.0);
