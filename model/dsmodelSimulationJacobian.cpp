@@ -127,15 +127,39 @@ double RegularisedSlope(ModelInstanceData* data, int values, double Q, double ep
                                      MIDAt(data, values + LossAbsFlow), Q, eps);
 }
 
+// Where a loss's terms are kept: K R(Q) A^2, (2 A^2 d)^2, its reciprocal, K dR/dQ; in the
+// order of NetworkLossId.
+struct LossPlaces {
+  int khiArea, square, reciprocal, slope;
+};
+constexpr LossPlaces kLossPlaces[] = {
+    {22941, 22942, 22943, 22939},  // PerteDP1
+    {22880, 22881, 22882, 22883},  // PerteDP2
+    {23014, 23015, 23016, 23017},  // PerteDP6
+    {22965, 22966, 22967, 22968},  // PerteDP4
+    {22972, 22973, 22974, 22970},  // PerteDP8
+    {22976, 22977, 22978, 22979},  // PerteDP5
+};
+static_assert(std::size(kLossPlaces) == std::size(kNetworkLosses) &&
+                  AllOf(kLossPlaces,
+                        [](const LossPlaces& p) {
+                          return IsSimulationTemp(p.khiArea) && IsSimulationTemp(p.square) &&
+                                 IsSimulationTemp(p.reciprocal) && IsSimulationTemp(p.slope);
+                        }),
+              "the losses' places");
+
 // The total loss K R(Q) / (2 A^2 d) + g d (z2 - z1) by the flow and the density.
 Sensitivity LossTotal(NetworkLossId id, const Sensitivity& flow, ModelInstanceData* data,
                       const double* W, const double* DP) {
   const NetworkLoss& l = kNetworkLosses[id];
+  const LossPlaces& at = kLossPlaces[id];
   const double* v = MIDPointer(data, l.values);
-  const double khiArea = v[LossKhiSquare] * v[LossAreaSquare];
-  const double square = v[LossDivisor] * v[LossDivisor];
-  const double reciprocal = ReciprocalOfSquare(square, kLossSquareTexts[id]);
-  const double slope = W[kLosses[l.loss].k] * RegularisedSlope(data, l.values, W[l.flow], DP[l.eps]);
+  const double khiArea = Kept(data, at.khiArea, v[LossKhiSquare] * v[LossAreaSquare]);
+  const double square = Kept(data, at.square, v[LossDivisor] * v[LossDivisor]);
+  const double reciprocal =
+      Kept(data, at.reciprocal, ReciprocalOfSquare(square, kLossSquareTexts[id]));
+  const double slope = Kept(data, at.slope, W[kLosses[l.loss].k] *
+                                                RegularisedSlope(data, l.values, W[l.flow], DP[l.eps]));
   Sensitivity total = Scaled(v[LossInverse] * slope, flow);
   total[SimulationColumn(l.properties.fields + FieldD)] +=
       Gravity * v[LossAltitude] - reciprocal * 2.0 * khiArea;
@@ -177,26 +201,53 @@ static_assert(std::size(kValveTexts) == std::size(kNetworkValves), "one text per
 struct ValveSlopes {
   double inlet, outlet, flow;
 };
+// Where a valve's terms are kept: N, D = (d^2)^2, N / D, 1 / D, |Cv| Cv, N / D - |Cv| Cv and
+// N / D + |Cv| Cv; in the order of NetworkValveId.
+struct ValvePlaces {
+  int numerator, square, quotient, reciprocal, coefficient, difference, sum;
+};
+constexpr ValvePlaces kValvePlaces[] = {
+    {22874, 22875, 22876, 22877, 22878, 22879, 22892},  // VanneSerie1
+    {23027, 23028, 23029, 23030, 23031, 23068, 23073},  // VanneSerie2
+    {22959, 22960, 22961, 22962, 22963, 22964, 22969},  // VanneUtil
+    {23000, 23001, 23002, 23003, 23004, 23005, -1},     // VanneBypass
+    {23010, 23011, -1, 23012, 23013, -1, -1},           // VanneFuite
+};
+static_assert(std::size(kValvePlaces) == std::size(kNetworkValves) &&
+                  AllOf(kValvePlaces,
+                        [](const ValvePlaces& p) {
+                          return IsSimulationTemp(p.numerator) && IsSimulationTemp(p.square) &&
+                                 IsSimulationTemp(p.quotient) && IsSimulationTemp(p.reciprocal) &&
+                                 IsSimulationTemp(p.coefficient) &&
+                                 IsSimulationTemp(p.difference) && IsSimulationTemp(p.sum);
+                        }),
+              "the valves' places");
+
 ValveSlopes ValveLawSlopes(NetworkValveId id, ModelInstanceData* data, const double* W,
-                     const double* DP) {
+                           const double* DP) {
   const NetworkValve& v = kNetworkValves[id];
+  const ValvePlaces& at = kValvePlaces[id];
   const double* t = MIDPointer(data, NetworkValveValuesMID(v));
   const double d = W[v.properties.fields + FieldD];
-  const double numerator = RecordPressureDerivative(data, v.properties.record, FieldD) * ValveLaw *
-                           t[ValveRegularised] * d;
-  const double square = t[ValveDensitySquare] * t[ValveDensitySquare];
+  const double numerator =
+      Kept(data, at.numerator,
+           RecordPressureDerivative(data, v.properties.record, FieldD) * ValveLaw *
+               t[ValveRegularised] * d);
+  const double square = Kept(data, at.square, t[ValveDensitySquare] * t[ValveDensitySquare]);
   const ValveTexts& texts = kValveTexts[id];
   double quotient;
   if (texts.numerator != nullptr) {
-    quotient = SafeDivide(numerator, texts.numerator, square, texts.square);
-    ReciprocalOfSquare(square, texts.square);
+    quotient = Kept(data, at.quotient, SafeDivide(numerator, texts.numerator, square, texts.square));
+    Kept(data, at.reciprocal, ReciprocalOfSquare(square, texts.square));
   } else {
-    quotient = numerator * ReciprocalOfSquare(square, texts.square);
+    quotient = numerator * Kept(data, at.reciprocal, ReciprocalOfSquare(square, texts.square));
   }
-  const double coefficient = MIDAt(data, v.c) * W[v.coefficient];
+  const double coefficient = Kept(data, at.coefficient, MIDAt(data, v.c) * W[v.coefficient]);
   const double slope = RegularisedSquareDerivative(t[ValveFlag], MIDAt(data, v.a), W[v.flow],
                                                    DP[v.eps]);
-  return {quotient + coefficient, quotient - coefficient, -(t[ValveInverse] * ValveLaw * slope)};
+  return {Kept(data, at.sum, quotient + coefficient),
+          Kept(data, at.difference, quotient - coefficient),
+          -(t[ValveInverse] * ValveLaw * slope)};
 }
 
 // ---- Pumps ---------------------------------------------------------------------------------
@@ -313,10 +364,14 @@ void Network(ModelInstanceData* data, const double* W, const double* DP) {
   StoreRow(data, 4, SwitchRow(W[1054], Difference(outlet1, p979), pump1));
   StoreRow(data, 5, SwitchRow(W[1035], Difference(outlet2, p979), pump2));
   ValveRow(NetVanneBypass, data, W, DP, p149, p182, q34);
+  Kept(data, 23009, WhenSet(W[1500]));
   StoreRow(data, 7, SwitchRow(W[1500], Difference(p149, UnitSensitivity(SimulationColumn(438))), q35));
   ValveRow(NetVanneFuite, data, W, DP, p98, fixed, q37);
   StoreRow(data, 9, TankLineRow(data, W, DP, true, 22867, 22771, 1304, 1014, p1312, q1304));
   ValveRow(NetVanneSerie2, data, W, DP, d2Outlet, p182, q174);
+  const double clear = Kept(data, 23099, WhenClear(W[1502]));
+  Kept(data, 23100, clear * -1.0);
+  Kept(data, 23101, WhenSet(W[1502]));
   StoreRow(data, 11, SwitchRow(W[1502], Difference(p149, UnitSensitivity(SimulationColumn(725))), q174));
 }
 

@@ -71,6 +71,15 @@ inline double* SimulationDerivativeRecord(ModelInstanceData* data, int m) {
   return MIDPointer(data, SimulationDerivativeRecordsMID + RecordFieldCount * m);
 }
 
+// A term the chain keeps at MID[slot] (no place: slot -1), returned.
+inline double Kept(ModelInstanceData* data, int slot, double value) {
+  if (slot >= 0) MIDAt(data, slot) = value;
+  return value;
+}
+constexpr bool IsSimulationTemp(int slot) {
+  return slot == -1 || (slot >= SimulationJacobianTempMID && slot < SimulationJacobianTempEnd);
+}
+
 // The work space: the residuals' rows, then the sensitivities of the records' pressures.
 constexpr int SimulationRowsOffset = 0;
 constexpr int SimulationRecordPressuresOffset =

@@ -21,9 +21,9 @@ constexpr CellSide NetworkCellSide(CellSideId id, const CSideChain& x, int cell)
 }
 
 // Where a cell's partials go: flag, (max(1E-009, mu) M)^2, its reciprocal and dqm/dmu from
-// `first` on, ddp/dqm, dmu/dT, dmu/dd, ddp/dd, ddp/dqu.
+// `first` on, ddp/dqm, dmu/dT, dmu/dd, ddp/dd, ddp/dqu and dqm/dQ (-1: no place).
 struct CellSlots {
-  int first, lossByFlow, viscosityByT, viscosityByD, lossByDensity, lossByVelocity;
+  int first, lossByFlow, viscosityByT, viscosityByD, lossByDensity, lossByVelocity, flowRatio;
 };
 
 struct NetworkCell {
@@ -37,18 +37,18 @@ struct NetworkCell {
 constexpr const CSideChain& kD1 = kCSides[CSideD1];
 constexpr const CSideChain& kD2 = kCSides[CSideD2];
 constexpr NetworkCell kD1Cells[CSideCellCount] = {
-    {NetworkCellSide(D1c1, kD1, 1), 1, {22886, 22890, 22896, 22897, 22898, 22944}},
-    {NetworkCellSide(D1c2, kD1, 2), 2, {22899, 22903, 22906, 22907, 22908, 22949}},
-    {NetworkCellSide(D1c3, kD1, 3), 3, {22909, 22913, 22916, 22917, 22918, 22951}},
-    {NetworkCellSide(D1c4, kD1, 4), 4, {22919, 22923, 22926, 22927, 22928, 22954}},
-    {NetworkCellSide(D1c5, kD1, 5), 5, {22929, 22933, 22936, 22937, 22938, 22957}},
+    {NetworkCellSide(D1c1, kD1, 1), 1, {22886, 22890, 22896, 22897, 22898, 22944, 22948}},
+    {NetworkCellSide(D1c2, kD1, 2), 2, {22899, 22903, 22906, 22907, 22908, 22949, 22950}},
+    {NetworkCellSide(D1c3, kD1, 3), 3, {22909, 22913, 22916, 22917, 22918, 22951, 22952}},
+    {NetworkCellSide(D1c4, kD1, 4), 4, {22919, 22923, 22926, 22927, 22928, 22954, 22956}},
+    {NetworkCellSide(D1c5, kD1, 5), 5, {22929, 22933, 22936, 22937, 22938, 22957, 22958}},
 };
 constexpr NetworkCell kD2Cells[CSideCellCount] = {
-    {NetworkCellSide(D2c4, kD2, 4), 4, {23021, 23025, 23035, 23036, 23037, 23071}},
-    {NetworkCellSide(D2c3, kD2, 3), 3, {23038, 23042, 23045, 23046, 23047, 23080}},
-    {NetworkCellSide(D2c2, kD2, 2), 2, {23048, 23052, 23055, 23056, 23057, 23077}},
-    {NetworkCellSide(D2c1, kD2, 1), 1, {23058, 23062, 23065, 23066, 23067, 23075}},
-    {NetworkCellSide(D2c5, kD2, 5), 5, {23091, 23084, 23096, 23097, 23098, 23086}},
+    {NetworkCellSide(D2c4, kD2, 4), 4, {23021, 23025, 23035, 23036, 23037, 23071, -1}},
+    {NetworkCellSide(D2c3, kD2, 3), 3, {23038, 23042, 23045, 23046, 23047, 23080, -1}},
+    {NetworkCellSide(D2c2, kD2, 2), 2, {23048, 23052, 23055, 23056, 23057, 23077, -1}},
+    {NetworkCellSide(D2c1, kD2, 1), 1, {23058, 23062, 23065, 23066, 23067, 23075, -1}},
+    {NetworkCellSide(D2c5, kD2, 5), 5, {23091, 23084, 23096, 23097, 23098, 23086, -1}},
 };
 
 constexpr bool IsTemp(int slot) {
@@ -62,7 +62,8 @@ constexpr bool MatchesChain(const NetworkCell& c, const CSideChain& x) {
          c.side.mu == cell.muc && c.side.T == cell.proc && c.side.d == cell.proc + FieldD &&
          c.side.M == x.m && c.side.c1 == x.c1 && IsTemp(s.first) && IsTemp(s.first + 3) &&
          IsTemp(s.lossByFlow) && IsTemp(s.viscosityByT) && IsTemp(s.viscosityByD) &&
-         IsTemp(s.lossByDensity) && IsTemp(s.lossByVelocity);
+         IsTemp(s.lossByDensity) && IsTemp(s.lossByVelocity) &&
+         (s.flowRatio == -1 || IsTemp(s.flowRatio));
 }
 static_assert(AllOf(kD1Cells, [](const NetworkCell& c) { return MatchesChain(c, kD1); }) &&
                   AllOf(kD2Cells, [](const NetworkCell& c) { return MatchesChain(c, kD2); }),
@@ -97,12 +98,29 @@ CellPartials CellMembers(const NetworkCell& c, const CSideChain& x, ModelInstanc
 // The pressures along a c side from its inlet Pcc[1]: each cell's loss by its reduced flow,
 // velocity and density, a fifth of it per step with the stored direction's sign; the mean
 // pressure of each cell into its record's sensitivity, the valve inlet into `outlet`.
+// Where a side's factors are kept: the direction factor, sgn(Q) and sgn(Q) / M (dqu/dQ).
+struct SidePlaces {
+  int direction, sign, velocityByFlow;
+};
+constexpr SidePlaces kD1Places = {22891, 22946, 22947};
+constexpr SidePlaces kD2Places = {23026, -1, -1};
+static_assert(IsSimulationTemp(kD1Places.direction) && IsSimulationTemp(kD1Places.sign) &&
+                  IsSimulationTemp(kD1Places.velocityByFlow) &&
+                  IsSimulationTemp(kD2Places.direction),
+              "the sides' places");
+
+// The pressures along a c side from its inlet Pcc[1]: each cell's loss by its reduced flow,
+// velocity and density, a fifth of it per step with the stored direction's sign; the mean
+// pressure of each cell into its record's sensitivity, the valve inlet into `outlet`.
 void CSidePressures(const CSideChain& x, const NetworkCell (&cells)[CSideCellCount],
-                    const CellPartials (&p)[CSideCellCount], const Sensitivity& flow,
-                    ModelInstanceData* data, const double* W, Sensitivity& outlet) {
-  const double direction = Selected(*DiscreteExpression(data, x.discrete), -0.2, 0.2);
-  const Sensitivity absFlow = Scaled(Sgn(W[x.flow]), flow);
-  const Sensitivity velocity = Scaled(MIDAt(data, x.values + CSideInverseM), absFlow);
+                    const CellPartials (&p)[CSideCellCount], const SidePlaces& at,
+                    const Sensitivity& flow, ModelInstanceData* data, const double* W,
+                    Sensitivity& outlet) {
+  const double direction =
+      Kept(data, at.direction, Selected(*DiscreteExpression(data, x.discrete), -0.2, 0.2));
+  const double sign = Kept(data, at.sign, Sgn(W[x.flow]));
+  const Sensitivity velocity = Scaled(
+      Kept(data, at.velocityByFlow, MIDAt(data, x.values + CSideInverseM) * sign), flow);
   Sensitivity node = UnitSensitivity(SimulationColumn(x.inlet));
   for (int cell = 1; cell <= CSideCellCount; ++cell) {
     int k = 0;
@@ -112,8 +130,9 @@ void CSidePressures(const CSideChain& x, const NetworkCell (&cells)[CSideCellCou
     Sensitivity viscosity{};
     viscosity[tColumn] = p[k].viscosityByT;
     viscosity[dColumn] = p[k].viscosityByD;
-    const double inverse = MIDAt(data, CSideCellValuesMID(x, cell) + CellInverse);
-    const Sensitivity reducedFlow = Combined(p[k].flowByViscosity, viscosity, inverse, absFlow);
+    const double byFlow = Kept(data, cells[k].slots.flowRatio,
+                               MIDAt(data, CSideCellValuesMID(x, cell) + CellInverse) * sign);
+    const Sensitivity reducedFlow = Combined(p[k].flowByViscosity, viscosity, byFlow, flow);
     Sensitivity loss = Combined(p[k].lossByFlow, reducedFlow, p[k].lossByVelocity, velocity);
     loss[dColumn] += p[k].lossByDensity;
     const Sensitivity next = Combined(1.0, node, direction, loss);
@@ -124,10 +143,10 @@ void CSidePressures(const CSideChain& x, const NetworkCell (&cells)[CSideCellCou
   outlet = node;
 }
 
-// Both exchangers' c sides: the members of every cell in the chain's order, ddp/dqu of each
-// cell, then the pressures.
 }  // namespace
 
+// Both exchangers' c sides: the members of every cell in the chain's order, ddp/dqu of each
+// cell, then the pressures.
 void SimulationCSides(ModelInstanceData* data, const double* W, const double* DP,
                       const Sensitivity& d1Flow, const Sensitivity& d2Flow, Sensitivity& d1Outlet,
                       Sensitivity& d2Outlet) {
@@ -141,7 +160,7 @@ void SimulationCSides(ModelInstanceData* data, const double* W, const double* DP
     p2[k].lossByVelocity = MIDAt(data, kD2Cells[k].slots.lossByVelocity) =
         LossByVelocity(kD2Cells[k].side, in);
   }
-  CSidePressures(kD1, kD1Cells, p1, d1Flow, data, W, d1Outlet);
-  CSidePressures(kD2, kD2Cells, p2, d2Flow, data, W, d2Outlet);
+  CSidePressures(kD1, kD1Cells, p1, kD1Places, d1Flow, data, W, d1Outlet);
+  CSidePressures(kD2, kD2Cells, p2, kD2Places, d2Flow, data, W, d2Outlet);
 }
 

@@ -442,4 +442,55 @@ TEST(SimulationJacobian, SolveReachesTheQuotientsSolution) {
   EXPECT_FALSE(analytic.mismatch);
 }
 
+// ---- The kept terms --------------------------------------------------------------------------
+
+// The terms the chain keeps at their places: VanneSerie1's valve terms, PerteDP2's loss terms,
+// cell 1 of EchangeurAPlaques1D1, its side's direction and flow factors, the switch factors.
+TEST(SimulationJacobian, KeptTerms) {
+  for (double direction : {1.0, 0.0}) {
+    Net net;
+    net.MID(126239) = direction;
+    net.call.W[1502] = 0.0;
+    ASSERT_TRUE(net.Evaluate());
+    const double* W = net.call.W.data();
+    const double* DP = net.call.DP.data();
+    auto M = [&net](int n) { return net.MID(n); };
+    const double dp14d = SimulationDerivativeRecord(net.call.data.get(), 14)[FieldD];
+    const double sgn201 = W[201] > 0 ? 1.0 : -1.0;
+    const struct {
+      int slot;
+      double value;
+    } kept[] = {
+        {22874, dp14d * 1.733e12 * M(22843) * W[221]},
+        {22875, M(22844) * M(22844)},
+        {22876, M(22874) / M(22875)},
+        {22877, 1.0 / M(22875)},
+        {22878, M(22841) * W[217]},
+        {22879, M(22876) - M(22878)},
+        {22880, M(22766) * M(22767)},
+        {22881, M(22768) * M(22768)},
+        {22882, 1.0 / M(22881)},
+        {22883, W[2343] * (M(22765) == 0 ? DP[1031] : M(22764) + W[201] * sgn201)},
+        {22886, 1E-009 <= W[479] ? 0.0 : 1.0},
+        {22887, M(22789) * M(22789)},
+        {22888, 1.0 / M(22887)},
+        {22889, -M(22888) * M(22785) * W[478] * (M(22886) == 0 ? 1.0 : 0.0)},
+        {22891, direction == 0 ? 0.2 : -0.2},
+        {22892, M(22876) + M(22878)},
+        {22896, ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport::visc_dT_derf(
+                    W[510], W[509], 0.0, 1.0)},
+        {22897, ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport::visc_dT_derf(
+                    W[510], W[509], 1.0, 0.0)},
+        {22946, W[166] > 0 ? 1.0 : -1.0},
+        {22947, M(22786) * M(22946)},
+        {22948, M(22790) * M(22946)},
+        {23009, W[1500] == 0 ? 0.0 : 1.0},
+        {23099, 1.0},
+        {23100, -1.0},
+        {23101, 0.0},
+    };
+    for (const auto& k : kept) EXPECT_EQ(M(k.slot), k.value) << k.slot << " at " << direction;
+  }
+}
+
 }  // namespace
