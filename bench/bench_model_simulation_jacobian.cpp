@@ -1,5 +1,5 @@
-// The analytic Jacobian of simulation.nonlinear[3]: one evaluation of its chain at the point
-// of the chain's tests, and the network's solve with the chain against the solver's own
+// The analytic Jacobian of simulation.nonlinear[3]: one evaluation of its chain at the start point
+// of the network's tests, and the network's solve with the chain against the solver's own
 // quotients, from the solution after the unit's first calls moved off slightly.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ constexpr int N = Simulation3JacobianSize;
 
 void BM_SimulationJacobianChain(benchmark::State& state) {
   modeltest::ModelCall call;
-  modeltest::NetworkPoint(call);
+  modeltest::NetworkStartPoint(call);
   NonlinearSolve s = NonlinearSolveOf(TableOf(kSimulation3System), call.data.get(), call.X.data(),
                                       call.W.data(), call.IUSER.data(), &call.QiErr);
   if (!call.RunBlock([&](auto&&...) { Simulation3Residual(s, call.DP.data()); })) {

@@ -1,13 +1,11 @@
-// The point of the network of simulation.nonlinear[3] at which the tests of its Jacobian chain
-// evaluate it: the declared starts with the flows of the published operating point, the
-// values the blocks before the solve leave and the pumps at their nominal speeds.
+// The published start point of the network of simulation.nonlinear[3], at which its tests
+// evaluate its residuals and its Jacobian chain.
 #pragma once
 
 #include <utility>
 
 #include "model/families.h"
 #include "model/pressure_losses.h"
-#include "model/pump_heads.h"
 #include "model/start_values.h"
 #include "model/valves.h"
 #include "model_fixture.h"
@@ -17,9 +15,10 @@ namespace modeltest {
 inline constexpr double kExchangerFlow = 307.43798100047417;
 inline constexpr double kBypassFlow = 280.215467551985;
 
-// The network at its declared starts, with the flows of the published operating point and
-// the values the blocks before the solve leave.
-inline void NetworkPoint(ModelCall& call) {
+// The declared states, the start values of the network's unknowns, both exchangers' M from
+// their plates, both flows from VolumeD2 positive; the components' constants from the
+// parameters, the lines of the tank full, both connections as their parameters set them.
+inline void NetworkStartPoint(ModelCall& call) {
   double* W = call.W.data();
   const double* DP = call.DP.data();
   for (int w = 0; w < ModelAuxiliaryCount; ++w) W[w] = AuxiliaryStartValue(w);
@@ -37,16 +36,12 @@ inline void NetworkPoint(ModelCall& call) {
   W[2276] = 0.5 * DP[1010];
   W[2275] = 0.5 * DP[1008];
   W[2291] = W[2293] = 1.0;
+  // The enthalpies the components read, from the volumes upstream in the published directions.
   const double* X = call.X.data();
   for (const auto& h : {std::pair{195, 4}, {198, 4}, {202, 4}, {22, 0}, {18, 0}, {171, 3},
                         {309, 5}, {163, 5}, {56, 41}, {1309, 41}, {14, 26}})
     W[h.first] = X[h.second];
   *DiscreteExpression(call.data.get(), 15) = *DiscreteExpression(call.data.get(), 16) = 1.0;
-  // The pumps at their nominal speeds; pump 3, which stands at the starts, delivering a little,
-  // away from the kink of its head characteristic's |Qv_a| at 0.
-  for (const NetworkPump& p : kNetworkPumps) W[p.wA] = 1.0;
-  const NetworkPump& pump3 = kNetworkPumps[NetPump3];
-  W[pump3.qv] = 1e-3 * W[kPumps[pump3.pump].w + 1];
 }
 
 }  // namespace modeltest

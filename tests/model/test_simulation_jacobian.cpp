@@ -29,7 +29,6 @@
 using jacobiantest::Fault;
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
-using modeltest::NetworkPoint;
 
 namespace {
 
@@ -37,6 +36,15 @@ namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 constexpr int N = Simulation3JacobianSize;
+// The start point with the pumps at their nominal speeds and pump 3, which stands there,
+// delivering a little, away from the kink of its head characteristic's |Qv_a| at 0.
+void NetworkPoint(ModelCall& call) {
+  modeltest::NetworkStartPoint(call);
+  for (const NetworkPump& p : kNetworkPumps) call.W[p.wA] = 1.0;
+  const NetworkPump& pump3 = kNetworkPumps[NetPump3];
+  call.W[pump3.qv] = 1e-3 * call.W[kPumps[pump3.pump].w + 1];
+}
+
 double* Matrix(ModelCall& c) { return NonlinearSystemOf(c.data.get(), SystemSimulation3).jacobian; }
 
 // The network as the harness sees it: the residual evaluation, then the chain.

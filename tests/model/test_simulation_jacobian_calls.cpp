@@ -71,10 +71,10 @@ using modeltest::ModelCall;
 
 constexpr int N = Simulation3JacobianSize;
 
-// One chain after a residual evaluation at the tests' point.
+// One chain after a residual evaluation at the start point.
 std::vector<record::Call> ChainCalls() {
   ModelCall call;
-  modeltest::NetworkPoint(call);
+  modeltest::NetworkStartPoint(call);
   NonlinearSolve s = NonlinearSolveOf(TableOf(kSimulation3System), call.data.get(), call.X.data(),
                                       call.W.data(), call.IUSER.data(), &call.QiErr);
   EXPECT_TRUE(call.RunBlock([&](auto&&...) { Simulation3Residual(s, call.DP.data()); }));
