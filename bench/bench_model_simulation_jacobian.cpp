@@ -44,7 +44,9 @@ void BM_NetworkSolve(benchmark::State& state) {
   const double* DP = call.DP.data();
   std::vector<double> start;
   for (const NetworkUnknown& u : kNetworkUnknowns)
-    start.push_back((u.nominal == 1.0 ? 1.001 : u.nominal == 100000.0 ? 1.0002 : 1.0) *
+    start.push_back((u.nominal == 1.0        ? 1.001
+                     : u.nominal == 100000.0 ? 1.0002
+                                             : 1.0) *
                     call.W[u.slot]);
   bool follows = false;
   for (auto _ : state) {

@@ -25,7 +25,7 @@ constexpr double ValveLaw = 1733000000000.0;
 // ---- The derivative records ----------------------------------------------------------------
 
 struct DerivativeCall {
-  bool water;  // Water_Ph_der, else Fluid.Ph:derf
+  bool water;    // Water_Ph_der, else Fluid.Ph:derf
   int pressure;  // W
   VariableRef enthalpy;
   int mode;   // W
@@ -83,16 +83,19 @@ constexpr std::array<DerivativeCall, SimulationRecordCount> MakeDerivativeCalls(
   for (int m = 0; m < SimulationRecordCount; ++m) c[m].text = kRecordTexts[m];
   return c;
 }
-constexpr std::array<DerivativeCall, SimulationRecordCount> kDerivativeCalls = MakeDerivativeCalls();
+constexpr std::array<DerivativeCall, SimulationRecordCount> kDerivativeCalls =
+    MakeDerivativeCalls();
 constexpr bool HasArguments(const DerivativeCall& c) {
   return IsAuxiliary(c.pressure) && IsAuxiliary(c.mode) &&
          (c.water ? c.fluid == -1 : IsParameter(c.fluid));
 }
-static_assert([] {
-  for (const DerivativeCall& c : kDerivativeCalls)
-    if (!HasArguments(c)) return false;
-  return true;
-}(), "every record has its arguments");
+static_assert(
+    [] {
+      for (const DerivativeCall& c : kDerivativeCalls)
+        if (!HasArguments(c)) return false;
+      return true;
+    }(),
+    "every record has its arguments");
 
 void DerivativeRecords(ModelInstanceData* data, const double* X, const double* W,
                        const double* DP) {
@@ -102,9 +105,9 @@ void DerivativeRecords(ModelInstanceData* data, const double* X, const double* W
     const double h = (c.enthalpy.array == ModelArray::X ? X : W)[c.enthalpy.index];
     const int mode = arrayops::TruncateToInteger(W[c.mode]);
     StoreDerivativeRecord(SimulationDerivativeRecord(data, m), c.text, [&] {
-      return c.water ? IF97_wAJ::Water_Ph_der(p, h, mode, 1.0, 0.0)
-                     : Fluid::Ph_derf(p, h, mode, arrayops::TruncateToInteger(DP[c.fluid]), 1.0,
-                                      0.0);
+      return c.water
+                 ? IF97_wAJ::Water_Ph_der(p, h, mode, 1.0, 0.0)
+                 : Fluid::Ph_derf(p, h, mode, arrayops::TruncateToInteger(DP[c.fluid]), 1.0, 0.0);
     });
   }
 }
@@ -158,8 +161,9 @@ Sensitivity LossTotal(NetworkLossId id, const Sensitivity& flow, ModelInstanceDa
   const double square = Kept(data, at.square, v[LossDivisor] * v[LossDivisor]);
   const double reciprocal =
       Kept(data, at.reciprocal, ReciprocalOfSquare(square, kLossSquareTexts[id]));
-  const double slope = Kept(data, at.slope, W[kLosses[l.loss].k] *
-                                                RegularisedSlope(data, l.values, W[l.flow], DP[l.eps]));
+  const double slope =
+      Kept(data, at.slope,
+           W[kLosses[l.loss].k] * RegularisedSlope(data, l.values, W[l.flow], DP[l.eps]));
   Sensitivity total = Scaled(v[LossInverse] * slope, flow);
   total[SimulationColumn(l.properties.fields + FieldD)] +=
       Gravity * v[LossAltitude] - reciprocal * 2.0 * khiArea;
@@ -179,8 +183,8 @@ void StoreRecordPressure(ModelInstanceData* data, int m, const Sensitivity& a,
 
 // ---- Valves --------------------------------------------------------------------------------
 
-#define ZEN_VALVE_TEXT(V, NN, Q)                                                             \
-  "1733000000000.0*(Multi" NN ".d*(smooth(1, (if noEvent(abs(" Q ") > " V ".eps) then " Q   \
+#define ZEN_VALVE_TEXT(V, NN, Q)                                                          \
+  "1733000000000.0*(Multi" NN ".d*(smooth(1, (if noEvent(abs(" Q ") > " V ".eps) then " Q \
   "*abs(" Q ") else " Q "*" V ".eps))*" V ".pro.d))"
 struct ValveTexts {
   const char* numerator;  // nullptr: N is multiplied by 1 / D
@@ -229,25 +233,24 @@ ValveSlopes ValveLawSlopes(NetworkValveId id, ModelInstanceData* data, const dou
   const ValvePlaces& at = kValvePlaces[id];
   const double* t = MIDPointer(data, NetworkValveValuesMID(v));
   const double d = W[v.properties.fields + FieldD];
-  const double numerator =
-      Kept(data, at.numerator,
-           RecordPressureDerivative(data, v.properties.record, FieldD) * ValveLaw *
-               t[ValveRegularised] * d);
+  const double numerator = Kept(data, at.numerator,
+                                RecordPressureDerivative(data, v.properties.record, FieldD) *
+                                    ValveLaw * t[ValveRegularised] * d);
   const double square = Kept(data, at.square, t[ValveDensitySquare] * t[ValveDensitySquare]);
   const ValveTexts& texts = kValveTexts[id];
   double quotient;
   if (texts.numerator != nullptr) {
-    quotient = Kept(data, at.quotient, SafeDivide(numerator, texts.numerator, square, texts.square));
+    quotient =
+        Kept(data, at.quotient, SafeDivide(numerator, texts.numerator, square, texts.square));
     Kept(data, at.reciprocal, ReciprocalOfSquare(square, texts.square));
   } else {
     quotient = numerator * Kept(data, at.reciprocal, ReciprocalOfSquare(square, texts.square));
   }
   const double coefficient = Kept(data, at.coefficient, MIDAt(data, v.c) * W[v.coefficient]);
-  const double slope = RegularisedSquareDerivative(t[ValveFlag], MIDAt(data, v.a), W[v.flow],
-                                                   DP[v.eps]);
+  const double slope =
+      RegularisedSquareDerivative(t[ValveFlag], MIDAt(data, v.a), W[v.flow], DP[v.eps]);
   return {Kept(data, at.sum, quotient + coefficient),
-          Kept(data, at.difference, quotient - coefficient),
-          -(t[ValveInverse] * ValveLaw * slope)};
+          Kept(data, at.difference, quotient - coefficient), -(t[ValveInverse] * ValveLaw * slope)};
 }
 
 // ---- Pumps ---------------------------------------------------------------------------------
@@ -257,12 +260,11 @@ ValveSlopes ValveLawSlopes(NetworkValveId id, ModelInstanceData* data, const dou
 Sensitivity PumpOutlet(NetworkPumpId id, ModelInstanceData* data, const double* W) {
   const NetworkPump& p = kNetworkPumps[id];
   const double* v = MIDPointer(data, p.values);
-  const double headSlope =
-      v[PumpAbsFlow] * v[PumpOneMinusC] + v[PumpFlowTerm] * Sgn(W[p.qvA]);
+  const double headSlope = v[PumpAbsFlow] * v[PumpOneMinusC] + v[PumpFlowTerm] * Sgn(W[p.qvA]);
   const int dColumn = SimulationColumn(p.properties.fields + FieldD);
-  Sensitivity outlet = UnitSensitivity(SimulationColumn(60));
+  Sensitivity outlet = UnknownSensitivity(60);
   outlet[SimulationColumn(p.qv)] += Gravity * W[p.properties.fields + FieldD] *
-                          (v[PumpInverseNominal] * headSlope * W[kPumps[p.pump].w + 2]);
+                                    (v[PumpInverseNominal] * headSlope * W[kPumps[p.pump].w + 2]);
   outlet[dColumn] += Gravity * W[p.hn];
   return outlet;
 }
@@ -310,8 +312,8 @@ void Network(ModelInstanceData* data, const double* W, const double* DP) {
   const Sensitivity pump2 = pumpFlow(kNetworkPumps[NetPump2]);
   const Sensitivity q51 = Sum(Sum(pump1, pump3), pump2);
   const Sensitivity q13 = Sum(Sum(pump2, pump1), pump3);
-  const Sensitivity q37 = UnitSensitivity(SimulationColumn(308)), q11 = UnitSensitivity(SimulationColumn(162));
-  const Sensitivity q35 = UnitSensitivity(SimulationColumn(166)), q34 = UnitSensitivity(SimulationColumn(170));
+  const Sensitivity q37 = UnknownSensitivity(308), q11 = UnknownSensitivity(162);
+  const Sensitivity q35 = UnknownSensitivity(166), q34 = UnknownSensitivity(170);
   const Sensitivity q21 = Sum(q37, q11);
   const Sensitivity q17 = Difference(q21, q13);
   const Sensitivity q1304 = Difference(q17, q37);
@@ -322,7 +324,8 @@ void Network(ModelInstanceData* data, const double* W, const double* DP) {
   SimulationCSides(data, W, DP, q35, q174, d1Outlet, d2Outlet);
 
   // The pressures along the losses.
-  const Sensitivity p60 = UnitSensitivity(SimulationColumn(60)), p10 = UnitSensitivity(SimulationColumn(10)), p149 = UnitSensitivity(SimulationColumn(149));
+  const Sensitivity p60 = UnknownSensitivity(60), p10 = UnknownSensitivity(10),
+                    p149 = UnknownSensitivity(149);
   const Sensitivity total1 = LossTotal(NetPerteDP1, q51, data, W, DP);
   const Sensitivity p57 = LossEnd(NetPerteDP1, p60, total1);
   const Sensitivity total2 = LossTotal(NetPerteDP2, q201, data, W, DP);
@@ -365,14 +368,14 @@ void Network(ModelInstanceData* data, const double* W, const double* DP) {
   StoreRow(data, 5, SwitchRow(W[1035], Difference(outlet2, p979), pump2));
   ValveRow(NetVanneBypass, data, W, DP, p149, p182, q34);
   Kept(data, 23009, WhenSet(W[1500]));
-  StoreRow(data, 7, SwitchRow(W[1500], Difference(p149, UnitSensitivity(SimulationColumn(438))), q35));
+  StoreRow(data, 7, SwitchRow(W[1500], Difference(p149, UnknownSensitivity(438)), q35));
   ValveRow(NetVanneFuite, data, W, DP, p98, fixed, q37);
   StoreRow(data, 9, TankLineRow(data, W, DP, true, 22867, 22771, 1304, 1014, p1312, q1304));
   ValveRow(NetVanneSerie2, data, W, DP, d2Outlet, p182, q174);
   const double clear = Kept(data, 23099, WhenClear(W[1502]));
   Kept(data, 23100, clear * -1.0);
   Kept(data, 23101, WhenSet(W[1502]));
-  StoreRow(data, 11, SwitchRow(W[1502], Difference(p149, UnitSensitivity(SimulationColumn(725))), q174));
+  StoreRow(data, 11, SwitchRow(W[1502], Difference(p149, UnknownSensitivity(725)), q174));
 }
 
 }  // namespace
@@ -388,7 +391,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
 
 int NetworkJacobian(NonlinearSolve& s, const double* DP) {
   return dsmodelSimulationJacobian(nullptr, nullptr, nullptr, s.X, nullptr, nullptr,
-                                   const_cast<double*>(DP), nullptr, nullptr, nullptr, nullptr,
-                                   s.W, nullptr, nullptr, s.IUSER, nullptr, s.data, s.QiErr,
+                                   const_cast<double*>(DP), nullptr, nullptr, nullptr, nullptr, s.W,
+                                   nullptr, nullptr, s.IUSER, nullptr, s.data, s.QiErr,
                                    s.store.jacobian, s.store.n);
 }

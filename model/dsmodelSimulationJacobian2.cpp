@@ -42,17 +42,19 @@ constexpr std::array<RecordRow, N - FirstRecordRow> kRecordRows = [] {
     r[i - FirstRecordRow] = RecordOf(sim3structure::kOwnUnknowns[i - FirstRecordRow]);
   return r;
 }();
-static_assert([] {
-  for (const RecordRow& r : kRecordRows)
-    if (r.record < 0 || r.record >= SimulationRecordCount || (r.field != FieldT && r.field != FieldD))
-      return false;
-  return true;
-}(), "each record row compares its unknown with the T or d of a record");
+static_assert(
+    [] {
+      for (const RecordRow& r : kRecordRows)
+        if (r.record < 0 || r.record >= SimulationRecordCount ||
+            (r.field != FieldT && r.field != FieldD))
+          return false;
+      return true;
+    }(),
+    "each record row compares its unknown with the T or d of a record");
 
 }  // namespace
 
-void WriteSimulationEntries(ModelInstanceData* data, double* jacobian,
-                            Simulation3Stretch stretch) {
+void WriteSimulationEntries(ModelInstanceData* data, double* jacobian, Simulation3Stretch stretch) {
   for (int k = stretch.first; k < stretch.end; ++k) {
     const Simulation3Position p = kSimulation3Positions[k];
     jacobian[JacobianPosition(p.row, p.column, N)] = SimulationResidualRow(data, p.row)[p.column];

@@ -39,6 +39,8 @@ inline Sensitivity UnitSensitivity(int column) {
   s[column] = 1.0;
   return s;
 }
+// The sensitivity of the unknown in W slot w.
+inline Sensitivity UnknownSensitivity(int w) { return UnitSensitivity(SimulationColumn(w)); }
 // fa a + fb b, column by column.
 inline Sensitivity Combined(double fa, const Sensitivity& a, double fb, const Sensitivity& b) {
   Sensitivity s;
@@ -50,7 +52,9 @@ inline Sensitivity Scaled(double f, const Sensitivity& a) {
   for (int j = 0; j < Simulation3JacobianSize; ++j) s[j] = f * a[j];
   return s;
 }
-inline Sensitivity Sum(const Sensitivity& a, const Sensitivity& b) { return Combined(1.0, a, 1.0, b); }
+inline Sensitivity Sum(const Sensitivity& a, const Sensitivity& b) {
+  return Combined(1.0, a, 1.0, b);
+}
 inline Sensitivity Difference(const Sensitivity& a, const Sensitivity& b) {
   return Combined(1.0, a, -1.0, b);
 }

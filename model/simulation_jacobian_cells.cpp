@@ -119,9 +119,9 @@ void CSidePressures(const CSideChain& x, const NetworkCell (&cells)[CSideCellCou
   const double direction =
       Kept(data, at.direction, Selected(*DiscreteExpression(data, x.discrete), -0.2, 0.2));
   const double sign = Kept(data, at.sign, Sgn(W[x.flow]));
-  const Sensitivity velocity = Scaled(
-      Kept(data, at.velocityByFlow, MIDAt(data, x.values + CSideInverseM) * sign), flow);
-  Sensitivity node = UnitSensitivity(SimulationColumn(x.inlet));
+  const Sensitivity velocity =
+      Scaled(Kept(data, at.velocityByFlow, MIDAt(data, x.values + CSideInverseM) * sign), flow);
+  Sensitivity node = UnknownSensitivity(x.inlet);
   for (int cell = 1; cell <= CSideCellCount; ++cell) {
     int k = 0;
     while (cells[k].cell != cell) ++k;
@@ -163,4 +163,3 @@ void SimulationCSides(ModelInstanceData* data, const double* W, const double* DP
   CSidePressures(kD1, kD1Cells, p1, kD1Places, d1Flow, data, W, d1Outlet);
   CSidePressures(kD2, kD2Cells, p2, kD2Places, d2Flow, data, W, d2Outlet);
 }
-

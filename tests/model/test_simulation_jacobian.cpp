@@ -164,9 +164,9 @@ TEST(SimulationJacobian, AgreesWithCentralDifferencesAndSolverQuotients) {
          {kRecordTolerance, jacobiantest::SolverStep}},
     };
     for (const auto& r : references) {
-      const auto components = InRows(
-          jacobiantest::Compare(sys, x, analytic, r.reference, &d.switched, r.components), 0,
-          kFirstRecordRow);
+      const auto components =
+          InRows(jacobiantest::Compare(sys, x, analytic, r.reference, &d.switched, r.components), 0,
+                 kFirstRecordRow);
       EXPECT_TRUE(components.empty()) << jacobiantest::Describe(sys, components);
       const auto records =
           InRows(jacobiantest::Compare(sys, x, analytic, r.reference, &d.switched, r.records),
@@ -365,8 +365,7 @@ TEST(SimulationJacobian, ZeroDensities) {
     int w;    // W slot set to 0, or -1
     const char* text;
   } cases[] = {
-      {"VanneSerie1", 22844, -1,
-       "/ ((VanneSerie1.pro.d^2)^2) = (" },
+      {"VanneSerie1", 22844, -1, "/ ((VanneSerie1.pro.d^2)^2) = ("},
       {"PerteDP2", kNetworkLosses[NetPerteDP2].values + LossDivisor, -1,
        "(1.0) / ((2.0*(PerteDP2.A^2*PerteDP2.pro.d))^2) = (1) / (0)"},
       {"EchangeurAPlaques1D1 cell 1", -1, 510, "/ (EchangeurAPlaques1D1.proc[1].d) = ("},

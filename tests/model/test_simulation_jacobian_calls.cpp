@@ -53,7 +53,8 @@ double ZEN_REAL(ZEN_VISC_DERF)(double, double, double, double, const if97::Frame
 
 FluidPropertiesPh ZEN_WRAP(ZEN_WATER_PH_DER)(double p, double h, int mode, double pd, double hd,
                                              const if97::Frame* f) {
-  return record::Recorded(pd, hd, [&] { return ZEN_REAL(ZEN_WATER_PH_DER)(p, h, mode, pd, hd, f); });
+  return record::Recorded(pd, hd,
+                          [&] { return ZEN_REAL(ZEN_WATER_PH_DER)(p, h, mode, pd, hd, f); });
 }
 FluidPropertiesPh ZEN_WRAP(ZEN_FLUID_PH_DERF)(double p, double h, int32_t mode, int32_t fluid,
                                               double pd, double hd) {
@@ -113,7 +114,8 @@ TEST(SimulationJacobianCalls, OneCallEachUnderItsText) {
                       "EchangeurAPlaques1D1.modec, 1, 0)"},
       {18, ZEN_PH_DERF "PompeCentrifugeDyn3.Pm, PompeCentrifugeDyn3.h, PompeCentrifugeDyn3.mode, "
                        "PompeCentrifugeDyn3.fluid, 1, 0)"},
-      {22, ZEN_PH_DERF "VanneBypass.Pm, VolumeD2.Cs2.h, VanneBypass.mode, VanneBypass.fluid, 1, 0)"},
+      {22,
+       ZEN_PH_DERF "VanneBypass.Pm, VolumeD2.Cs2.h, VanneBypass.mode, VanneBypass.fluid, 1, 0)"},
       {23, ZEN_PH_DER "EchangeurAPlaques1D2.Pmc[5], EchangeurAPlaques1D2.Hmc[5], "
                       "EchangeurAPlaques1D2.modec, 1, 0)"},
       {24, ZEN_VISC "EchangeurAPlaques1D1.proc[1].d, EchangeurAPlaques1D1.proc[1].T, 0.0, 1.0)"},
