@@ -260,11 +260,11 @@ ValveSlopes ValveLawSlopes(NetworkValveId id, ModelInstanceData* data, const dou
 Sensitivity PumpOutlet(NetworkPumpId id, ModelInstanceData* data, const double* W) {
   const NetworkPump& p = kNetworkPumps[id];
   const double* v = MIDPointer(data, p.values);
-  const double headSlope = v[PumpAbsFlow] * v[PumpOneMinusC] + v[PumpFlowTerm] * Sgn(W[p.qvA]);
+  const double headSlope = v[HeadAbsFlow] * v[HeadOneMinusC] + v[HeadFlowTerm] * Sgn(W[p.qvA]);
   const int dColumn = SimulationColumn(p.properties.fields + FieldD);
   Sensitivity outlet = UnknownSensitivity(60);
   outlet[SimulationColumn(p.qv)] += Gravity * W[p.properties.fields + FieldD] *
-                                    (v[PumpInverseNominal] * headSlope * W[kPumps[p.pump].w + 2]);
+                                    (v[HeadInverseNominal] * headSlope * W[kPumps[p.pump].w + 2]);
   outlet[dColumn] += Gravity * W[p.hn];
   return outlet;
 }

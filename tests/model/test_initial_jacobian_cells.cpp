@@ -264,6 +264,8 @@ TEST_F(CellLinks, TransportDerivativesTheirTextsAndDifferenceQuotients) {
       ExpectCentralDifference(c);
     }
   }
+  ASSERT_TRUE(Link2());
+  EXPECT_EQ(record::calls.size(), 24u + 17u);
   ASSERT_TRUE(Link3());
   EXPECT_EQ(record::calls.size(), 17u);
 }

@@ -204,14 +204,7 @@ struct Initial2 {
     x[71] = 0.5;    // VolumeD3.Cs1.Q
     return x;
   }
-  static bool Written(const std::vector<double>& r) {
-    for (double v : r)
-      if (!std::isnan(v)) return true;
-    return false;
-  }
 };
-
-constexpr const char* kNoResiduals = "the residuals of initialization.nonlinear[2] are not built yet";
 
 // Guards the transcribed structure against the residual evaluation itself: at the declared
 // start values and at a point beside them, every position outside the table has a central
@@ -219,7 +212,6 @@ constexpr const char* kNoResiduals = "the residuals of initialization.nonlinear[
 TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
   Initial2 s;
   const std::vector<double> starts = s.Starts();
-  if (!Initial2::Written(s.Residuals(starts))) GTEST_SKIP() << kNoResiduals;
   const std::vector<double> beside = s.Beside();
   // What lies within the step at the start values: pump 3 stands still, so that any change of
   // its flow makes its head negative (a failed check), and relation 31 "VolumeC1.Ce3.Q > 0"
@@ -262,7 +254,6 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
 TEST(Initial2Residuals, SampleRowsFromTheVariables) {
   Initial2 s;
   const std::vector<double> r = s.Residuals(s.Starts());
-  if (!Initial2::Written(r)) GTEST_SKIP() << kNoResiduals;
   const std::vector<double>& W = s.call.W;
   const std::vector<double>& X = s.call.X;
   const std::vector<double>& DP = s.call.DP;
@@ -281,7 +272,6 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
 // not compared here.
 TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   Initial2 s;
-  if (!Initial2::Written(s.Residuals(s.Starts()))) GTEST_SKIP() << kNoResiduals;
   const jacobiantest::System chain = jacobiantest::Initial2System(dsmodelInitialJacobian);
   const std::vector<double> x = s.Beside();
   const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, chain, x);

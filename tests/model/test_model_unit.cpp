@@ -185,9 +185,9 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  // "ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal", which no equation of the initialisation
-  // writes
-  Set(Auxiliary(1728), std::nan(""));
+  // The initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1, which no section writes: its
+  // output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
+  Set(Auxiliary(1589), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
@@ -205,8 +205,8 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",
-      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
-      "  Variable ReguNiveau1.STCapteurNiveauMax2.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
