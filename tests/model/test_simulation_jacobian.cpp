@@ -178,6 +178,36 @@ TEST(SimulationJacobian, AgreesWithCentralDifferencesAndSolverQuotients) {
   }
 }
 
+// The same against central differences at the unit's own state after its initial call and a
+// derivatives call, where the network is solved.
+TEST(SimulationJacobian, AgreesAtTheUnitsSolution) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  call.PrepareContinuous(2);
+  ASSERT_TRUE(call.Pass());
+  const jacobiantest::System sys = NetworkSystem();
+  const std::vector<double> x = jacobiantest::PointOf(call, sys);
+  const jacobiantest::Differences d = jacobiantest::CentralDifferences(call, sys, x);
+  ASSERT_TRUE(d.ok);
+  const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(call, sys, x);
+  ASSERT_FALSE(analytic.empty());
+  const auto components = InRows(
+      jacobiantest::Compare(sys, x, analytic, d.central, &d.switched, {kComponentTolerance}), 0,
+      kFirstRecordRow);
+  EXPECT_TRUE(components.empty()) << jacobiantest::Describe(sys, components);
+  const auto records = InRows(
+      jacobiantest::Compare(sys, x, analytic, d.central, &d.switched, {kRecordTolerance}),
+      kFirstRecordRow, N);
+  EXPECT_TRUE(records.empty()) << jacobiantest::Describe(sys, records);
+  // Pump 3 stands there at the kink of |Qv_a| (column 26), and both tank lines carry flows at
+  // their thresholds (rows 2, 9, 21, 33 by the pumps' flows): switches within the step.
+  const auto switched = jacobiantest::Compare(sys, x, analytic, d.central, &d.switched, {1e-6});
+  int withinStep = 0;
+  for (const auto& f : switched) withinStep += f.fault == Fault::SwitchWithinStep;
+  EXPECT_GT(withinStep, 0);
+}
+
 // ---- The derivative records ------------------------------------------------------------------
 
 // Each record by pressure against central differences of its property function at the same
