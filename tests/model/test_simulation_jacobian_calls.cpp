@@ -10,9 +10,11 @@
 #include "media/water_if97.h"
 #include "model/simulation_jacobian.h"
 #include "model/start_values.h"
+#include "model/nonlinear_system.h"
 #include "model_fixture.h"
 #include "simulation_jacobian_fixture.h"
 #include "source/context.h"
+#include "source/messages.h"
 #include "wraps.h"
 
 #define ZEN_WATER_PH_DER \
@@ -28,6 +30,7 @@ struct Call {
 };
 std::vector<Call> calls;
 int depth = 0;  // inside a wrapped function: its own calls are not recorded
+int failures = 0;  // the next outer calls of Ph:derf that fail, as a failing function reports
 struct Inside {
   Inside() { ++depth; }
   ~Inside() { --depth; }
@@ -58,6 +61,10 @@ FluidPropertiesPh ZEN_WRAP(ZEN_WATER_PH_DER)(double p, double h, int mode, doubl
 }
 FluidPropertiesPh ZEN_WRAP(ZEN_FLUID_PH_DERF)(double p, double h, int32_t mode, int32_t fluid,
                                               double pd, double hd) {
+  if (record::depth == 0 && record::failures > 0) {
+    --record::failures;
+    RuntimeError("Ph:derf failed");
+  }
   return record::Recorded(pd, hd,
                           [&] { return ZEN_REAL(ZEN_FLUID_PH_DERF)(p, h, mode, fluid, pd, hd); });
 }
@@ -134,6 +141,50 @@ TEST(SimulationJacobianCalls, OneCallEachUnderItsText) {
       EXPECT_EQ(c.seed0, seed == 0 ? 0.0 : 1.0) << c.text;
       EXPECT_EQ(c.seed1, seed == 0 ? 1.0 : 0.0) << c.text;
     }
+}
+
+// A failing property-derivative call inside the solve with the chain: the frame's guard hands
+// the failed evaluation to the solver (status raised by 100, reported) and the solve goes on
+// to the solution; the function stack is left clear.
+TEST(SimulationJacobianCalls, FailingCallInsideTheSolve) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  call.PrepareContinuous(2);
+  ASSERT_TRUE(call.Pass());
+  for (int i = 0; i < N; ++i) {
+    const NetworkUnknown& u = kNetworkUnknowns[i];
+    call.named().stepHistory[Simulation3HistoryFirst + i] =
+        (u.nominal == 1.0 ? 1.001 : u.nominal == 100000.0 ? 1.0002 : 1.0) * call.W[u.slot];
+  }
+  call.PrepareContinuous(2);
+  call.head().nonlinearFailure = 0;
+  NonlinearSystemTable<Simulation3UnknownCount> table = kSimulation3System;
+  table.mode = JacobianAnalytic;
+  modeltest::MessageCapture messages;
+  record::calls.clear();
+  record::failures = 1;
+  bool follows = false;
+  const double* DP = call.DP.data();
+  ASSERT_TRUE(call.RunBlock([&](auto&&...) {
+    follows = SolveNonlinearSystem(
+        table, call.data.get(), call.X.data(), call.W.data(), call.IUSER.data(), &call.QiErr,
+        [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
+        [DP](NonlinearSolve& s) { return NetworkJacobian(s, DP); });
+  }));
+  EXPECT_EQ(record::failures, 0);
+  EXPECT_TRUE(follows);
+  // The failure's report, then the frame's hand-over to the solver.
+  const std::vector<modeltest::Message>& m = messages.Messages();
+  size_t failed = 0;
+  while (failed < m.size() && m[failed].text.find("Ph:derf failed") == std::string::npos) ++failed;
+  ASSERT_LT(failed, m.size());
+  size_t retry = failed;
+  while (retry < m.size() && m[retry].text != SolverRetryText) ++retry;
+  EXPECT_LT(retry, m.size());
+  EXPECT_EQ(call.head().nonlinearFailure, 0);
+  EXPECT_EQ(call.QiErr, 0);
+  EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
 }
 
 }  // namespace
