@@ -3,6 +3,8 @@
 // quotients, from the solution after the unit's first calls moved off slightly.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "model/simulation_jacobian.h"
 #include "simulation_jacobian_fixture.h"
 
@@ -32,32 +34,17 @@ BENCHMARK(BM_SimulationJacobianChain);
 // Argument: the Jacobian mode (1 the chain, 2 the solver's quotients).
 void BM_NetworkSolve(benchmark::State& state) {
   modeltest::ModelCall call;
-  call.PrepareInitialCall(2);
-  call.Pass();
-  call.PrepareContinuous(2);
-  if (!call.Pass()) {
+  if (!modeltest::MovedNetworkSolution(call)) {
     state.SkipWithError("the unit's first calls failed");
     return;
   }
-  NonlinearSystemTable<Simulation3UnknownCount> table = kSimulation3System;
-  table.mode = static_cast<int>(state.range(0));
-  const double* DP = call.DP.data();
-  std::vector<double> start;
-  for (const NetworkUnknown& u : kNetworkUnknowns)
-    start.push_back((u.nominal == 1.0        ? 1.001
-                     : u.nominal == 100000.0 ? 1.0002
-                                             : 1.0) *
-                    call.W[u.slot]);
+  std::vector<double> start(N);
+  for (int i = 0; i < N; ++i) start[i] = call.named().stepHistory[Simulation3HistoryFirst + i];
   bool follows = false;
   for (auto _ : state) {
     for (int i = 0; i < N; ++i) call.named().stepHistory[Simulation3HistoryFirst + i] = start[i];
     call.PrepareContinuous(2);
-    call.RunBlock([&](auto&&...) {
-      follows = SolveNonlinearSystem(
-          table, call.data.get(), call.X.data(), call.W.data(), call.IUSER.data(), &call.QiErr,
-          [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
-          [DP](NonlinearSolve& s) { return NetworkJacobian(s, DP); });
-    });
+    follows = modeltest::SolveNetworkIn(call, static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(follows);
   }
 }

@@ -170,9 +170,11 @@ Sensitivity LossTotal(NetworkLossId id, const Sensitivity& flow, ModelInstanceDa
   return total;
 }
 
-// The pressure at the computed end from the known end's.
-Sensitivity LossEnd(NetworkLossId id, const Sensitivity& known, const Sensitivity& total) {
-  return Combined(1.0, known, kNetworkLosses[id].computesInlet ? 1.0 : -1.0, total);
+// The pressure at the computed end: the known end's plus or minus the total loss.
+Sensitivity LossEnd(NetworkLossId id, const Sensitivity& flow, const Sensitivity& known,
+                    ModelInstanceData* data, const double* W, const double* DP) {
+  return Combined(1.0, known, kNetworkLosses[id].computesInlet ? 1.0 : -1.0,
+                  LossTotal(id, flow, data, W, DP));
 }
 
 void StoreRecordPressure(ModelInstanceData* data, int m, const Sensitivity& a,
@@ -326,18 +328,12 @@ void Network(ModelInstanceData* data, const double* W, const double* DP) {
   // The pressures along the losses.
   const Sensitivity p60 = UnknownSensitivity(60), p10 = UnknownSensitivity(10),
                     p149 = UnknownSensitivity(149);
-  const Sensitivity total1 = LossTotal(NetPerteDP1, q51, data, W, DP);
-  const Sensitivity p57 = LossEnd(NetPerteDP1, p60, total1);
-  const Sensitivity total2 = LossTotal(NetPerteDP2, q201, data, W, DP);
-  const Sensitivity p182 = LossEnd(NetPerteDP2, p57, total2);
-  const Sensitivity total6 = LossTotal(NetPerteDP6, q1304, data, W, DP);
-  const Sensitivity p1312 = LossEnd(NetPerteDP6, p57, total6);
-  const Sensitivity total4 = LossTotal(NetPerteDP4, q11, data, W, DP);
-  const Sensitivity p98 = LossEnd(NetPerteDP4, p149, total4);
-  const Sensitivity total8 = LossTotal(NetPerteDP8, q17, data, W, DP);
-  const Sensitivity p1484 = LossEnd(NetPerteDP8, p10, total8);
-  const Sensitivity total5 = LossTotal(NetPerteDP5, q13, data, W, DP);
-  const Sensitivity p979 = LossEnd(NetPerteDP5, p10, total5);
+  const Sensitivity p57 = LossEnd(NetPerteDP1, q51, p60, data, W, DP);
+  const Sensitivity p182 = LossEnd(NetPerteDP2, q201, p57, data, W, DP);
+  const Sensitivity p1312 = LossEnd(NetPerteDP6, q1304, p57, data, W, DP);
+  const Sensitivity p98 = LossEnd(NetPerteDP4, q11, p149, data, W, DP);
+  const Sensitivity p1484 = LossEnd(NetPerteDP8, q17, p10, data, W, DP);
+  const Sensitivity p979 = LossEnd(NetPerteDP5, q13, p10, data, W, DP);
   const Sensitivity outlet3 = PumpOutlet(NetPump3, data, W);
   const Sensitivity outlet1 = PumpOutlet(NetPump1, data, W);
   const Sensitivity outlet2 = PumpOutlet(NetPump2, data, W);

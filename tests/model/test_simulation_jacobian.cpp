@@ -429,32 +429,14 @@ struct SolveOutcome {
 // The network solved with the chain (JacobianAnalytic) or with the solver's quotients, the
 // diagnostics on, after the unit's initial call and one derivatives call, from that
 // solution moved off: flows by 0.1 %, pressures by 0.02 %.
-SolveOutcome SolveNetworkIn(int mode) {
+SolveOutcome SolveFromMovedSolution(int mode) {
   ModelCall call;
-  call.PrepareInitialCall(2);
-  EXPECT_TRUE(call.Pass());
-  call.PrepareContinuous(2);
-  EXPECT_TRUE(call.Pass());
-  for (int i = 0; i < N; ++i) {
-    const NetworkUnknown& u = kNetworkUnknowns[i];
-    const double factor = u.nominal == 1.0 ? 1.001 : u.nominal == 100000.0 ? 1.0002 : 1.0;
-    call.named().stepHistory[Simulation3HistoryFirst + i] = factor * call.W[u.slot];
-  }
-  call.PrepareContinuous(2);
-  call.head().nonlinearFailure = 0;
+  EXPECT_TRUE(modeltest::MovedNetworkSolution(call));
   call.IUSER[1] |= KavNLDiagnosticsFlag;
-  NonlinearSystemTable<Simulation3UnknownCount> table = kSimulation3System;
-  table.mode = mode;
   residualCounters[SystemSimulation3] = 0;
   MessageCapture messages;
   SolveOutcome o{};
-  const double* DP = call.DP.data();
-  EXPECT_TRUE(call.RunBlock([&](auto&&...) {
-    o.follows = SolveNonlinearSystem(
-        table, call.data.get(), call.X.data(), call.W.data(), call.IUSER.data(), &call.QiErr,
-        [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
-        [DP](NonlinearSolve& s) { return NetworkJacobian(s, DP); });
-  }));
+  o.follows = modeltest::SolveNetworkIn(call, mode);
   for (const NetworkUnknown& u : kNetworkUnknowns) o.unknowns.push_back(call.W[u.slot]);
   o.residualEvaluations = residualCounters[SystemSimulation3];
   o.mismatch = messages.Contains("Jacobian element(");
@@ -466,8 +448,8 @@ SolveOutcome SolveNetworkIn(int mode) {
 // tolerance, with no more residual evaluations, and the diagnostics find no element that
 // differs from the quotients.
 TEST(SimulationJacobian, SolveReachesTheQuotientsSolution) {
-  const SolveOutcome analytic = SolveNetworkIn(JacobianAnalytic);
-  const SolveOutcome quotients = SolveNetworkIn(JacobianDifferences);
+  const SolveOutcome analytic = SolveFromMovedSolution(JacobianAnalytic);
+  const SolveOutcome quotients = SolveFromMovedSolution(JacobianDifferences);
   ASSERT_TRUE(analytic.follows);
   ASSERT_TRUE(quotients.follows);
   for (int j = 0; j < N; ++j)

@@ -148,30 +148,11 @@ TEST(SimulationJacobianCalls, OneCallEachUnderItsText) {
 // to the solution; the function stack is left clear.
 TEST(SimulationJacobianCalls, FailingCallInsideTheSolve) {
   ModelCall call;
-  call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.Pass());
-  call.PrepareContinuous(2);
-  ASSERT_TRUE(call.Pass());
-  for (int i = 0; i < N; ++i) {
-    const NetworkUnknown& u = kNetworkUnknowns[i];
-    call.named().stepHistory[Simulation3HistoryFirst + i] =
-        (u.nominal == 1.0 ? 1.001 : u.nominal == 100000.0 ? 1.0002 : 1.0) * call.W[u.slot];
-  }
-  call.PrepareContinuous(2);
-  call.head().nonlinearFailure = 0;
-  NonlinearSystemTable<Simulation3UnknownCount> table = kSimulation3System;
-  table.mode = JacobianAnalytic;
+  ASSERT_TRUE(modeltest::MovedNetworkSolution(call));
   modeltest::MessageCapture messages;
   record::calls.clear();
   record::failures = 1;
-  bool follows = false;
-  const double* DP = call.DP.data();
-  ASSERT_TRUE(call.RunBlock([&](auto&&...) {
-    follows = SolveNonlinearSystem(
-        table, call.data.get(), call.X.data(), call.W.data(), call.IUSER.data(), &call.QiErr,
-        [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
-        [DP](NonlinearSolve& s) { return NetworkJacobian(s, DP); });
-  }));
+  const bool follows = modeltest::SolveNetworkIn(call, JacobianAnalytic);
   EXPECT_EQ(record::failures, 0);
   EXPECT_TRUE(follows);
   // The failure's report, then the frame's hand-over to the solver.
