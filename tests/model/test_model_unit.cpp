@@ -331,4 +331,20 @@ TEST_F(ModelUnit, PumpWithoutEfficiencyCurveFailsInitialisation) {
   }
 }
 
+// Guards the start of the pump commands through the unit: pumps 1 and 2 were running before
+// the initialisation and pump 3 was not, so the motors Moteur1 and Moteur2 are supplied with
+// their Ualim and Moteur3 is not, at the initial call and after it.
+TEST_F(ModelUnit, RunningPumpsAreSuppliedFromTheStart) {
+  EnterInitialisation();
+  auto supplies = [&] {
+    EXPECT_EQ(Get(Auxiliary(1051)), Get(Parameter(145)));  // Moteur1.Um, Moteur1.Ualim
+    EXPECT_EQ(Get(Auxiliary(107)), Get(Parameter(23)));    // Moteur2.Um, Moteur2.Ualim
+    EXPECT_EQ(Get(Auxiliary(1070)), 0.0);                  // Moteur3.Um
+  };
+  supplies();
+  EXPECT_EQ(Get(Parameter(145)), 380.0);
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  supplies();
+}
+
 }  // namespace
