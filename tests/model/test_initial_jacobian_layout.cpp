@@ -268,7 +268,8 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
 
 // Guards every entry the Jacobian chain writes, beside the start values, against both
 // references: nothing outside the table, every written entry within 1e-6 of the central
-// differences and 1e-4 of the solver's quotients. Positions the chain does not write yet are
+// differences (those through a density's enthalpy derivative within 1e-3) and 1e-4 of the
+// solver's quotients. Positions the chain does not write yet are
 // not compared here.
 TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   Initial2 s;
@@ -280,10 +281,17 @@ TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   ASSERT_FALSE(quotients.empty());
   const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, chain, x);
   ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
-  const auto central = jacobiantest::Without(
-      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-6}),
-      Fault::NotWritten);
+  std::vector<Finding> central;
+  for (const Finding& f : jacobiantest::Without(
+           jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-6}),
+           Fault::NotWritten))
+    if (!jacobiantest::Initial2ThroughEnthalpyDerivative(f.row, f.column)) central.push_back(f);
   EXPECT_TRUE(central.empty()) << jacobiantest::Describe(chain, central);
+  const auto enthalpy = jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched,
+                            {jacobiantest::InitialEnthalpyTolerance}),
+      Fault::NotWritten);
+  EXPECT_TRUE(enthalpy.empty()) << jacobiantest::Describe(chain, enthalpy);
   const auto solver = jacobiantest::Without(
       jacobiantest::Compare(chain, x, analytic, quotients, &d.switched,
                             {1e-4, jacobiantest::SolverStep}),

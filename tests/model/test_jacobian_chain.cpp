@@ -68,15 +68,15 @@ TEST(JacobianChainContract, ZeroFillClearsTheMatrix) {
   for (double v : m) EXPECT_EQ(v, 0.0);
 }
 
-// The links after link 4 pass the call on and return 0; before links 6 to 10 have statements
+// The links after link 6 pass the call on and return 0; before links 7 to 10 have statements
 // they write no matrix position.
-TEST(JacobianChainContract, ChainFromLinkFiveReturnsZero) {
+TEST(JacobianChainContract, ChainFromLinkSevenReturnsZero) {
   modeltest::ModelCall call;
   const double sentinel = -12345.5;
   std::vector<double> m(InitialJacobianSize * InitialJacobianSize, sentinel);
   int result = -1;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    result = dsmodelInitialJacobianPart5(MODEL_BLOCK_ARGS, m.data(), InitialJacobianSize);
+    result = dsmodelInitialJacobianPart7(MODEL_BLOCK_ARGS, m.data(), InitialJacobianSize);
   }));
   EXPECT_EQ(result, 0);
   for (double v : m) ASSERT_EQ(v, sentinel);
