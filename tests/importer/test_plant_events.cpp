@@ -38,7 +38,7 @@ class PlantEvents : public plant::Session {
 // relation 34 and the upstream enthalpy of VolumeD3's outlet all follow the new flow sign, and
 // the iteration settles without solver failures.
 TEST_F(PlantEvents, LeakValveFlowReversesBothWays) {
-  ToContinuousTime();
+  ASSERT_NO_FATAL_FAILURE(ToContinuousTime());
   const double P = W(98);  // VanneUtil.C2.P, the pressure of VolumeD3
   ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
   Set(82, 0.001);

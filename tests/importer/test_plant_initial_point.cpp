@@ -13,7 +13,7 @@ using PlantInitialPoint = plant::Session;
 // Guards the first continuous-time calls after the event iteration: derivatives and event
 // indicators come back fmi2OK and finite, and no solver had to repair or give up.
 TEST_F(PlantInitialPoint, DerivativesAndIndicatorsAreFiniteAndTheLogClean) {
-  ToContinuousTime();
+  ASSERT_NO_FATAL_FAILURE(ToContinuousTime());
   log.ClearLog();
   const std::vector<double> F = Derivatives();
   const std::vector<double> Z = EventIndicators();
@@ -26,7 +26,7 @@ TEST_F(PlantInitialPoint, DerivativesAndIndicatorsAreFiniteAndTheLogClean) {
 // Guards the solves started from the history when the importer moves the tank level and the
 // enthalpy of VolumeD2: the call succeeds with finite values and a clean log.
 TEST_F(PlantInitialPoint, SmallChangeOfTwoStates) {
-  ToContinuousTime();
+  ASSERT_NO_FATAL_FAILURE(ToContinuousTime());
   std::vector<double> x = States();
   x[45] += 1e-3;
   x[3] += 10.0;
@@ -40,7 +40,7 @@ TEST_F(PlantInitialPoint, SmallChangeOfTwoStates) {
 // Not a check: prints the largest |F[i]| / max(|X[i]|, 1) over the states of these blocks at
 // the initial point, the measure by which the unstated parameters are calibrated.
 TEST_F(PlantInitialPoint, CalibrationMeasure) {
-  ToContinuousTime();
+  ASSERT_NO_FATAL_FAILURE(ToContinuousTime());
   const std::vector<double> x = States();
   const std::vector<double> F = Derivatives();
   const int watched[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 29, 42, 45, 46};
