@@ -34,6 +34,7 @@
 #include <type_traits>
 
 #include "model/equation_kit.h"
+#include "model/jacobian_chain.h"
 #include "model/model_data.h"
 #include "solvers/kavnl.h"
 #include "source/messages.h"
@@ -203,8 +204,7 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s);
 SolveStep SolveFinish(NonlinearSolve& s);
 
 inline bool SolveWantsJacobian(const NonlinearSolve& s) {
-  return s.table.mode != JacobianDifferences &&
-         (s.status == 2 || (s.status > -20 && s.status <= -11));
+  return s.table.mode != JacobianDifferences && JacobianRequested(s.status);
 }
 
 // The Jacobian argument of a JacobianDifferences system.
@@ -223,7 +223,7 @@ int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
     return link;
   }
   if (!SolveWantsJacobian(s)) return 0;
-  std::fill(s.store.jacobian, s.store.jacobian + s.store.n * s.store.n, 0.0);
+  ZeroJacobian(s.store.jacobian, s.store.n);
   return jacobian(s);
 }
 

@@ -1,0 +1,7 @@
+// Link 5 of the Jacobian chain of initialization.nonlinear[2]; its statements are still to
+// come, so it hands the call on to link 6 unchanged.
+#include "model/jacobian_chain.h"
+
+int dsmodelInitialJacobianPart5(CHAIN_LINK_PARAMS) {
+  return ChainResult(dsmodelInitialJacobianPart6(CHAIN_LINK_ARGS));
+}
