@@ -36,9 +36,12 @@ TEST(ModelRecord, FixedPositionsOfTheSystemStores) {
     const double* expected;
   } cases[] = {
       {"init[2] Jacobian", init2.jacobian, mid + 39},
+      {"init[2] Jacobian end", init2.jacobian + 101 * 101, mid + 10240},
       {"init[2] work", init2.work, mid + 10240},
+      {"init[2] work end", init2.work + 5878, mid + 16118},
       {"init[2] residuals", init2.residuals, mid + 16118},
       {"init[2] unknowns", init2.unknowns, mid + 16219},
+      {"init[2] unknowns end", init2.unknowns + 101, mid + 16320},
       {"HelperVar[0]", helper, mid + 16724},
       {"jacobianTemp[1]", MIDPointer(d, InitialJacobianTempMID), mid + 17076},
       {"init[3] Jacobian", init3.jacobian, helper + 1688},
@@ -60,6 +63,10 @@ TEST(ModelRecord, FixedPositionsOfTheSystemStores) {
   EXPECT_EQ(ModelInstanceDataSize(), 1132576u);
   EXPECT_EQ(sim3.workLength, 1168);
   EXPECT_EQ(init2.workLength, 5878);
+  EXPECT_EQ(init2.n, 101);
+  // The solver's 121 ints of initialization.nonlinear[2] in the integer area.
+  EXPECT_EQ(init2.integerWork, d->named.integerArea + 23);
+  EXPECT_EQ(init2.savedForJacobian, init2.integerWork + 121);
 }
 
 // Guards that no two system stores share words: writing one system leaves the others alone.
