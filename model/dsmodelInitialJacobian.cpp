@@ -1,7 +1,710 @@
-// Link 1 of the Jacobian chain of initialization.nonlinear[2]; its statements are still to
-// come, so it hands the call on to link 2 unchanged.
+// Link 1 of the Jacobian chain of initialization.nonlinear[2]: the 70 derivative records of
+// the plant's property states, then the temporaries 1 to 250 (VolumeA1, PerteDP1, VanneUtil,
+// the characteristic of PompeCentrifugeDyn2, VolumeD2 and VolumeC2; the limiters of
+// ReguTemperature1, the other valves and PerteDP4; cell 1 of EchangeurAPlaques1D1), and the
+// call of link 2. It reads the iterate's slots and the values its residual evaluation left in
+// HelperVar; it writes no matrix entry. Numbers 48, 51, 56 and 67 have no statement.
+#include <cmath>
+#include <iterator>
+
+#include "media/fluid.h"
+#include "media/water_if97.h"
+#include "model/exchanger_init_pass1.h"
+#include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
+#include "model/pressure_losses.h"
+#include "model/pump_init.h"
+#include "model/temperature_regulator.h"
+#include "model/valves.h"
+#include "source/array_family.h"
+
+namespace {
+
+namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
+namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
+namespace Fluid = ThermoSysPro::Properties::Fluid;
+
+#define JT(k) InitialJacobianTemp<k>(data)
+#define DR(m, f) InitialPropertyDerivative<m>(data)[Field##f]
+
+// ---- The derivative records -----------------------------------------------------------------
+
+// A slot of W or of DP.
+struct Slot {
+  bool parameter;
+  int index;
+};
+constexpr Slot SW(int i) { return {false, i}; }
+constexpr Slot SDP(int i) { return {true, i}; }
+
+// One property state: records 2i + 1 (by pressure) and 2i + 2 (by enthalpy), i its row.
+struct DerivativeState {
+  bool water;  // Water_Ph_der, else Fluid.Ph:derf
+  const char* byPressure;
+  const char* byEnthalpy;
+  int pressure;  // W
+  VariableRef enthalpy;
+  Slot mode;
+  int fluid;  // DP; -1 for Water_Ph_der
+};
+
+#define ZEN_WATER_STATE(args, p, h, mode)                                                 \
+  {true, ZEN_CALL_WATER_PH_DER args ZEN_SEEDS_BY_PRESSURE,                                \
+   ZEN_CALL_WATER_PH_DER args ZEN_SEEDS_BY_ENTHALPY, p, h, mode, -1}
+#define ZEN_FLUID_STATE(args, p, h, mode, fluid)                                          \
+  {false, ZEN_CALL_FLUID_PH_DERF args ZEN_SEEDS_BY_PRESSURE,                              \
+   ZEN_CALL_FLUID_PH_DERF args ZEN_SEEDS_BY_ENTHALPY, p, h, SW(mode), fluid}
+// Cell I of exchanger E, side S (c or f): "E.PmS[I], E.HmS[I], E.modeS".
+#define ZEN_CELL_ARGS(E, S, I) \
+  "EchangeurAPlaques1D" #E ".Pm" #S "[" #I "], EchangeurAPlaques1D" #E ".Hm" #S "[" #I      \
+  "], EchangeurAPlaques1D" #E ".mode" #S
+#define ZEN_COMPONENT_ARGS(P, h) P ".Pm, " h ", " P ".mode, " P ".fluid"
+
+constexpr DerivativeState kDerivativeStates[] = {
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, f, 5), 795, XRef(25), SW(691)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, f, 1), 791, XRef(21), SW(691)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, c, 1), 786, XRef(16), SW(690)),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PompeCentrifugeDyn1", "PompeCentrifugeDyn1.h"), 1117,
+                    XRef(33), 1087, 169),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PompeCentrifugeDyn2", "PompeCentrifugeDyn2.h"), 1172,
+                    XRef(35), 1142, 364),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, c, 5), 790, XRef(20), SW(690)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, f, 4), 794, XRef(24), SW(691)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, c, 4), 789, XRef(19), SW(690)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, f, 3), 793, XRef(23), SW(691)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, c, 3), 788, XRef(18), SW(690)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, f, 2), 792, XRef(22), SW(691)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(2, c, 2), 787, XRef(17), SW(690)),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP2", "VolumeC2.Cs.h"), 2349, WRef(202), 2338, 1030),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP6", "PerteDP6.h"), 1308, WRef(1309), 1296, 771),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP4", "VolumeD2.Ce.h"), 384, WRef(163), 373, 90),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP8", "VolumeA1.Ce2.h"), 1483, WRef(18), 1472, 819),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, c, 5), 503, XRef(10), SW(403)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, c, 4), 502, XRef(9), SW(403)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, c, 3), 501, XRef(8), SW(403)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, c, 2), 500, XRef(7), SW(403)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, c, 1), 499, XRef(6), SW(403)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, f, 1), 504, XRef(11), SW(404)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, f, 5), 508, XRef(15), SW(404)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, f, 2), 505, XRef(12), SW(404)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, f, 3), 506, XRef(13), SW(404)),
+    ZEN_WATER_STATE(ZEN_CELL_ARGS(1, f, 4), 507, XRef(14), SW(404)),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PompeCentrifugeDyn3", "PompeCentrifugeDyn3.h"), 1227,
+                    XRef(37), 1197, 559),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP1", "PerteDP1.h"), 55, WRef(56), 43, 12),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("PerteDP5", "VolumeA1.Ce1.h"), 1277, WRef(14), 1266, 761),
+    // The sensor's mode is a parameter.
+    ZEN_WATER_STATE("VolumeC2.P, VolumeC2.Cs.h, CapteurT1.mode", 182, WRef(202), SDP(1021)),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("VanneSerie2", "VolumeC2.Ce1.h"), 249, WRef(195), 245, 54),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("VanneUtil", "VolumeA1.Cs1.h"), 85, WRef(22), 81, 17),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("VanneBypass", "VolumeD2.Cs2.h"), 278, WRef(171), 274, 60),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("VanneSerie1", "VolumeC2.Ce2.h"), 219, WRef(198), 215, 48),
+    ZEN_FLUID_STATE(ZEN_COMPONENT_ARGS("VanneFuite", "VolumeD3.Cs1.h"), 340, WRef(309), 336, 74),
+};
+#undef ZEN_WATER_STATE
+#undef ZEN_FLUID_STATE
+#undef ZEN_CELL_ARGS
+#undef ZEN_COMPONENT_ARGS
+
+static_assert(2 * std::size(kDerivativeStates) == InitialPropertyDerivativeCount,
+              "two records per state");
+static_assert(AllOf(kDerivativeStates,
+                    [](const DerivativeState& s) {
+                      return IsAuxiliary(s.pressure) && IsValid(s.enthalpy) &&
+                             s.enthalpy.array != ModelArray::F &&
+                             (s.mode.parameter ? IsParameter(s.mode.index)
+                                               : IsAuxiliary(s.mode.index)) &&
+                             (s.water ? s.fluid == -1 : IsParameter(s.fluid));
+                    }),
+              "derivative state out of range");
+
+// The records in call order, each stored whole as soon as its call returns.
+void DerivativeRecords(ModelInstanceData* data, const double* X, const double* W,
+                       const double* DP) {
+  double* record = InitialPropertyDerivative<1>(data);
+  for (const DerivativeState& s : kDerivativeStates) {
+    const double p = W[s.pressure];
+    const double h = (s.enthalpy.array == ModelArray::X ? X : W)[s.enthalpy.index];
+    const int mode = arrayops::TruncateToInteger((s.mode.parameter ? DP : W)[s.mode.index]);
+    for (int seed = 0; seed < 2; ++seed, record += RecordFieldCount) {
+      const double pSeed = seed == 0 ? 1.0 : 0.0;
+      const double hSeed = seed == 0 ? 0.0 : 1.0;
+      StoreDerivativeRecord(record, seed == 0 ? s.byPressure : s.byEnthalpy, [&] {
+        return s.water ? IF97_wAJ::Water_Ph_der(p, h, mode, pSeed, hSeed)
+                       : Fluid::Ph_derf(p, h, mode, arrayops::TruncateToInteger(DP[s.fluid]),
+                                        pSeed, hSeed);
+      });
+    }
+  }
+}
+
+// ---- Slots read by the temporaries ------------------------------------------------------------
+
+enum : int {
+  // Volumes and flows (W).
+  VolumeA1Ce1Q = 13, VolumeA1Ce1h = 14, VolumeA1Cs1Q = 21, VolumeA1Cs1h = 22,
+  VolumeD2CeQ = 162, VolumeD2Ceh = 163, VolumeD2Cs1Q = 166, VolumeD2Cs2Q = 170,
+  VolumeD2Cs3Q = 174, VolumeD2Cs3h = 175, VolumeC2Ce1h = 195, VolumeC2CsQ = 201,
+  VolumeC2Csh = 202, Exchanger1Qcf1 = 451,
+  Pump1Qv = 1108, Pump2Qv = 1163,
+  // The friction coefficients khi of PerteDP1 and PerteDP4 (W).
+  PerteDP1Khi = 48, PerteDP4Khi = 378,
+  // The valve-law parameter of ReguTemperature1's ADD3 path and VanneBypass's Cvmax (DP).
+  Add3Gain = 846, BypassCvMax = 58,
+};
+
+// The truths of the flow-direction relations that no family table names (HelperVar).
+enum : int {
+  VolumeD2Cs2Forward = 85,   // "VolumeD2.Cs2.Q > 0"
+  VolumeA1Cs1Forward = 181,  // "VolumeA1.Cs1.Q > 0"
+  VolumeD3Cs1Forward = 275,  // "VolumeD3.Cs1.Q > 0"
+  VolumeD2Cs1Forward = 301,  // "VolumeD2.Cs1.Q > 0"
+  VolumeD2Cs3Forward = 308,  // "VolumeD2.Cs3.Q > 0"
+};
+
+// The friction-law values of a pressure loss and the truth of its relation (HelperVar).
+constexpr int LossValueAt(LossId id, LossValue v) {
+  return LossLawOf(id).helper + LossLawValues + v;
+}
+constexpr int LossForward(LossId id) { return LossLawOf(id).direction.truth; }
+
+constexpr const ValveLawTerms& ValveTerms(PropertyValve v) {
+  return kValveLawTerms[static_cast<int>(v)];
+}
+
+// The flow law's constant of the valves, and half of it.
+constexpr double ValveLawFactor = 1733000000000.0;
+constexpr double HalfValveLawFactor = 866500000000.0;
+constexpr double Gravity = 9.80665;
+
+// ---- Temporaries 1 to 110 ---------------------------------------------------------------------
+
+void VolumeA1Terms(ModelInstanceData* data, const double* W) {
+  const double* H = HelperVar(data);
+  const double ce1 = H[LossForward(PerteDP5)];  // "VolumeA1.Ce1.Q > 0"
+  const double cs1 = H[VolumeA1Cs1Forward];
+  JT(1) = W[VolumeA1Cs1h] - W[VolumeA1Ce1h];
+  JT(2) = W[Pump2Qv] * JT(1);
+  JT(3) = (0.5 * DR(10, D)) * JT(2);
+  JT(4) = Selected(H[LossForward(PerteDP8)], 0.0, -1.0);  // "VolumeA1.Ce2.Q > 0"
+  JT(5) = Selected(cs1, -1.0, 0.0);
+  JT(6) = W[VolumeA1Cs1Q] * JT(5);
+  JT(7) = Selected(ce1, 0.0, -1.0);
+  JT(8) = W[VolumeA1Ce1Q] * JT(7);
+  JT(9) = Selected(ce1, -1.0, 0.0);
+  JT(10) = W[VolumeA1Ce1Q] * JT(9);
+  JT(11) = W[Pump1Qv] * JT(1);
+  JT(12) = DR(7, D) * JT(11);
+  JT(13) = DR(9, D) * JT(2);
+  JT(14) = Selected(cs1, 0.0, -1.0);
+  JT(15) = W[VolumeA1Cs1Q] * JT(14);
+}
+
+void PerteDP1Terms(ModelInstanceData* data, const double* W, const double* DP) {
+  const double* H = HelperVar(data);
+  const LossLaw& p = LossLawOf(PerteDP1);
+  const double* v = H + LossValueAt(PerteDP1, LossAbsFlow);
+  JT(16) = v[LossKhiSquare] * v[LossAreaSquare];
+  JT(17) = v[LossDivisor] * v[LossDivisor];
+  JT(18) = ReciprocalOfSquare(JT(17), ZEN_SQUARED("(2.0*(PerteDP1.A^2*PerteDP1.pro.d))"));
+  JT(19) = (-Gravity * v[LossAltitude]) - ((JT(18) * -2.0) * JT(16));
+  JT(20) = DR(56, D) * JT(19);
+  JT(21) = Selected(H[p.direction.truth], -1.0, 0.0);
+  JT(22) = W[PerteDP1Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
+                                                        W[p.direction.flow], DP[p.eps]);
+  JT(23) = W[Pump2Qv] * JT(22);
+  JT(24) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(23);
+  JT(25) = Selected(H[p.direction.truth], 0.0, -1.0);
+  JT(26) = W[Pump1Qv] * JT(22);
+  JT(27) = DR(7, D) * JT(26);
+  JT(28) = DR(9, D) * JT(23);
+  JT(29) = (0.5 * DR(55, D)) * JT(19);
+}
+
+void VanneUtilTerms(ModelInstanceData* data, const double* W, const double* DP) {
+  const double* H = HelperVar(data);
+  const ValveLawTerms& t = ValveTerms(PropertyValve::VanneUtil);
+  const NetworkValve& n = NetworkValveOf(ValveRecordOf(PropertyValve::VanneUtil));
+  JT(30) = H[t.absCoefficient] * W[n.coefficient];
+  JT(31) = H[t.square] * W[t.density];
+  JT(32) = H[t.densitySquare] * H[t.densitySquare];
+  JT(33) = ReciprocalOfSquare(JT(32), ZEN_SQUARED("(VanneUtil.pro.d^2)"));
+  JT(34) = RegularisedSquareDerivative(H[t.flag], H[t.absFlow], W[n.flow], DP[n.eps]);
+  JT(35) = W[Pump2Qv] * JT(34);
+  JT(36) = ((-(H[t.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(35);
+  JT(37) = DR(64, D) * JT(31);
+  JT(38) = (-(H[t.inverse]) * ValveLawFactor) * JT(34);
+  JT(39) = W[Pump1Qv] * JT(34);
+  JT(40) = DR(7, D) * JT(39);
+  JT(41) = DR(9, D) * JT(35);
+}
+
+#define ZEN_P2 "PompeCentrifugeDyn2."
+#define ZEN_P2_QQ ZEN_P2 "Qv_a*" ZEN_P2 "Qv_a"
+#define ZEN_P2_DENOMINATOR "1.0+" ZEN_P2_QQ "/" ZEN_P2 "w_a/" ZEN_P2 "w_a"
+#define ZEN_P2_TAN "tan(" ZEN_P2 "theta)"
+// The slope of the sigmoids of the four-quadrant characteristic.
+constexpr double SigmoidSlope = 50.0;
+constexpr double HalfGravity = 4.903325;
+
+void Pump2CharacteristicTerms(ModelInstanceData* data, const double* W) {
+  const double* H = HelperVar(data);
+  const PumpInit& p = kPumpInit[Pump2];
+  auto h = [&](PumpHelper k) { return H[p.helpers[k]]; };
+  auto w = [&](PumpSlot s) { return W[p.b + s]; };
+  const double speed = W[p.b];
+  const double q = w(PumpQva);
+  const double th = h(HelperTan);
+  const bool on = IsTrue(h(HelperSpeedFlag));
+  if (on) {
+    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
+    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
+    const double c = SafeDivide(1.0, "1.0", 1.0 + b, ZEN_P2_DENOMINATOR);
+    JT(42) = SafeDivide(c, "1.0/(" ZEN_P2_DENOMINATOR ")", speed, ZEN_P2 "w_a");
+  } else {
+    JT(42) = 0.0;
+  }
+  JT(43) = 1.0 + th * th;
+  JT(44) = th * th;
+  JT(45) = SigmoidSlope * JT(44);
+  JT(46) = h(HelperOnePlusE3) * h(HelperOnePlusE3);
+  JT(47) = SafeDivide(h(HelperE3) * (-SigmoidSlope - JT(45)),
+                      "exp((-50.0)*" ZEN_P2_TAN ")*((-50.0)-50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
+                      JT(46), "(1+exp((-50.0)*" ZEN_P2_TAN "))^2");
+  JT(49) = h(HelperOnePlusE4) * h(HelperOnePlusE4);
+  JT(50) = SafeDivide(h(HelperE4) * (SigmoidSlope + JT(45)),
+                      "exp(50.0*" ZEN_P2_TAN ")*(50.0+50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
+                      JT(49), "(1+exp(50.0*" ZEN_P2_TAN "))^2");
+  JT(52) = h(HelperInverseTan2) *
+           (((h(HelperTanSignTan) * h(HelperSignProduct)) * JT(43)) +
+            (h(HelperSignTan) *
+             ((th * (-(JT(47)) - -(JT(50)))) + (h(HelperTanSign) * (1.0 + JT(44))))));
+  JT(53) = th * JT(43);
+  JT(54) = h(HelperOnePlusTan2) * h(HelperOnePlusTan2);
+  JT(55) = SafeDivide((2.0 * h(HelperCurveNumerator)) * JT(53), kPump2CurveNumerator.text, JT(54),
+                      "(1+" ZEN_P2_TAN "^2)^2");
+  JT(57) = JT(52) - JT(55);
+  JT(58) = on ? h(HelperSpeedSquare) : 0.0;
+  JT(59) = JT(58) * w(PumpCrNom);
+  JT(60) = (h(HelperInverseTwoMinusTan) * h(HelperOnePlusTan2)) * JT(59);
+  JT(61) = on ? 0.0 : 0.5 * h(HelperSpeedSquare);
+  JT(62) = JT(61) * w(PumpCrNom);
+  JT(63) = JT(60) + JT(62);
+  JT(64) = ((h(HelperInverseTwoMinusTan) * 2.0) * w(PumpF)) * JT(53);
+  JT(65) = h(HelperTwoMinusTan) * h(HelperTwoMinusTan);
+  JT(66) = SafeDivide(h(HelperTan2Curve) * JT(43),
+                      "(1+" ZEN_P2_TAN "^2)*" ZEN_P2 "F*(1.0+" ZEN_P2_TAN "*" ZEN_P2_TAN ")",
+                      JT(65), "(2-" ZEN_P2_TAN ")^2");
+  JT(68) = JT(64) + JT(66);
+  JT(69) = (JT(57) * JT(63)) + (JT(68) * JT(59));
+  if (on) {
+    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
+    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
+    const double c = SafeDivide(q, ZEN_P2 "Qv_a", 1.0 + b, ZEN_P2_DENOMINATOR);
+    JT(70) = -(SafeDivide(c, ZEN_P2 "Qv_a/(" ZEN_P2_DENOMINATOR ")", h(HelperSpeedSquare),
+                          ZEN_P2 "w_a^2"));
+  } else {
+    JT(70) = 0.0;
+  }
+  JT(71) = h(HelperOnePlusE1) * h(HelperOnePlusE1);
+  JT(72) = ReciprocalOfSquare(JT(71), "(1+exp((-50.0)*" ZEN_P2 "w_a))^2");
+  JT(73) = h(HelperOnePlusE2) * h(HelperOnePlusE2);
+  JT(74) = ReciprocalOfSquare(JT(73), "(1+exp(50.0*" ZEN_P2 "w_a))^2");
+  JT(75) = ((h(HelperTanSignTan) * th) * h(HelperOneMinusC)) *
+           (((-(JT(72)) * -SigmoidSlope) * h(HelperE1)) -
+            ((-(JT(74)) * SigmoidSlope) * h(HelperE2)));
+  JT(76) = on ? (2.0 * w(PumpTorqueCurve)) * speed : w(PumpF) * speed;
+  JT(77) = w(PumpHnNom) * w(PumpQvNom);
+  JT(78) = JT(77) * w(PumpCra);
+  const double torqueScale = (h(HelperInverseWNom) * h(HelperInverseRhNom)) * HalfGravity;
+  JT(79) = (torqueScale * DR(10, D)) * JT(78);
+  JT(80) = (torqueScale * DR(9, D)) * JT(78);
+}
+#undef ZEN_P2_TAN
+#undef ZEN_P2_DENOMINATOR
+#undef ZEN_P2_QQ
+#undef ZEN_P2
+
+void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
+  const double* H = HelperVar(data);
+  const double cs2 = H[VolumeD2Cs2Forward];
+  const double ce = H[LossForward(PerteDP4)];  // "VolumeD2.Ce.Q > 0"
+  const double c2 = H[LossForward(PerteDP2)];  // "VolumeC2.Cs.Q > 0"
+  JT(81) = -2.0 * W[VolumeD2Cs3Q];
+  JT(82) = 2.0 * W[VolumeD2Cs3Q];
+  JT(83) = 2.0 * W[VolumeD2Cs1Q];
+  JT(84) = -2.0 * W[VolumeD2Cs1Q];
+  JT(85) = W[VolumeD2Cs3h] - W[VolumeD2Ceh];
+  JT(86) = W[Pump2Qv] * JT(85);
+  JT(87) = (0.5 * DR(10, D)) * JT(86);
+  JT(88) = W[Pump1Qv] * JT(85);
+  JT(89) = DR(7, D) * JT(88);
+  JT(90) = DR(9, D) * JT(86);
+  JT(91) = Selected(cs2, 0.0, -1.0);
+  JT(92) = W[VolumeD2Cs2Q] * JT(91);
+  JT(93) = Selected(ce, 0.0, -1.0);
+  JT(94) = W[VolumeD2CeQ] * JT(93);
+  JT(95) = Selected(cs2, -1.0, 0.0);
+  JT(96) = W[VolumeD2Cs2Q] * JT(95);
+  JT(97) = Selected(ce, -1.0, 0.0);
+  JT(98) = W[VolumeD2CeQ] * JT(97);
+  JT(99) = Selected(c2, -1.0, 0.0);
+  JT(100) = W[VolumeC2CsQ] * JT(99);
+  JT(101) = Selected(c2, 0.0, -1.0);
+  JT(102) = W[VolumeC2CsQ] * JT(101);
+  JT(103) = W[VolumeC2Csh] - W[VolumeC2Ce1h];
+  JT(104) = W[Pump2Qv] * JT(103);
+  JT(105) = (0.5 * DR(10, D)) * JT(104);
+  JT(106) = W[Pump1Qv] * JT(103);
+  JT(107) = DR(7, D) * JT(106);
+  JT(108) = DR(9, D) * JT(104);
+  JT(109) = -(Selected(H[VolumeD2Cs1Forward], 0.0, -1.0));
+  JT(110) = -(Selected(H[VolumeD2Cs1Forward], -1.0, 0.0));
+}
+
+// ---- Temporaries 111 to 174 -------------------------------------------------------------------
+
+// (|Cv| dP) + (dP Cv) sgn(Cv): the derivative of the opening term of a valve law.
+double OpeningTerm(const double* H, const ValveLawTerms& t, const NetworkValve& n,
+                   const double* W) {
+  return (H[t.absCoefficient] * W[n.difference]) + (H[t.product] * Sgn(W[n.coefficient]));
+}
+
+void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, const double* DP,
+                       const int* IUSER) {
+  const double* H = HelperVar(data);
+  const ValveLawTerms& s1 = ValveTerms(PropertyValve::VanneSerie1);
+  const NetworkValve& n1 = NetworkValveOf(ValveRecordOf(PropertyValve::VanneSerie1));
+  const ValveLawTerms& s2 = ValveTerms(PropertyValve::VanneSerie2);
+  const NetworkValve& n2 = NetworkValveOf(ValveRecordOf(PropertyValve::VanneSerie2));
+  const ValveLawTerms& by = ValveTerms(PropertyValve::VanneBypass);
+  const NetworkValve& nb = NetworkValveOf(ValveRecordOf(PropertyValve::VanneBypass));
+  const ValveLawTerms& fu = ValveTerms(PropertyValve::VanneFuite);
+  JT(111) = ChainLimiterFactor(Limiteur1, data, W, Z, DP, IUSER);
+  JT(112) = OpeningTerm(H, s1, n1, W);
+  JT(113) = ChainLimiterFactor(PILimiteur1, data, W, Z, DP, IUSER);
+  JT(114) = H[s1.square] * W[s1.density];
+  JT(115) = DR(68, D) * JT(114);
+  JT(116) = H[s1.densitySquare] * H[s1.densitySquare];
+  JT(117) = ReciprocalOfSquare(JT(116), ZEN_SQUARED("(VanneSerie1.pro.d^2)"));
+  JT(118) = ((JT(117) * ValveLawFactor) * DR(67, D)) * JT(114);
+  JT(119) = H[s1.absCoefficient] * W[n1.coefficient];
+  JT(120) = -(Selected(H[VolumeD2Cs3Forward], -1.0, 0.0));
+  JT(121) = -(Selected(H[VolumeD2Cs3Forward], 0.0, -1.0));
+  JT(122) = H[s2.square] * W[s2.density];
+  JT(123) = DR(62, D) * JT(122);
+  JT(124) = H[s2.densitySquare] * H[s2.densitySquare];
+  JT(125) = ReciprocalOfSquare(JT(124), ZEN_SQUARED("(VanneSerie2.pro.d^2)"));
+  JT(126) = OpeningTerm(H, s2, n2, W);
+  JT(127) = RegularisedSquareDerivative(H[s2.flag], H[s2.absFlow], W[n2.flow], DP[n2.eps]);
+  JT(128) = (-(H[s2.inverse]) * -ValveLawFactor) * JT(127);
+  JT(129) = W[Pump2Qv] * JT(127);
+  JT(130) = ((-(H[s2.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(129);
+  JT(131) = (-(H[s2.inverse]) * ValveLawFactor) * JT(127);
+  JT(132) = W[Pump1Qv] * JT(127);
+  JT(133) = DR(7, D) * JT(132);
+  JT(134) = DR(9, D) * JT(129);
+  JT(135) = ((JT(125) * ValveLawFactor) * DR(61, D)) * JT(122);
+  JT(136) = H[s2.absCoefficient] * W[n2.coefficient];
+  const double limiter2 = ChainLimiterFactor(Limiteur2, data, W, Z, DP, IUSER);
+  JT(137) = ((DP[Add3Gain] * limiter2) * DP[BypassCvMax]) * OpeningTerm(H, by, nb, W);
+  JT(138) = H[by.square] * W[by.density];
+  JT(139) = DR(66, D) * JT(138);
+  JT(140) = H[by.densitySquare] * H[by.densitySquare];
+  JT(141) = ReciprocalOfSquare(JT(140), ZEN_SQUARED("(VanneBypass.pro.d^2)"));
+  JT(142) = ((JT(141) * ValveLawFactor) * DR(65, D)) * JT(138);
+  JT(143) = H[by.absCoefficient] * W[nb.coefficient];
+  JT(144) = W[VolumeD2Ceh] - W[VolumeA1Cs1h];
+  JT(145) = W[Pump2Qv] * JT(144);
+  JT(146) = (0.5 * DR(10, D)) * JT(145);
+  JT(147) = W[Pump1Qv] * JT(144);
+  JT(148) = DR(7, D) * JT(147);
+  JT(149) = DR(9, D) * JT(145);
+  JT(150) = Selected(H[VolumeD3Cs1Forward], -1.0, 0.0);
+  JT(151) = H[fu.square] * W[fu.density];
+  JT(152) = H[fu.densitySquare] * H[fu.densitySquare];
+  JT(153) = ReciprocalOfSquare(JT(152), ZEN_SQUARED("(VanneFuite.pro.d^2)"));
+}
+
+void PerteDP4Terms(ModelInstanceData* data, const double* W, const double* DP) {
+  const double* H = HelperVar(data);
+  const LossLaw& p = LossLawOf(PerteDP4);
+  const double* v = H + LossValueAt(PerteDP4, LossAbsFlow);
+  JT(154) = W[PerteDP4Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
+                                                         W[p.direction.flow], DP[p.eps]);
+  JT(155) = W[Pump2Qv] * JT(154);
+  JT(156) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(155);
+  JT(157) = (v[LossInverse] * -1.0) * JT(154);
+  JT(158) = W[Pump1Qv] * JT(154);
+  JT(159) = DR(7, D) * JT(158);
+  JT(160) = DR(9, D) * JT(155);
+  JT(161) = v[LossKhiSquare] * v[LossAreaSquare];
+  JT(162) = v[LossDivisor] * v[LossDivisor];
+  JT(163) = ReciprocalOfSquare(JT(162), ZEN_SQUARED("(2.0*(PerteDP4.A^2*PerteDP4.pro.d))"));
+  JT(164) = (-Gravity * v[LossAltitude]) - ((JT(163) * -2.0) * JT(161));
+  JT(165) = DR(30, D) * JT(164);
+  JT(166) = (0.5 * DR(29, D)) * JT(164);
+}
+
+void DirectionFactors(ModelInstanceData* data) {
+  const double* H = HelperVar(data);
+  const double qcf = H[kExchangerPass1[Exchanger1Pass1].direction];
+  JT(167) = Selected(H[VolumeD2Cs1Forward], 1.0, 0.0);
+  JT(168) = -2.0 * JT(167);
+  JT(169) = 2.0 * JT(167);
+  JT(170) = Selected(H[VolumeD2Cs1Forward], 0.0, 1.0);
+  JT(171) = Selected(qcf, 0.0, 1.0);
+  JT(172) = 2.0 * JT(171);
+  JT(173) = -2.0 * JT(171);
+  JT(174) = Selected(qcf, 1.0, 0.0);
+}
+
+// ---- Temporaries 175 to 250: cell 1 of EchangeurAPlaques1D1 ----------------------------------
+
+// The exponents of the cell's derivatives.
+constexpr DerivativeExponent kExpMinus1_25{-1.25, "-1.25"};
+constexpr DerivativeExponent kExpMinus0_097{-0.097, "-0.097"};
+constexpr DerivativeExponent kExpMinus1_097{-1.097, "-1.097"};
+constexpr DerivativeExponent kExpMinus0_25{-0.25, "-0.25"};
+constexpr DerivativeExponent kExp0_8{0.8, "0.8"};
+constexpr DerivativeExponent kExp0_4{0.4, "0.4"};
+constexpr DerivativeExponent kExpMinus0_6{-0.6, "-0.6"};
+constexpr DerivativeExponent kExp0_8Minus1{0.8 - 1.0, "-0.19999999999999996"};
+
+// The correlation constants of the plates.
+constexpr double FrictionBase = 1472.47, FrictionM = 0.77, FrictionFlow = 104.97;
+
+// The values of one side of the cell that its rows read.
+struct CellSide {
+  double qm, qu, mu, lambda, d, cp;
+  const Pass1CellTexts& texts;
+  // Pr = mu cp / lambda, a checked division each time.
+  double Prandtl() const {
+    return SafeDivide(mu * cp, texts.prandtlNumerator, lambda, texts.conductivity);
+  }
+  double Pow(double base, const char* baseText, DerivativeExponent e) const {
+    return DerivativePow(std::fabs(base), baseText, e);
+  }
+  double FlowPow(DerivativeExponent e) const { return Pow(qm, texts.flowBase, e); }
+  double PrandtlPow(double pr, DerivativeExponent e) const {
+    return Pow(pr, texts.prandtlBase, e);
+  }
+  // K(qm) = 1472.47 + 0.77 (M - 1) + 104.97 |qm|^-0.25.
+  double Friction(double M) const {
+    const double p = FlowPow(kExpMinus0_25);
+    return (FrictionBase + FrictionM * (M - 1)) + FrictionFlow * p;
+  }
+  // ((((4.498 lambda) |qm|^0.8) |Pr|^-0.6) sgn(Pr)) times `factor`, over lambda.
+  double HeatByProperty(double factor, const char* numeratorText) const {
+    const double prA = Prandtl();
+    const double prB = Prandtl();
+    const double p06 = PrandtlPow(prA, kExpMinus0_6);
+    const double p08 = FlowPow(kExp0_8);
+    return SafeDivide(((((4.498 * lambda) * p08) * p06) * Sgn(prB)) * factor, numeratorText,
+                      lambda, texts.conductivity);
+  }
+  // 11.245 ((|qm|^0.8 |Pr|^0.4)
+  //         - (((((0.4 lambda) |qm|^0.8) |Pr|^-0.6) sgn(Pr)) mu) cp / lambda^2).
+  double HeatByConductivity(const char* numeratorText, const char* squareText) const {
+    const double prA = Prandtl();
+    const double prB = Prandtl();
+    const double prC = Prandtl();
+    const double p06 = PrandtlPow(prA, kExpMinus0_6);
+    const double p08 = FlowPow(kExp0_8);
+    const double q = SafeDivide((((((0.4 * lambda) * p08) * p06) * Sgn(prB)) * mu) * cp,
+                                numeratorText, lambda * lambda, squareText);
+    const double p08b = FlowPow(kExp0_8);
+    const double p04 = PrandtlPow(prC, kExp0_4);
+    return 11.245 * ((p08b * p04) - q);
+  }
+  // (((8.996 lambda) |Pr|^0.4) |qm|^-0.2) sgn(qm).
+  double HeatByFlow() const {
+    const double pr = Prandtl();
+    const double p04 = PrandtlPow(pr, kExp0_4);
+    const double p02 = FlowPow(kExp0_8Minus1);
+    return (((8.996 * lambda) * p04) * p02) * Sgn(qm);
+  }
+};
+
+void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double* DP) {
+  const double* H = HelperVar(data);
+  const ExchangerPass1Member& x = kExchangerPass1[Exchanger1Pass1];
+  const Pass1Cell& hot = x.cells[static_cast<int>(Pass1Side::Hot)][0];
+  const Pass1Cell& cold = x.cells[static_cast<int>(Pass1Side::Cold)][0];
+  const Pass1Wall& wall = x.walls[0];
+  const CellSide c{W[hot.qm],     W[hot.qu],  W[hot.mu],   W[hot.lambda], W[hot.pro + FieldD],
+                   W[hot.pro + FieldCp], hot.texts};
+  const CellSide f{W[cold.qm],     W[cold.qu],  W[cold.mu],   W[cold.lambda],
+                   W[cold.pro + FieldD], W[cold.pro + FieldCp], cold.texts};
+  const double procT = W[hot.pro + FieldT];
+  const double profT = W[cold.pro + FieldT];
+  const double M = W[x.m];
+  const double c1 = DP[x.c1];
+  const double emetal = DP[x.emetal];
+  const bool lowC = H[hot.flag] != 0;
+  const bool lowF = H[cold.flag] != 0;
+  const double hcf = H[wall.product];
+  const double ka = H[wall.surfaceTerm];  // K A = W[kw] W[S]
+  const double hotFlow = W[x.sides[static_cast<int>(Pass1Side::Hot)].flow];
+  const double coldFlow = W[x.sides[static_cast<int>(Pass1Side::Cold)].flow];
+  const double hotAbsFlow = H[x.sides[static_cast<int>(Pass1Side::Hot)].absFlow];
+  const double coldAbsFlow = H[x.sides[static_cast<int>(Pass1Side::Cold)].absFlow];
+  const double hc = W[hot.h];
+  const double hf = W[cold.h];
+  const double procd = c.d, profd = f.d;
+
+  auto viscosity = [](const char* text, double d, double T, double dSeed, double TSeed) {
+    return TransportDerivative(text,
+                               [&] { return Transport::visc_dT_derf(d, T, dSeed, TSeed); });
+  };
+  auto conductivity = [](const char* text, double d, double T, double dSeed, double TSeed) {
+    return TransportDerivative(
+        text, [&] { return Transport::cond_industrial_dT_derf(d, T, dSeed, TSeed); });
+  };
+  JT(175) = viscosity(kHotViscosityByTemperature, procd, procT, 0.0, 1.0);
+  JT(176) = H[hot.muTerm] * H[hot.muTerm];
+  JT(177) = ReciprocalOfSquare(JT(176), kHotViscosityTermSquare);
+  JT(178) = ((-(JT(177)) * hotAbsFlow) * M) * MaxFloorDerivative(c.mu);
+  JT(179) = Selected(H[VolumeD2Cs1Forward], -0.2, 0.2);
+  if (lowC) {
+    JT(180) = 0.0 * JT(179);
+  } else {
+    const double p125 = c.FlowPow(kExpMinus1_25);
+    const double p0097 = c.FlowPow(kExpMinus0_097);
+    const double p1097 = c.FlowPow(kExpMinus1_097);
+    const double K = c.Friction(M);
+    const double quc2 = c.qu * c.qu;
+    const double a = (((((-0.097 * K) * quc2) * c1) * 14423.2) * p1097) * Sgn(c.qm);
+    const double b = (((((26.2425 * c1) * 14423.2) * p0097) * quc2) * p125) * Sgn(c.qm);
+    JT(180) = SafeDivide(a - b, kHotLossNumerator.text, procd, hot.texts.density) * JT(179);
+  }
+  JT(181) = JT(178) * JT(180);
+  JT(182) = JT(175) * JT(181);
+  JT(183) = viscosity(kHotViscosityByDensity, procd, procT, 1.0, 0.0);
+  JT(184) = JT(183) * JT(181);
+  if (lowC) {
+    JT(185) = 0.0 * JT(179);
+  } else {
+    const double K = c.Friction(M);
+    const double p0097 = c.FlowPow(kExpMinus0_097);
+    JT(185) = -(SafeDivide((((c1 * 14423.2) * p0097) * (c.qu * c.qu)) * K,
+                           kHotLossDensityNumerator, procd * procd,
+                           kHotDensitySquare)) *
+              JT(179);
+  }
+  JT(186) = JT(184) + JT(185);
+  JT(187) = 0.5 * ((DR(41, T) * JT(182)) + (DR(41, D) * JT(186)));
+  JT(188) = Sgn(hotFlow);
+  JT(189) = H[x.inverseM] * JT(188);
+  JT(190) = H[hot.inverse] * JT(188);
+  JT(191) = H[wall.sum] * H[wall.sum];
+  JT(192) = ReciprocalOfSquare(JT(191), kWallSquare);
+  const double inverseLambdam = H[x.inverseLambdam];
+  JT(193) = (H[wall.inverse] * hf) - ((JT(192) * hcf) * (1.0 + ((inverseLambdam * emetal) * hf)));
+  JT(194) = H[wall.difference] * W[x.surface];
+  JT(195) = JT(193) * JT(194);
+  JT(196) = (lowC ? 0.0 : c.HeatByFlow()) * JT(195);
+  JT(197) = JT(178) * JT(196);
+  JT(198) = (lowC ? 0.0 : c.HeatByProperty(c.cp, kHotHeatByCp)) * JT(195);
+  JT(199) = JT(197) + JT(198);
+  JT(200) = (lowC ? 0.0
+                  : c.HeatByConductivity(kHotHeatByMuCp, kHotConductivitySquare)) *
+            JT(195);
+  JT(201) = conductivity(kHotConductivityByTemperature, procd, procT, 0.0, 1.0) *
+            JT(200);
+  JT(202) = (JT(175) * JT(199)) + JT(201);
+  JT(203) = JT(202) + ka;
+  JT(204) = JT(183) * JT(199);
+  JT(205) = conductivity(kHotConductivityByDensity, procd, procT, 1.0, 0.0) *
+            JT(200);
+  JT(206) = JT(204) + JT(205);
+  JT(207) = (lowC ? 0.0 : c.HeatByProperty(c.mu, kHotHeatByMu)) * JT(195);
+  JT(208) = DR(41, Cp) * JT(207);
+  JT(209) = 0.5 * (((DR(41, T) * JT(203)) + (DR(41, D) * JT(206))) + JT(208));
+  JT(210) = JT(207) * DR(42, Cp);
+  JT(211) = 4.0 * hotFlow;
+  JT(212) = -4.0 * hotFlow;
+  if (lowF) {
+    JT(213) = 0.0;
+  } else {
+    const double p125 = f.FlowPow(kExpMinus1_25);
+    const double p0097 = f.FlowPow(kExpMinus0_097);
+    const double p1097 = f.FlowPow(kExpMinus1_097);
+    const double K = f.Friction(M);
+    const double quf2 = f.qu * f.qu;
+    const double a = (((-0.097 * K) * quf2) * p1097) * Sgn(f.qm);
+    const double b = (((26.2425 * p0097) * quf2) * p125) * Sgn(f.qm);
+    JT(213) = SafeDivide(14423.2 * (a - b), kColdLossNumerator.text, profd, cold.texts.density);
+  }
+  JT(214) = Selected(H[x.direction], 0.2, -0.2);
+  JT(215) = emetal * hc;
+  JT(216) = ((H[wall.inverse] * hc) - ((JT(192) * hcf) * (1.0 + inverseLambdam * JT(215)))) *
+            JT(194);
+  JT(217) = (lowF ? 0.0
+                  : f.HeatByConductivity(kColdHeatByMuCp, kColdConductivitySquare)) *
+            JT(216);
+  JT(218) = (conductivity(kColdConductivityByTemperature, profd, profT, 0.0, 1.0) * JT(217)) - ka;
+  JT(219) = DR(43, T) * JT(218);
+  JT(220) = (lowF ? 0.0 : f.HeatByProperty(f.mu, kColdHeatByMu)) * JT(216);
+  JT(221) = DR(43, Cp) * JT(220);
+  JT(222) = JT(214) * (JT(219) + JT(221));
+  JT(223) = (lowF ? 0.0 : f.HeatByFlow()) * JT(216);
+  JT(224) = ((0.5 * JT(213)) * JT(222)) + JT(223);
+  JT(225) = ViscosityFloorValue > f.mu ? 1.0 : 0.0;
+  JT(226) = H[cold.muTerm] * H[cold.muTerm];
+  JT(227) = ReciprocalOfSquare(JT(226), kColdViscosityTermSquare);
+  JT(228) = ((-(JT(227)) * coldAbsFlow) * M) * Selected(JT(225), 0.0, 1.0);
+  JT(229) = JT(216) * (lowF ? 0.0 : f.HeatByProperty(f.cp, kColdHeatByCp));
+  JT(230) = JT(218) * DR(44, T);
+  JT(231) = JT(220) * DR(44, Cp);
+  JT(232) = Sgn(coldFlow);
+  JT(233) = H[cold.inverse] * JT(232);
+  if (lowF) {
+    JT(234) = 0.0;
+  } else {
+    const double p0097 = f.FlowPow(kExpMinus0_097);
+    const double K = f.Friction(M);
+    JT(234) = SafeDivide(((28846.4 * K) * p0097) * f.qu, kColdLossFlowNumerator, profd,
+                         cold.texts.density);
+  }
+  JT(235) = H[x.inverseM] * JT(232);
+  JT(236) = JT(196) * JT(190);
+  if (lowF) {
+    JT(237) = 0.0;
+  } else {
+    const double K = f.Friction(M);
+    const double p0097 = f.FlowPow(kExpMinus0_097);
+    JT(237) = -(SafeDivide(((14423.2 * p0097) * (f.qu * f.qu)) * K, kColdLossDensityNumerator,
+                           profd * profd, kColdDensitySquare));
+  }
+  JT(238) = JT(217) * conductivity(kColdConductivityByDensity, profd, profT, 1.0, 0.0);
+  JT(239) = (-1.0 * JT(197)) - JT(198);
+  JT(240) = (JT(175) * JT(239)) - JT(201);
+  JT(241) = JT(240) - ka;
+  JT(242) = JT(183) * JT(239);
+  JT(243) = JT(242) - JT(205);
+  JT(244) = 0.5 * (((DR(41, T) * JT(241)) + (DR(41, D) * JT(243))) - JT(208));
+  JT(245) = -4.0 * coldFlow;
+  JT(246) = 4.0 * coldFlow;
+  JT(247) = JT(214) * ((-1.0 * JT(219)) - JT(221));
+  JT(248) = ((0.5 * JT(213)) * JT(247)) - JT(223);
+  JT(249) = 2.0 * coldFlow;
+  JT(250) = viscosity(kColdViscosityByTemperature, profd, profT, 0.0, 1.0);
+}
+
+}  // namespace
 
 int dsmodelInitialJacobian(CHAIN_LINK_PARAMS) {
+  ModelInstanceData* data = modelData;
+  DerivativeRecords(data, X, W, DP);
+  VolumeA1Terms(data, W);
+  PerteDP1Terms(data, W, DP);
+  VanneUtilTerms(data, W, DP);
+  Pump2CharacteristicTerms(data, W);
+  VolumeD2C2Terms(data, W);
+  LimiterValveTerms(data, W, Z, DP, IUSER);
+  PerteDP4Terms(data, W, DP);
+  DirectionFactors(data);
+  Exchanger1Cell1Terms(data, W, DP);
   return ChainResult(dsmodelInitialJacobianPart2(CHAIN_LINK_ARGS));
 }

@@ -42,6 +42,12 @@ constexpr LevelSwitch kMax1 = {
     ZEN_BELOW("STCapteurNiveauMax1", 10), 1628, 1633, 1631, 1630,
     {1644, 1641, 1643, 1642, 1640, 34, TimeEventNiveauMax1Imp1, PreSlotOf(1644),
      PreSlotOf(1641)}};
+// The second high-level switch, run in the all-variables section.
+constexpr LevelSwitch kMax2 = {
+    1722, 1723, 1729, ZEN_ABOVE("STCapteurNiveauMax2", 11), 1713, 1716,
+    ZEN_BELOW("STCapteurNiveauMax2", 12), 1712, 1717, 1715, 1714,
+    {1728, 1725, 1727, 1726, 1724, 122, TimeEventNiveauMax2Imp1, PreSlotOf(1728),
+     PreSlotOf(1725)}};
 // The low-level switches of the two-out-of-three vote, in their order.
 constexpr LevelSwitch kLowLevelSwitches[] = {
     {1695, 1696, 1702, ZEN_ABOVE("STCapteurNiveauMin4", 1), 1686, 1689,
@@ -75,7 +81,7 @@ constexpr bool IsValidSwitch(const LevelSwitch& s) {
          s.above.k >= 1 && s.above.k < s.below.k && s.below.k <= ModelRelationCount &&
          IsValidElement(s.pulse);
 }
-static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1) &&
+static_assert(IsValidSwitch(kMin1) && IsValidSwitch(kMax1) && IsValidSwitch(kMax2) &&
                   AllOf(kLowLevelSwitches, IsValidSwitch) && AllOf(kVoteInputs, IsAuxiliary) &&
                   IsAuxiliary(kMin2Pulse) && IsAuxiliary(kVoteCount) &&
                   IsParameter(kVoteRequired) && IsAuxiliary(kLowLevelTrip),
@@ -118,7 +124,19 @@ static_assert(
                  "ReguNiveau1.STCapteurNiveauMax1.Constante1.k") &&
         SameText(kMax1.below.crossingText,
                  "(ReguNiveau1.STCapteurNiveauMax1.valeur.signal)-"
-                 "(ReguNiveau1.STCapteurNiveauMax1.Constante1.k)"),
+                 "(ReguNiveau1.STCapteurNiveauMax1.Constante1.k)") &&
+        SameText(kMax2.above.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax2.valeur.signal > "
+                 "ReguNiveau1.STCapteurNiveauMax2.Constante2.k") &&
+        SameText(kMax2.above.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax2.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax2.Constante2.k)") &&
+        SameText(kMax2.below.relationText,
+                 "ReguNiveau1.STCapteurNiveauMax2.valeur.signal < "
+                 "ReguNiveau1.STCapteurNiveauMax2.Constante1.k") &&
+        SameText(kMax2.below.crossingText,
+                 "(ReguNiveau1.STCapteurNiveauMax2.valeur.signal)-"
+                 "(ReguNiveau1.STCapteurNiveauMax2.Constante1.k)"),
     "relation texts");
 
 // The flip-flop HOP1 (set by the low-level pulses, reset by the high-level pulse), the valve
@@ -211,4 +229,9 @@ void LowLevelVote(ModelInstanceData* data, const double* X, double* W, double* Z
   for (int v : kVoteInputs)
     if (IsTrue(W[v])) W[kVoteCount] = W[kVoteCount] + 1.0;
   W[kLowLevelTrip] = AsReal(W[kVoteCount] >= DP[kVoteRequired]);
+}
+
+void HighLevelSwitch2(ModelInstanceData* data, const double* X, double* W, double* Z,
+                      const double* DUSER, const int* IUSER) {
+  Switch(kMax2, data, X, W, Z, DUSER, IUSER);
 }

@@ -2,7 +2,8 @@
 // section: the switches STCapteurNiveauMin1 and STCapteurNiveauMax1 on the tank level, the
 // flip-flop HOP1 and the valve sequence STVanneTOR1, ending in the opening command W[1556] of
 // the valve VanneTOR1; and the low-level switches STCapteurNiveauMin4, Min3 and Min2 with
-// their two-out-of-three vote.
+// their two-out-of-three vote; and the second high-level switch STCapteurNiveauMax2 of the
+// all-variables section.
 #pragma once
 
 #include "model/model_data.h"
@@ -15,3 +16,8 @@ void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* 
 // required count).
 void LowLevelVote(ModelInstanceData* data, const double* X, double* W, double* Z,
                   const double* DP, const double* DUSER, const int* IUSER);
+
+// STCapteurNiveauMax2: its level signal, relations 11 (above Constante2.k) and 12 (below
+// Constante1.k) with their indicators Z[20] to Z[23], the chosen one and its pulse IMP1.
+void HighLevelSwitch2(ModelInstanceData* data, const double* X, double* W, double* Z,
+                      const double* DUSER, const int* IUSER);

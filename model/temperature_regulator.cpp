@@ -218,6 +218,14 @@ void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, c
   HelperVar(data)[m.upperTruth] = AsReal(LimiterBand(m, data, W, Z, DP, IUSER) == Band::Above);
 }
 
+double ChainLimiterFactor(LimiterId id, ModelInstanceData* data, const double* W, double* Z,
+                          const double* DP, const int* IUSER) {
+  const LimiterMember& m = kLimiters[id];
+  if (IsTrue(HelperVar(data)[m.upperTruth])) return 0.0;
+  const double* bounds = m.auxiliaryBounds ? W : DP;
+  return EvaluateRelation(data, Z, IUSER, m.lower, W[m.input], bounds[m.minval]) != 0 ? 0.0 : 1.0;
+}
+
 namespace {
 
 constexpr RelationEntry kPIUpper = {

@@ -65,6 +65,12 @@ void Limiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const 
 // upper relation's truth as 0.0 or 1.0 in its helper value for the system's Jacobian.
 void ChainLimiter(LimiterId id, ModelInstanceData* data, double* W, double* Z, const double* DP,
                   const int* IUSER);
+// The limiter's derivative factor in the analytic Jacobian of that system: 0.0 while the
+// upper relation's truth kept by ChainLimiter is set (its lower relation left untouched);
+// otherwise the lower relation evaluated again (its scale, crossing value and indicators, and
+// at events the relation itself), and 0.0 while it holds, else 1.0.
+double ChainLimiterFactor(LimiterId id, ModelInstanceData* data, const double* W, double* Z,
+                          const double* DP, const int* IUSER);
 
 // The PI element at the derivative level, from the measured temperature W[2319]: the adder
 // ADD1 and its scaling by Constante1.k (a checked division, before any PI equation), the
