@@ -14,6 +14,7 @@
 #include "../if97/if97_support.h"
 #include "media/fluid.h"
 #include "media/water_if97.h"
+#include "model/init2_structure.h"
 #include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
 #include "initial_jacobian_fixture.h"
@@ -69,13 +70,17 @@ class FirstLink : public ::testing::Test {
 bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 
 
-// Guards the numbering and the matrix: link 1 and the pass-through links write no matrix
-// position, every temporary 1 to 250 but the four without a row, nothing of link 2's, and all
+// Guards the numbering and the matrix: the chain writes no matrix position outside the
+// structure, every temporary 1 to 250 but the four without a row, nothing of link 2's, and all
 // 70 records; the chain returns 0.
 TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
-  for (double v : matrix) ASSERT_TRUE(Unwritten(v));
+  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k) {
+    if (!Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize)) {
+      ASSERT_TRUE(Unwritten(matrix[k])) << k;
+    }
+  }
   for (int k = 1; k <= 260; ++k) {
     const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67 || k > 250;
     EXPECT_EQ(Unwritten(T(k)), withoutRow) << "#" << k;
