@@ -71,8 +71,8 @@ bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 
 
 // Guards the numbering and the matrix: the chain writes no matrix position outside the
-// structure, every temporary 1 to 250 but the four without a row, nothing of link 2's, and all
-// 70 records; the chain returns 0.
+// structure, every temporary 1 to 260 but the four without a row of link 1, and all 70
+// records; the chain returns 0.
 TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
@@ -82,7 +82,7 @@ TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
     }
   }
   for (int k = 1; k <= 260; ++k) {
-    const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67 || k > 250;
+    const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67;
     EXPECT_EQ(Unwritten(T(k)), withoutRow) << "#" << k;
     if (!withoutRow) {
       EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
