@@ -13,7 +13,7 @@ constexpr int kFirst = __COUNTER__ + 1;
 #define E(row, column) LinkEntry<7, __COUNTER__ - kFirst, row, column>(jacobian)
 
 int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
-  const LinkCellInputs cells{W, DP, modelData};
+  const CellInputs cells{W, DP, modelData};
   // Row 14: VanneUtil.C2.P against VolumeD2.P and the loss of PerteDP4 (its last two entries).
   E(14, 74) = 1.0 + JT(166);
   E(14, 75) = JT(166) - 1.0;
@@ -40,7 +40,7 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
   E(17, 14) = 1.0 + JT(187);
   E(17, 15) = JT(182) * DR(42, T) + JT(186) * DR(42, D);
   E(17, 63) = JT(187) - 1.0;
-  E(17, 76) = CellLossByVelocity(D1c1, cells) * JT(179) * JT(189) + JT(180) * JT(190);
+  E(17, 76) = LossByVelocity(kCellSides[D1c1], cells) * JT(179) * JT(189) + JT(180) * JT(190);
 
   // Row 18: the c-side energy of cell 1 of EchangeurAPlaques1D1.
   E(18, 14) = JT(209);
@@ -74,13 +74,13 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
   E(20, 26) = 1.0 - 0.5 * JT(253) * JT(228);
   E(20, 27) = -JT(250) * DR(44, T);
   E(20, 29) = -0.5 * (JT(253) * JT(233) + JT(234) * JT(252) * JT(235));
-  E(20, 98) = -0.5 * JT(252) * JT(237) - CellViscosityByDensity(D1f1, W);
+  E(20, 98) = -0.5 * JT(252) * JT(237) - ViscosityByDensity(kCellSides[D1f1], W);
 
   // Row 21: the c-side pressure of cell 2 of EchangeurAPlaques1D1.
   E(21, 16) = -(JT(261) * DR(40, T) + JT(263) * DR(40, D));
   E(21, 63) = -1.0 - JT(264);
   E(21, 64) = 1.0 - JT(264);
-  E(21, 76) = -(CellLossByVelocity(D1c2, cells) * JT(179) * JT(189) + JT(259) * JT(265));
+  E(21, 76) = -(LossByVelocity(kCellSides[D1c2], cells) * JT(179) * JT(189) + JT(259) * JT(265));
 
   // Row 22: the c-side energy of cell 2 of EchangeurAPlaques1D1.
   E(22, 16) = JT(278) * DR(40, T) + JT(281) * DR(40, D) + JT(283) - JT(83);
@@ -120,14 +120,14 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
   E(24, 26) = -JT(324) * JT(228);
   E(24, 29) = -JT(324) * JT(233) - JT(234) * JT(322) * JT(235) - 0.5 * JT(323) * JT(303) -
               0.5 * JT(304) * JT(322) * JT(235);
-  E(24, 95) = -0.5 * JT(322) * JT(308) - CellViscosityByDensity(D1f2, W);
+  E(24, 95) = -0.5 * JT(322) * JT(308) - ViscosityByDensity(kCellSides[D1f2], W);
   E(24, 98) = -JT(322) * JT(237);
 
   // Row 25: the c-side pressure of cell 3 of EchangeurAPlaques1D1.
   E(25, 17) = -(JT(332) * DR(38, T) + JT(334) * DR(38, D));
   E(25, 64) = -1.0 - JT(335);
   E(25, 65) = 1.0 - JT(335);
-  E(25, 76) = -(CellLossByVelocity(D1c3, cells) * JT(179) * JT(189) + JT(330) * JT(336));
+  E(25, 76) = -(LossByVelocity(kCellSides[D1c3], cells) * JT(179) * JT(189) + JT(330) * JT(336));
 
   // Row 26: the c-side energy of cell 3 of EchangeurAPlaques1D1.
   E(26, 17) = JT(349) * DR(38, T) + JT(352) * DR(38, D) + JT(354) - JT(83);
@@ -171,14 +171,14 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
   E(28, 29) = JT(401) - JT(402) - JT(398) * JT(303) - JT(304) * JT(397) * JT(235) -
               0.5 * JT(399) * JT(377) - 0.5 * JT(378) * JT(397) * JT(235);
   E(28, 95) = -JT(397) * JT(308);
-  E(28, 96) = -0.5 * JT(397) * JT(382) - CellViscosityByDensity(D1f3, W);
+  E(28, 96) = -0.5 * JT(397) * JT(382) - ViscosityByDensity(kCellSides[D1f3], W);
   E(28, 98) = -JT(397) * JT(237);
 
   // Row 29: the c-side pressure of cell 4 of EchangeurAPlaques1D1.
   E(29, 18) = -(JT(410) * DR(36, T) + JT(412) * DR(36, D));
   E(29, 65) = -1.0 - JT(413);
   E(29, 66) = 1.0 - JT(413);
-  E(29, 76) = -(CellLossByVelocity(D1c4, cells) * JT(179) * JT(189) + JT(408) * JT(414));
+  E(29, 76) = -(LossByVelocity(kCellSides[D1c4], cells) * JT(179) * JT(189) + JT(408) * JT(414));
 
   // Row 30: the c-side energy of cell 4 of EchangeurAPlaques1D1.
   E(30, 18) = JT(427) * DR(36, T) + JT(430) * DR(36, D) + JT(432) - JT(83);
@@ -226,14 +226,14 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
               0.5 * JT(480) * JT(456) - 0.5 * JT(457) * JT(477) * JT(235);
   E(32, 95) = -JT(477) * JT(308);
   E(32, 96) = -JT(477) * JT(382);
-  E(32, 97) = -0.5 * JT(477) * JT(461) - CellViscosityByDensity(D1f4, W);
+  E(32, 97) = -0.5 * JT(477) * JT(461) - ViscosityByDensity(kCellSides[D1f4], W);
   E(32, 98) = -JT(477) * JT(237);
 
   // Row 33: the c-side pressure of cell 5 of EchangeurAPlaques1D1.
   E(33, 30) = -(JT(491) * DR(34, T) + JT(493) * DR(34, D));
   E(33, 66) = -1.0 - JT(494);
   E(33, 67) = 1.0 - JT(494);
-  E(33, 76) = -(CellLossByVelocity(D1c5, cells) * JT(179) * JT(189) + JT(489) * JT(495));
+  E(33, 76) = -(LossByVelocity(kCellSides[D1c5], cells) * JT(179) * JT(189) + JT(489) * JT(495));
 
   // Row 34: the f-side inlet pressure of EchangeurAPlaques1D1.
   E(34, 20) = JT(508) * JT(300);
@@ -242,7 +242,7 @@ int dsmodelInitialJacobianPart7(CHAIN_LINK_PARAMS) {
   E(34, 25) = -(JT(503) * DR(46, T) + JT(505) * DR(46, D));
   E(34, 26) = JT(511) * JT(228);
   E(34, 29) = JT(512) + JT(513) + JT(510) * JT(456) + JT(457) * JT(507) * JT(235) -
-              CellLossByVelocity(D1f5, cells) * JT(214) * JT(235) - JT(501) * JT(514);
+              LossByVelocity(kCellSides[D1f5], cells) * JT(214) * JT(235) - JT(501) * JT(514);
   E(34, 95) = JT(507) * JT(308);
   E(34, 96) = JT(507) * JT(382);
   E(34, 97) = JT(507) * JT(461);

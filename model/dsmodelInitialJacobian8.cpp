@@ -59,7 +59,7 @@ int dsmodelInitialJacobianPart8(CHAIN_LINK_PARAMS) {
   E(42, 90) = 1.0 - 0.5 * JT(683) * JT(653);
   E(42, 91) = -0.5 * (JT(683) * JT(656) + JT(657) * JT(682) * JT(658));
   E(42, 92) = -JT(680) * DR(4, T);
-  E(42, 100) = -0.5 * JT(682) * JT(661) - CellViscosityByDensity(D2f1, W);
+  E(42, 100) = -0.5 * JT(682) * JT(661) - ViscosityByDensity(kCellSides[D2f1], W);
 
   // Row 43: the c-side pressure of cell 2 of EchangeurAPlaques1D2.
   E(43, 6) = -(JT(691) * DR(24, T) + JT(693) * DR(24, D));
@@ -141,7 +141,7 @@ int dsmodelInitialJacobianPart8(CHAIN_LINK_PARAMS) {
   E(46, 90) = -JT(774) * JT(653);
   E(46, 91) = -JT(774) * JT(656) - JT(657) * JT(772) * JT(658) - 0.5 * JT(773) * JT(750) -
               0.5 * JT(751) * JT(772) * JT(658);
-  E(46, 99) = -0.5 * JT(772) * JT(752) - CellViscosityByDensity(D2f2, W);
+  E(46, 99) = -0.5 * JT(772) * JT(752) - ViscosityByDensity(kCellSides[D2f2], W);
   E(46, 100) = -JT(772) * JT(661);
 
   // Row 47: the c-side pressure of cell 3 of EchangeurAPlaques1D2.
@@ -227,7 +227,7 @@ int dsmodelInitialJacobianPart8(CHAIN_LINK_PARAMS) {
   E(50, 90) = -JT(871) * JT(653);
   E(50, 91) = JT(872) - JT(873) - JT(870) * JT(750) - JT(751) * JT(868) * JT(658) -
               0.5 * JT(869) * JT(844) - 0.5 * JT(845) * JT(868) * JT(658);
-  E(50, 94) = -0.5 * JT(868) * JT(846) - CellViscosityByDensity(D2f3, W);
+  E(50, 94) = -0.5 * JT(868) * JT(846) - ViscosityByDensity(kCellSides[D2f3], W);
   E(50, 99) = -JT(868) * JT(752);
   E(50, 100) = -JT(868) * JT(661);
 

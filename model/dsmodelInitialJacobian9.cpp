@@ -35,7 +35,7 @@ int dsmodelInitialJacobianPart9(CHAIN_LINK_PARAMS) {
   E(54, 90) = -JT(973) * JT(653);
   E(54, 91) = JT(974) - JT(975) - JT(971) * JT(844) - JT(845) * JT(969) * JT(658) -
               0.5 * JT(970) * JT(944) - 0.5 * JT(945) * JT(969) * JT(658);
-  E(54, 93) = -0.5 * JT(969) * JT(946) - CellViscosityByDensity(D2f4, W);
+  E(54, 93) = -0.5 * JT(969) * JT(946) - ViscosityByDensity(kCellSides[D2f4], W);
   E(54, 94) = -JT(969) * JT(846);
   E(54, 99) = -JT(969) * JT(752);
   E(54, 100) = -JT(969) * JT(661);

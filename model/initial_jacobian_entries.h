@@ -1,9 +1,10 @@
 // What links 7 to 10 of the Jacobian chain of initialization.nonlinear[2] are written with:
-// the readers of the chain's storage by number, the entry writer that checks each entry's
-// place against the system's structure table at compile time, and the few cell partials that
-// the entries evaluate themselves.
+// the readers of the chain's storage by number and the entry writer that checks each entry's
+// place against the system's structure table at compile time. The cell partials that a few
+// entries evaluate are the exchanger cell family's.
 #pragma once
 
+#include "model/exchanger_cell_family.h"
 #include "model/init2_structure.h"
 #include "model/jacobian_chain.h"
 #include "model/property_record.h"
@@ -40,27 +41,3 @@ double& LinkEntry(double* jacobian) {
                 "entry out of the structure table's order");
   return InitialJacobianEntry<row, column>(jacobian);
 }
-
-// ---- Cell partials evaluated in the entries -----------------------------------------------
-
-// The cell sides whose partials the entries evaluate: the c sides of cells 1 to 5 and the f
-// side of cell 5 of EchangeurAPlaques1D1 (d dp / d qu), the f sides of cells 1 to 4 of both
-// exchangers (d mu / d d).
-enum LinkCell : int {
-  D1c1, D1c2, D1c3, D1c4, D1c5, D1f5,
-  D1f1, D1f2, D1f3, D1f4,
-  D2f1, D2f2, D2f3, D2f4,
-  LinkCellCount
-};
-
-struct LinkCellInputs {
-  const double* W;
-  const double* DP;
-  ModelInstanceData* data;
-};
-
-// d dp / d qu of the cell side's pressure loss: 0.0, with nothing evaluated, while its
-// low-flow flag is set (not 0.0; a NaN counts as set).
-double CellLossByVelocity(LinkCell cell, const LinkCellInputs& in);
-// d mu / d d at the cell side's (d, T), under its call text.
-double CellViscosityByDensity(LinkCell cell, const double* W);

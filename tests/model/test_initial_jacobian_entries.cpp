@@ -119,13 +119,13 @@ TEST(InitialJacobianEntries, ViscosityPartialAtTheCellState) {
   r.W(560) = 985.0, r.W(559) = 330.0;
   ASSERT_TRUE(r.Run(dsmodelInitialJacobianPart7));
   EXPECT_EQ(r.At(20, 98), -0.5 * 2.0 * 3.0 - Transport::visc_dT_derf(985.0, 330.0, 1.0, 0.0));
-  EXPECT_EQ(CellViscosityByDensity(D2f4, r.call.W.data()),
+  EXPECT_EQ(ViscosityByDensity(kCellSides[D2f4], r.call.W.data()),
             Transport::visc_dT_derf(990.0, 320.0, 1.0, 0.0));
 }
 
 // The loss partials d dp / d qu of EchangeurAPlaques1D1's c-side cells and f-side cell 5.
 struct CellCase {
-  LinkCell cell;
+  CellSideId cell;
   int flag, qm, qu, d;  // HelperVar, then W
   int row, column;      // the entry that evaluates the partial
   int index;            // the cell's index in the texts
@@ -163,11 +163,11 @@ std::string PowerText(const CellCase& c) {
 TEST(InitialJacobianEntries, CellLossPartials) {
   for (const CellCase& c : kCellCases) {
     LinkRecord r;
-    const LinkCellInputs in{r.call.W.data(), r.call.DP.data(), r.call.data.get()};
+    const CellInputs in{r.call.W.data(), r.call.DP.data(), r.call.data.get()};
     modeltest::MessageCapture messages;
     for (double flag : {1.0, std::nan("")}) {
       r.H(c.flag) = flag, r.W(c.qm) = 0.0, r.W(c.d) = 0.0;
-      EXPECT_EQ(CellLossByVelocity(c.cell, in), 0.0) << c.index;
+      EXPECT_EQ(LossByVelocity(kCellSides[c.cell], in), 0.0) << c.index;
     }
     EXPECT_TRUE(messages.Messages().empty());
 
@@ -177,13 +177,13 @@ TEST(InitialJacobianEntries, CellLossPartials) {
     const double p = std::pow(0.5, -0.097);
     const double expected = c.cell == D1f5 ? 28846.4 * (k * (p * 0.3)) / 990.0
                                            : 2.0 * (k * (1.5 * 14423.2 * p * 0.3)) / 990.0;
-    EXPECT_EQ(CellLossByVelocity(c.cell, in), expected) << c.index;
+    EXPECT_DOUBLE_EQ(LossByVelocity(kCellSides[c.cell], in), expected) << c.index;
 
     r.W(c.d) = 0.0;
-    EXPECT_THROW(CellLossByVelocity(c.cell, in), ModelError) << c.index;
+    EXPECT_THROW(LossByVelocity(kCellSides[c.cell], in), ModelError) << c.index;
     EXPECT_TRUE(messages.Contains(DivisionText(c))) << c.index;
     r.W(c.qm) = 0.0;
-    EXPECT_THROW(CellLossByVelocity(c.cell, in), ModelError) << c.index;
+    EXPECT_THROW(LossByVelocity(kCellSides[c.cell], in), ModelError) << c.index;
     EXPECT_TRUE(messages.Contains(PowerText(c))) << c.index;
   }
 }
