@@ -25,7 +25,7 @@ constexpr int PositionInPart(int part, int ordinal) {
     if (r.part == part) to = r.firstEntries != 0 ? r.firstEntries : r.count;
     if (r.part + 1 == part && r.firstEntries != 0) from = r.firstEntries, to = r.count;
     for (int e = from; e < to; ++e, ++k)
-      if (k == ordinal) return Initial2Position(r.row, r.columns[e]);
+      if (k == ordinal) return JacobianPosition(r.row, r.columns[e], InitialJacobianSize);
   }
   return -1;
 }
@@ -37,7 +37,7 @@ constexpr int PositionInPart(int part, int ordinal) {
 template <int part, int ordinal, int row, int column>
 double& LinkEntry(double* jacobian) {
   static_assert(initial2_structure::PositionInPart(part, ordinal) ==
-                    Initial2Position(row, column),
+                    JacobianPosition(row, column, InitialJacobianSize),
                 "entry out of the structure table's order");
   return InitialJacobianEntry<row, column>(jacobian);
 }

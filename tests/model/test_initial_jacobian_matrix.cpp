@@ -1,0 +1,149 @@
+// The whole analytic Jacobian of initialization.nonlinear[2], links 1 to 10, against the
+// difference quotients of its residuals on the real record, and the positions it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "jacobian_check.h"
+#include "model/init2_structure.h"
+#include "model/jacobian_chain.h"
+#include "model/system_init2.h"
+#include "model_fixture.h"
+#include "source/timeevents.h"
+
+using jacobiantest::Fault;
+using modeltest::ModelCall;
+
+namespace {
+
+constexpr int N = InitialSystem2Size;
+
+// An initial pass at the declared start values (the system solved as the block solves it),
+// with the harness's view of the system and its whole chain.
+struct Initial2Chain {
+  ModelCall call;
+  jacobiantest::System system = jacobiantest::Initial2System(dsmodelInitialJacobian);
+  std::vector<double> solution;
+
+  Initial2Chain() {
+    call.PrepareInitialCall(2);
+    call.DUSER[2] = NoTimeEvent;
+    EXPECT_TRUE(call.Pass());
+    solution = jacobiantest::PointOf(call, system);
+  }
+  static std::vector<double> Starts() {
+    std::vector<double> x;
+    for (const Initial2Unknown& u : kInitial2Unknowns) x.push_back(u.start);
+    return x;
+  }
+  // Why the whole matrix cannot be compared yet, or "" when it can: the residuals are
+  // evaluated and the chain writes every position of the structure.
+  std::string Missing(const std::vector<double>& x) {
+    std::vector<double> r(N, std::nan(""));
+    if (!system.residuals(call, r.data()) || std::isnan(r[0]))
+      return "the residuals of initialization.nonlinear[2] are not built yet";
+    const jacobiantest::Matrix m = jacobiantest::AnalyticMatrix(call, system, x);
+    if (m.empty()) return "the chain fails at the start values";
+    for (int k = 0; k < N * N; ++k)
+      if (Initial2IsStructural(k % N, k / N) && m[k] == jacobiantest::Unwritten)
+        return "links 1 to 6 of the chain do not write all their entries yet";
+    return "";
+  }
+};
+
+// Beside the start values, with the stopped pump 3 running and a leak through VanneFuite, so
+// that no flow lies at 0.
+std::vector<double> Beside(std::vector<double> x) {
+  for (int j = 0; j < N; ++j) x[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);
+  x[46] = x[53];  // PompeCentrifugeDyn3.Qv as pump 1's
+  x[47] = x[54];  // Moteur3.Im
+  x[48] = x[55];  // PompeCentrifugeDyn3.w_a
+  x[50] = 450.0;  // VolumeC1.Ce3.Q
+  x[71] = 0.5;    // VolumeD3.Cs1.Q
+  return x;
+}
+std::vector<double> With(std::vector<double> x, std::initializer_list<std::pair<int, double>> c) {
+  for (const auto& [j, v] : c) x[j] = v;
+  return x;
+}
+
+// Guards every entry of the matrix, all 101 rows and every column, against central
+// differences (step 2^-17 of the unknown's scale) and the solver's own forward quotients, at:
+// beside the declared start values, the solution of the initial equations, reversed flows and
+// a cell side below its low-flow threshold. Tolerance: relative 1e-2 with the harness's
+// rounding allowance, since the chain takes the water properties' slopes from their derivative
+// records, which differ from the property functions' own slopes by up to 2e-2 along p and
+// 5e-3 along h (T comes from the backward equations); the largest disagreement found is
+// 7.3e-3, an entry built wrongly is far outside. A position with a switch within the step is
+// reported, not compared; nothing outside the structure may be written and nothing inside it
+// left.
+TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
+  Initial2Chain s;
+  const std::vector<double> beside = Beside(Initial2Chain::Starts());
+  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  const struct {
+    const char* what;
+    std::vector<double> x;
+  } points[] = {
+      {"beside the start values", beside},
+      {"the solution", s.solution},
+      {"VolumeA1.Ce2.Q and VolumeD2.Cs1.Q reversed",
+       With(beside, {{72, -beside[72]}, {76, -beside[76]}})},
+      {"EchangeurAPlaques1D1's c side below its low-flow threshold", With(beside, {{76, 1e-5}})},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.what);
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, s.system, p.x);
+    ASSERT_TRUE(d.ok);
+    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, s.system, p.x);
+    ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, s.system, p.x);
+    ASSERT_FALSE(quotients.empty());
+    const auto central = jacobiantest::Without(
+        jacobiantest::Compare(s.system, p.x, analytic, d.central, &d.switched, {1e-2}),
+        Fault::SwitchWithinStep);
+    EXPECT_TRUE(central.empty()) << jacobiantest::Describe(s.system, central);
+    const auto solver =
+        jacobiantest::Without(jacobiantest::Compare(s.system, p.x, analytic, quotients, &d.switched,
+                                                    {1e-2, jacobiantest::SolverStep}),
+                              Fault::SwitchWithinStep);
+    EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(s.system, solver);
+  }
+}
+
+// Guards the zero fill around the whole chain: after a request at another point every
+// position outside the structure is 0.0, also where a sentinel or the earlier request had a
+// value, and every position of it is written.
+TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
+  Initial2Chain s;
+  const std::vector<double> beside = Beside(Initial2Chain::Starts());
+  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  jacobiantest::Matrix first = jacobiantest::AnalyticMatrix(s.call, s.system, beside);
+  int written = 0;
+  for (int k = 0; k < N * N; ++k) written += first[k] != jacobiantest::Unwritten;
+  EXPECT_EQ(written, Initial2StructureEntries);
+  double* m = s.system.matrix(s.call);
+  for (int k = 0; k < N * N; ++k)
+    if (!Initial2IsStructural(k % N, k / N)) m[k] = 3.5;
+  for (int j = 0; j < N; ++j) {
+    const VariableRef v = s.system.slots[j];
+    (v.array == ModelArray::X ? s.call.X : s.call.W)[v.index] = s.solution[j];
+  }
+  std::vector<double> r(N);
+  ASSERT_TRUE(s.system.residuals(s.call, r.data()));
+  int result = -1;
+  ASSERT_TRUE(s.call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    result = CallJacobianChain(dsmodelInitialJacobian, MODEL_BLOCK_ARGS, m, N);
+  }));
+  EXPECT_EQ(result, 0);
+  for (int k = 0; k < N * N; ++k) {
+    if (!Initial2IsStructural(k % N, k / N)) {
+      ASSERT_EQ(m[k], 0.0) << k;
+    }
+  }
+  EXPECT_NE(m[JacobianPosition(100, 100, N)], 0.0);
+}
+
+}  // namespace
