@@ -3,6 +3,7 @@
 // and the positions the links write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "media/water_if97.h"
 #include "model/initial_jacobian_entries.h"
+#include "model/nonlinear_system.h"
+#include "model/system_init2.h"
 #include "model_fixture.h"
 #include "source/messages.h"
 
@@ -223,6 +226,40 @@ TEST(InitialJacobianEntries, PositionsOfLinksSevenToTen) {
   EXPECT_EQ(written, expected);
   EXPECT_EQ(initial2_structure::PositionInPart(10, 126), 10200);
   EXPECT_EQ(initial2_structure::PositionInPart(7, 0), JacobianPosition(14, 74, N));
+}
+
+// Guards the call site in the solve frame of initialization.nonlinear[2] in mode 1: the
+// statuses 1, -10 and -20 evaluate the residuals without the chain; 2, -11 and -19 evaluate
+// them and call the chain once, on the zero-filled matrix, and its 0 lets the loop go on.
+TEST(InitialJacobianEntries, StatusesThatCallTheChain) {
+  const struct {
+    int status;
+    int chainCalls;
+  } cases[] = {{1, 0}, {-10, 0}, {-20, 0}, {2, 1}, {-11, 1}, {-19, 1}};
+  for (const auto& c : cases) {
+    LinkRecord r;
+    SystemTable table = TableOf(InitialSystem2Table);
+    table.mode = JacobianAnalytic;
+    int residuals = 0, chainCalls = 0, result = -1;
+    bool zeroFilled = false;
+    ASSERT_TRUE(r.call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      NonlinearSolve s = NonlinearSolveOf(table, modelData, X, W, IUSER, QiErr);
+      std::fill(s.store.jacobian, s.store.jacobian + N * N, Unwritten);
+      s.status = c.status;
+      result = SolveEvaluate(
+          s, [&](NonlinearSolve&) { ++residuals; },
+          [&](NonlinearSolve& solve) {
+            ++chainCalls;
+            zeroFilled = solve.store.jacobian[JacobianPosition(100, 100, N)] == 0.0;
+            return ChainResult(
+                dsmodelInitialJacobianPart7(MODEL_BLOCK_ARGS, solve.store.jacobian, solve.store.n));
+          });
+    })) << c.status;
+    EXPECT_EQ(result, 0) << c.status;
+    EXPECT_EQ(residuals, 1) << c.status;
+    EXPECT_EQ(chainCalls, c.chainCalls) << c.status;
+    EXPECT_EQ(zeroFilled, c.chainCalls == 1) << c.status;
+  }
 }
 
 }  // namespace
