@@ -1,8 +1,9 @@
 // The structure of the Jacobian of initialization.nonlinear[2]: for each residual row the
 // unknowns (columns) whose derivative the analytic chain writes, in the order it writes them,
 // and the chain part that writes the row. Every other position of the 101 x 101 matrix keeps
-// the 0.0 of the fill before the chain. The chain writes row by row, and a row whose entries
-// do not all fit into one part is begun by one part and ended by the next.
+// the 0.0 of the fill before the chain (positions as JacobianPosition gives them, column-major).
+// The chain writes row by row, and a row whose entries do not all fit into one part is begun
+// by one part and ended by the next.
 #pragma once
 
 #include <initializer_list>
@@ -14,12 +15,6 @@ constexpr int Initial2StructureEntries = 1040;
 constexpr int Initial2RowMaxEntries = 27;
 constexpr int Initial2FirstEntryPart = 6;  // parts 1 to 5 write temporaries only
 constexpr int Initial2LastPart = 10;
-
-// The double of the matrix that holds d r[row] / d x[column] (column-major, leading
-// dimension 101).
-constexpr int Initial2Position(int row, int column) {
-  return column * InitialSystem2Size + row;
-}
 
 struct Initial2StructureRow {
   int row;

@@ -45,9 +45,6 @@ constexpr double StateHomotopyGrowAfter = 4.0;
 
 bool Quiet(const NonlinearSolve& s) { return (s.IUSER[1] & KavNLQuietFlag) != 0; }
 
-// QiErr of a solver that gave up.
-bool SolverGaveUp(int qiErr) { return qiErr >= 1 && qiErr <= 4; }
-
 void Copy(const double* from, double* to, int n) { std::copy(from, from + n, to); }
 
 // Before each solve attempt: at -1 the states are recorded (as the event's values during an

@@ -182,6 +182,9 @@ constexpr const char* CapacityText =
 constexpr const char* TryingHomotopyText = "Trying homotopy";
 constexpr const char* HomotopyReducingText = "Homotopy reducing";
 
+// The solver's QiErr when it gave up on a system (1 to 4).
+inline bool SolverGaveUp(int qiErr) { return qiErr >= 1 && qiErr <= 4; }
+
 // A system number the counter tables cannot take: the capacity text and a failed model
 // status, so that the block's exit reports the failure. False when refused.
 bool SystemWithinCapacity(int number, ModelInstanceData* data);

@@ -31,9 +31,6 @@ static_assert(AllOf(kControlValves,
                     }),
               "valve out of range");
 
-// The flow law's constant.
-constexpr double FlowLawFactor = 1733000000000.0;
-
 constexpr bool IsValidNetworkValve(const NetworkValve& v) {
   return IsAuxiliary(v.inlet) && (v.outletIsParameter ? IsParameter(v.outlet) : IsAuxiliary(v.outlet)) &&
          IsAuxiliary(v.difference) && IsAuxiliary(v.coefficient) && IsAuxiliary(v.flow) &&

@@ -23,6 +23,9 @@ void ValveCoefficient(ControlValve valve, double* W, const double* DP);
 //   residual:     (dP Cv) c - (r 1733000000000.0) q
 // c, a, f, q, s2 and r lie at fixed places of the record for the network's Jacobian.
 
+// The flow law's constant.
+constexpr double FlowLawFactor = 1733000000000.0;
+
 struct NetworkValve {
   int inlet;             // W: P1
   int outlet;            // W, or DP when outletIsParameter: P2

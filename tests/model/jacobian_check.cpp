@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
@@ -94,9 +95,13 @@ std::vector<double> RowScales(const System& system, const std::vector<double>& x
   return scales;
 }
 
+double Floor(const Tolerance& t, double scale, double rowScale) {
+  return t.noise * rowScale / (t.step * scale);
+}
+
 bool Agree(double a, double q, const Tolerance& t, double scale, double rowScale) {
   return std::fabs(a - q) <=
-         t.relative * std::max(std::fabs(a), std::fabs(q)) + t.noise * rowScale / (t.step * scale);
+         t.relative * std::max(std::fabs(a), std::fabs(q)) + Floor(t, scale, rowScale);
 }
 
 const char* FaultText(Fault f) {
@@ -106,6 +111,7 @@ const char* FaultText(Fault f) {
     case Fault::Differs: return "differs";
     case Fault::SwitchWithinStep: return "switch within the step";
     case Fault::ResidualOutsideStructure: return "residual depends on it outside the structure";
+    case Fault::EvaluationFailed: return "an evaluation within the step failed";
   }
   return "?";
 }
@@ -155,6 +161,7 @@ Differences CentralDifferences(ModelCall& call, const System& system,
   d.forward.assign(n * n, 0.0);
   d.backward.assign(n * n, 0.0);
   d.switched.assign(n * n, false);
+  d.failedColumns.assign(n, false);
   Snapshot snapshot(call);
   std::vector<double> point = x, r0(n), up(n), down(n);
   if (!Evaluate(snapshot, call, system, point.data(), r0.data())) return d;
@@ -165,7 +172,11 @@ Differences CentralDifferences(ModelCall& call, const System& system,
     point[j] = x[j] - h;
     const bool downOk = Evaluate(snapshot, call, system, point.data(), down.data());
     point[j] = x[j];
-    if (!upOk || !downOk) return d;
+    if (!upOk || !downOk) {  // not compared: as a switch within the step
+      d.failedColumns[j] = true;
+      std::fill(d.switched.begin() + j * n, d.switched.begin() + (j + 1) * n, true);
+      continue;
+    }
     for (int i = 0; i < n; ++i) {
       const int k = j * n + i;
       d.central[k] = (up[i] - down[i]) / (2.0 * h);
@@ -177,6 +188,7 @@ Differences CentralDifferences(ModelCall& call, const System& system,
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = j * n + i;
+      if (d.failedColumns[j]) continue;
       d.switched[k] = !Agree(d.forward[k], d.backward[k], {SwitchShare, CentralStep, noise},
                              Scale(system, x, j), rows[i]);
     }
@@ -241,13 +253,25 @@ std::vector<Finding> Compare(const System& system, const std::vector<double>& x,
   return findings;
 }
 
+std::vector<double> Resolution(const System& system, const std::vector<double>& x,
+                               const Matrix& reference, Tolerance tolerance) {
+  const int n = system.n;
+  const std::vector<double> rows = RowScales(system, x, reference, nullptr);
+  std::vector<double> floors(n * n);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) floors[j * n + i] = Floor(tolerance, Scale(system, x, j), rows[i]);
+  return floors;
+}
+
 std::vector<Finding> StructureFindings(const System& system, const Differences& d) {
   const int n = system.n;
   std::vector<Finding> findings;
   for (int j = 0; j < n; ++j)
+    if (d.failedColumns[j]) findings.push_back({-1, j, Fault::EvaluationFailed, 0.0, 0.0});
+  for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       const int k = j * n + i;
-      if (system.structural(i, j)) continue;
+      if (system.structural(i, j) || d.failedColumns[j]) continue;
       if (d.switched[k])
         findings.push_back({i, j, Fault::SwitchWithinStep, 0.0, d.central[k]});
       else if (d.central[k] != 0.0)

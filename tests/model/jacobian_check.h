@@ -57,9 +57,10 @@ struct System {
 // made of, and whether a switch lies within the step: the one-sided quotients disagree beyond
 // the evaluation's rounding (noise, as ResidualNoise).
 struct Differences {
-  bool ok = false;  // every evaluation succeeded
+  bool ok = false;  // the evaluation at the point succeeded
   Matrix central, forward, backward;
   std::vector<bool> switched;
+  std::vector<bool> failedColumns;  // an evaluation within the step failed (a model error)
 };
 Differences CentralDifferences(modeltest::ModelCall& call, const System& system,
                                const std::vector<double>& x, double noise = ResidualNoise);
@@ -87,6 +88,7 @@ enum class Fault {
   Differs,           // the analytic value and the reference disagree
   SwitchWithinStep,  // reported, not compared
   ResidualOutsideStructure,  // a nonzero central difference outside the structure
+  EvaluationFailed,  // within the step of this column (row -1); reported, not compared
 };
 
 struct Finding {
@@ -113,13 +115,20 @@ struct Tolerance {
 };
 
 // The analytic matrix against a reference at x, position by position. switched (may be null)
-// marks the positions where a switch lies within the step; they are reported, not compared.
+// marks the positions where a switch, or a failed evaluation, lies within the step; they are
+// reported, not compared.
 std::vector<Finding> Compare(const System& system, const std::vector<double>& x,
                              const Matrix& analytic, const Matrix& reference,
                              const std::vector<bool>* switched, Tolerance tolerance);
 
+// The absolute part of the bound at each position, noise R_i / (step s_j): an entry no larger
+// cannot be told from 0 by the reference.
+std::vector<double> Resolution(const System& system, const std::vector<double>& x,
+                               const Matrix& reference, Tolerance tolerance);
+
 // The structure from the residuals alone: every position outside the structure with a
-// nonzero central difference, and every switch within the step outside it.
+// nonzero central difference, every switch within the step outside it, and every column
+// whose step met a failed evaluation.
 std::vector<Finding> StructureFindings(const System& system, const Differences& d);
 
 // All findings but the given kind.

@@ -3,8 +3,9 @@
 // checking harness of the analytic Jacobians, proven on a system whose Jacobian is complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -12,9 +13,10 @@
 
 #include "jacobian_check.h"
 #include "model/init2_structure.h"
+#include "model/jacobian_chain.h"
 #include "model/model_blocks.h"
 #include "model/system_init2.h"
-#include "model/system_sim4.h"
+#include "model/system_init3.h"
 #include "media/water_if97.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
@@ -49,7 +51,7 @@ TEST(Initial2Structure, TableOfChecks) {
     int row, column, position;
   } positions[] = {{85, 77, 7862}, {85, 78, 7963}, {1, 78, 7879}, {100, 100, 10200}, {0, 35, 3535}};
   for (const auto& p : positions) {
-    EXPECT_EQ(Initial2Position(p.row, p.column), p.position) << p.row << ", " << p.column;
+    EXPECT_EQ(JacobianPosition(p.row, p.column, InitialJacobianSize), p.position) << p.row << ", " << p.column;
     EXPECT_TRUE(Initial2IsStructural(p.row, p.column)) << p.row << ", " << p.column;
   }
   EXPECT_FALSE(Initial2IsStructural(85, 76));
@@ -189,14 +191,20 @@ struct Initial2 {
     EXPECT_TRUE(system.residuals(call, r.data()));
     return r;
   }
-  static bool Written(const std::vector<double>& r) {
-    for (double v : r)
-      if (!std::isnan(v)) return true;
-    return false;
+  // Beside the start values, with the stopped pump 3 running and a leak through VanneFuite,
+  // so that no flow lies at 0 and nothing switches within a step.
+  std::vector<double> Beside() const {
+    std::vector<double> x = Starts();
+    for (int j = 0; j < InitialSystem2Size; ++j)
+      x[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
+    x[46] = x[53];  // PompeCentrifugeDyn3.Qv as pump 1's
+    x[47] = x[54];  // Moteur3.Im
+    x[48] = x[55];  // PompeCentrifugeDyn3.w_a
+    x[50] = 450.0;  // VolumeC1.Ce3.Q
+    x[71] = 0.5;    // VolumeD3.Cs1.Q
+    return x;
   }
 };
-
-constexpr const char* kNoResiduals = "the residuals of initialization.nonlinear[2] are not built yet";
 
 // Guards the transcribed structure against the residual evaluation itself: at the declared
 // start values and at a point beside them, every position outside the table has a central
@@ -204,26 +212,38 @@ constexpr const char* kNoResiduals = "the residuals of initialization.nonlinear[
 TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
   Initial2 s;
   const std::vector<double> starts = s.Starts();
-  if (!Initial2::Written(s.Residuals(starts))) GTEST_SKIP() << kNoResiduals;
-  std::vector<double> beside = starts;
-  for (int j = 0; j < InitialSystem2Size; ++j)
-    beside[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
+  const std::vector<double> beside = s.Beside();
+  // What lies within the step at the start values: pump 3 stands still, so that any change of
+  // its flow makes its head negative (a failed check), and relation 31 "VolumeC1.Ce3.Q > 0"
+  // switches the enthalpy of row 78.
+  const std::vector<Finding> atStart = {{-1, 46, Fault::EvaluationFailed, 0, 0},
+                                        {78, 50, Fault::SwitchWithinStep, 0, 0}};
   const struct {
     const char* what;
     const std::vector<double>& x;
-  } points[] = {{"start values", starts}, {"beside the start values", beside}};
+    const std::vector<Finding> reported;  // reported, not compared
+  } points[] = {{"start values", starts, atStart}, {"beside the start values", beside, {}}};
   for (const auto& p : points) {
     SCOPED_TRACE(p.what);
     const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, s.system, p.x);
     ASSERT_TRUE(d.ok);
     const auto findings = jacobiantest::StructureFindings(s.system, d);
-    const auto faults = jacobiantest::Without(findings, Fault::SwitchWithinStep);
-    EXPECT_TRUE(faults.empty()) << jacobiantest::Describe(s.system, faults);
-    // A switch within the step outside the table is reported; it says nothing of the table.
-    if (faults.size() != findings.size())
-      std::cout << p.what << ":\n"
-                << jacobiantest::Describe(
-                       s.system, jacobiantest::Without(findings, Fault::ResidualOutsideStructure));
+    EXPECT_EQ(findings, p.reported) << jacobiantest::Describe(s.system, findings);
+    // Not vacuous: the residuals move most positions of the table (the others belong to
+    // the branches of if-expressions not taken at the point).
+    int moved = 0;
+    for (int k = 0; k < InitialSystem2Size * InitialSystem2Size; ++k)
+      moved += d.central[k] != 0.0 && Initial2IsStructural(k % InitialSystem2Size,
+                                                           k / InitialSystem2Size);
+    EXPECT_GT(moved, 900);
+    // A column the table omitted is named with its row.
+    jacobiantest::System omitting = s.system;
+    omitting.structural = [](int row, int column) {
+      return !(row == 85 && column == 77) && Initial2IsStructural(row, column);
+    };
+    std::vector<Finding> expected = p.reported;
+    expected.push_back({85, 77, Fault::ResidualOutsideStructure, 0, 0});
+    EXPECT_EQ(jacobiantest::StructureFindings(omitting, d), expected);
   }
 }
 
@@ -234,7 +254,6 @@ TEST(Initial2Structure, ResidualsDependOnlyOnTheTable) {
 TEST(Initial2Residuals, SampleRowsFromTheVariables) {
   Initial2 s;
   const std::vector<double> r = s.Residuals(s.Starts());
-  if (!Initial2::Written(r)) GTEST_SKIP() << kNoResiduals;
   const std::vector<double>& W = s.call.W;
   const std::vector<double>& X = s.call.X;
   const std::vector<double>& DP = s.call.DP;
@@ -245,77 +264,126 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
   EXPECT_EQ(r[76], W[1079] - (W[1219] + W[60]));
 }
 
+// ---- The chain against the references -----------------------------------------------------
+
+// Guards every entry the Jacobian chain writes, beside the start values, against both
+// references: nothing outside the table, every written entry within 1e-6 of the central
+// differences and 1e-4 of the solver's quotients. Positions the chain does not write yet are
+// not compared here.
+TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
+  Initial2 s;
+  const jacobiantest::System chain = jacobiantest::Initial2System(dsmodelInitialJacobian);
+  const std::vector<double> x = s.Beside();
+  const jacobiantest::Differences d = jacobiantest::CentralDifferences(s.call, chain, x);
+  ASSERT_TRUE(d.ok);
+  const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, chain, x);
+  ASSERT_FALSE(quotients.empty());
+  const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, chain, x);
+  ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
+  const auto central = jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-6}),
+      Fault::NotWritten);
+  EXPECT_TRUE(central.empty()) << jacobiantest::Describe(chain, central);
+  const auto solver = jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, quotients, &d.switched,
+                            {1e-4, jacobiantest::SolverStep}),
+      Fault::NotWritten);
+  EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(chain, solver);
+}
+
 // ---- The harness on a system whose Jacobian is complete ---------------------------------
 
-// simulation.nonlinear[4]: VanneTOR1 and VanneTOR2 into VolumeC3 and PerteDP7, with its
-// complete analytic Jacobian (13 of 16 positions), after one initial pass.
-struct TankInlet {
+// initialization.nonlinear[3], the on/off valve branch, with its complete inline Jacobian,
+// after one run of the initial-equation block with both valves opened afterwards.
+constexpr bool kBranchStructure[5][5] = {
+    {1, 0, 1, 1, 1}, {1, 0, 0, 1, 1}, {0, 0, 1, 1, 1}, {1, 1, 1, 0, 1}, {0, 1, 1, 0, 0}};
+
+struct Branch {
   ModelCall call;
   jacobiantest::System system;
 
-  TankInlet() {
+  Branch() {
     call.PrepareInitialCall(2);
     call.DUSER[2] = NoTimeEvent;
-    EXPECT_TRUE(call.Pass());
-    for (int i = 0; i < 4; ++i) *DiscreteExpression(call.data.get(), 74 + i) = 1.0;
-    call.W[1436] = call.W[1556] = 1.0;  // both valves open
-    call.W[2294] = 0.3;                 // the inlet angle
-    call.DP[808] = 2.0;                 // PerteDP7 rises 2 m
-    TankInletPassHead(call.data.get(), call.X.data(), call.DP.data(), call.W.data());
-    system.n = 4;
-    for (const SystemUnknown& u : kTankInletSolve.unknowns) system.slots.push_back(u.slot);
-    system.nominals.assign(kTankInletSolve.nominals, kTankInletSolve.nominals + 4);
-    system.names.assign(kTankInletSolve.names, kTankInletSolve.names + 4);
+    call.X[45] = call.DP[1011];  // the tank's level below its inlet e1
+    EXPECT_TRUE(call.RunBlock(dsmodelInitialEquations));
+    call.W[1556] = call.W[1436] = 1.0;  // both valves open
+    system.n = InitialSystem3Size;
+    for (const SystemUnknown& u : InitialBranchSystem.unknowns) system.slots.push_back(u.slot);
+    system.nominals.assign(std::begin(InitialBranchSystem.nominals),
+                           std::end(InitialBranchSystem.nominals));
+    system.names.assign(std::begin(InitialBranchSystem.names),
+                        std::end(InitialBranchSystem.names));
     system.residuals = [](ModelCall& c, double* r) {
       NonlinearSolve s = Solve(c);
       const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
-        TankInletResiduals(s, DP);
+        InitialBranchResidual{DP, Z}(s);
       });
-      std::copy(s.store.residuals, s.store.residuals + 4, r);
+      std::copy(s.store.residuals, s.store.residuals + InitialSystem3Size, r);
       return ok;
     };
     system.jacobian = [](ModelCall& c) {
       NonlinearSolve s = Solve(c);
-      return c.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      int result = -1;
+      const bool ok = c.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
-        TankInletJacobian(s, DP);
+        result = InitialBranchJacobian{DP}(s);
       });
+      return ok && result == 0;
     };
     system.matrix = [](ModelCall& c) { return Solve(c).store.jacobian; };
-    system.structural = [](int row, int column) {
-      return !(row == 2 && column <= 1) && !(row == 3 && column == 1);
-    };
+    system.structural = [](int row, int column) { return kBranchStructure[row][column]; };
   }
   static NonlinearSolve Solve(ModelCall& c) {
-    return NonlinearSolveOf(TableOf(kTankInletSolve), c.data.get(), c.X.data(), c.W.data(),
+    return NonlinearSolveOf(TableOf(InitialBranchSystem), c.data.get(), c.X.data(), c.W.data(),
                             c.IUSER.data(), &c.QiErr);
   }
 };
 
 // Guards the harness itself: on a Jacobian known to be right it finds nothing against either
-// reference at three points; with one entry sign-flipped, one entry left unwritten, or a
-// column missing from the structure, it names exactly that position.
+// reference at three points with both valves open, where the written positions are nonzero
+// but for those the flow directions make 0; with one entry sign-flipped, one entry left
+// unwritten, or a column missing from the structure, it names exactly that position.
 TEST(JacobianHarness, ProvenOnACompleteJacobian) {
-  const std::vector<std::vector<double>> points = {
-      {990, 2.0, 3.0, 2e5}, {995, 1.5, 2.5, 1.2e5}, {999, 2.5, 4.0, 1.8e5}};
-  TankInlet inlet;
-  const jacobiantest::System& sys = inlet.system;
+  const struct {
+    std::vector<double> x;  // VanneTOR1.Pm, PerteDP7.C2.P, VolumeC3.Cs.Q, SourceP4.Q, VolumeC3.h
+    std::vector<int> zeros;  // written positions that are 0 at x
+  } points[] = {
+      // Both sources deliver: VolumeC3.h moves neither valve's density, and both sources'
+      // enthalpies are equal ((2, 3), (0, 4), (1, 4) at 5 j + i).
+      {{220000.0, 120000.0, 5.0, 2.0, 80000.0}, {17, 20, 21}},
+      // SourceP3.Q reversed: its connector takes VolumeC3.h, as does the outflow ((2, 2)).
+      {{230000.0, 125000.0, 1.0, 3.0, 85000.0}, {12, 21}},
+      // SourceP4.Q reversed: VanneTOR1's density does not follow VolumeC3.h ((0, 4)).
+      {{210000.0, 115000.0, 2.0, -1.0, 95000.0}, {20}},
+  };
+  Branch branch;
+  const jacobiantest::System& sys = branch.system;
+  const int n = sys.n;
   const jacobiantest::Tolerance tolerance{1e-6};
-  for (const std::vector<double>& x : points) {
-    SCOPED_TRACE(x[3]);
-    const jacobiantest::Differences d = jacobiantest::CentralDifferences(inlet.call, sys, x);
+  for (const auto& p : points) {
+    const std::vector<double>& x = p.x;
+    SCOPED_TRACE(x[2]);
+    const jacobiantest::Differences d = jacobiantest::CentralDifferences(branch.call, sys, x);
     ASSERT_TRUE(d.ok);
-    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(inlet.call, sys, x);
-    ASSERT_EQ(quotients.size(), 16u);
-    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(inlet.call, sys, x);
-    ASSERT_EQ(analytic.size(), 16u);
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(branch.call, sys, x);
+    ASSERT_EQ(quotients.size(), 25u);
+    const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(branch.call, sys, x);
+    ASSERT_EQ(analytic.size(), 25u);
     auto central = jacobiantest::Compare(sys, x, analytic, d.central, &d.switched, tolerance);
     EXPECT_TRUE(central.empty()) << jacobiantest::Describe(sys, central);
-    auto solver = jacobiantest::Compare(sys, x, analytic, quotients, &d.switched, {1e-4});
+    auto solver = jacobiantest::Compare(sys, x, analytic, quotients, &d.switched,
+                                        {1e-4, jacobiantest::SolverStep});
     EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(sys, solver);
     auto structure = jacobiantest::StructureFindings(sys, d);
     EXPECT_TRUE(structure.empty()) << jacobiantest::Describe(sys, structure);
+    for (int k = 0; k < n * n; ++k) {
+      if (sys.structural(k % n, k / n))
+        EXPECT_EQ(analytic[k] == 0.0, std::count(p.zeros.begin(), p.zeros.end(), k) == 1) << k;
+      else
+        EXPECT_EQ(analytic[k], jacobiantest::Unwritten) << k;
+    }
 
     // A table that omits a column of a row: the residuals depend on it, and the analytic
     // side writes it.
@@ -327,25 +395,27 @@ TEST(JacobianHarness, ProvenOnACompleteJacobian) {
               (std::vector<Finding>{{1, 3, Fault::ResidualOutsideStructure, 0, 0}}));
     EXPECT_EQ(jacobiantest::Compare(omitting, x, analytic, d.central, &d.switched, tolerance),
               (std::vector<Finding>{{1, 3, Fault::OutsideStructure, 0, 0}}));
-    // Every written position left alone is reported as not written.
-    for (int k = 0; k < 16; ++k) {
-      const int row = k % 4, column = k / 4;
+    // Every written position left alone is reported, and every one sign-flipped that the
+    // reference can tell from 0.
+    const std::vector<double> resolution = jacobiantest::Resolution(sys, x, d.central, tolerance);
+    int flips = 0;
+    for (int k = 0; k < n * n; ++k) {
+      const int row = k % n, column = k / n;
       if (!sys.structural(row, column)) continue;
       jacobiantest::Matrix cleared = analytic;
       cleared[k] = jacobiantest::Unwritten;
       EXPECT_EQ(jacobiantest::Compare(sys, x, cleared, d.central, &d.switched, tolerance),
                 (std::vector<Finding>{{row, column, Fault::NotWritten, 0, 0}}))
           << k;
-    }
-    // A sign flipped in one entry of each row is reported (the flow's entries of the loss
-    // and density rows are below the references' rounding).
-    for (const std::pair<int, int>& rc : {std::pair<int, int>{0, 0}, {1, 3}, {2, 3}, {3, 0}}) {
+      if (std::fabs(analytic[k]) <= resolution[k]) continue;
+      ++flips;
       jacobiantest::Matrix flipped = analytic;
-      flipped[rc.second * 4 + rc.first] *= -1.0;
+      flipped[k] = -flipped[k];
       EXPECT_EQ(jacobiantest::Compare(sys, x, flipped, d.central, &d.switched, tolerance),
-                (std::vector<Finding>{{rc.first, rc.second, Fault::Differs, 0, 0}}))
-          << rc.first << ", " << rc.second;
+                (std::vector<Finding>{{row, column, Fault::Differs, 0, 0}}))
+          << k;
     }
+    EXPECT_GE(flips, 10);
   }
 }
 

@@ -40,6 +40,9 @@ struct Stub {
   int result = 0;       // what the chain returns
   int modelStatus = 0;  // what it leaves in the model status
   bool fails = false;   // it raises a model error
+  // The residuals: none written (zero), or r = x - (start + 0.01 nominal), or that with the
+  // first residual replaced by (x - start)^2 / nominal^2 + 1, which has no root.
+  enum { Zero, Shifted, NoRoot } residuals = Zero;
   int chainCalls = 0;
   int residualCalls = 0;
   double* jacobian = nullptr;
@@ -58,8 +61,18 @@ int StubChain(CHAIN_LINK_PARAMS) {
 }
 void StubResiduals(MODEL_BLOCK_PARAMS, double* residuals) {
   MODEL_BLOCK_ARGS_USED;
-  (void)residuals;
   ++stub.residualCalls;
+  if (stub.residuals == Stub::Zero) return;
+  for (int i = 0; i < InitialSystem2Size; ++i) {
+    const Initial2Unknown& u = kInitial2Unknowns[i];
+    const double x = u.slot.array == ModelArray::X ? X[u.slot.index] : W[u.slot.index];
+    residuals[i] = x - (u.start + 0.01 * u.nominal);
+  }
+  if (stub.residuals == Stub::NoRoot) {
+    const Initial2Unknown& u = kInitial2Unknowns[0];
+    const double d = (X[u.slot.index] - u.start) / u.nominal;
+    residuals[0] = d * d + 1.0;
+  }
 }
 constexpr InitialSystem2 kStubbed = {&InitialSystem2Table, StubChain, StubResiduals};
 
@@ -107,10 +120,11 @@ TEST(InitialChain, Result) {
   EXPECT_EQ(result, 0);
 }
 
-// Guards what the chain's result decides: on 0 the residuals are evaluated and the block goes
-// on; on 1 or 2 nothing more runs (no residuals, no solver call, not the equations after the
-// system), and QiErr stays as it was unless the model status is set. The chain gets the
-// system's Jacobian storage and its size.
+// Guards what the chain's result decides: on 0 the residuals are evaluated after every chain
+// call, the solver is called (here it converges at once, the residuals being zero) and the
+// block goes on; on 1 or 2 nothing more runs (no residuals, no solver call, not the equations
+// after the system), and QiErr stays as it was unless the model status is set. The chain gets
+// the system's Jacobian storage and its size.
 TEST(InitialChain, ResultDecidesTheBlock) {
   const struct {
     const char* what;
@@ -133,11 +147,11 @@ TEST(InitialChain, ResultDecidesTheBlock) {
     PrepareInitial(call);
     call.W[kAfterSystem2] = NaN;
     ASSERT_TRUE(RunStubbed(call));
-    EXPECT_EQ(stub.chainCalls, 1);
+    EXPECT_EQ(stub.chainCalls == 1, !c.goesOn);
     EXPECT_EQ(stub.jacobian, Store(call).jacobian);
     EXPECT_EQ(stub.n, 101);
-    EXPECT_EQ(stub.residualCalls, c.goesOn ? 1 : 0);
-    EXPECT_EQ(residualCounters[SystemInitial2], 0);
+    EXPECT_EQ(stub.residualCalls, c.goesOn ? stub.chainCalls : 0);
+    EXPECT_EQ(residualCounters[SystemInitial2] > 0, c.goesOn);
     EXPECT_EQ(std::isnan(call.W[kAfterSystem2]), !c.goesOn);
     EXPECT_EQ(call.QiErr, c.qiErr);
   }
@@ -152,19 +166,20 @@ TEST(InitialChain, ErrorCaughtByTheGuard) {
   ModelCall call;
   PrepareInitial(call);
   EXPECT_TRUE(RunStubbed(call));
-  EXPECT_EQ(stub.chainCalls, 1);
+  EXPECT_GE(stub.chainCalls, 1);
   EXPECT_EQ(stub.residualCalls, 0);
   EXPECT_TRUE(messages.Contains("test: no chain at this point"));
   EXPECT_TRUE(messages.Contains(FirstEvaluationFailedText));
 }
 
 // Guards the first set-up: every variable takes its start value, whatever it held, and the
-// unknowns equal them.
+// unknowns equal them (the stub's residuals, zero, leave the solve where it starts).
 TEST(InitialSystem2, StartValuesAtTheFirstSetUp) {
+  stub = Stub{};
   ModelCall call;
   PrepareInitial(call);
   for (const Initial2Unknown& u : kInitial2Unknowns) Slot(call, u.slot) = NaN;
-  ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
+  ASSERT_TRUE(RunStubbed(call));
   EXPECT_EQ(call.QiErr, 0);
   const NonlinearSystemView store = Store(call);
   for (int i = 0; i < InitialSystem2Size; ++i) {
@@ -177,16 +192,17 @@ TEST(InitialSystem2, StartValuesAtTheFirstSetUp) {
 // Guards the copy during an integrator Jacobian sweep (IUSER[3] set): the variables take the
 // unknowns, not the reverse.
 TEST(InitialSystem2, SweepWritesTheUnknownsIntoTheVariables) {
+  stub = Stub{};
   ModelCall call;
   PrepareInitial(call);
-  ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
+  ASSERT_TRUE(RunStubbed(call));
   const NonlinearSystemView store = Store(call);
   for (int i = 0; i < InitialSystem2Size; ++i) {
     store.unknowns[i] = 1.5 * kInitial2Unknowns[i].start;
     Slot(call, kInitial2Unknowns[i].slot) = NaN;
   }
   call.IUSER[3] = 1;
-  ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
+  ASSERT_TRUE(RunStubbed(call));
   EXPECT_EQ(call.QiErr, 0);
   for (int i = 0; i < InitialSystem2Size; ++i)
     EXPECT_EQ(Slot(call, kInitial2Unknowns[i].slot), 1.5 * kInitial2Unknowns[i].start)
@@ -202,16 +218,63 @@ TEST(InitialSystem2, DensityAboveItsRangeAtTheCopy) {
   ModelCall call;
   PrepareInitial(call);
   ASSERT_TRUE(RunStubbed(call));
-  ASSERT_EQ(stub.chainCalls, 1);
+  const int chainCalls = stub.chainCalls;
+  ASSERT_GE(chainCalls, 1);
   messages.Clear();
   call.W[877] = 200000.0;  // EchangeurAPlaques1D2.prof[4].d
   EXPECT_FALSE(RunStubbed(call));
-  EXPECT_EQ(stub.chainCalls, 1);
+  EXPECT_EQ(stub.chainCalls, chainCalls);
   EXPECT_EQ(call.head().modelStatus, 1);
   ASSERT_GE(messages.Messages().size(), 2u);
   EXPECT_EQ(messages.Messages()[0].text, "EchangeurAPlaques1D2.prof[4].d <= 100000.0");
   EXPECT_TRUE(messages.Contains("Value is: 200000"));
   EXPECT_FALSE(messages.Contains(FirstEvaluationFailedText));
+}
+
+// Guards the solve of block D: the solver's own difference quotients (the table's mode 2; no
+// Jacobian is evaluated by the model) reach the stub's root from the start values, and the
+// equations after the system follow.
+TEST(InitialSystem2, SolvedWithTheSolversDifferences) {
+  stub = Stub{};
+  stub.residuals = Stub::Shifted;
+  MessageCapture messages;
+  ModelCall call;
+  PrepareInitial(call);
+  call.W[kAfterSystem2] = NaN;
+  ASSERT_TRUE(RunStubbed(call));
+  EXPECT_EQ(call.QiErr, 0);
+  for (const Initial2Unknown& u : kInitial2Unknowns)
+    EXPECT_NEAR(Slot(call, u.slot), u.start + 0.01 * u.nominal, 1e-9 * u.nominal) << u.name;
+  EXPECT_GT(residualCounters[SystemInitial2], InitialSystem2Size);  // a difference Jacobian
+  EXPECT_FALSE(std::isnan(call.W[kAfterSystem2]));
+  EXPECT_FALSE(messages.Contains(FirstEvaluationFailedText));
+}
+
+// Guards a solve the solver gives up, without homotopy operators in the model: the local
+// homotopy runs (its message), the solver's report names the unknowns, and the block goes on
+// from the start values with its warning: QiErr as on entry, the unknowns at their starts, the
+// equations after the system evaluated. A terminate request made before the block stays.
+TEST(InitialSystem2, GivenUpSolveGoesOnFromTheStarts) {
+  for (const int request : {0, -999}) {
+    SCOPED_TRACE(request);
+    stub = Stub{};
+    stub.residuals = Stub::NoRoot;
+    MessageCapture messages;
+    ModelCall call;
+    PrepareInitial(call);
+    call.head().homotopyUsed = 0;
+    call.W[kAfterSystem2] = NaN;
+    call.QiErr = request;
+    ASSERT_TRUE(RunStubbed(call));
+    EXPECT_TRUE(messages.Contains(GlobalHomotopyText));
+    EXPECT_TRUE(messages.Contains("EchangeurAPlaques1D2.Hmf[5] = "));
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().text, Initial2NotSolvedText);
+    EXPECT_EQ(messages.Messages().back().level, 1);
+    EXPECT_EQ(call.QiErr, request);
+    for (const Initial2Unknown& u : kInitial2Unknowns) EXPECT_EQ(Slot(call, u.slot), u.start);
+    EXPECT_FALSE(std::isnan(call.W[kAfterSystem2]));
+  }
 }
 
 }  // namespace

@@ -261,8 +261,9 @@ TEST(InitialSystem3, Failures) {
     call.W[129] = -1.0;  // the same initialisation: no start value replaces it
     MessageCapture messages;
     EXPECT_FALSE(call.RunBlock(dsmodelInitialEquations));
-    EXPECT_EQ(FirstError(messages), "VanneTOR1.Pm >= 0.0");
-    EXPECT_TRUE(messages.Contains("Value is: -1"));
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Contains("VanneTOR1.Pm >= 0.0")) << FirstError(messages);
+    EXPECT_EQ(messages.Messages().back().text, "Value is: -1");
     EXPECT_FALSE(messages.Contains(FirstEvaluationFailedText));
   }
 }

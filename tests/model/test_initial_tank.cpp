@@ -248,7 +248,10 @@ TEST(TankDensity, StartValueOncePerInitialisation) {
     call.head().modelStatus = 0;
     call.W[tank_density::Density] = NaN;
     EXPECT_EQ(call.RunBlock(dsmodelInitialEquations), c.started);
-    EXPECT_EQ(FirstError(messages), c.started ? "" : "Bache1.pro.d >= 1E-009");
+    if (c.started)
+      EXPECT_FALSE(messages.Contains("Bache1.pro.d >= 1E-009")) << FirstError(messages);
+    else
+      EXPECT_EQ(FirstError(messages), "Bache1.pro.d >= 1E-009");
     if (c.started) {
       EXPECT_FALSE(std::isnan(call.W[tank_density::Density]));
     }

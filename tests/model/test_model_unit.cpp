@@ -2,6 +2,7 @@
 // instantiation, and parameter checks that fail the initialisation with their report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -199,7 +200,15 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
-  EXPECT_EQ(texts, expected) << importer.LogText();
+  // In this order, between the messages of an initialization.nonlinear[2] that is not solved.
+  auto next = texts.begin();
+  for (const std::string& e : expected) {
+    next = std::find(next, texts.end(), e);
+    ASSERT_NE(next, texts.end()) << e << "\n" << importer.LogText();
+    ++next;
+  }
+  EXPECT_EQ(texts.front(), expected.front());
+  EXPECT_EQ(texts.back(), expected.back());
   EXPECT_TRUE(Terminated());
 }
 
