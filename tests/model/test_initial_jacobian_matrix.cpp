@@ -2,6 +2,7 @@
 // difference quotients of its residuals on the real record, and the positions it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "model/jacobian_chain.h"
 #include "model/system_init2.h"
 #include "model_fixture.h"
+#include "solvers/kavnl.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/timeevents.h"
 
 using jacobiantest::Fault;
@@ -144,6 +147,136 @@ TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
     }
   }
   EXPECT_NE(m[JacobianPosition(100, 100, N)], 0.0);
+}
+
+// ---- The solve in mode 1 -------------------------------------------------------------------
+
+// The initial call's blocks before the initial equations, then the initial-equation block with
+// the given system [2] (the model uses no homotopy operator); the messages it wrote.
+struct Solved {
+  ModelCall call;
+  modeltest::MessageCapture messages;
+  bool ok = false;
+  int residualEvaluations = 0, jacobians = 0;
+  explicit Solved(const InitialSystem2& system2, int flags = 0) {
+    call.PrepareInitialCall(2);
+    call.DUSER[2] = NoTimeEvent;
+    call.head().homotopyUsed = 0;
+    call.IUSER[1] |= flags;
+    ok = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
+      dsmodelParameters(MODEL_BLOCK_ARGS);
+      dsmodelParametersPart2(MODEL_BLOCK_ARGS);
+      dsmodelStartValues(MODEL_BLOCK_ARGS);
+      dsmodelStartRelations(MODEL_BLOCK_ARGS);
+      InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
+    });
+    residualEvaluations = residualCounters[SystemInitial2];
+    jacobians = jacobianCounters[SystemInitial2];
+  }
+  double Unknown(int j) {
+    const VariableRef v = InitialSystem2Table.unknowns[j].slot;
+    return (v.array == ModelArray::X ? call.X : call.W)[v.index];
+  }
+};
+
+// The residual chain with the supply voltages of the two running motors (Moteur1.Um and
+// Moteur2.Um := their Ualim), which the declared converged point has and the initial call
+// does not yet give them.
+int SuppliedChain(CHAIN_LINK_PARAMS) {
+  W[1051] = DP[145];
+  W[107] = DP[23];
+  return dsmodelInitialEquationsPart2(CHAIN_LINK_ARGS);
+}
+
+// The system's table in the given mode, started beside the declared converged point.
+template <int mode>
+const NonlinearSystemTable<N>* BesideTable() {
+  static const NonlinearSystemTable<N> table = [] {
+    NonlinearSystemTable<N> t =
+        mode == JacobianAnalytic ? InitialSystem2AnalyticTable : InitialSystem2DifferencesTable;
+    for (int j = 0; j < N; ++j) t.unknowns[j].start *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);
+    return t;
+  }();
+  return &table;
+}
+
+// Why the solve in mode 1 cannot be compared yet, or "".
+std::string SolveMissing() {
+  Initial2Chain s;
+  return s.Missing(Beside(Initial2Chain::Starts()));
+}
+
+// Guards the switch: the block solves in mode 1 with the chain, from starts beside the
+// declared converged point, to the point the solver's own quotients (mode 2) reach from the
+// same starts, every unknown within 10 times the solver's tolerance of its nominal, with fewer
+// residual evaluations. Not compared: ClapetDP0_3.C1.h_vol and VolumeD1.Cs2.h (columns 40 and
+// 49), the enthalpies of the branch of the stopped pump 3, which the residuals weigh only with
+// its zero flow, so that each mode stops where its own steps left them.
+TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
+  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const InitialSystem2 analyticSystem = {BesideTable<JacobianAnalytic>(), SuppliedChain,
+                                         InitialSystem2Residuals, dsmodelInitialJacobian};
+  const InitialSystem2 differencesSystem = {BesideTable<JacobianDifferences>(), SuppliedChain,
+                                            InitialSystem2Residuals, nullptr};
+  Solved analytic(analyticSystem), differences(differencesSystem);
+  ASSERT_TRUE(analytic.ok && differences.ok);
+  for (Solved* s : {&analytic, &differences}) {
+    EXPECT_EQ(s->call.QiErr, 0);
+    EXPECT_FALSE(s->messages.Contains(Initial2NotSolvedText));
+    EXPECT_FALSE(s->messages.Contains(FirstEvaluationFailedText));
+  }
+  for (int j = 0; j < N; ++j) {
+    if (j == 40 || j == 49) continue;  // the enthalpies of the stopped branch, see above
+    EXPECT_NEAR(analytic.Unknown(j), differences.Unknown(j),
+                10 * NonlinearTolerance * InitialSystem2Table.nominals[j])
+        << InitialSystem2Table.names[j];
+  }
+  EXPECT_GT(analytic.jacobians, 0);
+  EXPECT_LT(analytic.residualEvaluations, differences.residualEvaluations);
+}
+
+// The chain as the block calls it, counted.
+int chainCalls = 0;
+int CountedJacobian(CHAIN_LINK_PARAMS) {
+  ++chainCalls;
+  return dsmodelInitialJacobian(CHAIN_LINK_ARGS);
+}
+// The chain with a zero density of cell 3's c side on its first call, its low-flow flag clear.
+int FailingFirstJacobian(CHAIN_LINK_PARAMS) {
+  if (chainCalls++ == 0) {
+    W[530] = 0.0;
+    HelperVar(modelData)[99] = 0.0;
+  }
+  return dsmodelInitialJacobian(CHAIN_LINK_ARGS);
+}
+
+// Guards the call site: the block calls the chain once for every Jacobian the solver asks for
+// and counts, and with the diagnostics flag the solver logs no mismatch of the chain's matrix
+// against its own quotients.
+TEST(Initial2Solve, ChainCalledForEveryJacobianRequest) {
+  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  chainCalls = 0;
+  const InitialSystem2 counted = {BesideTable<JacobianAnalytic>(), SuppliedChain,
+                                  InitialSystem2Residuals, CountedJacobian};
+  Solved s(counted, KavNLDiagnosticsFlag);
+  ASSERT_TRUE(s.ok);
+  EXPECT_GT(chainCalls, 0);
+  EXPECT_EQ(chainCalls, s.jacobians);
+  EXPECT_FALSE(s.messages.Contains("Jacobian element("));
+}
+
+// Guards the error branch: a failure in the chain at the first request is handed to the
+// solver as a failed first evaluation with its message, and the model call goes on.
+TEST(Initial2Solve, ChainFailureAtTheFirstRequest) {
+  chainCalls = 0;
+  const InitialSystem2 failing = {&InitialSystem2AnalyticTable, dsmodelInitialEquationsPart2,
+                                  InitialSystem2Residuals, FailingFirstJacobian};
+  Solved s(failing);
+  EXPECT_TRUE(s.ok);
+  EXPECT_TRUE(s.messages.Contains("EchangeurAPlaques1D1.proc[3].d"));
+  EXPECT_TRUE(s.messages.Contains(FirstEvaluationFailedText));
+  EXPECT_EQ(s.call.QiErr, 0);
 }
 
 }  // namespace
