@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "initial2_solve_fixture.h"
 #include "jacobian_check.h"
 #include "model/init2_structure.h"
 #include "model/jacobian_chain.h"
@@ -151,26 +152,14 @@ TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
 
 // ---- The solve in mode 1 -------------------------------------------------------------------
 
-// The initial call's blocks before the initial equations, then the initial-equation block with
-// the given system [2] (the model uses no homotopy operator); the messages it wrote.
+// The solve with the given system [2]; the messages it wrote and the solver's counts.
 struct Solved {
   ModelCall call;
   modeltest::MessageCapture messages;
   bool ok = false;
   int residualEvaluations = 0, jacobians = 0;
   explicit Solved(const InitialSystem2& system2, int flags = 0) {
-    call.PrepareInitialCall(2);
-    call.DUSER[2] = NoTimeEvent;
-    call.head().homotopyUsed = 0;
-    call.IUSER[1] |= flags;
-    ok = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-      dsmodelParameters(MODEL_BLOCK_ARGS);
-      dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-      dsmodelStartValues(MODEL_BLOCK_ARGS);
-      dsmodelStartRelations(MODEL_BLOCK_ARGS);
-      InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
-    });
+    ok = modeltest::SolveInitial2(call, system2, flags);
     residualEvaluations = residualCounters[SystemInitial2];
     jacobians = jacobianCounters[SystemInitial2];
   }
@@ -179,27 +168,6 @@ struct Solved {
     return (v.array == ModelArray::X ? call.X : call.W)[v.index];
   }
 };
-
-// The residual chain with the supply voltages of the two running motors (Moteur1.Um and
-// Moteur2.Um := their Ualim), which the declared converged point has and the initial call
-// does not yet give them.
-int SuppliedChain(CHAIN_LINK_PARAMS) {
-  W[1051] = DP[145];
-  W[107] = DP[23];
-  return dsmodelInitialEquationsPart2(CHAIN_LINK_ARGS);
-}
-
-// The system's table in the given mode, started beside the declared converged point.
-template <int mode>
-const NonlinearSystemTable<N>* BesideTable() {
-  static const NonlinearSystemTable<N> table = [] {
-    NonlinearSystemTable<N> t =
-        mode == JacobianAnalytic ? InitialSystem2AnalyticTable : InitialSystem2DifferencesTable;
-    for (int j = 0; j < N; ++j) t.unknowns[j].start *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);
-    return t;
-  }();
-  return &table;
-}
 
 // Why the solve in mode 1 cannot be compared yet, or "".
 std::string SolveMissing() {
@@ -215,9 +183,11 @@ std::string SolveMissing() {
 // its zero flow, so that each mode stops where its own steps left them.
 TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
   if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
-  const InitialSystem2 analyticSystem = {BesideTable<JacobianAnalytic>(), SuppliedChain,
-                                         InitialSystem2Residuals, dsmodelInitialJacobian};
-  const InitialSystem2 differencesSystem = {BesideTable<JacobianDifferences>(), SuppliedChain,
+  const InitialSystem2 analyticSystem = {modeltest::Initial2BesideTable(JacobianAnalytic),
+                                         modeltest::Initial2SuppliedChain, InitialSystem2Residuals,
+                                         dsmodelInitialJacobian};
+  const InitialSystem2 differencesSystem = {modeltest::Initial2BesideTable(JacobianDifferences),
+                                            modeltest::Initial2SuppliedChain,
                                             InitialSystem2Residuals, nullptr};
   Solved analytic(analyticSystem), differences(differencesSystem);
   ASSERT_TRUE(analytic.ok && differences.ok);
@@ -257,8 +227,9 @@ int FailingFirstJacobian(CHAIN_LINK_PARAMS) {
 TEST(Initial2Solve, ChainCalledForEveryJacobianRequest) {
   if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
   chainCalls = 0;
-  const InitialSystem2 counted = {BesideTable<JacobianAnalytic>(), SuppliedChain,
-                                  InitialSystem2Residuals, CountedJacobian};
+  const InitialSystem2 counted = {modeltest::Initial2BesideTable(JacobianAnalytic),
+                                  modeltest::Initial2SuppliedChain, InitialSystem2Residuals,
+                                  CountedJacobian};
   Solved s(counted, KavNLDiagnosticsFlag);
   ASSERT_TRUE(s.ok);
   EXPECT_GT(chainCalls, 0);
