@@ -270,8 +270,9 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
 // references: nothing outside the table, every written entry within 1e-2 of the central
 // differences and of the solver's quotients (the chain's water-property slopes come from the
 // derivative records, which differ from the property functions' own slopes by up to 2e-2).
-// Compared once the chain writes every position: until then the later links' entries read
-// temporaries of links not built yet.
+// Compared once the chain writes every position (until then the later links' entries read
+// temporaries of links not built yet); a position with a switch within the step is reported,
+// not compared.
 TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   Initial2 s;
   const jacobiantest::System chain = jacobiantest::Initial2System(dsmodelInitialJacobian);
@@ -288,12 +289,12 @@ TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
       GTEST_SKIP() << "links 1 to 6 of the chain do not write all their entries yet";
   const auto central = jacobiantest::Without(
       jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-2}),
-      Fault::NotWritten);
+      Fault::SwitchWithinStep);
   EXPECT_TRUE(central.empty()) << jacobiantest::Describe(chain, central);
   const auto solver = jacobiantest::Without(
       jacobiantest::Compare(chain, x, analytic, quotients, &d.switched,
                             {1e-2, jacobiantest::SolverStep}),
-      Fault::NotWritten);
+      Fault::SwitchWithinStep);
   EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(chain, solver);
 }
 
