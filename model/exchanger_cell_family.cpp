@@ -63,9 +63,8 @@ double LossFactor(const double* W, int M, double factorPower) {
 
 // 4.498 lambda abs(qm)^0.8 abs(Pr)^-0.6 sgn(Pr) x / lambda, x = cp for dh/dmu and mu for dh/dcp:
 // Pr for the sign, Pr again, the power of Pr, the power of qm, the division.
-double HeatByRatio(const CellSide& s, const CellInputs& in, double x, const char* text) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double HeatByRatio(const CellSide& s, const double* W, double flag, double x, const char* text) {
+  if (LowFlow(flag)) return 0.0;
   const double sign = Sgn(Prandtl(s, W));
   const double ratio = Prandtl(s, W);
   const double ratioPower = RatioPower(s, ratio, RatioSlopeExponent);
@@ -77,9 +76,8 @@ double HeatByRatio(const CellSide& s, const CellInputs& in, double x, const char
 
 }  // namespace
 
-double HeatByConductivity(const CellSide& s, const CellInputs& in) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double HeatByConductivity(const CellSide& s, const double* W, double flag) {
+  if (LowFlow(flag)) return 0.0;
   const double sign = Sgn(Prandtl(s, W));
   const double slopeRatio = Prandtl(s, W);
   const double ratio = Prandtl(s, W);
@@ -97,27 +95,25 @@ double HeatByConductivity(const CellSide& s, const CellInputs& in) {
 }
 
 // The sign of qm, Pr, the power of Pr, then the power of qm with 0.8 - 1.
-double HeatByFlow(const CellSide& s, const CellInputs& in) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double HeatByFlow(const CellSide& s, const double* W, double flag) {
+  if (LowFlow(flag)) return 0.0;
   const double sign = Sgn(W[s.qm]);
   const double ratioPower = RatioPower(s, Prandtl(s, W), RatioExponent, "0.4");
   const double flowPower = FlowPower(s, std::fabs(W[s.qm]), FlowSlopeExponent);
   return ((HeatFlowSlope * W[s.lambda]) * ratioPower) * flowPower * sign;
 }
 
-double HeatByViscosity(const CellSide& s, const CellInputs& in) {
-  return HeatByRatio(s, in, in.W[s.cp], s.texts.viscositySlope);
+double HeatByViscosity(const CellSide& s, const double* W, double flag) {
+  return HeatByRatio(s, W, flag, W[s.cp], s.texts.viscositySlope);
 }
 
-double HeatByCapacity(const CellSide& s, const CellInputs& in) {
-  return HeatByRatio(s, in, in.W[s.mu], s.texts.capacitySlope);
+double HeatByCapacity(const CellSide& s, const double* W, double flag) {
+  return HeatByRatio(s, W, flag, W[s.mu], s.texts.capacitySlope);
 }
 
 // Two signs of qm, the powers with -1.25, -0.097, -1.097 and -0.25, the division by d.
-double LossByFlow(const CellSide& s, const CellInputs& in) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double LossByFlow(const CellSide& s, const double* W, const double* DP, double flag) {
+  if (LowFlow(flag)) return 0.0;
   const double firstSign = Sgn(W[s.qm]);
   const double secondSign = Sgn(W[s.qm]);
   const double absFlow = std::fabs(W[s.qm]);
@@ -133,7 +129,7 @@ double LossByFlow(const CellSide& s, const CellInputs& in) {
                              ((LossFactorSlope * flowPower) * velocitySquare) * factorSlopePower *
                                  secondSign);
   } else {
-    const double c1 = in.DP[s.c1];
+    const double c1 = DP[s.c1];
     numerator = (((LossFlowExponent * factor) * velocitySquare) * c1) * LossScale *
                     flowSlopePower * firstSign -
                 (((LossFactorSlope * c1) * LossScale) * flowPower) * velocitySquare *
@@ -143,23 +139,21 @@ double LossByFlow(const CellSide& s, const CellInputs& in) {
 }
 
 // The powers with -0.097 and -0.25, the division by d.
-double LossByVelocity(const CellSide& s, const CellInputs& in) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double LossByVelocity(const CellSide& s, const double* W, const double* DP, double flag) {
+  if (LowFlow(flag)) return 0.0;
   const double absFlow = std::fabs(W[s.qm]);
   const double flowPower = FlowPower(s, absFlow, LossFlowExponent, "-0.097");
   const double factor = LossFactor(W, s.M, FlowPower(s, absFlow, FactorExponent, "-0.25"));
   const double numerator =
       s.kind == CellSideKind::Cold
           ? ((LossVelocitySlope * factor) * flowPower) * W[s.qu]
-          : ((((2.0 * factor) * in.DP[s.c1]) * LossScale) * flowPower) * W[s.qu];
+          : ((((2.0 * factor) * DP[s.c1]) * LossScale) * flowPower) * W[s.qu];
   return SafeDivide(numerator, s.texts.lossVelocitySlope, W[s.d], s.texts.density);
 }
 
 // The powers with -0.25 (inside the factor) and -0.097, the division by d d.
-double LossByDensity(const CellSide& s, const CellInputs& in) {
-  if (LowFlow(s, in)) return 0.0;
-  const double* W = in.W;
+double LossByDensity(const CellSide& s, const double* W, const double* DP, double flag) {
+  if (LowFlow(flag)) return 0.0;
   const double absFlow = std::fabs(W[s.qm]);
   const double factor = LossFactor(W, s.M, FlowPower(s, absFlow, FactorExponent, "-0.25"));
   const double flowPower = FlowPower(s, absFlow, LossFlowExponent, "-0.097");
@@ -167,7 +161,7 @@ double LossByDensity(const CellSide& s, const CellInputs& in) {
   const double numerator =
       s.kind == CellSideKind::Cold
           ? ((LossScale * flowPower) * velocitySquare) * factor
-          : (((in.DP[s.c1] * LossScale) * flowPower) * velocitySquare) * factor;
+          : (((DP[s.c1] * LossScale) * flowPower) * velocitySquare) * factor;
   return -SafeDivide(numerator, s.texts.lossDensitySlope, W[s.d] * W[s.d],
                      s.texts.densitySquare);
 }

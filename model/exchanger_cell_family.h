@@ -55,8 +55,8 @@ struct CellSide {
   // HelperVar places of the residual evaluation: the low-flow flag z, max(1E-009, mu) M and
   // its reciprocal, abs(Q) of the side's flow.
   int flag, channel, channelInverse, absFlow;
-  // The derivative records of the side's Water_Ph record (jacobianPropertyDerivative numbers)
-  // by its mean pressure and by its mean enthalpy; 0 where the chain has none.
+  // The derivative records of the side's Water_Ph record in the initial chain
+  // (jacobianPropertyDerivative numbers), by its mean pressure and by its mean enthalpy.
   int byPressure, byEnthalpy;
   CellSideTexts texts;
 };
@@ -283,21 +283,42 @@ struct CellInputs {
 };
 
 // The low-flow flag z of the side: set unless it is 0.0 (a NaN counts as set).
-inline bool LowFlow(const CellSide& s, const CellInputs& in) {
-  return Stored(in.data, s.flag) != 0;
+inline bool LowFlow(double flag) { return flag != 0; }
+
+// The z-guarded partials of h: dh/dlambda, dh/dqm, dh/dmu, dh/dcp; and of dp: ddp/dqm, ddp/dqu,
+// ddp/dd (the last one negated inside the choice: 0.0, never -0.0, under the flag). The flag is
+// the one the residual evaluation of the chain's system stored for the side; the overloads on
+// CellInputs read it from the side's place in the initial system's store.
+double HeatByConductivity(const CellSide& s, const double* W, double flag);
+double HeatByFlow(const CellSide& s, const double* W, double flag);
+double HeatByViscosity(const CellSide& s, const double* W, double flag);
+double HeatByCapacity(const CellSide& s, const double* W, double flag);
+double LossByFlow(const CellSide& s, const double* W, const double* DP, double flag);
+double LossByVelocity(const CellSide& s, const double* W, const double* DP, double flag);
+double LossByDensity(const CellSide& s, const double* W, const double* DP, double flag);
+
+inline double Flag(const CellSide& s, const CellInputs& in) { return Stored(in.data, s.flag); }
+inline double HeatByConductivity(const CellSide& s, const CellInputs& in) {
+  return HeatByConductivity(s, in.W, Flag(s, in));
 }
-
-// The z-guarded partials of h: dh/dlambda, dh/dqm, dh/dmu, dh/dcp.
-double HeatByConductivity(const CellSide& s, const CellInputs& in);
-double HeatByFlow(const CellSide& s, const CellInputs& in);
-double HeatByViscosity(const CellSide& s, const CellInputs& in);
-double HeatByCapacity(const CellSide& s, const CellInputs& in);
-
-// The z-guarded partials of dp: ddp/dqm, ddp/dqu, ddp/dd (the last one negated inside the
-// choice: 0.0, never -0.0, under the flag).
-double LossByFlow(const CellSide& s, const CellInputs& in);
-double LossByVelocity(const CellSide& s, const CellInputs& in);
-double LossByDensity(const CellSide& s, const CellInputs& in);
+inline double HeatByFlow(const CellSide& s, const CellInputs& in) {
+  return HeatByFlow(s, in.W, Flag(s, in));
+}
+inline double HeatByViscosity(const CellSide& s, const CellInputs& in) {
+  return HeatByViscosity(s, in.W, Flag(s, in));
+}
+inline double HeatByCapacity(const CellSide& s, const CellInputs& in) {
+  return HeatByCapacity(s, in.W, Flag(s, in));
+}
+inline double LossByFlow(const CellSide& s, const CellInputs& in) {
+  return LossByFlow(s, in.W, in.DP, Flag(s, in));
+}
+inline double LossByVelocity(const CellSide& s, const CellInputs& in) {
+  return LossByVelocity(s, in.W, in.DP, Flag(s, in));
+}
+inline double LossByDensity(const CellSide& s, const CellInputs& in) {
+  return LossByDensity(s, in.W, in.DP, Flag(s, in));
+}
 
 // The seeded transport derivatives at the side's (d, T), each under its call text: dmu/dd,
 // dmu/dT, dlambda/dd, dlambda/dT. Computed whatever the flag.

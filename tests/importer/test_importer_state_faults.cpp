@@ -423,7 +423,9 @@ TEST_F(StateFaults, QuietBitIsThatOfTheCalledInstance) {
 // context: instantiation of either kind fails with a Fatal text and gives back every block,
 // and once a slot can be made again the unit instantiates and runs.
 TEST_F(StateFaults, NoThreadLocalSlot) {
-  const std::string copy = ::testing::TempDir() + "/ZentriceWithoutSlot.so";
+  // Named by process: test runs of other builds may copy the unit at the same time.
+  const std::string copy =
+      ::testing::TempDir() + "/ZentriceWithoutSlot" + std::to_string(getpid()) + ".so";
   std::filesystem::copy_file(Plant().path, copy, std::filesystem::copy_options::overwrite_existing);
   const Target plant{"plant, a fresh load", copy, ZENTRICE_MODEL_GUID, ZENTRICE_MODEL_STATES};
   std::vector<pthread_key_t> keys;

@@ -126,6 +126,28 @@ class CellLinks : public ::testing::Test {
   double& T(int k) { return MIDAt(call.data.get(), InitialJacobianTempMID - 1 + k); }
   double& H(int k) { return HelperVar(call.data.get())[k]; }
   CellInputs In() { return {call.W.data(), call.DP.data(), call.data.get()}; }
+  // W[out] after the residual statements of exchanger x.
+  double Statements(const ExchangerPass1Member& x, const std::vector<Pass1Step>& steps,
+                    int out) {
+    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      for (const Pass1Step& s : steps) ExchangerPass1Statement(x, s, modelData, X, W, DP, Z, IUSER);
+    }));
+    return W[out];
+  }
+  // The central difference of those statements' W[out] along W[in] (relative step 1e-6); the
+  // statements run again at the point itself, so that every value they write is restored.
+  double Quotient(const ExchangerPass1Member& x, const std::vector<Pass1Step>& steps, int out,
+                  int in) {
+    const double v = W[in], h = 1e-6 * std::fabs(v);
+    W[in] = v + h;
+    const double up = Statements(x, steps, out);
+    W[in] = v - h;
+    const double down = Statements(x, steps, out);
+    W[in] = v;
+    Statements(x, steps, out);
+    return (up - down) / (2 * h);
+  }
 
   ModelCall call;
   MessageCapture log;
@@ -251,6 +273,8 @@ TEST_F(CellLinks, TransportDerivativesTheirTextsAndDifferenceQuotients) {
       ExpectCentralDifference(c);
     }
   }
+  ASSERT_TRUE(Link2());
+  EXPECT_EQ(record::calls.size(), 24u + 17u);
   ASSERT_TRUE(Link3());
   EXPECT_EQ(record::calls.size(), 17u + kLaterViscosityCalls);
 }
@@ -483,23 +507,8 @@ TEST_F(CellLinks, MembersAgainstTheResidualStatements) {
     const ExchangerPass1Member& x = kExchangerPass1[r.exchanger];
     const Pass1Cell& cell = x.cells[static_cast<int>(r.side)][r.cell - 1];
     ASSERT_EQ(H(s.flag), 0.0) << r.id;
-    auto statement = [&](Pass1Op op, int out) {
-      const Pass1Step step{op, r.side, r.cell - 1, -1, -1, -1, -1};
-      EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-        MODEL_BLOCK_ARGS_USED;
-        ExchangerPass1Statement(x, step, modelData, X, W, DP, Z, IUSER);
-      }));
-      return W[out];
-    };
     auto quotient = [&](Pass1Op op, int out, int slot) {
-      const double v = W[slot], h = 1e-6 * std::fabs(v);
-      W[slot] = v + h;
-      const double up = statement(op, out);
-      W[slot] = v - h;
-      const double down = statement(op, out);
-      W[slot] = v;
-      statement(op, out);
-      return (up - down) / (2 * h);
+      return Quotient(x, {Pass1Step{op, r.side, r.cell - 1, -1, -1, -1, -1}}, out, slot);
     };
     const CellInputs in = In();
     const struct {
@@ -570,67 +579,64 @@ TEST_F(CellLinks, TermsAgainstTheResidualStatements) {
       {707, x2, wall(2), x2.walls[1].dW, kCellWalls[D2Wall2].hc},
       {732, x2, wall(2), x2.walls[1].dW, kCellWalls[D2Wall2].hf},
   };
-  auto evaluate = [&](const ExchangerPass1Member& x, const std::vector<Pass1Step>& steps,
-                      int out) {
-    EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      MODEL_BLOCK_ARGS_USED;
-      for (const Pass1Step& s : steps) ExchangerPass1Statement(x, s, modelData, X, W, DP, Z, IUSER);
-    }));
-    return W[out];
-  };
   ASSERT_TRUE(Run(dsmodelInitialJacobian));
   std::vector<double> terms;
   for (const auto& c : cases) terms.push_back(T(c.term));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
-    const double v = W[c.in], h = 1e-6 * std::fabs(v);
-    W[c.in] = v + h;
-    const double up = evaluate(c.x, c.statements, c.out);
-    W[c.in] = v - h;
-    const double down = evaluate(c.x, c.statements, c.out);
-    W[c.in] = v;
-    evaluate(c.x, c.statements, c.out);
-    const double q = (up - down) / (2 * h);
+    const double q = Quotient(c.x, c.statements, c.out, c.in);
     EXPECT_NE(terms[i], 0.0) << "#" << c.term;
     EXPECT_NEAR(terms[i], q, 1e-6 * std::fabs(q)) << "#" << c.term;
   }
 }
 
-// Guards the places: the family reads the flags, ratios, flows and walls where the residual
-// evaluation writes them.
+// Guards the places: the family reads the flags, ratios, flows, walls and derivative records
+// where the residual evaluation and link 1 write them, for every cell side and wall.
 TEST(CellFamily, PlacesAreTheResidualEvaluations) {
-  for (const ResidualSide& r : kResidualSides) {
-    const CellSide& s = kCellSides[r.id];
-    const ExchangerPass1Member& x = kExchangerPass1[r.exchanger];
-    const Pass1Cell& c = x.cells[static_cast<int>(r.side)][r.cell - 1];
-    EXPECT_EQ(s.flag, c.flag) << r.id;
-    EXPECT_EQ(s.channel, c.muTerm) << r.id;
-    EXPECT_EQ(s.channelInverse, c.inverse) << r.id;
-    EXPECT_EQ(s.absFlow, x.sides[static_cast<int>(r.side)].absFlow) << r.id;
-    EXPECT_EQ(s.qm, c.qm);
-    EXPECT_EQ(s.mu, c.mu);
-    EXPECT_EQ(s.lambda, c.lambda);
-    EXPECT_EQ(s.T, c.pro + FieldT);
-    EXPECT_EQ(s.M, x.m);
+  const ExchangerPass1Id exchangers[] = {Exchanger1Pass1, Exchanger2Pass1};
+  for (int i = 0; i < CellSideCount; ++i) {
+    const CellSide& s = kCellSides[i];
+    const ExchangerPass1Member& x = kExchangerPass1[exchangers[i / 10]];
+    const int side = (i % 10) / 5;
+    const Pass1Cell& c = x.cells[side][i % 5];
+    EXPECT_EQ(s.kind == CellSideKind::Hot, side == static_cast<int>(Pass1Side::Hot)) << i;
+    if (c.flag >= 0) {  // -1: not a place of pass 1
+      EXPECT_EQ(s.flag, c.flag) << i;
+      EXPECT_EQ(s.channel, c.muTerm) << i;
+      EXPECT_EQ(s.channelInverse, c.inverse) << i;
+    }
+    EXPECT_EQ(s.absFlow, x.sides[side].absFlow) << i;
+    EXPECT_EQ(s.qm, c.qm) << i;
+    EXPECT_EQ(s.qu, c.qu) << i;
+    EXPECT_EQ(s.mu, c.mu) << i;
+    EXPECT_EQ(s.lambda, c.lambda) << i;
+    EXPECT_EQ(s.T, c.pro + FieldT) << i;
+    EXPECT_EQ(s.M, x.m) << i;
+    EXPECT_EQ(s.c1, s.kind == CellSideKind::Hot ? x.c1 : -1) << i;
+    // Record 2j + 1 is state j's derivative by pressure, 2j + 2 the one by enthalpy.
+    const modeltest::JacobianState& state = modeltest::kJacobianStates[(s.byPressure - 1) / 2];
+    EXPECT_EQ(s.byPressure % 2, 1) << i;
+    EXPECT_EQ(s.byEnthalpy, s.byPressure + 1) << i;
+    EXPECT_EQ(state.p, c.pm) << i;
+    EXPECT_TRUE(state.h.array == ModelArray::X && state.h.index == c.hm) << i;
   }
-  const struct {
-    CellWallId wall;
-    ExchangerPass1Id exchanger;
-    int cell;
-  } walls[] = {{D1Wall2, Exchanger1Pass1, 2}, {D1Wall5, Exchanger1Pass1, 5},
-               {D2Wall1, Exchanger2Pass1, 1}, {D2Wall2, Exchanger2Pass1, 2}};
-  for (const auto& w : walls) {
-    const CellWall& a = kCellWalls[w.wall];
-    const Pass1Wall& b = kExchangerPass1[w.exchanger].walls[w.cell - 1];
-    EXPECT_EQ(a.product, b.product);
-    EXPECT_EQ(a.sum, b.sum);
-    EXPECT_EQ(a.inverse, b.inverse);
-    EXPECT_EQ(a.exchange, b.surfaceTerm);
-    EXPECT_EQ(a.difference, b.difference);
+  for (int i = 0; i < CellWallCount; ++i) {
+    const CellWall& a = kCellWalls[i];
+    const ExchangerPass1Member& x = kExchangerPass1[exchangers[i / 5]];
+    const Pass1Wall& b = x.walls[i % 5];
+    if (b.product >= 0) {
+      EXPECT_EQ(a.product, b.product) << i;
+      EXPECT_EQ(a.sum, b.sum) << i;
+      EXPECT_EQ(a.inverse, b.inverse) << i;
+      EXPECT_EQ(a.exchange, b.surfaceTerm) << i;
+      EXPECT_EQ(a.difference, b.difference) << i;
+    }
+    EXPECT_EQ(a.hc, x.cells[static_cast<int>(Pass1Side::Hot)][i % 5].h) << i;
+    EXPECT_EQ(a.hf, x.cells[static_cast<int>(Pass1Side::Cold)][i % 5].h) << i;
   }
-  for (ExchangerPass1Id e : {Exchanger1Pass1, Exchanger2Pass1}) {
-    const ExchangerStore& a = kExchangerStores[e == Exchanger1Pass1 ? Exchanger1 : Exchanger2];
-    const ExchangerPass1Member& b = kExchangerPass1[e];
+  for (int e = 0; e < ExchangerCount; ++e) {
+    const ExchangerStore& a = kExchangerStores[e];
+    const ExchangerPass1Member& b = kExchangerPass1[exchangers[e]];
     EXPECT_EQ(a.inverseLambdam, b.inverseLambdam);
     EXPECT_EQ(a.inverseM, b.inverseM);
     EXPECT_EQ(a.coldDirection, b.direction);
