@@ -274,7 +274,7 @@ TEST_F(CellLinks, TransportDerivativesTheirTextsAndDifferenceQuotients) {
     }
   }
   ASSERT_TRUE(Link2());
-  EXPECT_EQ(record::calls.size(), 24u + 17u);
+  EXPECT_EQ(record::calls.size(), 24u + 17u + kLaterViscosityCalls);
   ASSERT_TRUE(Link3());
   EXPECT_EQ(record::calls.size(), 17u + kLaterViscosityCalls);
 }
