@@ -73,10 +73,21 @@ std::vector<double> With(std::vector<double> x, std::initializer_list<std::pair<
   return x;
 }
 
+// The findings that count: not those with a switch within the step, nor those of a column whose
+// evaluation within the step failed (at the declared starts pump 3 stands still, and any step
+// of its flow makes its head fail its check).
+std::vector<jacobiantest::Finding> Compared(const jacobiantest::Differences& d,
+                                            const std::vector<jacobiantest::Finding>& findings) {
+  std::vector<jacobiantest::Finding> rest;
+  for (const jacobiantest::Finding& f : jacobiantest::Without(findings, Fault::SwitchWithinStep))
+    if (!d.failedColumns[f.column]) rest.push_back(f);
+  return rest;
+}
+
 // Guards every entry of the matrix, all 101 rows and every column, against central
 // differences (step 2^-17 of the unknown's scale) and the solver's own forward quotients, at:
-// beside the declared start values, the solution of the initial equations, reversed flows and
-// a cell side below its low-flow threshold. Tolerance: relative 1e-2 with the harness's
+// the declared start values, beside them, the solution of the initial equations, reversed
+// flows and a cell side below its low-flow threshold. Tolerance: relative 1e-2 with the harness's
 // rounding allowance, since the chain takes the water properties' slopes from their derivative
 // records, which differ from the property functions' own slopes by up to 2e-2 along p and
 // 5e-3 along h (T comes from the backward equations); the largest disagreement found is
@@ -91,6 +102,7 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
     const char* what;
     std::vector<double> x;
   } points[] = {
+      {"the declared start values", Initial2Chain::Starts()},
       {"beside the start values", beside},
       {"the solution", s.solution},
       {"VolumeA1.Ce2.Q and VolumeD2.Cs1.Q reversed",
@@ -103,16 +115,18 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
     ASSERT_TRUE(d.ok);
     const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, s.system, p.x);
     ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
-    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, s.system, p.x);
-    ASSERT_FALSE(quotients.empty());
-    const auto central = jacobiantest::Without(
-        jacobiantest::Compare(s.system, p.x, analytic, d.central, &d.switched, {1e-2}),
-        Fault::SwitchWithinStep);
+    const auto central =
+        Compared(d, jacobiantest::Compare(s.system, p.x, analytic, d.central, &d.switched, {1e-2}));
     EXPECT_TRUE(central.empty()) << jacobiantest::Describe(s.system, central);
+    const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, s.system, p.x);
+    if (quotients.empty()) {
+      EXPECT_TRUE(std::find(d.failedColumns.begin(), d.failedColumns.end(), true) !=
+                  d.failedColumns.end());  // the solver's step meets the same failure
+      continue;
+    }
     const auto solver =
-        jacobiantest::Without(jacobiantest::Compare(s.system, p.x, analytic, quotients, &d.switched,
-                                                    {1e-2, jacobiantest::SolverStep}),
-                              Fault::SwitchWithinStep);
+        Compared(d, jacobiantest::Compare(s.system, p.x, analytic, quotients, &d.switched,
+                                          {1e-2, jacobiantest::SolverStep}));
     EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(s.system, solver);
   }
 }
