@@ -1,8 +1,7 @@
 // Links 2 and 3 of the Jacobian chain of initialization.nonlinear[2] and the exchanger cell
 // family they are written in, on the real record after one residual evaluation at the
-// unknowns' start values and link 1. The transport derivatives and pow are wrapped at link
-// time (the CMake rule names them) to record each call with the call text on the function
-// stack, its arguments and its result.
+// unknowns' start values and link 1. The transport derivatives and pow are recorded
+// (initial_chain_links.h); link 4 is wrapped to end the chain after link 3.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "initial_jacobian_fixture.h"
+#include "initial_chain_links.h"
 #include "media/water_if97.h"
 #include "model/exchanger_cell_family.h"
 #include "model/exchanger_init_pass1.h"
@@ -22,74 +21,13 @@
 
 namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 
-namespace record {
-struct Call {
-  std::string text;
-  bool viscosity;
-  double d, T, dSeed, TSeed, value;
-};
-std::vector<Call> calls;
-struct Power {
-  double base, exponent;
-};
-std::vector<Power> powers;
-int depth = 0;  // inside a wrapped function: its own calls are not recorded
-struct Inside {
-  Inside() { ++depth; }
-  ~Inside() { --depth; }
-};
-void Clear() {
-  calls.clear();
-  powers.clear();
-}
-std::string StackText() {
-  const FunctionStackEntry* e = RuntimeContextGet()->functionStack;
-  return e != nullptr && e->name != nullptr ? e->name : "";
-}
-}  // namespace record
-
-// Transport::visc_dT_derf and Transport::cond_industrial_dT_derf.
-#define ZEN_VISC_DERF \
-  _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE
-#define ZEN_COND_DERF                                                                         \
-  _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE
-
 extern "C" {
-double ZEN_REAL(ZEN_VISC_DERF)(double, double, double, double, const if97::Frame*);
-double ZEN_REAL(ZEN_COND_DERF)(double, double, double, double, const if97::Frame*);
-double __real_pow(double, double);
-
-}
-
-namespace record {
-// The wrapped call, recorded after it returns when it is not inside another wrapped call.
-using Slope = double (*)(double, double, double, double, const if97::Frame*);
-double Recorded(Slope real, bool viscosity, double d, double T, double dSeed, double TSeed,
-                const if97::Frame* f) {
-  const bool outer = depth == 0;
-  const std::string text = outer ? StackText() : "";
-  double v;
-  {
-    const Inside inside;
-    v = real(d, T, dSeed, TSeed, f);
-  }
-  if (outer) calls.push_back({text, viscosity, d, T, dSeed, TSeed, v});
-  return v;
-}
-}  // namespace record
-
-extern "C" {
-double ZEN_WRAP(ZEN_VISC_DERF)(double d, double T, double dSeed, double TSeed,
-                               const if97::Frame* f) {
-  return record::Recorded(ZEN_REAL(ZEN_VISC_DERF), true, d, T, dSeed, TSeed, f);
-}
-double ZEN_WRAP(ZEN_COND_DERF)(double d, double T, double dSeed, double TSeed,
-                               const if97::Frame* f) {
-  return record::Recorded(ZEN_REAL(ZEN_COND_DERF), false, d, T, dSeed, TSeed, f);
-}
-double __wrap_pow(double a, double b) {
-  if (record::depth == 0) record::powers.push_back({a, b});
-  return __real_pow(a, b);
+// The chain ends after link 3: what is recorded is links 1 to 3's.
+int ZEN_WRAP(ZEN_INITIAL_CHAIN_LINK4)(CHAIN_LINK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  (void)jacobian;
+  (void)n;
+  return 0;
 }
 }
 
@@ -98,33 +36,15 @@ namespace {
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
 
-const double Sentinel = -7.125e299;
-bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 constexpr int First = 251, Last = 750;  // the temporaries of links 2 and 3
 
 // The iterate of the chain's tests, link 1 run once; Run(link) fills temporaries 251 to 750
 // and the matrix with the sentinel and calls the chain from that link.
-class CellLinks : public ::testing::Test {
+class CellLinks : public modeltest::InitialChainLinks {
  public:
-  void SetUp() override {
-    ASSERT_TRUE(modeltest::PrepareInitialJacobianIterate(call));
-    ASSERT_TRUE(Run(dsmodelInitialJacobian)) << Last_();
-    log.Clear();
-  }
-  bool Run(ChainLink link) {
-    for (int k = First; k <= Last; ++k) T(k) = Sentinel;
-    std::fill(matrix.begin(), matrix.end(), Sentinel);
-    record::Clear();
-    result = -1;
-    return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-      result = link(MODEL_BLOCK_ARGS, matrix.data(), InitialJacobianSize);
-    });
-  }
+  CellLinks() : InitialChainLinks(First, Last) {}
   bool Link2() { return Run(dsmodelInitialJacobianPart2); }
   bool Link3() { return Run(dsmodelInitialJacobianPart3); }
-  std::string Last_() const { return log.Messages().empty() ? "" : log.Messages().back().text; }
-  double& T(int k) { return MIDAt(call.data.get(), InitialJacobianTempMID - 1 + k); }
-  double& H(int k) { return HelperVar(call.data.get())[k]; }
   CellInputs In() { return {call.W.data(), call.DP.data(), call.data.get()}; }
   // W[out] after the residual statements of exchanger x.
   double Statements(const ExchangerPass1Member& x, const std::vector<Pass1Step>& steps,
@@ -148,12 +68,6 @@ class CellLinks : public ::testing::Test {
     Statements(x, steps, out);
     return (up - down) / (2 * h);
   }
-
-  ModelCall call;
-  MessageCapture log;
-  std::vector<double>& W = call.W;
-  std::vector<double> matrix = std::vector<double>(101 * 101, Sentinel);
-  int result = -1;
 };
 
 // Link 2's term numbers of cell 3 (base 324) and cell 5 (base 483) by step.

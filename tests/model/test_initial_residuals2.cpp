@@ -473,10 +473,12 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
       EXPECT_EQ(Slot(s.call, u.slot), u.start) << u.name;
     return;
   }
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    if (u.slot.array == ModelArray::X)
+  for (const Initial2Unknown& u : kInitial2Unknowns) {
+    if (u.slot.array == ModelArray::X) {
       EXPECT_NEAR(Slot(s.call, u.slot), u.start, 1e-6 * std::max(std::fabs(u.start), 1.0))
           << u.name;
+    }
+  }
   const std::vector<double> r = Evaluate(s.call);
   ASSERT_EQ(r.size(), static_cast<size_t>(InitialSystem2Size));
   const std::vector<double> scale = TermScales(s.call, r);
