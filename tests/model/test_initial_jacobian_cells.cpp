@@ -15,7 +15,6 @@
 #include "media/water_if97.h"
 #include "model/exchanger_cell_family.h"
 #include "model/exchanger_init_pass1.h"
-#include "model/init2_structure.h"
 #include "source/context.h"
 #include "wraps.h"
 
@@ -74,10 +73,6 @@ class CellLinks : public modeltest::InitialChainLinks {
 constexpr int H3(int s) { return 324 + s; }
 constexpr int X3(int s) { return 336 + s; }  // X1 to X18
 constexpr int X19_3 = 379, X21_3 = 381, N3_3 = 386;
-// The viscosity derivatives by density of the f sides' cells 1 to 4 of both exchangers, made
-// by links 7 to 10 after those of links 2 and 3.
-constexpr size_t kLaterViscosityCalls = 8;
-
 struct Step {
   const char* name;
   int term;
@@ -88,7 +83,7 @@ constexpr Step kColdSteps3[] = {{"C3", 357}, {"C6", 360},  {"C8", 366},  {"C10",
 constexpr int C4_3 = 358, C14_3 = 369, C17_3 = 372, C19_3 = 377;
 
 // Guards the numbering and the matrix: links 2 and 3 write every one of their 500 temporaries,
-// finite, the chain no matrix position outside the structure, and it returns 0.
+// finite, and no matrix position, and the chain returns 0.
 TEST_F(CellLinks, WriteTheirTemporariesButNoMatrixEntry) {
   ASSERT_TRUE(Run(dsmodelInitialJacobian)) << Last_();
   EXPECT_EQ(result, 0);
@@ -96,11 +91,7 @@ TEST_F(CellLinks, WriteTheirTemporariesButNoMatrixEntry) {
     ASSERT_FALSE(Unwritten(T(k))) << "#" << k;
     EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
   }
-  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k) {
-    if (!Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize)) {
-      ASSERT_TRUE(Unwritten(matrix[k])) << k;
-    }
-  }
+  for (double v : matrix) ASSERT_TRUE(Unwritten(v));
   EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
 }
 
@@ -176,8 +167,8 @@ TEST_F(CellLinks, TransportDerivativesTheirTextsAndDifferenceQuotients) {
     moveTo();
     ASSERT_TRUE(Run(dsmodelInitialJacobian)) << Last_();
     ASSERT_GE(record::calls.size(), expected.size());
-    // Links 2 and 3 make the last calls of the chain before those of links 7 to 10.
-    const size_t first = record::calls.size() - expected.size() - kLaterViscosityCalls;
+    // Links 2 and 3 make the last calls of the chain.
+    const size_t first = record::calls.size() - expected.size();
     for (size_t i = 0; i < expected.size(); ++i) {
       const record::Call& c = record::calls[first + i];
       EXPECT_EQ(c.text, expected[i]) << i;
@@ -188,9 +179,9 @@ TEST_F(CellLinks, TransportDerivativesTheirTextsAndDifferenceQuotients) {
     }
   }
   ASSERT_TRUE(Link2());
-  EXPECT_EQ(record::calls.size(), 24u + 17u + kLaterViscosityCalls);
+  EXPECT_EQ(record::calls.size(), 24u + 17u);
   ASSERT_TRUE(Link3());
-  EXPECT_EQ(record::calls.size(), 17u + kLaterViscosityCalls);
+  EXPECT_EQ(record::calls.size(), 17u);
 }
 
 // Guards the low-flow choices of one cell (3) per side: the flag set zeroes exactly the terms
@@ -310,7 +301,7 @@ TEST_F(CellLinks, Link3FlagsDirectionsAndFloors) {
   ASSERT_TRUE(Link3()) << Last_();
   for (int k : f5Guarded) EXPECT_EQ(T(k), 0.0) << "#" << k;
   EXPECT_EQ(T(502), 0.0);
-  EXPECT_EQ(record::calls.size(), 17u + kLaterViscosityCalls);
+  EXPECT_EQ(record::calls.size(), 17u);
   H(kCellSides[D1f5].flag) = 0.0;
 
   const struct {
