@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "initial2_solve_fixture.h"
 #include "jacobian_check.h"
 #include "model/init2_structure.h"
 #include "model/jacobian_chain.h"
@@ -191,19 +192,8 @@ struct Initial2 {
     EXPECT_TRUE(system.residuals(call, r.data()));
     return r;
   }
-  // Beside the start values, with the stopped pump 3 running and a leak through VanneFuite,
-  // so that no flow lies at 0 and nothing switches within a step.
-  std::vector<double> Beside() const {
-    std::vector<double> x = Starts();
-    for (int j = 0; j < InitialSystem2Size; ++j)
-      x[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);  // 0.998 to 1.002, varied by column
-    x[46] = x[53];  // PompeCentrifugeDyn3.Qv as pump 1's
-    x[47] = x[54];  // Moteur3.Im
-    x[48] = x[55];  // PompeCentrifugeDyn3.w_a
-    x[50] = 450.0;  // VolumeC1.Ce3.Q
-    x[71] = 0.5;    // VolumeD3.Cs1.Q
-    return x;
-  }
+  // Beside the start values, so that no flow lies at 0 and nothing switches within a step.
+  std::vector<double> Beside() const { return modeltest::Initial2Beside(); }
 };
 
 // Guards the transcribed structure against the residual evaluation itself: at the declared

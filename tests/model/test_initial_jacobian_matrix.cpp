@@ -37,11 +37,6 @@ struct Initial2Chain {
     EXPECT_TRUE(call.Pass());
     solution = jacobiantest::PointOf(call, system);
   }
-  static std::vector<double> Starts() {
-    std::vector<double> x;
-    for (const Initial2Unknown& u : kInitial2Unknowns) x.push_back(u.start);
-    return x;
-  }
   // Why the whole matrix cannot be compared yet, or "" when it can: the residuals are
   // evaluated and the chain writes every position of the structure.
   std::string Missing(const std::vector<double>& x) {
@@ -57,17 +52,6 @@ struct Initial2Chain {
   }
 };
 
-// Beside the start values, with the stopped pump 3 running and a leak through VanneFuite, so
-// that no flow lies at 0.
-std::vector<double> Beside(std::vector<double> x) {
-  for (int j = 0; j < N; ++j) x[j] *= 1.0 + 1e-3 * ((j * 7) % 5 - 2);
-  x[46] = x[53];  // PompeCentrifugeDyn3.Qv as pump 1's
-  x[47] = x[54];  // Moteur3.Im
-  x[48] = x[55];  // PompeCentrifugeDyn3.w_a
-  x[50] = 450.0;  // VolumeC1.Ce3.Q
-  x[71] = 0.5;    // VolumeD3.Cs1.Q
-  return x;
-}
 std::vector<double> With(std::vector<double> x, std::initializer_list<std::pair<int, double>> c) {
   for (const auto& [j, v] : c) x[j] = v;
   return x;
@@ -96,13 +80,13 @@ std::vector<jacobiantest::Finding> Compared(const jacobiantest::Differences& d,
 // left.
 TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
   Initial2Chain s;
-  const std::vector<double> beside = Beside(Initial2Chain::Starts());
+  const std::vector<double> beside = modeltest::Initial2Beside();
   if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
   const struct {
     const char* what;
     std::vector<double> x;
   } points[] = {
-      {"the declared start values", Initial2Chain::Starts()},
+      {"the declared start values", modeltest::Initial2Starts()},
       {"beside the start values", beside},
       {"the solution", s.solution},
       {"VolumeA1.Ce2.Q and VolumeD2.Cs1.Q reversed",
@@ -136,7 +120,7 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
 // value, and every position of it is written.
 TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
   Initial2Chain s;
-  const std::vector<double> beside = Beside(Initial2Chain::Starts());
+  const std::vector<double> beside = modeltest::Initial2Beside();
   if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
   jacobiantest::Matrix first = jacobiantest::AnalyticMatrix(s.call, s.system, beside);
   int written = 0;
@@ -186,7 +170,7 @@ struct Solved {
 // Why the solve in mode 1 cannot be compared yet, or "".
 std::string SolveMissing() {
   Initial2Chain s;
-  return s.Missing(Beside(Initial2Chain::Starts()));
+  return s.Missing(modeltest::Initial2Beside());
 }
 
 // Guards the switch: the block solves in mode 1 with the chain, from starts beside the

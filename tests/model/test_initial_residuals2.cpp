@@ -17,6 +17,7 @@
 #include "model/sections.h"
 #include "model/system_init2.h"
 #include "model/valves.h"
+#include "initial2_solve_fixture.h"
 #include "model_fixture.h"
 #include "source/context.h"
 #include "source/timeevents.h"
@@ -316,18 +317,7 @@ void PrepareInitial(ModelCall& call) {
   call.DUSER[2] = NoTimeEvent;
 }
 
-// The initial call's blocks before the initial equations, then the initial-equation block
-// with the given system [2].
-bool InitialCallWith(ModelCall& call, const InitialSystem2& system2) {
-  return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-    dsmodelParameters(MODEL_BLOCK_ARGS);
-    dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-    dsmodelStartValues(MODEL_BLOCK_ARGS);
-    dsmodelStartRelations(MODEL_BLOCK_ARGS);
-    InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
-  });
-}
+using modeltest::InitialCallWith;
 
 // The residuals at the declared starts with DP[p] changed to `value` (p < 0: none); empty
 // when the evaluation failed.
