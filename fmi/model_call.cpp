@@ -192,6 +192,9 @@ void RunDriver(const DsblockArgs& a) {
   IUSER[IuserEventActive] = h.eventActive;
   if (h.initialCall) h.initCount += 1;
   h.modelStatus = 0;
+  // A failed algebraic system belongs to the call it failed in: left standing, the first block
+  // that owns systems would end every later call with it.
+  h.nonlinearFailure = 0;
 
   if (h.initialCall) {
     *areas.stepHistoryTime = HistoryTimeUnset;

@@ -6,6 +6,7 @@
 #include "model/exchanger_heat.h"
 #include "model/model_data.h"
 #include "model/pumps.h"
+#include "model/sections.h"
 
 enum Derivatives3Temporary : int {
   // The coefficient temporaries of linear systems 1 and 2 (ls1..., ls2...), seven each in the
@@ -53,11 +54,9 @@ enum Derivatives3PumpTemporary : int {
 };
 static_assert(b3PumpTemporaryEnd <= BlockTemporariesSize, "block 3 temporaries fit their region");
 
-// VolumeC1's inflows and its outflow W[13] come from the network solve of
-// simulation.nonlinear[3]. Until that solve is in the unit, W[13] keeps its start value with
-// nothing entering, and der(VolumeC1.h) drains the volume's enthalpy within seconds; so until
-// then the block leaves VolumeC1 out.
-constexpr bool VolumeC1InUnit = false;
+// A pass of the block's mixed system up to the network solve: the enthalpies chosen by the
+// frozen flow directions, both exchangers' linear systems and CapteurT1.C2.h_vol.
+void Derivatives3PassEnthalpies(MODEL_BLOCK_PARAMS);
 
 inline double* Derivatives3Temporaries(ModelInstanceData* data) {
   return BlockTemporaries(data, BlockDerivativesPart3);

@@ -5,23 +5,12 @@
 #include "model/model_data.h"
 #include "model/sections.h"
 
-// The block with its equations: the entry test, the equations of the derivative section left
-// open by the block before it, the exit.
-void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS);
 // Its equations up to simulation.nonlinear[4]; false when the block goes to its exit.
 bool dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_PARAMS);
 // Its equations after simulation.nonlinear[4]: VolumeC3, the outlet angle,
 // simulation.nonlinear[5], the tank's enthalpy, VolumeA2 and VolumeD1, the pump-command logic
 // and Moteur3; false when the block goes to its exit.
 bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS);
-
-// Whether the unit's model function runs the block with its equations. They read what the
-// block before it computes: the stored |w_a|, tan(theta) and 2 - tan(theta) of pump 1 and its
-// characteristic factor W[1119] (written at that block's end), and the pump density W[1129]
-// (an unknown of its simulation.nonlinear[3]). Until the unit computes those,
-// dsmodelDerivativesPart4 takes only the entry and exit steps, and the equations run where a
-// caller asks for them (dsmodelDerivativesPart4Equations).
-constexpr bool Derivatives4InUnit = false;
 
 namespace derivatives4 {
 

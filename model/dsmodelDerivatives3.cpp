@@ -190,12 +190,7 @@ void CapteurT1Enthalpy(ModelInstanceData* data, const double* X, double* W, cons
 // One pass, with the flow directions frozen; false when the block goes to its exit.
 bool MixedSystemPass(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  SelectAll(kPassHead, modelData, X, DP, W);
-  ExchangerSide(kExchangerSystems[0], modelData, X, W, IUSER);
-  SelectAll(kAfterLinearSystem1, modelData, X, DP, W);
-  CapteurT1Enthalpy(modelData, X, W, IUSER);
-  Select(kVolumeC2Outlet, modelData, X, DP, W);
-  ExchangerSide(kExchangerSystems[1], modelData, X, W, IUSER);
+  Derivatives3PassEnthalpies(MODEL_BLOCK_ARGS);
   return SolveSimulation3(modelData, X, W, DP, IUSER, QiErr);
 }
 
@@ -206,7 +201,7 @@ void Run(MODEL_BLOCK_PARAMS) {
     return;
   double* t = Derivatives3Temporaries(modelData);
   ExchangerCellBalances(kExchanger2Cells, t + b3Conductivities, modelData, F, W, DP, IUSER);
-  if (VolumeC1InUnit) MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
+  MixingVolumeC1(t + b3ValveInlets, modelData, X, DP, F, W, Z, IUSER);
   Pump1Command(modelData, X, W, Z, DP, DUSER, IUSER);
   MotorCircuit(Moteur1, X, F, W, DP, modelData, IUSER);
   MotorShaft(Moteur1, X, F, W, DP, modelData, IUSER);
@@ -220,6 +215,16 @@ void Run(MODEL_BLOCK_PARAMS) {
 }
 
 }  // namespace
+
+void Derivatives3PassEnthalpies(MODEL_BLOCK_PARAMS) {
+  MODEL_BLOCK_ARGS_USED;
+  SelectAll(kPassHead, modelData, X, DP, W);
+  ExchangerSide(kExchangerSystems[0], modelData, X, W, IUSER);
+  SelectAll(kAfterLinearSystem1, modelData, X, DP, W);
+  CapteurT1Enthalpy(modelData, X, W, IUSER);
+  Select(kVolumeC2Outlet, modelData, X, DP, W);
+  ExchangerSide(kExchangerSystems[1], modelData, X, W, IUSER);
+}
 
 void dsmodelDerivativesPart3(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;

@@ -47,19 +47,10 @@ bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS) {
   return true;
 }
 
-void dsmodelDerivativesPart4Equations(MODEL_BLOCK_PARAMS) {
+void dsmodelDerivativesPart4(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr) && SectionActive != 0 &&
       dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_ARGS))
     dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_ARGS);
-  BlockExitWithSystems(modelData, QiErr);
-}
-
-void dsmodelDerivativesPart4(MODEL_BLOCK_PARAMS) {
-  if (Derivatives4InUnit) {
-    dsmodelDerivativesPart4Equations(MODEL_BLOCK_ARGS);
-    return;
-  }
-  MODEL_BLOCK_ARGS_USED;
   BlockExitWithSystems(modelData, QiErr);
 }

@@ -110,6 +110,15 @@ void Pump2Command(ModelInstanceData* data, double* W, const double* DP, const do
   logic::RunStartStopSequence(kStpo2, data, W, DP, DUSER, IUSER);
 }
 
+}  // namespace
+
+void Pump2CommandStart(double* W) {
+  RunGates(kStpo2Start, W);
+  logic::StartStopSequenceStart(kStpo2, W);
+}
+
+namespace {
+
 // The water at VolumeC2's outlet, for the regulator's temperature.
 constexpr const char* kOutletCall =
     "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph(VolumeC2.P, "

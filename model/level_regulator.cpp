@@ -2,6 +2,8 @@
 // evaluation order.
 #include "model/level_regulator.h"
 
+#include <initializer_list>
+
 #include "model/discrete_variables.h"
 #include "model/families.h"
 #include "model/logic_elements.h"
@@ -181,6 +183,11 @@ static_assert(logic::IsValidProgram(kValvePre) && logic::IsValidProgram(kLowLeve
                   kValvePreSlot >= 0,
               "gate out of range");
 
+void PulseInputs(const LevelSwitch& s, double* W) {
+  W[s.pulse.u0] = W[s.detected];
+  W[s.pulse.u] = W[s.detected];
+}
+
 void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, double* W,
             double* Z, const double* DUSER, const int* IUSER) {
   const double signal = IsTrue(W[s.selector]) ? W[s.fixedLevel] : X[TankLevel];
@@ -188,9 +195,21 @@ void Switch(const LevelSwitch& s, ModelInstanceData* data, const double* X, doub
   W[s.aboveState] = EvaluateRelation(data, Z, IUSER, s.above, signal, W[s.aboveBound]);
   W[s.belowState] = EvaluateRelation(data, Z, IUSER, s.below, signal, W[s.belowBound]);
   W[s.detected] = IsTrue(W[s.chooser]) ? W[s.aboveState] : W[s.belowState];
-  W[s.pulse.u0] = W[s.detected];
-  W[s.pulse.u] = W[s.detected];
+  PulseInputs(s, W);
   Impulse(s.pulse, data, W, DUSER, IUSER);
+}
+
+// The vote on the three low-level pulses.
+void Vote(double* W, const double* DP) {
+  const LevelSwitch (&s)[3] = kLowLevelSwitches;
+  W[kVoteInputs[0]] = W[s[0].pulse.yL];
+  W[kVoteInputs[1]] = W[s[1].pulse.yL];
+  W[kMin2Pulse] = W[s[2].pulse.yL];
+  W[kVoteInputs[2]] = W[kMin2Pulse];
+  W[kVoteCount] = 0.0;
+  for (int v : kVoteInputs)
+    if (IsTrue(W[v])) W[kVoteCount] = W[kVoteCount] + 1.0;
+  W[kLowLevelTrip] = AsReal(W[kVoteCount] >= DP[kVoteRequired]);
 }
 
 using logic::RunGates;
@@ -217,18 +236,18 @@ void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* 
 
 void LowLevelVote(ModelInstanceData* data, const double* X, double* W, double* Z,
                   const double* DP, const double* DUSER, const int* IUSER) {
-  const LevelSwitch (&s)[3] = kLowLevelSwitches;
-  Switch(s[0], data, X, W, Z, DUSER, IUSER);
-  W[kVoteInputs[0]] = W[s[0].pulse.yL];
-  Switch(s[1], data, X, W, Z, DUSER, IUSER);
-  W[kVoteInputs[1]] = W[s[1].pulse.yL];
-  Switch(s[2], data, X, W, Z, DUSER, IUSER);
-  W[kMin2Pulse] = W[s[2].pulse.yL];
-  W[kVoteInputs[2]] = W[kMin2Pulse];
-  W[kVoteCount] = 0.0;
-  for (int v : kVoteInputs)
-    if (IsTrue(W[v])) W[kVoteCount] = W[kVoteCount] + 1.0;
-  W[kLowLevelTrip] = AsReal(W[kVoteCount] >= DP[kVoteRequired]);
+  for (const LevelSwitch& s : kLowLevelSwitches) Switch(s, data, X, W, Z, DUSER, IUSER);
+  Vote(W, DP);
+}
+
+void LevelSwitchPulsesStart(double* W, const double* DP) {
+  for (const LevelSwitch* s : {&kLowLevelSwitches[0], &kLowLevelSwitches[1],
+                               &kLowLevelSwitches[2], &kMin1, &kMax1, &kMax2}) {
+    PulseInputs(*s, W);
+    ImpulseStart(s->pulse, W);
+  }
+  Vote(W, DP);
+  ImpulseStart(kValvePulse, W);
 }
 
 void HighLevelSwitch2(ModelInstanceData* data, const double* X, double* W, double* Z,

@@ -17,6 +17,10 @@ void LevelRegulatorValveLogic(ModelInstanceData* data, const double* X, double* 
 void LowLevelVote(ModelInstanceData* data, const double* X, double* W, double* Z,
                   const double* DP, const double* DUSER, const int* IUSER);
 
+// The initial values of the regulator's pulses from the switches' detected states (set by
+// the start section): the pulse IMP1 of each of the six switches, the vote W[1709] with W[1703],
+// and the valve pulse STVanneTOR1.IMP1 W[1590].
+void LevelSwitchPulsesStart(double* W, const double* DP);
 // STCapteurNiveauMax2: its level signal, relations 11 (above Constante2.k) and 12 (below
 // Constante1.k) with their indicators Z[20] to Z[23], the chosen one and its pulse IMP1.
 void HighLevelSwitch2(ModelInstanceData* data, const double* X, double* W, double* Z,

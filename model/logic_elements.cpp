@@ -9,7 +9,33 @@ bool TriggerReached(ModelInstanceData* data, const double* DUSER, const double* 
   return TimeReached(data, DUSER, W[trans], data->named.timeEventReached[j]) != 0;
 }
 
+// The reset input wins over the set input; a latch has no set input here (s < 0).
+void ApplyReset(int xL, int s, int r, double* W) {
+  if (IsTrue(W[r]))
+    W[xL] = 0.0;
+  else if (s >= 0 && IsTrue(W[s]))
+    W[xL] = 1.0;
+}
+
 }  // namespace
+
+void ImpulseStart(const ImpulseElement& e, double* W, const double* DP) {
+  const double length = e.lengthParameter ? DP[e.length] : W[e.length];
+  W[e.yL] = W[e.u0];
+  W[e.trans] = IsTrue(W[e.u0]) ? length : 0.0;
+}
+
+void OnDelayStart(const OnDelayElement& e, double* W) { W[e.yL] = W[e.u0]; }
+
+void EdgeSetStart(const EdgeSetLatch& e, double* W) {
+  W[e.xL] = W[e.x0];
+  ApplyReset(e.xL, -1, e.r, W);
+}
+
+void ResetPriorityStart(const ResetFlipFlop& e, double* W) {
+  W[e.xL] = W[e.x0];
+  ApplyReset(e.xL, e.s, e.r, W);
+}
 
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
              const int* IUSER, const double* DP) {
@@ -18,10 +44,8 @@ void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const 
   W[e.yL] = a.preValues[e.preYL];
   W[e.trans] = a.preValues[e.preTrans];
   bool chain = false;  // clause k and its elsewhen k + 1
-  if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, chain)) {
-    W[e.yL] = W[e.u0];
-    W[e.trans] = IsTrue(W[e.u0]) ? *length : 0.0;
-  }
+  if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, chain))
+    ImpulseStart(e, W, DP);
   if (WhenClause(data, e.k + 1, [&] { return IsTrue(W[e.u]); }, chain)) {
     W[e.yL] = 1.0;
     W[e.trans] = data->head.modelTime + *length;
@@ -40,7 +64,7 @@ void OnDelay(const OnDelayElement& e, ModelInstanceData* data, double* W, const 
   W[e.trans] = a.preValues[e.preTrans];
   bool initial = false, fall = false, rise = false, reached = false;
   if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, initial))
-    W[e.yL] = W[e.u0];
+    OnDelayStart(e, W);
   if (WhenClause(data, e.k + 1, [&] { return W[e.u] == 0.0; }, fall)) {
     W[e.yL] = 0.0;
     W[e.trans] = IdleTriggerTime;
@@ -57,7 +81,7 @@ void EdgeSet(const EdgeSetLatch& e, ModelInstanceData* data, double* W, const in
   bool initial = false, set = false;
   if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, initial))
     W[e.xL] = W[e.x0];
-  if (IsTrue(W[e.r])) W[e.xL] = 0.0;
+  ApplyReset(e.xL, -1, e.r, W);
   if (WhenClause(data, e.k + 1, [&] { return IsTrue(W[e.s]); }, set))
     W[e.xL] = AsReal(W[e.r] == 0.0);  // NOT r: a NaN r gives 0.0
 }
@@ -68,8 +92,5 @@ void ResetPriority(const ResetFlipFlop& e, ModelInstanceData* data, double* W,
   bool initial = false;
   if (WhenClause(data, e.k, [&] { return InitialOperator(data, IUSER); }, initial))
     W[e.xL] = W[e.x0];
-  if (IsTrue(W[e.r]))
-    W[e.xL] = 0.0;
-  else if (IsTrue(W[e.s]))
-    W[e.xL] = 1.0;
+  ApplyReset(e.xL, e.s, e.r, W);
 }

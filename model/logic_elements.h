@@ -119,6 +119,21 @@ constexpr bool IsValidElement(const ResetFlipFlop& e) {
          Clauses(e.k, 1) && PreSlot(e.preXL);
 }
 
+// ---- Initial forms ----------------------------------------------------------------------
+// The values an element takes in the initial equations, before any of its when-clauses has
+// fired: what its initial() clause gives, then the reset and set inputs that act at every
+// evaluation. The trigger time of an on-delay is not set here: it keeps its pre value, which
+// the initial section restores.
+
+// yL := u0, trans := the pulse length while u0 holds, else 0.0.
+void ImpulseStart(const ImpulseElement& e, double* W, const double* DP = nullptr);
+// yL := u0.
+void OnDelayStart(const OnDelayElement& e, double* W);
+// xL := x0, then 0.0 while r holds (the set input acts on its edge only).
+void EdgeSetStart(const EdgeSetLatch& e, double* W);
+// xL := x0, then 0.0 while r holds, else 1.0 while s holds.
+void ResetPriorityStart(const ResetFlipFlop& e, double* W);
+
 // DP: the parameters, read only by an element whose length or delay is a parameter.
 void Impulse(const ImpulseElement& e, ModelInstanceData* data, double* W, const double* DUSER,
              const int* IUSER, const double* DP = nullptr);

@@ -190,6 +190,10 @@ constexpr Binding kBindings[] = {
     {1756, 941}, {1936, 965}, {2061, 979}, {1586, 869},
     // the TPL input of CmdPompes.STPO1 and its pulse length, for both pulses
     {1830, 936}, {1829, 936}, {1827, 952}, {1832, 952},
+    // CmdPompes.STPO2 as STPO1: second AND input, start enable, routing flag, TPL input and
+    // pulse length, IMP1 length and initial input, start delay
+    {1897, 956}, {1929, 968}, {1944, 937}, {1955, 938}, {1954, 938}, {1952, 966},
+    {1957, 966}, {2011, 962}, {2014, 969}, {1982, 959},
 };
 
 // Auxiliary variables bound to another auxiliary variable, copied after the parameters.
@@ -258,6 +262,8 @@ constexpr Negation kNegations[] = {
     // CmdPompes.STPO1: the negated TPL input of TPL.IMP2, the stop-path routing flag and the
     // trigger of the start-up pulse
     {1835, 1830}, {1834, 1829}, {1825, 1819}, {1888, 1864},
+    // the same for CmdPompes.STPO2
+    {1960, 1955}, {1959, 1954}, {1950, 1944}, {2013, 1989},
 };
 
 void BooleanParameterLogic(double* W, const double* DP) {

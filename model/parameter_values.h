@@ -951,8 +951,8 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 934 (not read by the equations)
     {1.0, Stated},  // 935
     {1.0, Stated},  // 936
-    {0.0, Chosen},  // 937 (not read by the equations)
-    {0.0, Chosen},  // 938 (not read by the equations)
+    {1.0, Chosen},  // 937 (routing flag of CmdPompes.STPO2's TPL pulses (W[1944]), as STPO1's DP[935])
+    {1.0, Chosen},  // 938 (TPL input of CmdPompes.STPO2 (W[1955]), as STPO1's DP[936])
     {0.0, Stated},  // 939
     {0.0, Chosen},  // 940 (not read by the equations)
     {0.0, Chosen},  // 941 (common reset off)
@@ -970,20 +970,20 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 953 (not read by the equations)
     {1.0, Stated},  // 954
     {0.0, Stated},  // 955
-    {0.0, Chosen},  // 956 (not read by the equations)
+    {1.0, Chosen},  // 956 (second AND input of the STPO2 gate chain (W[1897]), as STPO1's DP[942] and STPO3's DP[970])
     {0.0, Chosen},  // 957 (not read by the equations)
     {0.0, Chosen},  // 958 (not read by the equations)
-    {0.0, Chosen},  // 959 (not read by the equations)
+    {1.0, Chosen},  // 959 (start delay of CmdPompes.STPO2.POPompe1.TEX1 (W[1982]), as STPO1's DP[945])
     {0.0, Stated},  // 960
     {0.0, Chosen},  // 961 (not read by the equations)
-    {0.0, Chosen},  // 962 (not read by the equations)
+    {0.1, Chosen},  // 962 (pulse length of CmdPompes.STPO2.IMP1 (W[2011]), as STPO1's DP[948])
     {0.0, Stated},  // 963
     {5.0, Stated},  // 964
     {0.0, Chosen},  // 965 (as the STPO1 source DP[951])
-    {0.0, Chosen},  // 966 (not read by the equations)
+    {0.1, Chosen},  // 966 (TPL pulse length of CmdPompes.STPO2 (W[1952], W[1957]), as STPO1's DP[952])
     {0.0, Chosen},  // 967 (not read by the equations)
-    {0.0, Chosen},  // 968 (not read by the equations)
-    {0.0, Chosen},  // 969 (not read by the equations)
+    {1.0, Chosen},  // 968 (start enable of CmdPompes.STPO2 (W[1929]), as STPO1's DP[954] and STPO3's DP[982])
+    {0.0, Chosen},  // 969 (initial input u0 of CmdPompes.STPO2.IMP1 (W[2014]), as STPO1's DP[955])
     {1.0, Stated},  // 970
     {0.0, Chosen},  // 971 (not read by the equations)
     {0.0, Chosen},  // 972 (not read by the equations)

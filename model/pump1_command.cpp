@@ -98,3 +98,13 @@ void Pump1Command(ModelInstanceData* data, const double* X, double* W, double* Z
   OnDelay(kStartDelay, data, W, DUSER, IUSER);
   logic::Run(kRunCommand, W, DP, nullptr);  // its last step reads Moteur1.Ualim
 }
+
+void Pump1CommandStart(double* W) {
+  RunGates(kNotRunning, W);
+  RunGates(kStartCondition, W);
+  ImpulseStart(kTplImp1, W);
+  RunGates(kTplImp1Copy, W);
+  ImpulseStart(kTplImp2, W);
+  RunGates(kRouting, W);
+  ImpulseStart(kStartPulse, W);
+}

@@ -9,3 +9,8 @@
 
 void Pump1Command(ModelInstanceData* data, const double* X, double* W, double* Z,
                   const double* DP, const double* DUSER, const int* IUSER);
+// The initial values of STPO1's inputs to the initial command logic, from the restored pre
+// values of CmdPompes.Pre2 (W[1741]) and CmdPompes.NormalSecours1.Pre1 (W[2245]): the start
+// condition W[1750], the TPL pulses and their routing to the set value W[1781] of RAZ1 and to
+// the stop path W[1782], and the start-up pulse W[1890].
+void Pump1CommandStart(double* W);

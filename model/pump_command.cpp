@@ -139,3 +139,20 @@ void PumpThreeCommandLogic(ModelInstanceData* data, double* W, const double* DP,
   RunGates(kImp2Output, W);
   RunStartStopSequence(kStpo3, data, W, DP, DUSER, IUSER);
 }
+
+void PumpThreeCommandStart(double* W, const double* DP) {
+  RunGates(kPre4Gates, W);
+  RunGates(kTex1Inputs, W);
+  OnDelayStart(kSecoursTex1, W);
+  RunGates(kHop1Inputs, W);
+  ResetPriorityStart(kSecoursHop1, W);
+  RunGates(kHop1Output, W);
+  RunGates(kImp1Inputs, W);
+  ImpulseStart(kSecoursImp1, W, DP);
+  RunGates(kImp1Output, W);
+  RunGates(kImp2Inputs, W);
+  ImpulseStart(kSecoursImp2, W, DP);
+  ImpulseStart(kTplImp1, W);
+  ImpulseStart(kTplImp2, W);
+  ImpulseStart(kStpo3Imp1, W);
+}

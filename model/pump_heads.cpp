@@ -15,7 +15,7 @@ constexpr bool IsValidNetworkPump(const NetworkPump& p) {
   return IsAuxiliary(p.qv) && IsAuxiliary(p.qvA) && IsAuxiliary(p.wA) &&
          IsAuxiliary(p.reducedHead) && IsAuxiliary(p.hn) && IsAuxiliary(p.rise) &&
          IsAuxiliary(p.outlet) && IsAuxiliary(p.deltaP) && p.values >= SimulationResidualValuesMID &&
-         p.values + PumpAbsFlow < SimulationJacobianTempMID &&
+         p.values + HeadAbsFlow < SimulationJacobianTempMID &&
          IsValidComponentProperties(p.properties) &&
          FollowsRule(p.qvNomText, "@.Qv_nom", kPumps[p.pump].name) &&
          FollowsRule(p.headMin, "@.hn >= 0.0", kPumps[p.pump].name);
@@ -41,12 +41,12 @@ void NetworkPumpHead(const NetworkPump& p, ModelInstanceData* data, const double
   const Pump& pump = kPumps[p.pump];
   const int qvNom = pump.w + 1, hnNom = pump.w + 2;
   double* v = MIDPointer(data, p.values);
-  v[PumpInverseNominal] = SafeDivide(1.0, "1.0", W[qvNom], p.qvNomText);
-  W[p.qvA] = v[PumpInverseNominal] * W[p.qv];
-  v[PumpOneMinusC] = 1.0 - W[pump.e];
-  v[PumpFlowTerm] = v[PumpOneMinusC] * W[p.qvA];
-  v[PumpAbsFlow] = std::fabs(W[p.qvA]);
-  W[p.reducedHead] = v[PumpFlowTerm] * v[PumpAbsFlow] + W[pump.e] * Square(W[p.wA]);
+  v[HeadInverseNominal] = SafeDivide(1.0, "1.0", W[qvNom], p.qvNomText);
+  W[p.qvA] = v[HeadInverseNominal] * W[p.qv];
+  v[HeadOneMinusC] = 1.0 - W[pump.e];
+  v[HeadFlowTerm] = v[HeadOneMinusC] * W[p.qvA];
+  v[HeadAbsFlow] = std::fabs(W[p.qvA]);
+  W[p.reducedHead] = v[HeadFlowTerm] * v[HeadAbsFlow] + W[pump.e] * Square(W[p.wA]);
   W[p.hn] = W[p.reducedHead] * W[hnNom];
   AssertMin(W[p.hn], 0.0, p.headMin);
   W[p.rise] = Gravity * W[p.properties.fields + FieldD] * W[p.hn];

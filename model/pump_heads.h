@@ -28,7 +28,7 @@ struct NetworkPump {
   ComponentProperties properties;
 };
 
-enum NetworkPumpValue : int { PumpInverseNominal, PumpOneMinusC, PumpFlowTerm, PumpAbsFlow };
+enum NetworkPumpValue : int { HeadInverseNominal, HeadOneMinusC, HeadFlowTerm, HeadAbsFlow };
 
 // In the order of the body: pump 3, pump 1, pump 2.
 enum NetworkPumpId { NetPump3, NetPump1, NetPump2 };

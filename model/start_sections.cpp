@@ -1,12 +1,16 @@
 // The initial start-value sections of dsmodelStartValues (start values, the discrete update
 // at the start of every pass, the snapshot of the initial pre values, the opening of the
 // initial-equation section) and their continuation dsmodelStartRelations with the level
-// switches of the level regulator.
+// switches of the level regulator and the discrete logic that follows them.
 #include <initializer_list>
 
+#include "model/derivatives6.h"
 #include "model/initial_pre_values.h"
+#include "model/level_regulator.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
+#include "model/pump1_command.h"
+#include "model/pump_command.h"
 #include "model/start_values.h"
 
 namespace {
@@ -134,6 +138,14 @@ void dsmodelStartRelations(MODEL_BLOCK_PARAMS) {
     for (SwitchId id : {Min2, Min1, Max1, Max2})
       EvaluateLevelSwitch(modelData, kSwitches[id], X, DP, W, Z, IUSER);
     RestorePreValues(StartRelationRestores, modelData, W);
+    // The discrete logic that the initial command logic reads, from the switches' states and
+    // the restored values (it writes none of the restored variables, so the restores may all
+    // come first): the regulator's pulses and the low-level vote, then the command inputs of
+    // pump 1, of the backup selection and pump 3, and of pump 2.
+    LevelSwitchPulsesStart(W, DP);
+    Pump1CommandStart(W);
+    PumpThreeCommandStart(W, DP);
+    Pump2CommandStart(W);
   }
   BlockExit(modelData, QiErr);
 }

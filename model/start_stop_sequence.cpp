@@ -17,4 +17,16 @@ void RunStartStopSequence(const StartStopSequence& s, ModelInstanceData* data, d
   Run(s.command, W, DP, nullptr);
 }
 
+void StartStopSequenceStart(const StartStopSequence& s, double* W) {
+  ImpulseStart(s.tplImp1, W);
+  RunGates(s.afterTplImp1, W);
+  ImpulseStart(s.tplImp2, W);
+  RunGates(s.afterTplImp2, W);
+  ImpulseStart(s.imp1, W);
+  RunGates(s.afterImp1, W);
+  EdgeSetStart(s.raz1, W);
+  RunGates(s.afterRaz1, W);
+  OnDelayStart(s.tex1, W);
+}
+
 }  // namespace logic

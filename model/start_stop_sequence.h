@@ -46,4 +46,8 @@ constexpr bool IsValidSequence(const StartStopSequence& s) {
 void RunStartStopSequence(const StartStopSequence& s, ModelInstanceData* data, double* W,
                           const double* DP, const double* DUSER, const int* IUSER);
 
+// The sequence's initial values, each element in its initial form, up to the on-delay
+// POPompe1.TEX1; the command is left to the initial command logic.
+void StartStopSequenceStart(const StartStopSequence& s, double* W);
+
 }  // namespace logic

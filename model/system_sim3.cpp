@@ -226,12 +226,6 @@ void ExchangerD1CSide(ModelInstanceData* data, const double* X, double* W, const
   }
 }
 
-// The network is solved once the initial equations give the motors their speeds: at the
-// declared states every pump stands, and the stated volume flows of pumps 1 and 2 give them a
-// negative head at the first evaluation. Until then the block opens the system and loads its
-// start values but does not solve it.
-constexpr bool kNetworkSolved = false;
-
 constexpr const NetworkValve& kSerie1 = kNetworkValves[NetVanneSerie1];
 constexpr const NetworkValve& kSerie2 = kNetworkValves[NetVanneSerie2];
 constexpr const NetworkValve& kUtil = kNetworkValves[NetVanneUtil];
@@ -299,17 +293,6 @@ void Simulation3Residual(NonlinearSolve& s, const double* DP) {
 
 bool SolveSimulation3(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
                       int* QiErr) {
-  if (!kNetworkSolved) {
-    NonlinearSolve s = NonlinearSolveOf(TableOf(kSimulation3System), data, X, W, IUSER, QiErr);
-    SolveBegin(s);
-    SolveRestart(s);
-    return true;
-  }
-  return SolveNetwork(data, X, W, DP, IUSER, QiErr);
-}
-
-bool SolveNetwork(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
-                  int* QiErr) {
   return SolveNonlinearSystem(
       kSimulation3System, data, X, W, IUSER, QiErr,
       [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); }, NoJacobian{});

@@ -193,7 +193,3 @@ void Simulation3Residual(NonlinearSolve& s, const double* DP);
 // a failed solve goes to nonlinearFailure. False when the block goes to its exit.
 bool SolveSimulation3(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
                       int* QiErr);
-// The solve itself, whatever the block does with it: the opening, the start values and the
-// solve of the 41 unknowns, a failure into nonlinearFailure.
-bool SolveNetwork(ModelInstanceData* data, double* X, double* W, const double* DP, int* IUSER,
-                  int* QiErr);

@@ -44,6 +44,7 @@ constexpr fmi2ValueReference Name = Ref(0, 8, 0);
 
 // The failure codes the stand-in scripts through FailCode.
 constexpr double ModelFailure = 1;
+constexpr double SystemFailure = 6;  // a failed algebraic system
 constexpr double ModelTerminates = -999;
 constexpr double EveryDemand = -1;
 

@@ -259,6 +259,9 @@ TEST_F(ModelExchange, ModelFailuresInEachCall) {
        "fmi2GetDerivatives: dsblock_ failed, QiErr = 1"},
       {"indicators, model error", ModelFailure, 4, Call::Indicators, fmi2Discard, false,
        "fmi2GetEventIndicators: dsblock_ failed, QiErr = 1"},
+      // The failure belongs to its call: the next call does not find it standing.
+      {"derivatives, failed system", SystemFailure, 2, Call::Derivatives, fmi2Discard, false,
+       "fmi2GetDerivatives: dsblock_ failed, QiErr = 1"},
       {"derivatives, other code", 3, 2, Call::Derivatives, fmi2Error, true,
        "fmi2GetDerivatives: dsblock_ failed, QiErr = 3"},
       {"derivatives, terminate", ModelTerminates, 2, Call::Derivatives, fmi2Error, true,

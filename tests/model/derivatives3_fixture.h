@@ -3,6 +3,7 @@
 // the block on the real record.
 #pragma once
 
+#include "model/derivatives3_temporaries.h"
 #include "model/exchanger_heat.h"
 #include "model/start_values.h"
 #include "model/system_sim3.h"
@@ -38,12 +39,30 @@ inline void SetCellInputs(ModelCall& call) {
   for (int j = 1; j <= 6; ++j) W[738 + j] = 5.0e4 + 2.0e3 * j;  // Hcf[j]
 }
 
-// The block, with the network's unknowns starting from the values the test left in their
-// slots (their step history).
-inline bool RunBlock3(ModelCall& call) {
+// The network's step history from the values the test left in the unknowns' slots.
+inline void NetworkHistoryFromSlots(ModelCall& call) {
   for (int i = 0; i < Simulation3UnknownCount; ++i)
     call.named().stepHistory[Simulation3HistoryFirst + i] = call.W[kNetworkUnknowns[i].slot];
+}
+
+// The block, with the network's unknowns starting from the values the test left in their
+// slots.
+inline bool RunBlock3(ModelCall& call) {
+  NetworkHistoryFromSlots(call);
   return call.RunBlock(dsmodelDerivativesPart3);
+}
+
+// The block's mixed system with the flows the test wrote: its passes up to the network solve
+// (which would replace them), the re-check of the flow directions and the block's exit.
+inline bool RunMixedSystem3(ModelCall& call) {
+  NetworkHistoryFromSlots(call);
+  return call.RunBlock([](MODEL_BLOCK_PARAMS) {
+    SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr, [&] {
+      Derivatives3PassEnthalpies(MODEL_BLOCK_ARGS);
+      return true;
+    });
+    BlockExitWithSystems(modelData, QiErr);
+  });
 }
 
 }  // namespace modeltest

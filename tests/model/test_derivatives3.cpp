@@ -1,8 +1,8 @@
 // The third derivative block on the real record: the mixed system around
 // simulation.nonlinear[3] with its selected enthalpies, the linear systems of both exchangers'
 // c sides (solved by the real linsysSolve) and the re-check of its thirteen flow directions.
-// No solve writes the flows yet, so the tests write them into their W slots, from which the
-// network's unknowns also take their start values.
+// The tests write the flows into their W slots and run the mixed system's passes without the
+// network solve, which would replace them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,14 +53,14 @@ void SetDirection(ModelCall& call, int number, double state) {
   Discrete(call, number) = state;
 }
 
-using modeltest::RunBlock3;
+using modeltest::RunMixedSystem3;
 
 // An initial call with distinct states and all flows positive.
 void Settle(ModelCall& call) {
   SetStates(call);
   SetFlows(call, 1.0);
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(RunBlock3(call));
+  ASSERT_TRUE(RunMixedSystem3(call));
   ASSERT_EQ(call.QiErr, 0);
 }
 
@@ -109,7 +109,7 @@ TEST(Derivatives3, ExchangerLinearSystems) {
       SetFlows(call, 1.0);
       call.W[e.flow] = c.s != 0 ? 1.0 : -1.0;
       call.PrepareInitialCall(2);
-      ASSERT_TRUE(RunBlock3(call)) << what;
+      ASSERT_TRUE(RunMixedSystem3(call)) << what;
       ASSERT_EQ(Discrete(call, e.discrete), c.s) << what;
       const double S = AlternatingSum(call, e);
       const double* W = call.W.data();
@@ -206,7 +206,7 @@ TEST(Derivatives3, FactorReuse) {
       std::fill(v.matrix, v.matrix + 4, overwritten);
       if (rebuilt) std::fill(v.realWork, v.realWork + LinearRealWorkLength, 1e300);
     }
-    ASSERT_TRUE(RunBlock3(call)) << step.what;
+    ASSERT_TRUE(RunMixedSystem3(call)) << step.what;
     for (int i = 0; i < 2; ++i) {
       const Exchanger& e = kExchangers[i];
       const std::string what = std::string(step.what) + ", " + e.what;
@@ -258,7 +258,7 @@ TEST(Derivatives3, SingularSystems) {
                              e.firstFace + 3, e.outlet, 163, 309, 1309, 2331, 202};
       for (int w : written) call.W[w] = -7;
       call.PrepareContinuous(2);
-      EXPECT_TRUE(RunBlock3(call)) << what;
+      EXPECT_TRUE(RunMixedSystem3(call)) << what;
       const double x1 = call.W[e.valveInlet], x2 = call.W[e.exchangerInlet];
       EXPECT_EQ(call.head().nonlinearFailure, c.consistent ? 0 : 1) << what;
       EXPECT_EQ(call.QiErr, c.consistent ? 0 : 1) << what;
@@ -308,7 +308,7 @@ TEST(Derivatives3, Selections) {
     SetFlows(call, 1.0);
     SetDirection(call, discrete, state);
     call.PrepareInitialCall(2);
-    EXPECT_TRUE(RunBlock3(call));
+    EXPECT_TRUE(RunMixedSystem3(call));
     EXPECT_EQ(Discrete(call, discrete), state);
     return call;
   };
@@ -345,7 +345,7 @@ TEST(Derivatives3, ZeroTankPi) {
     SetDirection(call, 23, c.full);
     SetDirection(call, 24, 1.0);
     call.PrepareInitialCall(2);
-    EXPECT_EQ(RunBlock3(call), !c.ends) << c.full;
+    EXPECT_EQ(RunMixedSystem3(call), !c.ends) << c.full;
     EXPECT_EQ(messages.Contains("division by zero: "
                                 "(0.5*(Bache1.pi+2*Bache1.theta_e2+sin(2*Bache1.theta_e2))) / "
                                 "(Bache1.pi)"),
@@ -403,7 +403,7 @@ TEST(Derivatives3, Recheck) {
     call.IUSER[3] = c.iuser3;
     for (const auto& f : c.flows) call.W[f.first] = f.second;
     for (const auto& d : c.before) Discrete(call, d.first) = d.second;
-    ASSERT_TRUE(RunBlock3(call)) << c.what;
+    ASSERT_TRUE(RunMixedSystem3(call)) << c.what;
     EXPECT_EQ(call.QiErr, 0) << c.what;
     for (const auto& d : c.after)
       EXPECT_EQ(Discrete(call, d.first), d.second) << c.what << ", discreteexpr_" << d.first;

@@ -434,8 +434,7 @@ TEST(Derivatives3Stretch, AfterTheMixedSystem) {
       EXPECT_EQ(call.QiErr, 1);
     }
     for (int f = 16; f <= 26; ++f) {
-      const bool computed = event && (f < 26 || VolumeC1InUnit);
-      EXPECT_EQ(call.F[f] != kSentinel, computed) << "F[" << f << "], event " << event;
+      EXPECT_EQ(call.F[f] != kSentinel, event) << "F[" << f << "], event " << event;
     }
   }
 }

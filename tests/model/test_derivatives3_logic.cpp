@@ -422,14 +422,16 @@ TEST(Pump1Characteristic, AngleAndFactor) {
   }
 }
 
-// The whole block: the three words for the next block hold |w_a|, tan(theta) and
-// 2 - tan(theta) of the values it leaves.
+// The whole block after an initial pass: the three words for the next block hold |w_a|,
+// tan(theta) and 2 - tan(theta) of the values it leaves.
 TEST(Derivatives3End, WordsForTheNextBlock) {
   ModelCall call;
   call.PrepareInitialCall(2);
-  modeltest::SetNetworkStarts(call);
-  modeltest::SetCellInputs(call);
+  ASSERT_TRUE(call.Pass());  // the blocks before it give the network its inputs
+  ASSERT_EQ(call.QiErr, 0);
+  call.PrepareContinuous(2);
   ASSERT_TRUE(modeltest::RunBlock3(call));
+  ASSERT_EQ(call.QiErr, 0);
   const ModelNamedAreas& n = call.named();
   const double t = std::tan(call.W[1105]);
   EXPECT_EQ(n.pump1AbsSpeed, std::fabs(call.W[1095]));

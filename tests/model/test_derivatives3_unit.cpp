@@ -61,7 +61,6 @@ TEST_F(Derivatives3Unit, ExchangerCellsStoreWhatFlowsThrough) {
 
 // Guards der(VolumeC1.h) on the importer's path against its equation.
 TEST_F(Derivatives3Unit, VolumeC1FollowsItsBalance) {
-  if (!VolumeC1InUnit) GTEST_SKIP() << "the unit does not run VolumeC1 before its flows exist";
   ToContinuousTime();
   double F[47] = {};
   ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();

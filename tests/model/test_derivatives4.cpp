@@ -80,7 +80,7 @@ class Block4 : public ::testing::Test {
     X[kVolumeC3h] = 90000;  // distinct from Bache1.h
     log.Clear();
   }
-  bool Run() { return call.RunBlock(dsmodelDerivativesPart4Equations); }
+  bool Run() { return call.RunBlock(dsmodelDerivativesPart4); }
   double* Stored() { return BlockTemporaries(call.data.get(), BlockDerivativesPart4); }
   const ModelNamedAreas& a() { return call.named(); }
 

@@ -24,7 +24,6 @@ TEST_F(Derivatives4Unit, InitialisesWithFiniteDerivatives) {
 // Guards the derivatives of pump 1 and VolumeA1 against their equations, recomputed from the
 // values an importer reads.
 TEST_F(Derivatives4Unit, PumpAndVolumeDerivativesFollowTheirEquations) {
-  if (!Derivatives4InUnit) GTEST_SKIP() << "the unit does not run the block's equations yet";
   ToContinuousTime();
   double F[47] = {};
   ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();
@@ -36,7 +35,6 @@ TEST_F(Derivatives4Unit, PumpAndVolumeDerivativesFollowTheirEquations) {
 // Guards the derivatives of the block's second half against their equations, recomputed from
 // the values an importer reads.
 TEST_F(Derivatives4Unit, SecondHalfDerivativesFollowTheirEquations) {
-  if (!Derivatives4InUnit) GTEST_SKIP() << "the unit does not run the block's equations yet";
   ToContinuousTime();
   double F[47] = {}, X[47] = {};
   ASSERT_EQ(fmi.fmi2GetDerivatives(c, F, 47), fmi2OK) << log.LogText();

@@ -412,8 +412,8 @@ TEST(InitialResiduals2, AtTheDeclaredStarts) {
 // Guards the 101 residuals against the published converged point: at the declared starts,
 // with the supply voltage of the two running motors that point needs, every residual is small
 // against the size of its terms (the largest, of the tank's ports, 1.04e-9 relative: the
-// level's start 3.11 holds to 1.4e-8 m). At the initial call the motors' voltages are 0.0, and
-// their electrical residuals r[4] and r[64] are then Km w + Rm Im.
+// level's start 3.11 holds to 1.4e-8 m). The initial call's own command logic gives the same
+// voltages, so its residuals are the same.
 TEST(InitialResiduals2, DeclaredStartsAreTheConvergedPoint) {
   ModelCall call;
   PrepareInitial(call);
@@ -429,8 +429,7 @@ TEST(InitialResiduals2, DeclaredStartsAreTheConvergedPoint) {
 
   const std::vector<double> atTheCall = ResidualsAtTheStarts();
   ASSERT_EQ(atTheCall.size(), static_cast<size_t>(InitialSystem2Size));
-  EXPECT_EQ(atTheCall[4], (call.W[104] * call.X[1]) + (call.DP[26] * call.X[2]));
-  EXPECT_EQ(atTheCall[64], (call.W[1048] * call.X[28]) + (call.DP[148] * call.X[29]));
+  EXPECT_EQ(atTheCall, r);
 }
 
 // ---- The solve -----------------------------------------------------------------------------
@@ -450,9 +449,9 @@ struct SolvedCall {
 
 // Guards the solve from the declared starts through the block: no failed first evaluation,
 // and the block goes on (QiErr 0). The system is either solved, its residuals small against
-// their terms and the states among its unknowns near their starts, or, as long as the motors'
-// voltages at the initial call differ from those of the declared starts, given up with its
-// warning and the unknowns back at their starts.
+// their terms and the states among its unknowns near their starts, or given up with its
+// warning and the unknowns back at their starts (as long as the stopped pump 3's head, -2e-14
+// at the starts, fails its "hn >= 0.0" check at every evaluation).
 TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
   SolvedCall s;
   ASSERT_TRUE(s.ok);

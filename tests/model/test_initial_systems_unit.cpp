@@ -65,9 +65,12 @@ TEST_F(TankDensityUnit, SolvedAtEveryInitialisation) {
   ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
 }
 
-// Guards the empty tank: the pressure at mid-level is the one above the liquid.
+// Guards the empty tank: the pressure at mid-level is the one above the liquid. The low level
+// opens the fill valve VanneTOR1; its source at the tank's pressure keeps the fill branch at
+// rest, the point its system starts from.
 TEST_F(TankDensityUnit, EmptyTank) {
   Set(Parameter(1011), 0.0);  // the level's start
+  Set(Parameter(29), 101300.0);
   ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   SolvedDensity();
   EXPECT_EQ(Get(Computed(2283)), Get(Parameter(1003)));

@@ -185,18 +185,28 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  Set(Auxiliary(2150), std::nan(""));  // "CmdPompes.NormalSecours1.HOP1.xL", no start value
+  // The initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1, which no section writes: its
+  // output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
+  Set(Auxiliary(1589), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
+  // Left out: the evaluations that the network solve hands back to its solver, each reported
+  // with its assert (pump 3 stands at zero head), its time and value, and the solver's retry.
   std::vector<std::string> texts;
-  for (const importer::LogRecord& r : importer.Log())
-    if (!r.message.empty()) texts.push_back(r.message);
+  const std::vector<importer::LogRecord>& log = importer.Log();
+  for (size_t i = 0; i < log.size(); ++i) {
+    if (log[i].message == "PompeCentrifugeDyn3.hn >= 0.0") {
+      i += 3;
+      continue;
+    }
+    if (!log[i].message.empty()) texts.push_back(log[i].message);
+  }
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
-      "  Variable CmdPompes.NormalSecours1.HOP1.xL = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
+      "  Variable ReguNiveau1.STVanneTOR1.IMP1.yL.signal = nan at time 0",
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
@@ -319,6 +329,22 @@ TEST_F(ModelUnit, PumpWithoutEfficiencyCurveFailsInitialisation) {
     EXPECT_TRUE(Terminated());
     ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
   }
+}
+
+// Guards the start of the pump commands through the unit: pumps 1 and 2 were running before
+// the initialisation and pump 3 was not, so the motors Moteur1 and Moteur2 are supplied with
+// their Ualim and Moteur3 is not, at the initial call and after it.
+TEST_F(ModelUnit, RunningPumpsAreSuppliedFromTheStart) {
+  EnterInitialisation();
+  auto supplies = [&] {
+    EXPECT_EQ(Get(Auxiliary(1051)), Get(Parameter(145)));  // Moteur1.Um, Moteur1.Ualim
+    EXPECT_EQ(Get(Auxiliary(107)), Get(Parameter(23)));    // Moteur2.Um, Moteur2.Ualim
+    EXPECT_EQ(Get(Auxiliary(1070)), 0.0);                  // Moteur3.Um
+  };
+  supplies();
+  EXPECT_EQ(Get(Parameter(145)), 380.0);
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+  supplies();
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "model/model_blocks.h"
 #include "model/model_interface.h"
 #include "model/model_services.h"
 #include "model/start_values.h"
@@ -361,7 +364,7 @@ TEST(StartValues, InitialCall) {
   ModelCall late;
   late.PrepareInitialCall(3);
   late.W[1559] = -1;  // an on-delay's trans, which no block of this call computes
-  late.F[0] = 7;
+  late.F[44] = 7;  // a derivative that no block of the pass computes
   // What the derivative section reads and the sections skipped in this mode would supply:
   // the pumps' nominal speeds, the tank density's start, pump 3's density, the pressure of
   // VolumeC2, the cold cells' start temperatures and densities of EchangeurAPlaques1D1, the
@@ -390,7 +393,7 @@ TEST(StartValues, InitialCall) {
   ASSERT_TRUE(late.Pass());
   EXPECT_EQ(late.W[1559], -1);  // no start values
   EXPECT_EQ(late.W[44], 0.0);    // no first-call constants
-  EXPECT_EQ(late.F[0], 0.0);     // the initial equations still open
+  EXPECT_EQ(late.F[44], 0.0);    // the initial equations still open
   EXPECT_EQ(late.W[1702], late.X[45]);
 }
 
@@ -421,6 +424,54 @@ TEST(StartValues, LevelSwitches) {
     EXPECT_EQ(call.W[1687], c.detected) << c.what;
     EXPECT_EQ(call.W[1698], c.output) << c.what;
     EXPECT_EQ(call.named().relationActive[1], 1) << c.what;
+  }
+}
+
+// Guards the discrete logic of the start relations: from the level switches and the restored
+// pre values it sets the inputs of the initial command logic, whose motor supplies follow. At
+// the default data (level 3.11, pumps 1 and 2 running before, pump 3 stopped) the two running
+// motors are supplied; a low level trips the pumps, a high level reports its pulse, a backup
+// request starts pump 3, and the routing, start-up pulse and STPO2 parameters act.
+TEST(StartValues, StartRelationsLogic) {
+  using Slots = std::vector<std::pair<int, double>>;
+  struct Case {
+    const char* what;
+    Slots parameters;  // DP
+    Slots pre;         // initial pre-value slots
+    Slots expected;    // W
+  } cases[] = {
+      {"default data", {}, {},
+       {{1709, 0}, {1703, 0}, {1625, 0}, {1644, 0}, {1590, 0}, {1781, 1}, {1782, 0}, {1890, 0},
+        {1745, 1}, {1751, 0}, {2168, 0}, {2196, 0}, {2081, 0}, {2086, 0}, {2140, 0}, {1986, 1},
+        {1051, 380}, {107, 380}, {1070, 0}}},
+      {"low level", {{1011, 0.5}, {29, 101300.0}}, {},
+       {{1701, 1}, {1698, 0.1}, {1709, 1}, {1703, 1}, {1625, 1}, {1644, 0}, {1781, 1},
+        {1051, 0}, {107, 0}, {1070, 0}}},
+      {"high level", {{1011, 4.5}}, {}, {{1709, 0}, {1644, 1}, {1051, 380}, {107, 380}}},
+      {"backup requested", {}, {{9, 1}},
+       {{2245, 1}, {2168, 1}, {1751, 0}, {1051, 380}, {107, 380}, {1070, 380}}},
+      {"pump 2 not running before", {}, {{16, 0}}, {{1745, 0}, {107, 380}}},
+      {"pump 2 signal behind its Pre element", {}, {{24, 1}}, {{1928, 1}, {1986, 0}, {107, 0}}},
+      {"TPL pulses to the stop path", {{935, 0}}, {},
+       {{1781, 0}, {1782, 1}, {1051, 0}, {107, 380}}},
+      {"start-up pulse", {{955, 1}}, {}, {{1890, 1}, {1887, 0.1}, {1051, 0}}},
+      {"STPO2 TPL pulses to the stop path", {{937, 0}}, {}, {{1986, 0}, {107, 0}, {1051, 380}}},
+  };
+  for (const Case& c : cases) {
+    ModelCall call;
+    call.PrepareInitialCall(2);
+    call.DUSER[2] = 1e100;  // no time event
+    for (const auto& p : c.parameters) call.DP[p.first] = p.second;
+    ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      dsmodelParameters(MODEL_BLOCK_ARGS);
+      dsmodelParametersPart2(MODEL_BLOCK_ARGS);
+      dsmodelStartValues(MODEL_BLOCK_ARGS);
+      for (const auto& p : c.pre) InitialPreValues(modelData)[p.first] = p.second;
+      dsmodelStartRelations(MODEL_BLOCK_ARGS);
+      dsmodelInitialEquations(MODEL_BLOCK_ARGS);
+    })) << c.what;
+    for (const auto& e : c.expected)
+      EXPECT_EQ(call.W[e.first], e.second) << c.what << ": W[" << e.first << "]";
   }
 }
 

@@ -14,11 +14,15 @@
 #include "media/water_if97.h"
 #include "model/exchanger_cside.h"
 #include "model/families.h"
+#include "model/pressure_losses.h"
+#include "model/pump_heads.h"
 #include "model/start_values.h"
 #include "model/system_sim3.h"
 #include "model/valves.h"
 #include "model_fixture.h"
+#include "solvers/nonlinear_globals.h"
 #include "source/messages.h"
+#include "source/relations.h"
 
 using modeltest::MessageCapture;
 using modeltest::ModelCall;
@@ -157,7 +161,19 @@ TEST(Simulation3, UnknownTable) {
   }
 }
 
-// ---- Opening and start values, through the block ---------------------------------------------
+// ---- Opening and start values -----------------------------------------------------------------
+
+// The network's opening and start values, as the frame runs them before its first evaluation;
+// false when a start value fails its check.
+bool OpenNetwork(ModelCall& call) {
+  return call.RunBlock([&call](auto&&...) {
+    NonlinearSolve s = NonlinearSolveOf(TableOf(kSimulation3System), call.data.get(),
+                                        call.X.data(), call.W.data(), call.IUSER.data(),
+                                        &call.QiErr);
+    SolveBegin(s);
+    SolveRestart(s);
+  });
+}
 
 // A settled instance whose next call is a continuous one: distinct upstream enthalpies, the
 // network at its start values, history values last = previous = the start values.
@@ -166,7 +182,7 @@ void Settle(ModelCall& call) {
   for (int i = 0; i < Simulation3UnknownCount; ++i)
     History(call, i) = HistoryPrevious(call, i) = call.W[kNetworkUnknowns[i].slot];
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   call.time = 3.0;
   call.PrepareContinuous(2);
 }
@@ -224,7 +240,7 @@ TEST(Simulation3, StartValues) {
     call.head().homotopyLambda = c.lambda;
     call.W[826] = kept;
     Store(call).unknowns[0] = saved;
-    const bool ran = call.RunBlock(dsmodelDerivativesPart3);
+    const bool ran = OpenNetwork(call);
     if (c.expect == Refused) {
       EXPECT_FALSE(ran) << c.what;
       EXPECT_TRUE(messages.Contains("EchangeurAPlaques1D2.proc[4].d >= 1E-009")) << c.what;
@@ -267,12 +283,12 @@ TEST(Simulation3, Opening) {
   };
 
   poison();
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_TRUE(all(v.residuals, 41, 7.0) && all(v.work, 1168, 7.0) && all(v.integerWork, 61, 7))
       << "a continuous call keeps the store";
   *v.savedForJacobian = 1;
   call.PrepareInitialCall(2);
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_TRUE(all(v.residuals, 41, 0.0));
   EXPECT_TRUE(all(v.work, 1168, 0.0));
   EXPECT_TRUE(all(v.integerWork, 61, 0));
@@ -285,20 +301,174 @@ TEST(Simulation3, Opening) {
   const double start = History(call, 5);
   call.PrepareContinuous(2);
   call.IUSER[3] = 1;
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(*v.savedForJacobian, 1);
   EXPECT_EQ(v.savedUnknowns[5], start);
   v.unknowns[5] = start + 1;
   History(call, 5) = start + 2;  // the history has no say during the sweep
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(v.unknowns[5], start);
   EXPECT_EQ(call.W[807], start);
   EXPECT_EQ(*v.savedForJacobian, 1);
   call.IUSER[3] = 0;
-  ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart3));
+  ASSERT_TRUE(OpenNetwork(call));
   EXPECT_EQ(*v.savedForJacobian, 0);
   EXPECT_EQ(v.unknowns[5], start + 2);
   EXPECT_TRUE(startValues());
+}
+
+// ---- The step shortening of the block's mixed system -------------------------------------------
+
+// The store position of a blend slot.
+int BlendPosition(int w) {
+  for (int k = 0; k < Simulation3BlendCount; ++k)
+    if (kSimulation3Blend[k] == w) return k;
+  return -1;
+}
+
+// Guards the shortening with this instance's watched relations and blend list, at an event:
+// every flow of the thirteen relations is 1 in the first pass, whose re-check flips the
+// expressions that started at 0, and two of them take scripted values in the second; what the
+// next pass starts from shows how far they were moved back along the step. Under IUSER[1] value 2 a
+// shortening is reported with its factor. A relation whose evaluated word was cleared before
+// the second re-check has no memory and never counts; outside events nothing is shortened and
+// the store follows the values.
+TEST(Simulation3, StepShortening) {
+  constexpr int kA = 174, kB = 166;  // VolumeD2.Cs3.Q (relation 38), VolumeD2.Cs1.Q (37)
+  const struct Case {
+    const char* what;
+    double a, b;          // the second pass's flows
+    bool event, forget;   // forget: relation 38 not evaluated before the second re-check
+    double factor;        // 1.0: nothing moved
+  } cases[] = {
+      {"no sign change", 2.0, 3.0, true, false, 1.0},
+      {"one crossing at 0.25", -3.0, 1.0, true, false, 0.251},
+      {"crossings at 0.5 and 0.5005", -1.0, 1 - 1 / 0.5005, true, false, 0.50025},
+      {"first crossing at 0.9995", 1 - 1 / 0.9995, 1.0, true, false, 1.0},
+      {"relation not evaluated", -3.0, 1.0, true, true, 1.0},
+      {"outside events", -3.0, 1.0, false, false, 1.0},
+  };
+  for (const Case& c : cases) {
+    MessageCapture messages;
+    ModelCall call;
+    if (c.event)
+      call.PrepareEvent();
+    else
+      call.PrepareContinuous(2);
+    call.IUSER[1] = LogRelationChanges;
+    for (const DiscreteExpressionEntry& e : kSimulation3Discretes) Discrete(call, e.number) = 0.0;
+    int pass = 0;
+    double headA = NaN, headB = NaN;
+    const bool ran = call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+      MODEL_BLOCK_ARGS_USED;
+      SolveMixedSystemPasses(kSimulation3Mixed, modelData, W, Z, IUSER, QiErr, [&] {
+        ++pass;
+        if (pass == 3) {
+          headA = W[kA];
+          headB = W[kB];
+        }
+        for (const DiscreteExpressionEntry& e : kSimulation3Discretes) W[e.lhs] = 1.0;
+        if (pass >= 2) {
+          W[kA] = c.a;
+          W[kB] = c.b;
+          if (c.forget) modelData->named.relationActive[38] = 0;
+        }
+        return true;
+      });
+    });
+    ASSERT_TRUE(ran) << c.what;
+    const bool moved = c.factor != 1.0;
+    if (c.event) {
+      // After the second pass: the head of a third one, or what the loop ended with.
+      ASSERT_GE(pass, 2) << c.what;
+      const double a = pass >= 3 ? headA : call.W[kA], b = pass >= 3 ? headB : call.W[kB];
+      EXPECT_NEAR(a, 1 + c.factor * (c.a - 1), 1e-12) << c.what;
+      EXPECT_NEAR(b, 1 + c.factor * (c.b - 1), 1e-12) << c.what;
+    } else {
+      EXPECT_EQ(pass, 1) << c.what;
+    }
+    EXPECT_EQ(messages.Contains(ShorterAttemptText), moved) << c.what;
+    if (moved) {
+      EXPECT_TRUE(messages.Contains(std::string(ShorterAttemptText) + " " +
+                                    (c.factor == 0.251 ? "0.251" : "0.50025")))
+          << c.what;
+    }
+    // The store holds the values the last pass left.
+    const MixedSystemMemories m = MixedSystemOf(call.data.get(), SystemSimulation3);
+    EXPECT_EQ(m.blendOld[BlendPosition(kA)], call.W[kA]) << c.what;
+  }
+}
+
+// ---- The solve ---------------------------------------------------------------------------------
+
+// Guards the solve at the declared states and parameters: after the initial pass has given the
+// network its inputs, the network solved from its step history with the solver's difference
+// quotients converges and never asks for a Jacobian; at the solution the connections put both
+// exchangers' inlets at VolumeD2.P, the shut VanneFuite (DP[82] = 0) lets nothing through, the
+// open check valves leave no pressure difference and the shut one (pump 3's) no flow, and every
+// property unknown equals its record.
+TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  ASSERT_EQ(call.QiErr, 0);
+  call.PrepareContinuous(2);
+  const int evaluationsBefore = residualCounters[SystemSimulation3];
+  int jacobians = 0;
+  bool solved = false;
+  ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    MODEL_BLOCK_ARGS_USED;
+    solved = SolveNonlinearSystem(
+        kSimulation3System, modelData, X, W, IUSER, QiErr,
+        [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
+        [&](NonlinearSolve&) { return ++jacobians, 0; });
+  }));
+  EXPECT_TRUE(solved);
+  EXPECT_EQ(call.QiErr, 0);
+  EXPECT_EQ(call.head().nonlinearFailure, 0);
+  EXPECT_EQ(jacobians, 0);
+  // The residual evaluations of one solve in mode 2 (41 of them for the difference quotients).
+  RecordProperty("residualEvaluations", residualCounters[SystemSimulation3] - evaluationsBefore);
+  const double* W = call.W.data();
+  const double* r = Store(call).residuals;
+  // The valves' laws against the size of their terms, the other network laws in Pa and kg/s.
+  const struct {
+    int residual, difference, cv;
+  } valves[] = {{0, 218, 217}, {10, 248, 247}, {1, 84, 83}, {6, 277, 276}};
+  for (const auto& v : valves)
+    EXPECT_LE(std::fabs(r[v.residual]), 1e-12 * std::fabs(W[v.difference] * W[v.cv] * W[v.cv]))
+        << v.residual;
+  for (int i : {2, 3, 4, 5, 7, 8, 9, 11}) EXPECT_LE(std::fabs(r[i]), 1e-6) << i;
+  for (int i = 12; i < Simulation3UnknownCount; ++i) EXPECT_LE(std::fabs(r[i]), 1e-9) << i;
+  EXPECT_NEAR(W[438], W[149], 1e-9 * W[149]);
+  EXPECT_NEAR(W[725], W[149], 1e-9 * W[149]);
+  EXPECT_EQ(call.DP[82], 0.0);
+  EXPECT_NEAR(W[308], 0.0, 1e-12);
+  ASSERT_EQ(W[1035], 1.0);  // ClapetDP0_1 and ClapetDP0_2 open, ClapetDP0_3 shut
+  ASSERT_EQ(W[1054], 1.0);
+  ASSERT_EQ(W[1073], 0.0);
+  EXPECT_NEAR(W[1038], 0.0, 1e-6);
+  EXPECT_NEAR(W[1057], 0.0, 1e-6);
+  EXPECT_NEAR(W[1002], call.DP[163], 1e-12);
+}
+
+// Guards the tank's outlet line with its section dry: with "VolumeA1.Ce2.Q <= 0" frozen false
+// and Bache1.theta_s2 at -pi/2 the wetted fraction is about 0, and the solved flow of the line,
+// VolumeA1.Ce2.Q, is 0 within tolerance.
+TEST(Simulation3, DryTankOutlet) {
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  ASSERT_EQ(call.QiErr, 0);
+  ASSERT_GT(std::fabs(call.W[17]), 1.0);  // the line carries water at the declared point
+  call.PrepareContinuous(2);
+  Discrete(call, 24) = 0.0;
+  call.named().relationState[35] = 0;  // its relation, which outside events stays as it is
+  call.W[2297] = -M_PI / 2;
+  ASSERT_TRUE(modeltest::RunBlock3(call));
+  EXPECT_EQ(call.QiErr, 0);
+  EXPECT_NEAR(call.W[2293], 0.0, 1e-15);
+  EXPECT_NEAR(call.W[17], 0.0, 1e-6);
 }
 
 // ---- The residual body, called directly ------------------------------------------------------
@@ -701,6 +871,109 @@ TEST(Simulation3, ComponentEquations) {
   EXPECT_EQ(r[7], W[149] - W[438]);     // connected
   EXPECT_EQ(r[11], W[149] - W[725]);
   for (int i = 0; i < Simulation3UnknownCount; ++i) EXPECT_TRUE(std::isfinite(r[i])) << i;
+}
+
+// Guards the pump characteristic with the start constants, on pump 3: at five points
+// hn = hn_coef[1] Qv |Qv| + hn_coef[2] w_a^2 to rounding, no flow at w_a = 1 gives c hn_nom,
+// and a standing pump with forward flow fails its head check, which the solver is told of.
+TEST(Simulation3, PumpHeads) {
+  const NetworkPump& p = kNetworkPumps[NetPump3];
+  const struct {
+    double qv, wa;
+  } points[] = {{0.0, 1.0}, {0.45, 1.0}, {-0.3, 0.5}, {0.2, 0.8}, {0.1, 1.2}};
+  for (const auto& point : points) {
+    Network n;
+    double* W = n.call.W.data();
+    const double* DP = n.call.DP.data();
+    W[p.qv] = point.qv;
+    W[p.wA] = point.wa;
+    ASSERT_TRUE(n.call.RunBlock([&](auto&&...) {
+      NetworkPumpHead(p, n.call.data.get(), n.call.X.data(), W, DP);
+    })) << point.qv;
+    const double* coef = DP + kPumps[Pump3].h;  // hn_coef[1], hn_coef[2]
+    const double expected = coef[0] * point.qv * std::fabs(point.qv) + coef[1] * point.wa * point.wa;
+    EXPECT_NEAR(W[p.hn], expected, 1e-12 * std::fabs(coef[1])) << point.qv << ", " << point.wa;
+    if (point.qv == 0.0 && point.wa == 1.0) {
+      EXPECT_NEAR(W[p.hn], W[1228] * W[1212], 1e-12 * W[1212]);  // c hn_nom
+    }
+  }
+  MessageCapture messages;
+  Network n;
+  n.call.W[p.qv] = 0.1;
+  n.call.W[p.wA] = 0.0;
+  EXPECT_FALSE(n.call.RunBlock([&](auto&&...) {
+    NetworkPumpHead(p, n.call.data.get(), n.call.X.data(), n.call.W.data(), n.call.DP.data());
+  }));
+  EXPECT_TRUE(messages.Contains("PompeCentrifugeDyn3.hn >= 0.0"));
+  // Inside the solve frame the same failure is a failed evaluation handed to the solver.
+  MessageCapture solved;
+  Network m;
+  m.call.W[p.qv] = 0.1;
+  m.call.W[p.wA] = 0.0;
+  ASSERT_TRUE(m.call.RunBlock([&](auto&&...) {
+    SolveBegin(m.s);
+    m.s.status = 1;  // an evaluation the solver asked for
+    try {
+      Simulation3Residual(m.s, m.call.DP.data());
+    } catch (const ModelError&) {
+      SolveEvaluationFailed(m.s);
+    }
+  }));
+  EXPECT_EQ(m.s.status, 1 + KavNLEvaluationFailed);
+  EXPECT_TRUE(solved.Contains("Non-linear solver will attempt to handle this problem.\n"));
+}
+
+// Guards the regularised square law of the valves and pressure losses: |Q| equal to eps takes
+// the linear branch Q eps, just above it Q |Q|; a reversed flow gives the opposite q, and so
+// the opposite friction loss of a pressure loss and a negative pressure difference of a valve
+// at its solution.
+TEST(Simulation3, SquareLaws) {
+  const NetworkValve& util = kNetworkValves[NetVanneUtil];
+  const NetworkLoss& dp4 = kNetworkLosses[NetPerteDP4];
+  const double eps = 1.0;  // DP[18], DP[91] as the tests set them
+  const double above = std::nextafter(eps, 2.0);
+  for (double Q : {eps, above, -eps, -above, 5.0, -5.0}) {
+    Network n;
+    double* W = n.call.W.data();
+    n.call.DP[util.eps] = eps;
+    n.call.DP[dp4.eps] = eps;
+    W[util.flow] = Q;
+    W[dp4.flow] = Q;
+    ASSERT_TRUE(n.call.RunBlock([&](auto&&...) {
+      NetworkValvePreparation(util, n.call.data.get(), W, n.call.DP.data());
+      NetworkLossFriction(dp4, n.call.data.get(), W, n.call.DP.data());
+    })) << Q;
+    const double q = std::fabs(Q) > eps ? Q * std::fabs(Q) : Q * eps;
+    EXPECT_EQ(n.MID(NetworkValveValuesMID(util) + ValveRegularised), q) << Q;
+    EXPECT_EQ(n.MID(dp4.values + LossKhiSquare), W[378] * q) << Q;
+    // khi q / (2 A^2 rho), odd in Q.
+    EXPECT_NEAR(W[dp4.friction], W[378] * q / (2.0 * W[376] * W[376] * W[390]),
+                1e-14 * std::fabs(W[dp4.friction]))
+        << Q;
+  }
+}
+
+// Guards VanneUtil's coefficient word through whole model calls: a new DP[822] between calls
+// leaves c at |old W[83]| while no parameter change is signalled, and both W[83] and c follow
+// it in a call with newEvent set.
+TEST(Simulation3, ChangedValveParameter) {
+  const NetworkValve& util = kNetworkValves[NetVanneUtil];
+  ModelCall call;
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  const double oldCv = call.W[util.coefficient];
+  ASSERT_NE(oldCv, 0.0);
+  EXPECT_EQ(MIDAt(call.data.get(), util.c), std::fabs(oldCv));
+  call.DP[822] = 0.5 * call.DP[822];
+  call.PrepareContinuous(2);
+  ASSERT_TRUE(call.Pass());
+  EXPECT_EQ(call.W[util.coefficient], oldCv);
+  EXPECT_EQ(MIDAt(call.data.get(), util.c), std::fabs(oldCv));
+  call.PrepareContinuous(2);
+  call.head().newEvent = 1;
+  ASSERT_TRUE(call.Pass());
+  EXPECT_EQ(call.W[util.coefficient], call.DP[822] * call.DP[15]);
+  EXPECT_EQ(MIDAt(call.data.get(), util.c), std::fabs(call.DP[822] * call.DP[15]));
 }
 
 // Guards the division texts of the residual preparation and the friction steps: a zero density

@@ -4,8 +4,9 @@
 // script through parameters.
 //
 // Parameters (DP): 0 k, 1 threshold, 2 time of the time event (none when >= 1e99),
-//   3 failure code (0 none, 1 model error through the runtime, -999 terminate, any other
-//   value returned as QiErr), 4 demand at which the failure happens (-1: every demand; 8: the
+//   3 failure code (0 none, 1 model error through the runtime, -999 terminate, 6 a failed
+//   algebraic system: nonlinearFailure := 1 and QiErr 1, any other value returned as QiErr;
+//   like the blocks that own systems, every call that finds nonlinearFailure set returns it), 4 demand at which the failure happens (-1: every demand; 8: the
 //   evaluations of a difference-quotient Jacobian, IUSER[3] set),
 //   5 toggle (non-zero: a discrete variable toggles at every event pass, forever),
 //   6 chatter (non-zero: every model call sends the warning "stand-in call" through the
@@ -186,9 +187,18 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     }
   }
 
+  if (h.nonlinearFailure != 0) {
+    *QiErr = h.nonlinearFailure;
+    return;
+  }
   const bool inJacobian = failDemand == 8 && IUSER[IuserPerturbed] == 1;
   if (failCode != 0 && (failDemand < 0 || failDemand == *demand || inJacobian)) {
     if (failCode == 1) RuntimeError("stand-in model failure");
+    if (failCode == 6) {
+      h.nonlinearFailure = 1;
+      *QiErr = 1;
+      return;
+    }
     if (failCode == -999) {
       TerminateSimulation("stand-in model terminated");
     } else {
