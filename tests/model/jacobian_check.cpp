@@ -147,6 +147,16 @@ System Initial2System(ChainLink entry) {
   return s;
 }
 
+bool Initial2ThroughEnthalpyDerivative(int row, int column) {
+  const struct {
+    int row, column;
+  } upstreamEnthalpies[] = {{2, 41}, {2, 70}, {8, 30}, {8, 31}, {10, 9}, {10, 86},
+                            {11, 60}, {11, 69}, {13, 70}, {14, 69}, {14, 70}};
+  for (const auto& v : upstreamEnthalpies)
+    if (v.row == row && v.column == column) return true;
+  return column == 38 || column == 39 || column == 51;
+}
+
 std::vector<double> PointOf(ModelCall& call, const System& system) {
   std::vector<double> x(system.n);
   for (int j = 0; j < system.n; ++j) x[j] = Slot(call, system.slots[j]);

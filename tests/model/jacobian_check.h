@@ -79,6 +79,14 @@ Matrix AnalyticMatrix(modeltest::ModelCall& call, const System& system,
 // while there is none: the analytic side then fails).
 System Initial2System(ChainLink entry);
 
+// The entries of initialization.nonlinear[2] whose derivative goes through a density's
+// enthalpy derivative (the pumps' enthalpy columns 38, 39 and 51; the upstream enthalpies of
+// the valves and of PerteDP4 in rows 0 to 14). The chain's records hold the region equation's
+// slope while the property function takes its density through the backward equations, so
+// these agree with difference quotients to about 5e-4 only; InitialEnthalpyTolerance is theirs.
+bool Initial2ThroughEnthalpyDerivative(int row, int column);
+constexpr double InitialEnthalpyTolerance = 1e-3;
+
 // The slots' values: the point the record stands at.
 std::vector<double> PointOf(modeltest::ModelCall& call, const System& system);
 

@@ -70,17 +70,16 @@ class FirstLink : public ::testing::Test {
 bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 
 
-// Guards the numbering and the matrix: the chain writes no matrix position outside the
-// structure, every temporary 1 to 260 but the four without a row of link 1, and all 70
-// records; the chain returns 0.
+// Guards the numbering and the matrix: the chain writes exactly the positions of the structure
+// (links 6 to 10 write the entries, whose values their own tests check), every temporary 1 to
+// 260 but the four without a row of link 1, and all 70 records; the chain returns 0.
 TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
-  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k) {
-    if (!Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize)) {
-      ASSERT_TRUE(Unwritten(matrix[k])) << k;
-    }
-  }
+  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k)
+    ASSERT_EQ(Unwritten(matrix[k]),
+              !Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize))
+        << k;
   for (int k = 1; k <= 260; ++k) {
     const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67;
     EXPECT_EQ(Unwritten(T(k)), withoutRow) << "#" << k;

@@ -256,13 +256,28 @@ TEST(Initial2Residuals, SampleRowsFromTheVariables) {
 
 // ---- The chain against the references -----------------------------------------------------
 
-// Guards every entry the Jacobian chain writes, beside the start values, against both
-// references: nothing outside the table, every written entry within 1e-2 of the central
-// differences and of the solver's quotients (the chain's water-property slopes come from the
-// derivative records, which differ from the property functions' own slopes by up to 2e-2).
-// Compared once the chain writes every position (until then the later links' entries read
-// temporaries of links not built yet); a position with a switch within the step is reported,
-// not compared.
+// Whether links 7 to 10 write d r[row] / d x[column]: their entries go through the water
+// properties' derivative records of the exchanger cells, whose slopes differ from the property
+// functions' own by up to 2e-2, and their own tests compare them at 1e-2.
+bool WrittenByTheLastLinks(int row, int column) {
+  const Initial2StructureRow& r = kInitial2Structure[row];
+  if (r.part >= 7) return true;
+  for (int k = r.firstEntries; r.firstEntries != 0 && k < r.count; ++k)
+    if (r.columns[k] == column) return true;
+  return false;
+}
+std::vector<Finding> BeforeTheLastLinks(const std::vector<Finding>& findings) {
+  std::vector<Finding> rest;
+  for (const Finding& f : findings)
+    if (!WrittenByTheLastLinks(f.row, f.column)) rest.push_back(f);
+  return rest;
+}
+
+// Guards every entry links 1 to 6 write, beside the start values, against both references:
+// nothing outside the table, every written entry within 1e-6 of the central differences
+// (those through a density's enthalpy derivative within 1e-3) and 1e-4 of the solver's
+// quotients. Positions the chain does not write yet, and those of links 7 to 10, are not
+// compared here.
 TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   Initial2 s;
   const jacobiantest::System chain = jacobiantest::Initial2System(dsmodelInitialJacobian);
@@ -273,18 +288,21 @@ TEST(Initial2Jacobian, WrittenEntriesAgreeWithBothReferences) {
   ASSERT_FALSE(quotients.empty());
   const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, chain, x);
   ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
-  for (int k = 0; k < InitialSystem2Size * InitialSystem2Size; ++k)
-    if (Initial2IsStructural(k % InitialSystem2Size, k / InitialSystem2Size) &&
-        analytic[k] == jacobiantest::Unwritten)
-      GTEST_SKIP() << "links 1 to 6 of the chain do not write all their entries yet";
-  const auto central = jacobiantest::Without(
-      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-2}),
-      Fault::SwitchWithinStep);
+  std::vector<Finding> central;
+  for (const Finding& f : BeforeTheLastLinks(jacobiantest::Without(
+           jacobiantest::Compare(chain, x, analytic, d.central, &d.switched, {1e-6}),
+           Fault::NotWritten)))
+    if (!jacobiantest::Initial2ThroughEnthalpyDerivative(f.row, f.column)) central.push_back(f);
   EXPECT_TRUE(central.empty()) << jacobiantest::Describe(chain, central);
-  const auto solver = jacobiantest::Without(
+  const auto enthalpy = BeforeTheLastLinks(jacobiantest::Without(
+      jacobiantest::Compare(chain, x, analytic, d.central, &d.switched,
+                            {jacobiantest::InitialEnthalpyTolerance}),
+      Fault::NotWritten));
+  EXPECT_TRUE(enthalpy.empty()) << jacobiantest::Describe(chain, enthalpy);
+  const auto solver = BeforeTheLastLinks(jacobiantest::Without(
       jacobiantest::Compare(chain, x, analytic, quotients, &d.switched,
-                            {1e-2, jacobiantest::SolverStep}),
-      Fault::SwitchWithinStep);
+                            {1e-4, jacobiantest::SolverStep}),
+      Fault::NotWritten));
   EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(chain, solver);
 }
 

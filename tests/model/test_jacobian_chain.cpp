@@ -69,9 +69,8 @@ TEST(JacobianChainContract, ZeroFillClearsTheMatrix) {
   for (double v : m) EXPECT_EQ(v, 0.0);
 }
 
-// The links after link 4 pass the call on and return 0, and write no matrix position outside
-// the structure.
-TEST(JacobianChainContract, ChainFromLinkFiveReturnsZero) {
+// Links 7 to 10 return 0 and write no matrix position outside the structure.
+TEST(JacobianChainContract, ChainFromLinkSevenReturnsZero) {
   modeltest::ModelCall call;
   const double sentinel = -12345.5;
   std::vector<double> m(InitialJacobianSize * InitialJacobianSize, sentinel);
@@ -81,7 +80,7 @@ TEST(JacobianChainContract, ChainFromLinkFiveReturnsZero) {
   for (int flag : {105, 102, 99, 96, 93, 138}) HelperVar(call.data.get())[flag] = 1.0;
   for (int d : {560, 570, 580, 590, 847, 857, 867, 877}) call.W[d] = 990.0, call.W[d - 1] = 320.0;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    result = dsmodelInitialJacobianPart5(MODEL_BLOCK_ARGS, m.data(), InitialJacobianSize);
+    result = dsmodelInitialJacobianPart7(MODEL_BLOCK_ARGS, m.data(), InitialJacobianSize);
   }));
   EXPECT_EQ(result, 0);
   // Only the links with statements write, and only inside the structure.
