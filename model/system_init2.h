@@ -229,10 +229,9 @@ static_assert(AllOf(kInitial2Unknowns,
                     }),
               "every unknown in an X or W slot, started from the variable's declared start");
 
-// The Jacobian the block's solve uses: the solver's own difference quotients (mode 2) until
-// every link of the analytic chain is built, then the chain (mode 1). The other mode stays
-// available as the reference table below.
-constexpr int Initial2JacobianMode = JacobianDifferences;
+// The Jacobian the block's solve uses: the analytic chain (mode 1). The solver's own
+// difference quotients (mode 2) stay available as the reference table below.
+constexpr int Initial2JacobianMode = JacobianAnalytic;
 
 // The solver's table: sysno 2, in the given Jacobian mode.
 constexpr NonlinearSystemTable<InitialSystem2Size> Initial2TableOf(

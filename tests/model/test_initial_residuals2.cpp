@@ -476,10 +476,11 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
 }
 
 // Guards a bad start for one unknown (VolumeA2.h 20000 J/kg too high) without homotopy
-// operators in the model: the plain solve gives up, the local homotopy runs, and the solve ends
-// either converged or with the solver's report and the warning; never without a word.
+// operators in the model, with the solver's own quotients (mode 2): the plain solve gives up,
+// the local homotopy runs, and the solve ends either converged or with the solver's report and
+// the warning; never without a word.
 TEST(InitialResiduals2, BadStartRunsTheLocalHomotopy) {
-  static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2Table;
+  static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2DifferencesTable;
   table.unknowns[33].start += 20000.0;  // VolumeA2.h
   const InitialSystem2 system2 = {&table, dsmodelInitialEquationsPart2, InitialSystem2Residuals};
   SolvedCall s(system2);
