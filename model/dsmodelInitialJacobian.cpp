@@ -9,6 +9,7 @@
 
 #include "media/fluid.h"
 #include "media/water_if97.h"
+#include "model/exchanger_cell_family.h"
 #include "model/exchanger_init_pass1.h"
 #include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
@@ -21,7 +22,6 @@
 namespace {
 
 namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
-namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 #define JT(k) InitialJacobianTemp<k>(data)
@@ -145,7 +145,7 @@ enum : int {
   VolumeA1Ce1Q = 13, VolumeA1Ce1h = 14, VolumeA1Cs1Q = 21, VolumeA1Cs1h = 22,
   VolumeD2CeQ = 162, VolumeD2Ceh = 163, VolumeD2Cs1Q = 166, VolumeD2Cs2Q = 170,
   VolumeD2Cs3Q = 174, VolumeD2Cs3h = 175, VolumeC2Ce1h = 195, VolumeC2CsQ = 201,
-  VolumeC2Csh = 202, Exchanger1Qcf1 = 451,
+  VolumeC2Csh = 202,
   Pump1Qv = 1108, Pump2Qv = 1163,
   // The friction coefficients khi of PerteDP1 and PerteDP4 (W).
   PerteDP1Khi = 48, PerteDP4Khi = 378,
@@ -159,7 +159,6 @@ enum : int {
   VolumeA1Cs1Forward = 181,  // "VolumeA1.Cs1.Q > 0"
   VolumeD3Cs1Forward = 275,  // "VolumeD3.Cs1.Q > 0"
   VolumeD2Cs1Forward = 301,  // "VolumeD2.Cs1.Q > 0"
-  VolumeD2Cs3Forward = 308,  // "VolumeD2.Cs3.Q > 0"
 };
 
 // The friction-law values of a pressure loss and the truth of its relation (HelperVar).
@@ -389,8 +388,8 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(117) = ReciprocalOfSquare(JT(116), ZEN_SQUARED("(VanneSerie1.pro.d^2)"));
   JT(118) = ((JT(117) * ValveLawFactor) * DR(67, D)) * JT(114);
   JT(119) = H[s1.absCoefficient] * W[n1.coefficient];
-  JT(120) = -(Selected(H[VolumeD2Cs3Forward], -1.0, 0.0));
-  JT(121) = -(Selected(H[VolumeD2Cs3Forward], 0.0, -1.0));
+  JT(120) = -(Selected(H[Cs3DirectionTruth], -1.0, 0.0));
+  JT(121) = -(Selected(H[Cs3DirectionTruth], 0.0, -1.0));
   JT(122) = H[s2.square] * W[s2.density];
   JT(123) = DR(62, D) * JT(122);
   JT(124) = H[s2.densitySquare] * H[s2.densitySquare];
@@ -461,235 +460,99 @@ void DirectionFactors(ModelInstanceData* data) {
 
 // ---- Temporaries 175 to 250: cell 1 of EchangeurAPlaques1D1 ----------------------------------
 
-// The exponents of the cell's derivatives.
-constexpr DerivativeExponent kExpMinus1_25{-1.25, "-1.25"};
-constexpr DerivativeExponent kExpMinus0_097{-0.097, "-0.097"};
-constexpr DerivativeExponent kExpMinus1_097{-1.097, "-1.097"};
-constexpr DerivativeExponent kExpMinus0_25{-0.25, "-0.25"};
-constexpr DerivativeExponent kExp0_8{0.8, "0.8"};
-constexpr DerivativeExponent kExp0_4{0.4, "0.4"};
-constexpr DerivativeExponent kExpMinus0_6{-0.6, "-0.6"};
-constexpr DerivativeExponent kExp0_8Minus1{0.8 - 1.0, "-0.19999999999999996"};
-
-// The correlation constants of the plates.
-constexpr double FrictionBase = 1472.47, FrictionM = 0.77, FrictionFlow = 104.97;
-
-// The values of one side of the cell that its rows read.
-struct CellSide {
-  double qm, qu, mu, lambda, d, cp;
-  const Pass1CellTexts& texts;
-  // Pr = mu cp / lambda, a checked division each time.
-  double Prandtl() const {
-    return SafeDivide(mu * cp, texts.prandtlNumerator, lambda, texts.conductivity);
-  }
-  double Pow(double base, const char* baseText, DerivativeExponent e) const {
-    return DerivativePow(std::fabs(base), baseText, e);
-  }
-  double FlowPow(DerivativeExponent e) const { return Pow(qm, texts.flowBase, e); }
-  double PrandtlPow(double pr, DerivativeExponent e) const {
-    return Pow(pr, texts.prandtlBase, e);
-  }
-  // K(qm) = 1472.47 + 0.77 (M - 1) + 104.97 |qm|^-0.25.
-  double Friction(double M) const {
-    const double p = FlowPow(kExpMinus0_25);
-    return (FrictionBase + FrictionM * (M - 1)) + FrictionFlow * p;
-  }
-  // ((((4.498 lambda) |qm|^0.8) |Pr|^-0.6) sgn(Pr)) times `factor`, over lambda.
-  double HeatByProperty(double factor, const char* numeratorText) const {
-    const double prA = Prandtl();
-    const double prB = Prandtl();
-    const double p06 = PrandtlPow(prA, kExpMinus0_6);
-    const double p08 = FlowPow(kExp0_8);
-    return SafeDivide(((((4.498 * lambda) * p08) * p06) * Sgn(prB)) * factor, numeratorText,
-                      lambda, texts.conductivity);
-  }
-  // 11.245 ((|qm|^0.8 |Pr|^0.4)
-  //         - (((((0.4 lambda) |qm|^0.8) |Pr|^-0.6) sgn(Pr)) mu) cp / lambda^2).
-  double HeatByConductivity(const char* numeratorText, const char* squareText) const {
-    const double prA = Prandtl();
-    const double prB = Prandtl();
-    const double prC = Prandtl();
-    const double p06 = PrandtlPow(prA, kExpMinus0_6);
-    const double p08 = FlowPow(kExp0_8);
-    const double q = SafeDivide((((((0.4 * lambda) * p08) * p06) * Sgn(prB)) * mu) * cp,
-                                numeratorText, lambda * lambda, squareText);
-    const double p08b = FlowPow(kExp0_8);
-    const double p04 = PrandtlPow(prC, kExp0_4);
-    return 11.245 * ((p08b * p04) - q);
-  }
-  // (((8.996 lambda) |Pr|^0.4) |qm|^-0.2) sgn(qm).
-  double HeatByFlow() const {
-    const double pr = Prandtl();
-    const double p04 = PrandtlPow(pr, kExp0_4);
-    const double p02 = FlowPow(kExp0_8Minus1);
-    return (((8.996 * lambda) * p04) * p02) * Sgn(qm);
-  }
-};
-
 void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double* DP) {
-  const double* H = HelperVar(data);
+  // The cell's two sides, its wall and its exchanger in the exchanger cell family.
+  constexpr const CellSide& c = kCellSides[D1c1];
+  constexpr const CellSide& f = kCellSides[D1f1];
+  constexpr const CellWall& wall = kCellWalls[D1Wall1];
+  constexpr const ExchangerStore& e = kExchangerStores[Exchanger1];
+  const CellInputs in{W, DP, data};
   const ExchangerPass1Member& x = kExchangerPass1[Exchanger1Pass1];
-  const Pass1Cell& hot = x.cells[static_cast<int>(Pass1Side::Hot)][0];
-  const Pass1Cell& cold = x.cells[static_cast<int>(Pass1Side::Cold)][0];
-  const Pass1Wall& wall = x.walls[0];
-  const CellSide c{W[hot.qm],     W[hot.qu],  W[hot.mu],   W[hot.lambda], W[hot.pro + FieldD],
-                   W[hot.pro + FieldCp], hot.texts};
-  const CellSide f{W[cold.qm],     W[cold.qu],  W[cold.mu],   W[cold.lambda],
-                   W[cold.pro + FieldD], W[cold.pro + FieldCp], cold.texts};
-  const double procT = W[hot.pro + FieldT];
-  const double profT = W[cold.pro + FieldT];
-  const double M = W[x.m];
-  const double c1 = DP[x.c1];
-  const double emetal = DP[x.emetal];
-  const bool lowC = H[hot.flag] != 0;
-  const bool lowF = H[cold.flag] != 0;
-  const double hcf = H[wall.product];
-  const double ka = H[wall.surfaceTerm];  // K A = W[kw] W[S]
   const double hotFlow = W[x.sides[static_cast<int>(Pass1Side::Hot)].flow];
   const double coldFlow = W[x.sides[static_cast<int>(Pass1Side::Cold)].flow];
-  const double hotAbsFlow = H[x.sides[static_cast<int>(Pass1Side::Hot)].absFlow];
-  const double coldAbsFlow = H[x.sides[static_cast<int>(Pass1Side::Cold)].absFlow];
-  const double hc = W[hot.h];
-  const double hf = W[cold.h];
-  const double procd = c.d, profd = f.d;
+  const double ka = Stored(data, wall.exchange);  // K A = W[kw] W[S]
 
-  auto viscosity = [](const char* text, double d, double T, double dSeed, double TSeed) {
-    return TransportDerivative(text,
-                               [&] { return Transport::visc_dT_derf(d, T, dSeed, TSeed); });
-  };
-  auto conductivity = [](const char* text, double d, double T, double dSeed, double TSeed) {
-    return TransportDerivative(
-        text, [&] { return Transport::cond_industrial_dT_derf(d, T, dSeed, TSeed); });
-  };
-  JT(175) = viscosity(kHotViscosityByTemperature, procd, procT, 0.0, 1.0);
-  JT(176) = H[hot.muTerm] * H[hot.muTerm];
-  JT(177) = ReciprocalOfSquare(JT(176), kHotViscosityTermSquare);
-  JT(178) = ((-(JT(177)) * hotAbsFlow) * M) * MaxFloorDerivative(c.mu);
-  JT(179) = Selected(H[VolumeD2Cs1Forward], -0.2, 0.2);
-  if (lowC) {
-    JT(180) = 0.0 * JT(179);
-  } else {
-    const double p125 = c.FlowPow(kExpMinus1_25);
-    const double p0097 = c.FlowPow(kExpMinus0_097);
-    const double p1097 = c.FlowPow(kExpMinus1_097);
-    const double K = c.Friction(M);
-    const double quc2 = c.qu * c.qu;
-    const double a = (((((-0.097 * K) * quc2) * c1) * 14423.2) * p1097) * Sgn(c.qm);
-    const double b = (((((26.2425 * c1) * 14423.2) * p0097) * quc2) * p125) * Sgn(c.qm);
-    JT(180) = SafeDivide(a - b, kHotLossNumerator.text, procd, hot.texts.density) * JT(179);
-  }
+  JT(175) = ViscosityByTemperature(c, W);
+  JT(176) = ChannelSquare(c, in);
+  JT(177) = ChannelSquareReciprocal(c, JT(176));
+  JT(178) = FlowByViscosity(c, in, JT(177), MaxFloorDerivative(W[c.mu]));
+  JT(179) = Selected(Stored(data, VolumeD2Cs1Forward), -0.2, 0.2);
+  JT(180) = LossByFlow(c, in) * JT(179);
   JT(181) = JT(178) * JT(180);
   JT(182) = JT(175) * JT(181);
-  JT(183) = viscosity(kHotViscosityByDensity, procd, procT, 1.0, 0.0);
+  JT(183) = ViscosityByDensity(c, W);
   JT(184) = JT(183) * JT(181);
-  if (lowC) {
-    JT(185) = 0.0 * JT(179);
-  } else {
-    const double K = c.Friction(M);
-    const double p0097 = c.FlowPow(kExpMinus0_097);
-    JT(185) = -(SafeDivide((((c1 * 14423.2) * p0097) * (c.qu * c.qu)) * K,
-                           kHotLossDensityNumerator, procd * procd,
-                           kHotDensitySquare)) *
-              JT(179);
-  }
+  JT(185) = LossByDensity(c, in) * JT(179);
   JT(186) = JT(184) + JT(185);
-  JT(187) = 0.5 * ((DR(41, T) * JT(182)) + (DR(41, D) * JT(186)));
+  JT(187) = 0.5 * ((Record<c.byPressure>(in, FieldT) * JT(182)) +
+                   (Record<c.byPressure>(in, FieldD) * JT(186)));
   JT(188) = Sgn(hotFlow);
-  JT(189) = H[x.inverseM] * JT(188);
-  JT(190) = H[hot.inverse] * JT(188);
-  JT(191) = H[wall.sum] * H[wall.sum];
-  JT(192) = ReciprocalOfSquare(JT(191), kWallSquare);
-  const double inverseLambdam = H[x.inverseLambdam];
-  JT(193) = (H[wall.inverse] * hf) - ((JT(192) * hcf) * (1.0 + ((inverseLambdam * emetal) * hf)));
-  JT(194) = H[wall.difference] * W[x.surface];
+  JT(189) = Stored(data, e.inverseM) * JT(188);
+  JT(190) = Stored(data, c.channelInverse) * JT(188);
+  JT(191) = WallSquare(wall, data);
+  JT(192) = WallSquareReciprocal(wall, JT(191));
+  JT(193) = WallByHc(wall, e, in, JT(192));
+  JT(194) = Stored(data, wall.difference) * W[e.area];
   JT(195) = JT(193) * JT(194);
-  JT(196) = (lowC ? 0.0 : c.HeatByFlow()) * JT(195);
+  JT(196) = HeatByFlow(c, in) * JT(195);
   JT(197) = JT(178) * JT(196);
-  JT(198) = (lowC ? 0.0 : c.HeatByProperty(c.cp, kHotHeatByCp)) * JT(195);
+  JT(198) = HeatByViscosity(c, in) * JT(195);
   JT(199) = JT(197) + JT(198);
-  JT(200) = (lowC ? 0.0
-                  : c.HeatByConductivity(kHotHeatByMuCp, kHotConductivitySquare)) *
-            JT(195);
-  JT(201) = conductivity(kHotConductivityByTemperature, procd, procT, 0.0, 1.0) *
-            JT(200);
+  JT(200) = HeatByConductivity(c, in) * JT(195);
+  JT(201) = ConductivityByTemperature(c, W) * JT(200);
   JT(202) = (JT(175) * JT(199)) + JT(201);
   JT(203) = JT(202) + ka;
   JT(204) = JT(183) * JT(199);
-  JT(205) = conductivity(kHotConductivityByDensity, procd, procT, 1.0, 0.0) *
-            JT(200);
+  JT(205) = ConductivityByDensity(c, W) * JT(200);
   JT(206) = JT(204) + JT(205);
-  JT(207) = (lowC ? 0.0 : c.HeatByProperty(c.mu, kHotHeatByMu)) * JT(195);
-  JT(208) = DR(41, Cp) * JT(207);
-  JT(209) = 0.5 * (((DR(41, T) * JT(203)) + (DR(41, D) * JT(206))) + JT(208));
-  JT(210) = JT(207) * DR(42, Cp);
+  JT(207) = HeatByCapacity(c, in) * JT(195);
+  JT(208) = Record<c.byPressure>(in, FieldCp) * JT(207);
+  JT(209) = 0.5 * (((Record<c.byPressure>(in, FieldT) * JT(203)) +
+                    (Record<c.byPressure>(in, FieldD) * JT(206))) +
+                   JT(208));
+  JT(210) = JT(207) * Record<c.byEnthalpy>(in, FieldCp);
   JT(211) = 4.0 * hotFlow;
   JT(212) = -4.0 * hotFlow;
-  if (lowF) {
-    JT(213) = 0.0;
-  } else {
-    const double p125 = f.FlowPow(kExpMinus1_25);
-    const double p0097 = f.FlowPow(kExpMinus0_097);
-    const double p1097 = f.FlowPow(kExpMinus1_097);
-    const double K = f.Friction(M);
-    const double quf2 = f.qu * f.qu;
-    const double a = (((-0.097 * K) * quf2) * p1097) * Sgn(f.qm);
-    const double b = (((26.2425 * p0097) * quf2) * p125) * Sgn(f.qm);
-    JT(213) = SafeDivide(14423.2 * (a - b), kColdLossNumerator.text, profd, cold.texts.density);
-  }
-  JT(214) = Selected(H[x.direction], 0.2, -0.2);
-  JT(215) = emetal * hc;
-  JT(216) = ((H[wall.inverse] * hc) - ((JT(192) * hcf) * (1.0 + inverseLambdam * JT(215)))) *
-            JT(194);
-  JT(217) = (lowF ? 0.0
-                  : f.HeatByConductivity(kColdHeatByMuCp, kColdConductivitySquare)) *
-            JT(216);
-  JT(218) = (conductivity(kColdConductivityByTemperature, profd, profT, 0.0, 1.0) * JT(217)) - ka;
-  JT(219) = DR(43, T) * JT(218);
-  JT(220) = (lowF ? 0.0 : f.HeatByProperty(f.mu, kColdHeatByMu)) * JT(216);
-  JT(221) = DR(43, Cp) * JT(220);
+  JT(213) = LossByFlow(f, in);
+  JT(214) = Selected(Stored(data, e.coldDirection), 0.2, -0.2);
+  JT(215) = DP[e.emetal] * W[wall.hc];
+  JT(216) = WallByHf(wall, e, in, JT(192), JT(215)) * JT(194);
+  JT(217) = HeatByConductivity(f, in) * JT(216);
+  JT(218) = (ConductivityByTemperature(f, W) * JT(217)) - ka;
+  JT(219) = Record<f.byPressure>(in, FieldT) * JT(218);
+  JT(220) = HeatByCapacity(f, in) * JT(216);
+  JT(221) = Record<f.byPressure>(in, FieldCp) * JT(220);
   JT(222) = JT(214) * (JT(219) + JT(221));
-  JT(223) = (lowF ? 0.0 : f.HeatByFlow()) * JT(216);
+  JT(223) = HeatByFlow(f, in) * JT(216);
   JT(224) = ((0.5 * JT(213)) * JT(222)) + JT(223);
-  JT(225) = ViscosityFloorValue > f.mu ? 1.0 : 0.0;
-  JT(226) = H[cold.muTerm] * H[cold.muTerm];
-  JT(227) = ReciprocalOfSquare(JT(226), kColdViscosityTermSquare);
-  JT(228) = ((-(JT(227)) * coldAbsFlow) * M) * Selected(JT(225), 0.0, 1.0);
-  JT(229) = JT(216) * (lowF ? 0.0 : f.HeatByProperty(f.cp, kColdHeatByCp));
-  JT(230) = JT(218) * DR(44, T);
-  JT(231) = JT(220) * DR(44, Cp);
+  JT(225) = ViscosityFloorValue > W[f.mu] ? 1.0 : 0.0;
+  JT(226) = ChannelSquare(f, in);
+  JT(227) = ChannelSquareReciprocal(f, JT(226));
+  JT(228) = FlowByViscosity(f, in, JT(227), WhenClear(JT(225)));
+  JT(229) = JT(216) * HeatByViscosity(f, in);
+  JT(230) = JT(218) * Record<f.byEnthalpy>(in, FieldT);
+  JT(231) = JT(220) * Record<f.byEnthalpy>(in, FieldCp);
   JT(232) = Sgn(coldFlow);
-  JT(233) = H[cold.inverse] * JT(232);
-  if (lowF) {
-    JT(234) = 0.0;
-  } else {
-    const double p0097 = f.FlowPow(kExpMinus0_097);
-    const double K = f.Friction(M);
-    JT(234) = SafeDivide(((28846.4 * K) * p0097) * f.qu, kColdLossFlowNumerator, profd,
-                         cold.texts.density);
-  }
-  JT(235) = H[x.inverseM] * JT(232);
+  JT(233) = Stored(data, f.channelInverse) * JT(232);
+  JT(234) = LossByVelocity(f, in);
+  JT(235) = Stored(data, e.inverseM) * JT(232);
   JT(236) = JT(196) * JT(190);
-  if (lowF) {
-    JT(237) = 0.0;
-  } else {
-    const double K = f.Friction(M);
-    const double p0097 = f.FlowPow(kExpMinus0_097);
-    JT(237) = -(SafeDivide(((14423.2 * p0097) * (f.qu * f.qu)) * K, kColdLossDensityNumerator,
-                           profd * profd, kColdDensitySquare));
-  }
-  JT(238) = JT(217) * conductivity(kColdConductivityByDensity, profd, profT, 1.0, 0.0);
+  JT(237) = LossByDensity(f, in);
+  JT(238) = JT(217) * ConductivityByDensity(f, W);
   JT(239) = (-1.0 * JT(197)) - JT(198);
   JT(240) = (JT(175) * JT(239)) - JT(201);
   JT(241) = JT(240) - ka;
   JT(242) = JT(183) * JT(239);
   JT(243) = JT(242) - JT(205);
-  JT(244) = 0.5 * (((DR(41, T) * JT(241)) + (DR(41, D) * JT(243))) - JT(208));
+  JT(244) = 0.5 * (((Record<c.byPressure>(in, FieldT) * JT(241)) +
+                    (Record<c.byPressure>(in, FieldD) * JT(243))) -
+                   JT(208));
   JT(245) = -4.0 * coldFlow;
   JT(246) = 4.0 * coldFlow;
   JT(247) = JT(214) * ((-1.0 * JT(219)) - JT(221));
   JT(248) = ((0.5 * JT(213)) * JT(247)) - JT(223);
   JT(249) = 2.0 * coldFlow;
-  JT(250) = viscosity(kColdViscosityByTemperature, profd, profT, 0.0, 1.0);
+  JT(250) = ViscosityByTemperature(f, W);
 }
 
 }  // namespace

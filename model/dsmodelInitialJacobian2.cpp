@@ -96,9 +96,7 @@ struct Cell {
     ModelInstanceData* d = in.data;
     Term<c.X[1]>(in) = WallSquare(wall, d);
     Term<c.X[2]>(in) = WallSquareReciprocal(wall, Term<c.X[1]>(in));
-    Term<c.X[3]>(in) = Stored(d, wall.inverse) * W[wall.hf] -
-                       Term<c.X[2]>(in) * Stored(d, wall.product) *
-                           (1.0 + Stored(d, e.inverseLambdam) * in.DP[e.emetal] * W[wall.hf]);
+    Term<c.X[3]>(in) = WallByHc(wall, e, in, Term<c.X[2]>(in));
     Term<c.X[4]>(in) = Stored(d, wall.difference) * W[e.area];
     Term<c.X[5]>(in) = Term<c.X[3]>(in) * Term<c.X[4]>(in);
     Term<c.X[6]>(in) = HeatByFlow(hot, in) * Term<c.X[5]>(in);
@@ -145,11 +143,8 @@ struct Cell {
     ModelInstanceData* d = in.data;
     if constexpr (k == 2) {
       Term<c.C[1]>(in) = in.DP[e.emetal] * W[wall.hc];
-      Term<c.C[2]>(in) =
-          (Stored(d, wall.inverse) * W[wall.hc] - Term<c.X[2]>(in) * Stored(d, wall.product) *
-                                                      (1.0 + Stored(d, e.inverseLambdam) *
-                                                                 Term<c.C[1]>(in))) *
-          Term<c.X[4]>(in);
+      Term<c.C[2]>(in) = WallByHf(wall, e, in, Term<c.X[2]>(in), Term<c.C[1]>(in)) *
+                         Term<c.X[4]>(in);
     } else {
       Term<c.C[1]>(in) = Stored(d, wall.product) *
                          (1.0 + Stored(d, e.inverseLambdam) * in.DP[e.emetal] * W[wall.hc]);
@@ -188,8 +183,7 @@ struct Cell {
     Term<c.C[14]>(in) = ViscosityFloorValue > W[cold.mu] ? 1.0 : 0.0;
     Term<c.C[15]>(in) = ChannelSquare(cold, in);
     Term<c.C[16]>(in) = ChannelSquareReciprocal(cold, Term<c.C[15]>(in));
-    Term<c.C[17]>(in) = -(Term<c.C[16]>(in)) * Stored(in.data, cold.absFlow) * W[cold.M] *
-                        WhenClear(Term<c.C[14]>(in));
+    Term<c.C[17]>(in) = FlowByViscosity(cold, in, Term<c.C[16]>(in), WhenClear(Term<c.C[14]>(in)));
     Term<c.C[18]>(in) = Term<c.C[2]>(in) * HeatByViscosity(cold, in);
   }
   // C19 and C20: qmf[k] by Qcf[1], the loss by quf[k].

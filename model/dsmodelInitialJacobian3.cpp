@@ -108,10 +108,7 @@ void Rows35And36(const CellInputs& in) {
   Term<516>(in) = WallSquare(wall5, d);
   Term<517>(in) = WallSquareReciprocal(wall5, Term<516>(in));
   Term<518>(in) = Stored(d, wall5.difference) * W[e1.area];
-  Term<519>(in) = (Stored(d, wall5.inverse) * W[wall5.hc] -
-                   Term<517>(in) * Stored(d, wall5.product) *
-                       (1 + Stored(d, e1.inverseLambdam) * Term<515>(in))) *
-                  Term<518>(in);
+  Term<519>(in) = WallByHf(wall5, e1, in, Term<517>(in), Term<515>(in)) * Term<518>(in);
   Term<520>(in) = HeatByConductivity(f5, in) * Term<519>(in);
   Term<521>(in) = ConductivityByTemperature(f5, W) * Term<520>(in);
   Term<522>(in) = HeatByFlow(f5, in) * Term<519>(in);
@@ -138,9 +135,7 @@ void Rows35And36(const CellInputs& in) {
   Term<539>(in) = Term<LossByVelocityF3>(in) * Term<532>(in) * Term<VelocityByQF>(in);
   Term<540>(in) = Term<522>(in) * Term<514>(in);
   // Through hc of cell 5 (D1.c5).
-  Term<541>(in) = Stored(d, wall5.inverse) * W[wall5.hf] -
-                  Term<517>(in) * Stored(d, wall5.product) *
-                      (1 + Stored(d, e1.inverseLambdam) * in.DP[e1.emetal] * W[wall5.hf]);
+  Term<541>(in) = WallByHc(wall5, e1, in, Term<517>(in));
   Term<542>(in) = Term<541>(in) * Term<518>(in);
   Term<543>(in) = HeatByFlow(c5, in) * Term<542>(in);
   Term<544>(in) = Term<FlowByViscosityC5>(in) * Term<543>(in);
@@ -218,8 +213,7 @@ void Row39(const CellInputs& in) {
   Term<597>(in) = ViscosityByTemperature(c1, W);
   Term<598>(in) = ChannelSquare(c1, in);
   Term<599>(in) = ChannelSquareReciprocal(c1, Term<598>(in));
-  Term<600>(in) =
-      -Term<599>(in) * Stored(d, c1.absFlow) * W[c1.M] * MaxFloorDerivative(W[c1.mu]);
+  Term<600>(in) = FlowByViscosity(c1, in, Term<599>(in), MaxFloorDerivative(W[c1.mu]));
   Term<601>(in) = Term<600>(in) * Term<589>(in);
   Term<602>(in) = Term<597>(in) * Term<601>(in);
   Term<603>(in) = ViscosityByDensity(c1, W);
@@ -239,9 +233,7 @@ void Rows40And41(const CellInputs& in) {
   Term<609>(in) = (-4) * W[Cs3Flow];
   Term<610>(in) = WallSquare(wall1, d);
   Term<611>(in) = WallSquareReciprocal(wall1, Term<610>(in));
-  Term<612>(in) = Stored(d, wall1.inverse) * W[wall1.hf] -
-                  Term<611>(in) * Stored(d, wall1.product) *
-                      (1 + Stored(d, e2.inverseLambdam) * in.DP[e2.emetal] * W[wall1.hf]);
+  Term<612>(in) = WallByHc(wall1, e2, in, Term<611>(in));
   Term<613>(in) = Stored(d, wall1.difference) * W[e2.area];
   Term<614>(in) = Term<612>(in) * Term<613>(in);
   Term<615>(in) = HeatByFlow(c1, in) * Term<614>(in);
@@ -267,10 +259,7 @@ void Rows40And41(const CellInputs& in) {
   Term<638>(in) = LossByFlow(f1, in);
   Term<639>(in) = Selected(Stored(d, e2.coldDirection), 0.2, -0.2);
   Term<640>(in) = in.DP[e2.emetal] * W[wall1.hc];
-  Term<641>(in) = (Stored(d, wall1.inverse) * W[wall1.hc] -
-                   Term<611>(in) * Stored(d, wall1.product) *
-                       (1 + Stored(d, e2.inverseLambdam) * Term<640>(in))) *
-                  Term<613>(in);
+  Term<641>(in) = WallByHf(wall1, e2, in, Term<611>(in), Term<640>(in)) * Term<613>(in);
   Term<642>(in) = HeatByConductivity(f1, in) * Term<641>(in);
   Term<643>(in) = ConductivityByTemperature(f1, W) * Term<642>(in) - Stored(d, wall1.exchange);
   Term<644>(in) = Record<f1.byPressure>(in, FieldT) * Term<643>(in);
@@ -282,8 +271,7 @@ void Rows40And41(const CellInputs& in) {
   Term<650>(in) = MaxFloorFlag(W[f1.mu]);
   Term<651>(in) = ChannelSquare(f1, in);
   Term<652>(in) = ChannelSquareReciprocal(f1, Term<651>(in));
-  Term<653>(in) =
-      -Term<652>(in) * Stored(d, f1.absFlow) * W[f1.M] * WhenClear(Term<650>(in));
+  Term<653>(in) = FlowByViscosity(f1, in, Term<652>(in), WhenClear(Term<650>(in)));
   Term<654>(in) = Term<641>(in) * HeatByViscosity(f1, in);
   Term<655>(in) = Sgn(W[ColdFlow2]);
   Term<656>(in) = Stored(d, f1.channelInverse) * Term<655>(in);
@@ -376,10 +364,7 @@ void Row44(const CellInputs& in) {
                          Record<c2.byPressure>(in, FieldD) * Term<718>(in) + Term<729>(in));
   // The cold side, D2.f2.
   Term<731>(in) = in.DP[e2.emetal] * W[wall2.hc];
-  Term<732>(in) = (Stored(d, wall2.inverse) * W[wall2.hc] -
-                   Term<705>(in) * Stored(d, wall2.product) *
-                       (1 + Stored(d, e2.inverseLambdam) * Term<731>(in))) *
-                  Term<706>(in);
+  Term<732>(in) = WallByHf(wall2, e2, in, Term<705>(in), Term<731>(in)) * Term<706>(in);
   Term<733>(in) = HeatByConductivity(f2, in) * Term<732>(in);
   Term<734>(in) = ConductivityByTemperature(f2, W) * Term<733>(in) - Stored(d, wall2.exchange);
   Term<735>(in) = Term<734>(in) * Record<f2.byEnthalpy>(in, FieldT);
@@ -394,8 +379,7 @@ void Row44(const CellInputs& in) {
   Term<744>(in) = MaxFloorFlag(W[f2.mu]);
   Term<745>(in) = ChannelSquare(f2, in);
   Term<746>(in) = ChannelSquareReciprocal(f2, Term<745>(in));
-  Term<747>(in) =
-      -Term<746>(in) * Stored(d, f2.absFlow) * W[f2.M] * WhenClear(Term<744>(in));
+  Term<747>(in) = FlowByViscosity(f2, in, Term<746>(in), WhenClear(Term<744>(in)));
   Term<748>(in) = Term<732>(in) * HeatByViscosity(f2, in);
   Term<749>(in) = Term<638>(in) * Term<741>(in);
   Term<750>(in) = Stored(d, f2.channelInverse) * Term<655>(in);

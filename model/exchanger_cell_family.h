@@ -15,9 +15,10 @@
 // model's texts, so that the first failure is the one the model reports, and multiplies its
 // factors left to right as the formulas are written (a square qu^2 is the product qu qu).
 //
-// The rest of a chain (products with the exchange coefficient's derivatives, the flow ratio's
-// derivative, the pressure paths) is written in the links over the descriptors' places, since
-// the links group those terms differently.
+// Beside them, the partials of a wall's hc hf / D and dqm/dmu, each in the one form every link
+// writes. The rest of a chain (products with the exchange coefficient's derivatives, the
+// pressure paths) is written in the links over the descriptors' places, since the links group
+// those terms differently.
 #pragma once
 
 #include "model/equation_kit.h"
@@ -87,7 +88,7 @@ struct ExchangerStore {
   int inverseLambdam, inverseM, coldDirection;
 };
 
-enum ExchangerId { Exchanger1, Exchanger2, ExchangerCount };
+enum CellExchangerId { Exchanger1, Exchanger2, ExchangerCount };
 
 // ---- The texts of a cell side, from the exchanger's name, the side letter and the cell ------
 
@@ -335,12 +336,36 @@ inline double ChannelSquareReciprocal(const CellSide& s, double square) {
   return ReciprocalOfSquare(square, s.texts.channelSquare);
 }
 
+// dqm/dmu, qm = abs(Q) / (max(1E-009, mu) M): -(1/(max(1E-009, mu) M)^2) abs(Q) M times the
+// floor's factor (1.0 where max(1E-009, mu) is mu, else 0.0), in the form the link gives it.
+inline double FlowByViscosity(const CellSide& s, const CellInputs& in, double reciprocalSquare,
+                              double floorFactor) {
+  return -reciprocalSquare * Stored(in.data, s.absFlow) * in.W[s.M] * floorFactor;
+}
+
 // D^2 of a wall as a product of the stored denominator, and its guarded reciprocal.
 inline double WallSquare(const CellWall& w, ModelInstanceData* data) {
   return Stored(data, w.sum) * Stored(data, w.sum);
 }
 inline double WallSquareReciprocal(const CellWall& w, double square) {
   return ReciprocalOfSquare(square, w.sumSquare);
+}
+
+// The partials of the wall's hc hf / D by hc and by hf, with 1/D^2 as the link formed it:
+//   (1/D) hf - ((1/D^2) (hc hf)) (1 + (1/lambdam) emetal hf),
+//   (1/D) hc - ((1/D^2) (hc hf)) (1 + (1/lambdam) emetalHc), emetalHc = emetal hc as stored.
+inline double WallByHc(const CellWall& w, const ExchangerStore& e, const CellInputs& in,
+                       double reciprocalSquare) {
+  ModelInstanceData* d = in.data;
+  return Stored(d, w.inverse) * in.W[w.hf] -
+         reciprocalSquare * Stored(d, w.product) *
+             (1.0 + Stored(d, e.inverseLambdam) * in.DP[e.emetal] * in.W[w.hf]);
+}
+inline double WallByHf(const CellWall& w, const ExchangerStore& e, const CellInputs& in,
+                       double reciprocalSquare, double emetalHc) {
+  ModelInstanceData* d = in.data;
+  return Stored(d, w.inverse) * in.W[w.hc] -
+         reciprocalSquare * Stored(d, w.product) * (1.0 + Stored(d, e.inverseLambdam) * emetalHc);
 }
 
 // jacobianTemp[t] and field f of derivative record m, for the links' statements.

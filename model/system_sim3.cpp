@@ -6,6 +6,7 @@
 #include "model/exchanger_cside.h"
 #include "model/pressure_losses.h"
 #include "model/pump_heads.h"
+#include "model/simulation_jacobian.h"
 #include "model/tank.h"
 #include "model/valves.h"
 
@@ -295,5 +296,6 @@ bool SolveSimulation3(ModelInstanceData* data, double* X, double* W, const doubl
                       int* QiErr) {
   return SolveNonlinearSystem(
       kSimulation3System, data, X, W, IUSER, QiErr,
-      [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); }, NoJacobian{});
+      [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
+      [DP](NonlinearSolve& s) { return NetworkJacobian(s, DP); });
 }

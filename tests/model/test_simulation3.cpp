@@ -20,6 +20,7 @@
 #include "model/system_sim3.h"
 #include "model/valves.h"
 #include "model_fixture.h"
+#include "simulation_jacobian_fixture.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/messages.h"
 #include "source/relations.h"
@@ -49,38 +50,14 @@ NonlinearSystemView Store(ModelCall& call) {
 
 // The flows of the published start point: both exchangers' c sides carry VolumeD2.Cs1.Q's
 // start, the bypass its own; VolumeD2.Ce.Q feeds all three.
-constexpr double kExchangerFlow = 307.43798100047417;
-constexpr double kBypassFlow = 280.215467551985;
+using modeltest::kBypassFlow;
+using modeltest::kExchangerFlow;
 
-// The published start point: the declared states, the start values of the network's unknowns,
-// both exchangers' M from their plates, both flows from VolumeD2 positive.
-// The components' constants from the parameters, the lines of the tank full, both
-// connections as their parameters set them.
+// The published start point (simulation_jacobian_fixture.h) and the cells' inputs for the
+// stretch after the mixed system.
 void StartPoint(ModelCall& call) {
-  double* W = call.W.data();
-  const double* DP = call.DP.data();
-  for (int w = 0; w < ModelAuxiliaryCount; ++w) W[w] = AuxiliaryStartValue(w);
-  W[162] = 2 * kExchangerFlow + kBypassFlow;
-  for (const PlateExchanger& x : kExchangers) ExchangerChannels(x, W, DP);
-  for (const PressureLoss& p : kLosses) {
-    PressureLossFriction(p, W, DP);
-    PressureLossArea(p, W, DP);
-  }
-  for (PumpId p : {Pump1, Pump2, Pump3}) PumpCharacteristic({p, PumpOrder::FlowFirst}, W, DP);
-  for (ControlValve v : {VanneSerie1, VanneSerie2, VanneBypass}) ValveCoefficient(v, W, DP);
-  for (const ValveCapacity& v : kValveCapacities) ValveCapacityProduct(v, W, DP);
-  W[1500] = DP[823];
-  W[1502] = DP[824];
-  W[2276] = 0.5 * DP[1010];
-  W[2275] = 0.5 * DP[1008];
-  W[2291] = W[2293] = 1.0;
-  // The enthalpies the components read, from the volumes upstream in the published directions.
-  const double* X = call.X.data();
-  for (const auto& h : {std::pair{195, 4}, {198, 4}, {202, 4}, {22, 0}, {18, 0}, {171, 3},
-                        {309, 5}, {163, 5}, {56, 41}, {1309, 41}, {14, 26}})
-    W[h.first] = X[h.second];
-  Discrete(call, 15) = Discrete(call, 16) = 1.0;
-  modeltest::SetCellInputs(call);  // for the stretch after the mixed system
+  modeltest::NetworkStartPoint(call);
+  modeltest::SetCellInputs(call);
 }
 
 // ---- The table of unknowns -----------------------------------------------------------------
