@@ -81,7 +81,9 @@ class ModelUnit : public ::testing::Test {
 TEST_F(ModelUnit, DeclaredValuesAfterInstantiation) {
   EnterInitialisation();
   EXPECT_EQ(Get(State(46)), 100000.0);
-  EXPECT_EQ(Get(State(31)), -1.2125704024831297e-30);
+  // Moteur3.Im, an unknown of initialization.nonlinear[2]: solved, within the solver's tolerance
+  // of its declared start (the stopped motor's current, 0 to rounding).
+  EXPECT_NEAR(Get(State(31)), -1.2125704024831297e-30, 1e-12);
   EXPECT_EQ(Get(Parameter(1001)), 25000000.0);
   EXPECT_EQ(Get(Parameter(21)), 1400.0);
 }

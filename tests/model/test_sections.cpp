@@ -343,8 +343,11 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {129, 200650.0}, {17, -6.92802050277794}};
+  } starts[] = {{1559, 1e60}, {129, 200650.0}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
+  // VolumeA1.Ce2.Q, an unknown of initialization.nonlinear[2]: solved, within the solver's
+  // tolerance of its start, the declared converged point.
+  EXPECT_NEAR(call.W[17], -6.92802050277794, 1e-9 * 6.92802050277794);
   // VolumeA1.P, VolumeA1.Ce1.Q, EchangeurAPlaques1D1.muc[1] and its cell values W[493] and
   // W[498] (start values 538486.0, 901.0, 0.001, 0.602698 and 0.597928) are computed by the
   // residual chain of the initial equations. The tank pressure
