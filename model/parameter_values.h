@@ -872,7 +872,7 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 855 (not read by the equations)
     {0.294, Stated},  // 856
     {1.0, Chosen},  // 857 (unit gain of the transfer function)
-    {0.0, Chosen},  // 858 (not read by the equations)
+    {1.0, Chosen},  // 858 ReguTemperature1.FctTrans1.a[1] (W[1539]; a 1 s lag, the next parameter after the gain DP[857])
     {4.2, Chosen},  // 859 (second high-level threshold above Max1)
     {4.0, Chosen},  // 860 (high-level threshold below inlet e1 (5.0))
     {1.5, Chosen},  // 861 (low-level threshold above Min2 (1.25))
