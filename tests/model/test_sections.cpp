@@ -512,12 +512,13 @@ TEST(ParametersChanged, BoundaryStates) {
 
 namespace {
 
-// Guards the inputs of the logic elements that only parameters give (timer delays, pulse
-// lengths and inputs, latch inputs of the three pump sequences and the valve command): none
+// Guards the inputs that only parameters give (timer delays, pulse lengths and inputs, latch
+// inputs of the three pump sequences and the valve command; the volumes' medium modes): none
 // keeps what the record held before the initial call (an importer's NaN here), and each
 // sequence's command/run discrepancy timer outlasts its start delay, so a start does not trip.
-TEST(StartValues, LogicInputsComeFromParameters) {
+TEST(StartValues, ParameterInputsAreBound) {
   const int inputs[] = {
+      148, 181, 303, 978, 1009, 1411, 2249,                  // modes of the volumes but VolumeA1
       1558, 1588, 1589, 1594,                                // ReguNiveau1.STVanneTOR1
       1788, 1870, 1822, 1884,                                // CmdPompes.STPO1
       1913, 1995, 1947, 2009,                                // CmdPompes.STPO2
