@@ -534,7 +534,8 @@ TEST(StartValues, ParameterInputsAreBound) {
     int discrepancyDelay, startDelay;
   } timers[] = {{1558, 1594}, {1788, 1857}, {1913, 1982}, {2038, 2107}};
   for (const auto& t : timers)
-    EXPECT_GT(call.W[t.discrepancyDelay], call.W[t.startDelay]) << "W[" << t.discrepancyDelay << "]";
+    EXPECT_GT(call.W[t.discrepancyDelay], call.W[t.startDelay])
+        << "W[" << t.discrepancyDelay << "]";
 }
 
 }  // namespace
