@@ -12,6 +12,7 @@
 #include "model/exchanger_cell_family.h"
 #include "model/exchanger_init_pass1.h"
 #include "model/initial_jacobian1_texts.h"
+#include "model/initial_jacobian_families.h"
 #include "model/jacobian_chain.h"
 #include "model/pressure_losses.h"
 #include "model/pump_init.h"
@@ -174,7 +175,6 @@ constexpr const ValveLawTerms& ValveTerms(PropertyValve v) {
 // The flow law's constant of the valves, and half of it.
 constexpr double ValveLawFactor = 1733000000000.0;
 constexpr double HalfValveLawFactor = 866500000000.0;
-constexpr double Gravity = 9.80665;
 
 // ---- Temporaries 1 to 110 ---------------------------------------------------------------------
 
@@ -206,7 +206,7 @@ void PerteDP1Terms(ModelInstanceData* data, const double* W, const double* DP) {
   JT(16) = v[LossKhiSquare] * v[LossAreaSquare];
   JT(17) = v[LossDivisor] * v[LossDivisor];
   JT(18) = ReciprocalOfSquare(JT(17), ZEN_SQUARED("(2.0*(PerteDP1.A^2*PerteDP1.pro.d))"));
-  JT(19) = (-Gravity * v[LossAltitude]) - ((JT(18) * -2.0) * JT(16));
+  JT(19) = (-ChainGravity * v[LossAltitude]) - ((JT(18) * -2.0) * JT(16));
   JT(20) = DR(56, D) * JT(19);
   JT(21) = Selected(H[p.direction.truth], -1.0, 0.0);
   JT(22) = W[PerteDP1Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
@@ -238,91 +238,20 @@ void VanneUtilTerms(ModelInstanceData* data, const double* W, const double* DP) 
   JT(41) = DR(9, D) * JT(35);
 }
 
-#define ZEN_P2 "PompeCentrifugeDyn2."
-#define ZEN_P2_QQ ZEN_P2 "Qv_a*" ZEN_P2 "Qv_a"
-#define ZEN_P2_DENOMINATOR "1.0+" ZEN_P2_QQ "/" ZEN_P2 "w_a/" ZEN_P2 "w_a"
-#define ZEN_P2_TAN "tan(" ZEN_P2 "theta)"
-// The slope of the sigmoids of the four-quadrant characteristic.
-constexpr double SigmoidSlope = 50.0;
-constexpr double HalfGravity = 4.903325;
-
-void Pump2CharacteristicTerms(ModelInstanceData* data, const double* W) {
+// Pump 2's characteristic (42 to 76) from the pump family, then its head products in link 1's
+// own order.
+void Pump2Terms(ModelInstanceData* data, const double* W) {
+  PumpCharacteristicTerms(PumpChain2, data, W);
   const double* H = HelperVar(data);
   const PumpInit& p = kPumpInit[Pump2];
   auto h = [&](PumpHelper k) { return H[p.helpers[k]]; };
   auto w = [&](PumpSlot s) { return W[p.b + s]; };
-  const double speed = W[p.b];
-  const double q = w(PumpQva);
-  const double th = h(HelperTan);
-  const bool on = IsTrue(h(HelperSpeedFlag));
-  if (on) {
-    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
-    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
-    const double c = SafeDivide(1.0, "1.0", 1.0 + b, ZEN_P2_DENOMINATOR);
-    JT(42) = SafeDivide(c, "1.0/(" ZEN_P2_DENOMINATOR ")", speed, ZEN_P2 "w_a");
-  } else {
-    JT(42) = 0.0;
-  }
-  JT(43) = 1.0 + th * th;
-  JT(44) = th * th;
-  JT(45) = SigmoidSlope * JT(44);
-  JT(46) = h(HelperOnePlusE3) * h(HelperOnePlusE3);
-  JT(47) = SafeDivide(h(HelperE3) * (-SigmoidSlope - JT(45)),
-                      "exp((-50.0)*" ZEN_P2_TAN ")*((-50.0)-50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
-                      JT(46), "(1+exp((-50.0)*" ZEN_P2_TAN "))^2");
-  JT(49) = h(HelperOnePlusE4) * h(HelperOnePlusE4);
-  JT(50) = SafeDivide(h(HelperE4) * (SigmoidSlope + JT(45)),
-                      "exp(50.0*" ZEN_P2_TAN ")*(50.0+50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
-                      JT(49), "(1+exp(50.0*" ZEN_P2_TAN "))^2");
-  JT(52) = h(HelperInverseTan2) *
-           (((h(HelperTanSignTan) * h(HelperSignProduct)) * JT(43)) +
-            (h(HelperSignTan) *
-             ((th * (-(JT(47)) - -(JT(50)))) + (h(HelperTanSign) * (1.0 + JT(44))))));
-  JT(53) = th * JT(43);
-  JT(54) = h(HelperOnePlusTan2) * h(HelperOnePlusTan2);
-  JT(55) = SafeDivide((2.0 * h(HelperCurveNumerator)) * JT(53), kPump2CurveNumerator.text, JT(54),
-                      "(1+" ZEN_P2_TAN "^2)^2");
-  JT(57) = JT(52) - JT(55);
-  JT(58) = on ? h(HelperSpeedSquare) : 0.0;
-  JT(59) = JT(58) * w(PumpCrNom);
-  JT(60) = (h(HelperInverseTwoMinusTan) * h(HelperOnePlusTan2)) * JT(59);
-  JT(61) = on ? 0.0 : 0.5 * h(HelperSpeedSquare);
-  JT(62) = JT(61) * w(PumpCrNom);
-  JT(63) = JT(60) + JT(62);
-  JT(64) = ((h(HelperInverseTwoMinusTan) * 2.0) * w(PumpF)) * JT(53);
-  JT(65) = h(HelperTwoMinusTan) * h(HelperTwoMinusTan);
-  JT(66) = SafeDivide(h(HelperTan2Curve) * JT(43),
-                      "(1+" ZEN_P2_TAN "^2)*" ZEN_P2 "F*(1.0+" ZEN_P2_TAN "*" ZEN_P2_TAN ")",
-                      JT(65), "(2-" ZEN_P2_TAN ")^2");
-  JT(68) = JT(64) + JT(66);
-  JT(69) = (JT(57) * JT(63)) + (JT(68) * JT(59));
-  if (on) {
-    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
-    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
-    const double c = SafeDivide(q, ZEN_P2 "Qv_a", 1.0 + b, ZEN_P2_DENOMINATOR);
-    JT(70) = -(SafeDivide(c, ZEN_P2 "Qv_a/(" ZEN_P2_DENOMINATOR ")", h(HelperSpeedSquare),
-                          ZEN_P2 "w_a^2"));
-  } else {
-    JT(70) = 0.0;
-  }
-  JT(71) = h(HelperOnePlusE1) * h(HelperOnePlusE1);
-  JT(72) = ReciprocalOfSquare(JT(71), "(1+exp((-50.0)*" ZEN_P2 "w_a))^2");
-  JT(73) = h(HelperOnePlusE2) * h(HelperOnePlusE2);
-  JT(74) = ReciprocalOfSquare(JT(73), "(1+exp(50.0*" ZEN_P2 "w_a))^2");
-  JT(75) = ((h(HelperTanSignTan) * th) * h(HelperOneMinusC)) *
-           (((-(JT(72)) * -SigmoidSlope) * h(HelperE1)) -
-            ((-(JT(74)) * SigmoidSlope) * h(HelperE2)));
-  JT(76) = on ? (2.0 * w(PumpTorqueCurve)) * speed : w(PumpF) * speed;
   JT(77) = w(PumpHnNom) * w(PumpQvNom);
   JT(78) = JT(77) * w(PumpCra);
-  const double torqueScale = (h(HelperInverseWNom) * h(HelperInverseRhNom)) * HalfGravity;
+  const double torqueScale = (h(HelperInverseWNom) * h(HelperInverseRhNom)) * ChainHalfGravity;
   JT(79) = (torqueScale * DR(10, D)) * JT(78);
   JT(80) = (torqueScale * DR(9, D)) * JT(78);
 }
-#undef ZEN_P2_TAN
-#undef ZEN_P2_DENOMINATOR
-#undef ZEN_P2_QQ
-#undef ZEN_P2
 
 void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   const double* H = HelperVar(data);
@@ -440,7 +369,7 @@ void PerteDP4Terms(ModelInstanceData* data, const double* W, const double* DP) {
   JT(161) = v[LossKhiSquare] * v[LossAreaSquare];
   JT(162) = v[LossDivisor] * v[LossDivisor];
   JT(163) = ReciprocalOfSquare(JT(162), ZEN_SQUARED("(2.0*(PerteDP4.A^2*PerteDP4.pro.d))"));
-  JT(164) = (-Gravity * v[LossAltitude]) - ((JT(163) * -2.0) * JT(161));
+  JT(164) = (-ChainGravity * v[LossAltitude]) - ((JT(163) * -2.0) * JT(161));
   JT(165) = DR(30, D) * JT(164);
   JT(166) = (0.5 * DR(29, D)) * JT(164);
 }
@@ -563,7 +492,7 @@ int dsmodelInitialJacobian(CHAIN_LINK_PARAMS) {
   VolumeA1Terms(data, W);
   PerteDP1Terms(data, W, DP);
   VanneUtilTerms(data, W, DP);
-  Pump2CharacteristicTerms(data, W);
+  Pump2Terms(data, W);
   VolumeD2C2Terms(data, W);
   LimiterValveTerms(data, W, Z, DP, IUSER);
   PerteDP4Terms(data, W, DP);
