@@ -147,9 +147,6 @@ enum : int {
   VolumeD2CeQ = 162, VolumeD2Ceh = 163, VolumeD2Cs1Q = 166, VolumeD2Cs2Q = 170,
   VolumeD2Cs3Q = 174, VolumeD2Cs3h = 175, VolumeC2Ce1h = 195, VolumeC2CsQ = 201,
   VolumeC2Csh = 202,
-  Pump1Qv = 1108, Pump2Qv = 1163,
-  // The friction coefficients khi of PerteDP1 and PerteDP4 (W).
-  PerteDP1Khi = 48, PerteDP4Khi = 378,
   // The valve-law parameter of ReguTemperature1's ADD3 path and VanneBypass's Cvmax (DP).
   Add3Gain = 846, BypassCvMax = 58,
 };
@@ -162,10 +159,7 @@ enum : int {
   VolumeD2Cs1Forward = 301,  // "VolumeD2.Cs1.Q > 0"
 };
 
-// The friction-law values of a pressure loss and the truth of its relation (HelperVar).
-constexpr int LossValueAt(LossId id, LossValue v) {
-  return LossLawOf(id).helper + LossLawValues + v;
-}
+// The truth of a pressure loss's flow-direction relation (HelperVar).
 constexpr int LossForward(LossId id) { return LossLawOf(id).direction.truth; }
 
 constexpr const ValveLawTerms& ValveTerms(PropertyValve v) {
@@ -183,7 +177,7 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
   const double ce1 = H[LossForward(PerteDP5)];  // "VolumeA1.Ce1.Q > 0"
   const double cs1 = H[VolumeA1Cs1Forward];
   JT(1) = W[VolumeA1Cs1h] - W[VolumeA1Ce1h];
-  JT(2) = W[Pump2Qv] * JT(1);
+  JT(2) = W[ChainPump2Qv] * JT(1);
   JT(3) = (0.5 * DR(10, D)) * JT(2);
   JT(4) = Selected(H[LossForward(PerteDP8)], 0.0, -1.0);  // "VolumeA1.Ce2.Q > 0"
   JT(5) = Selected(cs1, -1.0, 0.0);
@@ -192,7 +186,7 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
   JT(8) = W[VolumeA1Ce1Q] * JT(7);
   JT(9) = Selected(ce1, -1.0, 0.0);
   JT(10) = W[VolumeA1Ce1Q] * JT(9);
-  JT(11) = W[Pump1Qv] * JT(1);
+  JT(11) = W[ChainPump1Qv] * JT(1);
   JT(12) = DR(7, D) * JT(11);
   JT(13) = DR(9, D) * JT(2);
   JT(14) = Selected(cs1, 0.0, -1.0);
@@ -202,19 +196,15 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
 void PerteDP1Terms(ModelInstanceData* data, const double* W, const double* DP) {
   const double* H = HelperVar(data);
   const LossLaw& p = LossLawOf(PerteDP1);
-  const double* v = H + LossValueAt(PerteDP1, LossAbsFlow);
-  JT(16) = v[LossKhiSquare] * v[LossAreaSquare];
-  JT(17) = v[LossDivisor] * v[LossDivisor];
-  JT(18) = ReciprocalOfSquare(JT(17), ZEN_SQUARED("(2.0*(PerteDP1.A^2*PerteDP1.pro.d))"));
-  JT(19) = (-ChainGravity * v[LossAltitude]) - ((JT(18) * -2.0) * JT(16));
+  const double* v = LossChainValues(data, kLossChain[LossChainDP1]);
+  LossDensitySensitivity(LossChainDP1, data);
   JT(20) = DR(56, D) * JT(19);
   JT(21) = Selected(H[p.direction.truth], -1.0, 0.0);
-  JT(22) = W[PerteDP1Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
-                                                        W[p.direction.flow], DP[p.eps]);
-  JT(23) = W[Pump2Qv] * JT(22);
+  JT(22) = LossFlowSlope(LossChainDP1, data, W, DP);
+  JT(23) = W[ChainPump2Qv] * JT(22);
   JT(24) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(23);
   JT(25) = Selected(H[p.direction.truth], 0.0, -1.0);
-  JT(26) = W[Pump1Qv] * JT(22);
+  JT(26) = W[ChainPump1Qv] * JT(22);
   JT(27) = DR(7, D) * JT(26);
   JT(28) = DR(9, D) * JT(23);
   JT(29) = (0.5 * DR(55, D)) * JT(19);
@@ -229,11 +219,11 @@ void VanneUtilTerms(ModelInstanceData* data, const double* W, const double* DP) 
   JT(32) = H[t.densitySquare] * H[t.densitySquare];
   JT(33) = ReciprocalOfSquare(JT(32), ZEN_SQUARED("(VanneUtil.pro.d^2)"));
   JT(34) = RegularisedSquareDerivative(H[t.flag], H[t.absFlow], W[n.flow], DP[n.eps]);
-  JT(35) = W[Pump2Qv] * JT(34);
+  JT(35) = W[ChainPump2Qv] * JT(34);
   JT(36) = ((-(H[t.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(35);
   JT(37) = DR(64, D) * JT(31);
   JT(38) = (-(H[t.inverse]) * ValveLawFactor) * JT(34);
-  JT(39) = W[Pump1Qv] * JT(34);
+  JT(39) = W[ChainPump1Qv] * JT(34);
   JT(40) = DR(7, D) * JT(39);
   JT(41) = DR(9, D) * JT(35);
 }
@@ -262,12 +252,7 @@ void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   JT(82) = 2.0 * W[VolumeD2Cs3Q];
   JT(83) = 2.0 * W[VolumeD2Cs1Q];
   JT(84) = -2.0 * W[VolumeD2Cs1Q];
-  JT(85) = W[VolumeD2Cs3h] - W[VolumeD2Ceh];
-  JT(86) = W[Pump2Qv] * JT(85);
-  JT(87) = (0.5 * DR(10, D)) * JT(86);
-  JT(88) = W[Pump1Qv] * JT(85);
-  JT(89) = DR(7, D) * JT(88);
-  JT(90) = DR(9, D) * JT(86);
+  FlowSumProducts<85, false>(data, W, W[VolumeD2Cs3h] - W[VolumeD2Ceh]);
   JT(91) = Selected(cs2, 0.0, -1.0);
   JT(92) = W[VolumeD2Cs2Q] * JT(91);
   JT(93) = Selected(ce, 0.0, -1.0);
@@ -280,12 +265,7 @@ void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   JT(100) = W[VolumeC2CsQ] * JT(99);
   JT(101) = Selected(c2, 0.0, -1.0);
   JT(102) = W[VolumeC2CsQ] * JT(101);
-  JT(103) = W[VolumeC2Csh] - W[VolumeC2Ce1h];
-  JT(104) = W[Pump2Qv] * JT(103);
-  JT(105) = (0.5 * DR(10, D)) * JT(104);
-  JT(106) = W[Pump1Qv] * JT(103);
-  JT(107) = DR(7, D) * JT(106);
-  JT(108) = DR(9, D) * JT(104);
+  FlowSumProducts<103, false>(data, W, W[VolumeC2Csh] - W[VolumeC2Ce1h]);
   JT(109) = -(Selected(H[VolumeD2Cs1Forward], 0.0, -1.0));
   JT(110) = -(Selected(H[VolumeD2Cs1Forward], -1.0, 0.0));
 }
@@ -326,10 +306,10 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(126) = OpeningTerm(H, s2, n2, W);
   JT(127) = RegularisedSquareDerivative(H[s2.flag], H[s2.absFlow], W[n2.flow], DP[n2.eps]);
   JT(128) = (-(H[s2.inverse]) * -ValveLawFactor) * JT(127);
-  JT(129) = W[Pump2Qv] * JT(127);
+  JT(129) = W[ChainPump2Qv] * JT(127);
   JT(130) = ((-(H[s2.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(129);
   JT(131) = (-(H[s2.inverse]) * ValveLawFactor) * JT(127);
-  JT(132) = W[Pump1Qv] * JT(127);
+  JT(132) = W[ChainPump1Qv] * JT(127);
   JT(133) = DR(7, D) * JT(132);
   JT(134) = DR(9, D) * JT(129);
   JT(135) = ((JT(125) * ValveLawFactor) * DR(61, D)) * JT(122);
@@ -342,12 +322,7 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(141) = ReciprocalOfSquare(JT(140), ZEN_SQUARED("(VanneBypass.pro.d^2)"));
   JT(142) = ((JT(141) * ValveLawFactor) * DR(65, D)) * JT(138);
   JT(143) = H[by.absCoefficient] * W[nb.coefficient];
-  JT(144) = W[VolumeD2Ceh] - W[VolumeA1Cs1h];
-  JT(145) = W[Pump2Qv] * JT(144);
-  JT(146) = (0.5 * DR(10, D)) * JT(145);
-  JT(147) = W[Pump1Qv] * JT(144);
-  JT(148) = DR(7, D) * JT(147);
-  JT(149) = DR(9, D) * JT(145);
+  FlowSumProducts<144, false>(data, W, W[VolumeD2Ceh] - W[VolumeA1Cs1h]);
   JT(150) = Selected(H[VolumeD3Cs1Forward], -1.0, 0.0);
   JT(151) = H[fu.square] * W[fu.density];
   JT(152) = H[fu.densitySquare] * H[fu.densitySquare];
@@ -355,21 +330,15 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
 }
 
 void PerteDP4Terms(ModelInstanceData* data, const double* W, const double* DP) {
-  const double* H = HelperVar(data);
-  const LossLaw& p = LossLawOf(PerteDP4);
-  const double* v = H + LossValueAt(PerteDP4, LossAbsFlow);
-  JT(154) = W[PerteDP4Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
-                                                         W[p.direction.flow], DP[p.eps]);
-  JT(155) = W[Pump2Qv] * JT(154);
+  const double* v = LossChainValues(data, kLossChain[LossChainDP4]);
+  JT(154) = LossFlowSlope(LossChainDP4, data, W, DP);
+  JT(155) = W[ChainPump2Qv] * JT(154);
   JT(156) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(155);
   JT(157) = (v[LossInverse] * -1.0) * JT(154);
-  JT(158) = W[Pump1Qv] * JT(154);
+  JT(158) = W[ChainPump1Qv] * JT(154);
   JT(159) = DR(7, D) * JT(158);
   JT(160) = DR(9, D) * JT(155);
-  JT(161) = v[LossKhiSquare] * v[LossAreaSquare];
-  JT(162) = v[LossDivisor] * v[LossDivisor];
-  JT(163) = ReciprocalOfSquare(JT(162), ZEN_SQUARED("(2.0*(PerteDP4.A^2*PerteDP4.pro.d))"));
-  JT(164) = (-ChainGravity * v[LossAltitude]) - ((JT(163) * -2.0) * JT(161));
+  LossDensitySensitivity(LossChainDP4, data);
   JT(165) = DR(30, D) * JT(164);
   JT(166) = (0.5 * DR(29, D)) * JT(164);
 }
