@@ -73,18 +73,8 @@ struct Cell {
 
   // The hot pressure loss: derivatives through muc[k], proc[k].T, proc[k].d and qmc[k].
   static void HotLoss(const CellInputs& in) {
-    const double* W = in.W;
-    Term<c.H[1]>(in) = ViscosityByTemperature(hot, W);
-    Term<c.H[2]>(in) = Stored(in.data, hot.absFlow) * W[hot.M] * MaxFloorDerivative(W[hot.mu]);
-    Term<c.H[3]>(in) = ChannelSquare(hot, in);
-    Term<c.H[4]>(in) = ChannelSquareReciprocal(hot, Term<c.H[3]>(in));
-    Term<c.H[5]>(in) = -(Term<c.H[4]>(in)) * Term<c.H[2]>(in);
-    Term<c.H[6]>(in) = LossByFlow(hot, in) * Term<HotDirection>(in);
-    Term<c.H[7]>(in) = Term<c.H[5]>(in) * Term<c.H[6]>(in);
-    Term<c.H[8]>(in) = Term<c.H[1]>(in) * Term<c.H[7]>(in);
-    Term<c.H[9]>(in) = ViscosityByDensity(hot, W);
-    Term<c.H[10]>(in) = Term<c.H[9]>(in) * Term<c.H[7]>(in) +
-                        LossByDensity(hot, in) * Term<HotDirection>(in);
+    static_assert(c.H[10] == c.H[1] + 9, "H1 to H10 in a row");
+    HotCellLossByState<c.H[1], c.hot, HotDirection>(in);
     Term<c.H[11]>(in) = 0.5 * (Record<hot.byPressure>(in, FieldT) * Term<c.H[8]>(in) +
                                Record<hot.byPressure>(in, FieldD) * Term<c.H[10]>(in));
     Term<c.H[12]>(in) = Stored(in.data, hot.channelInverse) * Term<HotFlowSign>(in);

@@ -377,3 +377,24 @@ template <int m>
 double Record(const CellInputs& in, RecordField f) {
   return InitialPropertyDerivative<m>(in.data)[f];
 }
+
+// The pressure loss of hot cell `side` by the cell's state, ten temporaries from t, one
+// statement each: dmu/dT (t), dqm/dmu (t + 1 to t + 4, the max's factor written inline), the
+// cell's pressure loss times the direction factor at jacobianTemp[direction] (t + 5),
+// differentiated by proc.T (t + 7) and, with dmu/dd (t + 8), by proc.d (t + 9).
+template <int t, int side, int direction>
+void HotCellLossByState(const CellInputs& in) {
+  constexpr const CellSide& c = kCellSides[side];
+  const double* W = in.W;
+  Term<t>(in) = ViscosityByTemperature(c, W);
+  Term<t + 1>(in) = Stored(in.data, c.absFlow) * W[c.M] * MaxFloorDerivative(W[c.mu]);
+  Term<t + 2>(in) = ChannelSquare(c, in);
+  Term<t + 3>(in) = ChannelSquareReciprocal(c, Term<t + 2>(in));
+  Term<t + 4>(in) = -Term<t + 3>(in) * Term<t + 1>(in);
+  Term<t + 5>(in) = LossByFlow(c, in) * Term<direction>(in);
+  Term<t + 6>(in) = Term<t + 4>(in) * Term<t + 5>(in);
+  Term<t + 7>(in) = Term<t>(in) * Term<t + 6>(in);
+  Term<t + 8>(in) = ViscosityByDensity(c, W);
+  Term<t + 9>(in) =
+      Term<t + 8>(in) * Term<t + 6>(in) + LossByDensity(c, in) * Term<direction>(in);
+}

@@ -57,18 +57,7 @@ constexpr int RowFlowByHotFlow = 10;          // dqm/dQ = sgn(Q) / (max(1E-009, 
 template <int t, int side>
 void HotCellPressureRow(const CellInputs& in) {
   constexpr const CellSide& c = kCellSides[side];
-  const double* W = in.W;
-  Term<t>(in) = ViscosityByTemperature(c, W);
-  Term<t + 1>(in) = Stored(in.data, c.absFlow) * W[c.M] * MaxFloorDerivative(W[c.mu]);
-  Term<t + 2>(in) = ChannelSquare(c, in);
-  Term<t + 3>(in) = ChannelSquareReciprocal(c, Term<t + 2>(in));
-  Term<t + 4>(in) = -Term<t + 3>(in) * Term<t + 1>(in);
-  Term<t + 5>(in) = LossByFlow(c, in) * Term<HotDirection2>(in);
-  Term<t + 6>(in) = Term<t + 4>(in) * Term<t + 5>(in);
-  Term<t + 7>(in) = Term<t>(in) * Term<t + 6>(in);
-  Term<t + 8>(in) = ViscosityByDensity(c, W);
-  Term<t + 9>(in) =
-      Term<t + 8>(in) * Term<t + 6>(in) + LossByDensity(c, in) * Term<HotDirection2>(in);
+  HotCellLossByState<t, side, HotDirection2>(in);
   Term<t + 10>(in) = Stored(in.data, c.channelInverse) * Term<HotFlowSign2>(in);
   Term<t + 11>(in) = Term<t + 10>(in) * Term<t + 5>(in) +
                      Term<HotVelocityByFlow2>(in) * LossByVelocity(c, in) * Term<HotDirection2>(in);
