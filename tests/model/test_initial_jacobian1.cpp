@@ -461,21 +461,9 @@ TEST_F(FirstLink, LimiterFactorsRefreshTheLowerRelation) {
 // sigmoid's slope is 0 and every other temporary 42 to 80 stays finite (the quotient of the
 // model's text would be inf/inf and spread NaN through the pump's head row).
 TEST_F(FirstLink, StoppedPumpTwoAtAQuarterTurn) {
-  const PumpInit& p = kPumpInit[Pump2];
   for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
     SCOPED_TRACE(theta);
-    const double t = std::tan(theta);
-    W[p.b] = 0.0;
-    H(p.helpers[HelperSpeedFlag]) = 0.0;
-    H(p.helpers[HelperTan]) = t;
-    H(p.helpers[HelperE3]) = ClampedExp(-50.0 * t);
-    H(p.helpers[HelperOnePlusE3]) = 1.0 + H(p.helpers[HelperE3]);
-    H(p.helpers[HelperE4]) = ClampedExp(50.0 * t);
-    H(p.helpers[HelperOnePlusE4]) = 1.0 + H(p.helpers[HelperE4]);
-    H(p.helpers[HelperOnePlusTan2]) = 1.0 + t * t;
-    H(p.helpers[HelperInverseTan2]) = 1.0 / (1.0 + t * t);
-    H(p.helpers[HelperTwoMinusTan]) = 2.0 - t;
-    H(p.helpers[HelperInverseTwoMinusTan]) = 1.0 / (2.0 - t);
+    modeltest::StopPumpAtAngle(call, Pump2, theta);
     ASSERT_TRUE(Run()) << log.Messages().back().text;
     const int square = theta > 0 ? 49 : 46;
     EXPECT_TRUE(std::isinf(T(square)));
