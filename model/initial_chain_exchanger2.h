@@ -5,12 +5,7 @@
 #pragma once
 
 #include "model/exchanger_cell_family.h"
-
-// W slots of the pumps' volume flows, PompeCentrifugeDyn1.Qv and PompeCentrifugeDyn2.Qv, and the
-// derivative records of the pumps' property records.
-constexpr int Pump1VolumeFlow = 1108;
-constexpr int Pump2VolumeFlow = 1163;
-constexpr int Pump1RecordByPressure = 7, Pump2RecordByPressure = 9, Pump2RecordByEnthalpy = 10;
+#include "model/initial_jacobian_flows.h"
 
 // The factors of the hot flow VolumeD2.Cs3.Q that link 3 leaves: its sgn, sgn / M (dquc/dQ)
 // and the direction factor of the hot cell pressures, 0.2 while "VolumeD2.Cs3.Q > 0" is
@@ -25,21 +20,16 @@ constexpr int HotDirection2 = 587;
 // Qv2 s first, -0.5 for the enthalpy term and -s third.
 template <int t, int s>
 void SpreadOverPumpsNegatedFirst(const CellInputs& in) {
-  Term<t>(in) = -Term<s>(in);
-  Term<t + 1>(in) = in.W[Pump2VolumeFlow] * Term<s>(in);
-  Term<t + 2>(in) = 0.5 * Record<Pump2RecordByEnthalpy>(in, FieldD) * Term<t + 1>(in);
-  Term<t + 3>(in) = in.W[Pump1VolumeFlow] * Term<s>(in);
-  Term<t + 4>(in) = Record<Pump1RecordByPressure>(in, FieldD) * Term<t + 3>(in);
-  Term<t + 5>(in) = Record<Pump2RecordByPressure>(in, FieldD) * Term<t + 1>(in);
+  FlowSumSpread<t, true>(in.data, in.W, Term<s>(in));
 }
 template <int t, int s>
 void SpreadOverPumpsNegatedThird(const CellInputs& in) {
-  Term<t>(in) = in.W[Pump2VolumeFlow] * Term<s>(in);
-  Term<t + 1>(in) = (-0.5) * Record<Pump2RecordByEnthalpy>(in, FieldD) * Term<t>(in);
+  Term<t>(in) = in.W[ChainPump2Qv] * Term<s>(in);
+  Term<t + 1>(in) = (-0.5) * Record<RecordPump2ByH>(in, FieldD) * Term<t>(in);
   Term<t + 2>(in) = -Term<s>(in);
-  Term<t + 3>(in) = in.W[Pump1VolumeFlow] * Term<s>(in);
-  Term<t + 4>(in) = Record<Pump1RecordByPressure>(in, FieldD) * Term<t + 3>(in);
-  Term<t + 5>(in) = Record<Pump2RecordByPressure>(in, FieldD) * Term<t>(in);
+  Term<t + 3>(in) = in.W[ChainPump1Qv] * Term<s>(in);
+  Term<t + 4>(in) = Record<RecordPump1ByP>(in, FieldD) * Term<t + 3>(in);
+  Term<t + 5>(in) = Record<RecordPump2ByP>(in, FieldD) * Term<t>(in);
 }
 
 // The places of a hot cell's pressure row that the cell's heat rows read again.
