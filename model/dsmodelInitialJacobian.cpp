@@ -387,23 +387,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(188) = Sgn(hotFlow);
   JT(189) = Stored(data, e.inverseM) * JT(188);
   JT(190) = Stored(data, c.channelInverse) * JT(188);
-  JT(191) = WallSquare(wall, data);
-  JT(192) = WallSquareReciprocal(wall, JT(191));
-  JT(193) = WallByHc(wall, e, in, JT(192));
-  JT(194) = Stored(data, wall.difference) * W[e.area];
-  JT(195) = JT(193) * JT(194);
-  JT(196) = HeatByFlow(c, in) * JT(195);
-  JT(197) = JT(178) * JT(196);
-  JT(198) = HeatByViscosity(c, in) * JT(195);
-  JT(199) = JT(197) + JT(198);
-  JT(200) = HeatByConductivity(c, in) * JT(195);
-  JT(201) = ConductivityByTemperature(c, W) * JT(200);
-  JT(202) = (JT(175) * JT(199)) + JT(201);
-  JT(203) = JT(202) + ka;
-  JT(204) = JT(183) * JT(199);
-  JT(205) = ConductivityByDensity(c, W) * JT(200);
-  JT(206) = JT(204) + JT(205);
-  JT(207) = HeatByCapacity(c, in) * JT(195);
+  HotCellHeatByState<191, D1c1, D1Wall1, Exchanger1, 175, 178, 183>(in);
   JT(208) = Record<c.byPressure>(in, FieldCp) * JT(207);
   JT(209) = 0.5 * (((Record<c.byPressure>(in, FieldT) * JT(203)) +
                     (Record<c.byPressure>(in, FieldD) * JT(206))) +
