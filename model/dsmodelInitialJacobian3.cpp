@@ -296,27 +296,7 @@ void Row44(const CellInputs& in) {
   Term<704>(in) = WallSquare(wall2, d);
   Term<705>(in) = WallSquareReciprocal(wall2, Term<704>(in));
   Term<706>(in) = Stored(d, wall2.difference) * W[e2.area];
-  Term<707>(in) =
-      (Stored(d, wall2.inverse) * W[wall2.hf] - Term<705>(in) * Term<703>(in)) * Term<706>(in);
-  Term<708>(in) = HeatByConductivity(c2, in) * Term<707>(in);
-  Term<709>(in) = ConductivityByTemperature(c2, W) * Term<708>(in);
-  Term<710>(in) = HeatByFlow(c2, in) * Term<707>(in);
-  Term<711>(in) = Term<688>(in) * Term<710>(in);
-  Term<712>(in) = HeatByViscosity(c2, in) * Term<707>(in);
-  Term<713>(in) = Term<711>(in) + Term<712>(in);
-  Term<714>(in) = Term<709>(in) + Term<684>(in) * Term<713>(in);
-  Term<715>(in) = Term<714>(in) + Stored(d, wall2.exchange);
-  Term<716>(in) = ConductivityByDensity(c2, W) * Term<708>(in);
-  Term<717>(in) = Term<692>(in) * Term<713>(in);
-  Term<718>(in) = Term<716>(in) + Term<717>(in);
-  Term<719>(in) = HeatByCapacity(c2, in) * Term<707>(in);
-  Term<720>(in) = Term<719>(in) * Record<c2.byEnthalpy>(in, FieldCp);
-  Term<721>(in) = Term<694>(in) * Term<710>(in);
-  Term<722>(in) = W[Hcc3] - W[Hcc2] + Term<721>(in);
-  SpreadOverPumpsNegatedFirst<723, 722>(in);
-  Term<729>(in) = Record<c2.byPressure>(in, FieldCp) * Term<719>(in);
-  Term<730>(in) = 0.5 * (Record<c2.byPressure>(in, FieldT) * Term<715>(in) +
-                         Record<c2.byPressure>(in, FieldD) * Term<718>(in) + Term<729>(in));
+  HotWallHeat<707, D2c2, D2Wall2, 705, 706, 703, 684, Hcc3, Hcc2>(in);
   // The cold side, D2.f2.
   Term<731>(in) = in.DP[e2.emetal] * W[wall2.hc];
   Term<732>(in) = WallByHf(wall2, e2, in, Term<705>(in), Term<731>(in)) * Term<706>(in);

@@ -73,41 +73,16 @@ void ColdWallPass(const CellInputs& in) {
   Term<t + 20>(in) = Term<t + 4>(in) * HeatByViscosity(f, in);
 }
 
-// The same heat flow through hc, for the hot energy row: the factor dK/dhc times Tdiff A
-// (t + 1; t + 0 is hc hf (1 + (1/lambdam) emetal hf)), carried through lambdac, muc and qmc
-// (with dqm/dmu of the hot pressure row p), proc.T (with the direct +K A), proc.d and proc.cp,
-// the hot-flow sensitivity E.Hcc[i+1] - E.Hcc[i] + dW's part through qmc (t + 16) spread over
-// the pumps, and half the sum over the record of the cell's mean pressure (t + 24). 25
-// temporaries from t; cold is the start of the cell's ColdWallPass.
+// The same heat flow through hc, for the hot energy row: t + 0 is hc hf (1 + (1/lambdam)
+// emetal hf), then HotWallHeat from t + 1 on the cold pass's guarded reciprocal of D^2 and
+// Tdiff A (cold + 2, cold + 3). 25 temporaries from t; cold is the start of the cell's
+// ColdWallPass.
 template <int t, int hot, int wall, int cold, int p, int hccOut, int hccIn>
 void HotWallPass(const CellInputs& in) {
-  constexpr const CellSide& c = kCellSides[hot];
   constexpr const CellWall& w = kCellWalls[wall];
-  const double* W = in.W;
-  ModelInstanceData* d = in.data;
-  Term<t>(in) =
-      Stored(d, w.product) * (1 + Stored(d, e2.inverseLambdam) * in.DP[e2.emetal] * W[w.hf]);
-  Term<t + 1>(in) =
-      (Stored(d, w.inverse) * W[w.hf] - Term<cold + 2>(in) * Term<t>(in)) * Term<cold + 3>(in);
-  Term<t + 2>(in) = HeatByConductivity(c, in) * Term<t + 1>(in);
-  Term<t + 3>(in) = ConductivityByTemperature(c, W) * Term<t + 2>(in);
-  Term<t + 4>(in) = HeatByFlow(c, in) * Term<t + 1>(in);
-  Term<t + 5>(in) = Term<p + RowFlowByViscosity>(in) * Term<t + 4>(in);
-  Term<t + 6>(in) = HeatByViscosity(c, in) * Term<t + 1>(in);
-  Term<t + 7>(in) = Term<t + 5>(in) + Term<t + 6>(in);
-  Term<t + 8>(in) = Term<t + 3>(in) + Term<p + RowViscosityByTemperature>(in) * Term<t + 7>(in);
-  Term<t + 9>(in) = Term<t + 8>(in) + Stored(d, w.exchange);
-  Term<t + 10>(in) = ConductivityByDensity(c, W) * Term<t + 2>(in);
-  Term<t + 11>(in) = Term<p + RowViscosityByDensity>(in) * Term<t + 7>(in);
-  Term<t + 12>(in) = Term<t + 10>(in) + Term<t + 11>(in);
-  Term<t + 13>(in) = HeatByCapacity(c, in) * Term<t + 1>(in);
-  Term<t + 14>(in) = Term<t + 13>(in) * Record<c.byEnthalpy>(in, FieldCp);
-  Term<t + 15>(in) = Term<p + RowFlowByHotFlow>(in) * Term<t + 4>(in);
-  Term<t + 16>(in) = W[hccOut] - W[hccIn] + Term<t + 15>(in);
-  SpreadOverPumpsNegatedFirst<t + 17, t + 16>(in);
-  Term<t + 23>(in) = Record<c.byPressure>(in, FieldCp) * Term<t + 13>(in);
-  Term<t + 24>(in) = 0.5 * (Record<c.byPressure>(in, FieldT) * Term<t + 9>(in) +
-                            Record<c.byPressure>(in, FieldD) * Term<t + 12>(in) + Term<t + 23>(in));
+  Term<t>(in) = Stored(in.data, w.product) *
+                (1 + Stored(in.data, e2.inverseLambdam) * in.DP[e2.emetal] * in.W[w.hf]);
+  HotWallHeat<t + 1, hot, wall, cold + 2, cold + 3, t, p, hccOut, hccIn>(in);
 }
 
 // The negated pass of that heat flow for the cold energy row (11 temporaries from t), from the

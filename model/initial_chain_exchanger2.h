@@ -1,6 +1,6 @@
 // Shapes of the initial Jacobian chain that recur over the hot cells of EchangeurAPlaques1D2:
-// the spread of a sensitivity to the hot flow over the pumps' flows, and the pressure row of a
-// hot cell. Each writes its temporaries from t on, one statement each, in increasing number,
+// the spread of a sensitivity to the hot flow over the pumps' flows, the pressure row of a hot
+// cell and its heat flow through hc. Each writes its temporaries from t on, one statement each, in increasing number,
 // and reads only temporaries written before them.
 #pragma once
 
@@ -54,4 +54,41 @@ void HotCellPressureRow(const CellInputs& in) {
   SpreadOverPumpsNegatedThird<t + 12, t + 11>(in);
   Term<t + 18>(in) = 0.5 * (Record<c.byPressure>(in, FieldT) * Term<t + 7>(in) +
                             Record<c.byPressure>(in, FieldD) * Term<t + 9>(in));
+}
+
+// The heat flow of hot cell `hot` of EchangeurAPlaques1D2 through hc, for its energy row, 24
+// temporaries from t: the factor dK/dhc times Tdiff A (t) from the guarded reciprocal of the
+// wall's D^2, Tdiff A and hc hf (1 + (1/lambdam) emetal hf) at jacobianTemp[reciprocal],
+// [area] and [product], carried through lambdac, muc and qmc (with dqm/dmu of the hot
+// pressure row p), proc.T (with the direct +K A), proc.d and proc.cp, the hot-flow
+// sensitivity E.Hcc[i+1] - E.Hcc[i] + dW's part through qmc (t + 15) spread over the pumps,
+// and half the sum over the record of the cell's mean pressure (t + 23).
+template <int t, int hot, int wall, int reciprocal, int area, int product, int p, int hccOut,
+          int hccIn>
+void HotWallHeat(const CellInputs& in) {
+  constexpr const CellSide& c = kCellSides[hot];
+  constexpr const CellWall& w = kCellWalls[wall];
+  const double* W = in.W;
+  ModelInstanceData* d = in.data;
+  Term<t>(in) = (Stored(d, w.inverse) * W[w.hf] - Term<reciprocal>(in) * Term<product>(in)) *
+                Term<area>(in);
+  Term<t + 1>(in) = HeatByConductivity(c, in) * Term<t>(in);
+  Term<t + 2>(in) = ConductivityByTemperature(c, W) * Term<t + 1>(in);
+  Term<t + 3>(in) = HeatByFlow(c, in) * Term<t>(in);
+  Term<t + 4>(in) = Term<p + RowFlowByViscosity>(in) * Term<t + 3>(in);
+  Term<t + 5>(in) = HeatByViscosity(c, in) * Term<t>(in);
+  Term<t + 6>(in) = Term<t + 4>(in) + Term<t + 5>(in);
+  Term<t + 7>(in) = Term<t + 2>(in) + Term<p + RowViscosityByTemperature>(in) * Term<t + 6>(in);
+  Term<t + 8>(in) = Term<t + 7>(in) + Stored(d, w.exchange);
+  Term<t + 9>(in) = ConductivityByDensity(c, W) * Term<t + 1>(in);
+  Term<t + 10>(in) = Term<p + RowViscosityByDensity>(in) * Term<t + 6>(in);
+  Term<t + 11>(in) = Term<t + 9>(in) + Term<t + 10>(in);
+  Term<t + 12>(in) = HeatByCapacity(c, in) * Term<t>(in);
+  Term<t + 13>(in) = Term<t + 12>(in) * Record<c.byEnthalpy>(in, FieldCp);
+  Term<t + 14>(in) = Term<p + RowFlowByHotFlow>(in) * Term<t + 3>(in);
+  Term<t + 15>(in) = W[hccOut] - W[hccIn] + Term<t + 14>(in);
+  SpreadOverPumpsNegatedFirst<t + 16, t + 15>(in);
+  Term<t + 22>(in) = Record<c.byPressure>(in, FieldCp) * Term<t + 12>(in);
+  Term<t + 23>(in) = 0.5 * (Record<c.byPressure>(in, FieldT) * Term<t + 8>(in) +
+                            Record<c.byPressure>(in, FieldD) * Term<t + 11>(in) + Term<t + 22>(in));
 }
