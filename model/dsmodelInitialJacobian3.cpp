@@ -299,23 +299,7 @@ void Row44(const CellInputs& in) {
   HotWallHeat<707, D2c2, D2Wall2, 705, 706, 703, 684, Hcc3, Hcc2>(in);
   // The cold side, D2.f2.
   Term<731>(in) = in.DP[e2.emetal] * W[wall2.hc];
-  Term<732>(in) = WallByHf(wall2, e2, in, Term<705>(in), Term<731>(in)) * Term<706>(in);
-  Term<733>(in) = HeatByConductivity(f2, in) * Term<732>(in);
-  Term<734>(in) = ConductivityByTemperature(f2, W) * Term<733>(in) - Stored(d, wall2.exchange);
-  Term<735>(in) = Term<734>(in) * Record<f2.byEnthalpy>(in, FieldT);
-  Term<736>(in) = HeatByCapacity(f2, in) * Term<732>(in);
-  Term<737>(in) = Term<736>(in) * Record<f2.byEnthalpy>(in, FieldCp);
-  Term<738>(in) = LossByFlow(f2, in);
-  Term<739>(in) = Record<f2.byPressure>(in, FieldT) * Term<734>(in);
-  Term<740>(in) = Record<f2.byPressure>(in, FieldCp) * Term<736>(in);
-  Term<741>(in) = Term<639>(in) * (Term<739>(in) + Term<740>(in));
-  Term<742>(in) = HeatByFlow(f2, in) * Term<732>(in);
-  Term<743>(in) = 0.5 * Term<738>(in) * Term<741>(in) + Term<742>(in);
-  Term<744>(in) = MaxFloorFlag(W[f2.mu]);
-  Term<745>(in) = ChannelSquare(f2, in);
-  Term<746>(in) = ChannelSquareReciprocal(f2, Term<745>(in));
-  Term<747>(in) = FlowByViscosity(f2, in, Term<746>(in), WhenClear(Term<744>(in)));
-  Term<748>(in) = Term<732>(in) * HeatByViscosity(f2, in);
+  ColdWallHeat<732, D2f2, D2Wall2, 731, 705, 706>(in);
   Term<749>(in) = Term<638>(in) * Term<741>(in);
   Term<750>(in) = Stored(d, f2.channelInverse) * Term<655>(in);
 }

@@ -1,6 +1,6 @@
 // Shapes of the initial Jacobian chain that recur over the hot cells of EchangeurAPlaques1D2:
 // the spread of a sensitivity to the hot flow over the pumps' flows, the pressure row of a hot
-// cell and its heat flow through hc. Each writes its temporaries from t on, one statement each, in increasing number,
+// cell, its heat flow through hc and the cold cell's through hf. Each writes its temporaries from t on, one statement each, in increasing number,
 // and reads only temporaries written before them.
 #pragma once
 
@@ -13,6 +13,9 @@
 constexpr int HotFlowSign2 = 585;
 constexpr int HotVelocityByFlow2 = 586;
 constexpr int HotDirection2 = 587;
+// The direction factor of the cold cell pressures: -0.2 while "EchangeurAPlaques1D2.Qcf[1] > 0"
+// is false, 0.2 while it is true.
+constexpr int ColdDirection2 = 639;
 
 // The hot flow of EchangeurAPlaques1D2 is a flow sum in which the pumps' flows enter as density
 // times volume flow: a sensitivity s to it is spread into -s, Qv2 s, 0.5 drho2/dh (Qv2 s),
@@ -91,4 +94,35 @@ void HotWallHeat(const CellInputs& in) {
   Term<t + 22>(in) = Record<c.byPressure>(in, FieldCp) * Term<t + 12>(in);
   Term<t + 23>(in) = 0.5 * (Record<c.byPressure>(in, FieldT) * Term<t + 8>(in) +
                             Record<c.byPressure>(in, FieldD) * Term<t + 11>(in) + Term<t + 22>(in));
+}
+
+// The wall heat flow dW of cold cell `cold` of EchangeurAPlaques1D2 through hf, 17 temporaries
+// from t: the factor dK/dhf times Tdiff A (t) from emetal hc, the guarded reciprocal of the
+// wall's D^2 and Tdiff A at jacobianTemp[emetalHc], [reciprocal] and [area], carried through
+// lambdaf, prof.T (with the direct -K A), prof.cp, qmf and muf of the cold side and into the
+// cold pressure path (t + 9, t + 11); dqm/dmu of the cold side in flag form (t + 12 to t + 15).
+template <int t, int cold, int wall, int emetalHc, int reciprocal, int area>
+void ColdWallHeat(const CellInputs& in) {
+  constexpr const CellSide& f = kCellSides[cold];
+  constexpr const CellWall& w = kCellWalls[wall];
+  constexpr const ExchangerStore& e = kExchangerStores[Exchanger2];
+  const double* W = in.W;
+  ModelInstanceData* d = in.data;
+  Term<t>(in) = WallByHf(w, e, in, Term<reciprocal>(in), Term<emetalHc>(in)) * Term<area>(in);
+  Term<t + 1>(in) = HeatByConductivity(f, in) * Term<t>(in);
+  Term<t + 2>(in) = ConductivityByTemperature(f, W) * Term<t + 1>(in) - Stored(d, w.exchange);
+  Term<t + 3>(in) = Term<t + 2>(in) * Record<f.byEnthalpy>(in, FieldT);
+  Term<t + 4>(in) = HeatByCapacity(f, in) * Term<t>(in);
+  Term<t + 5>(in) = Term<t + 4>(in) * Record<f.byEnthalpy>(in, FieldCp);
+  Term<t + 6>(in) = LossByFlow(f, in);
+  Term<t + 7>(in) = Record<f.byPressure>(in, FieldT) * Term<t + 2>(in);
+  Term<t + 8>(in) = Record<f.byPressure>(in, FieldCp) * Term<t + 4>(in);
+  Term<t + 9>(in) = Term<ColdDirection2>(in) * (Term<t + 7>(in) + Term<t + 8>(in));
+  Term<t + 10>(in) = HeatByFlow(f, in) * Term<t>(in);
+  Term<t + 11>(in) = 0.5 * Term<t + 6>(in) * Term<t + 9>(in) + Term<t + 10>(in);
+  Term<t + 12>(in) = MaxFloorFlag(W[f.mu]);
+  Term<t + 13>(in) = ChannelSquare(f, in);
+  Term<t + 14>(in) = ChannelSquareReciprocal(f, Term<t + 13>(in));
+  Term<t + 15>(in) = FlowByViscosity(f, in, Term<t + 14>(in), WhenClear(Term<t + 12>(in)));
+  Term<t + 16>(in) = Term<t>(in) * HeatByViscosity(f, in);
 }
