@@ -5,7 +5,7 @@
 // of the three pumps, and the switched rows of the branches; then the call of link 6.
 // Numbers 1129, 1132, 1137, 1148 (pump 1) and 1174, 1177, 1182, 1193 (pump 3) have no
 // statement.
-#include "model/exchanger_cell_family.h"
+#include "model/initial_chain_exchanger2.h"
 #include "model/initial_jacobian_families.h"
 #include "model/jacobian_chain.h"
 
@@ -42,7 +42,6 @@ constexpr const char* kCell5WallNumerator =
 void Exchanger2Cell5Terms(ModelInstanceData* data, const double* W, const double* DP) {
   const CellInputs in{W, DP, data};
   const CellSide& f = kCellSides[D2f5];
-  const CellSide& c = kCellSides[D2c5];
   const CellWall& wall = kCellWalls[D2Wall5];
   const ExchangerStore& x = kExchangerStores[Exchanger2];
   const double* H = HelperVar(data);
@@ -91,25 +90,8 @@ void Exchanger2Cell5Terms(ModelInstanceData* data, const double* W, const double
   JM(18111) = JM(17978) * JM(18110);
   JM(18112) = JM(17879) * JM(18110);
   JM(18113) = hcf * (1.0 + (lambdaFactor * W[wall.hf]));
-  JM(18114) = ((H[wall.inverse] * W[wall.hf]) - (JM(18093) * JM(18113))) * JM(18094);
-  JM(18115) = HeatByConductivity(c, in) * JM(18114);
-  JM(18116) = ConductivityByTemperature(c, W) * JM(18115);
-  JM(18117) = HeatByFlow(c, in) * JM(18114);
-  JM(18118) = JM(18055) * JM(18117);
-  JM(18119) = HeatByViscosity(c, in) * JM(18114);
-  JM(18120) = JM(18118) + JM(18119);
-  JM(18121) = JM(18116) + (JM(18051) * JM(18120));
-  JM(18122) = JM(18121) + KA;
-  JM(18123) = ConductivityByDensity(c, W) * JM(18115);
-  JM(18124) = JM(18059) * JM(18120);
-  JM(18125) = JM(18123) + JM(18124);
-  JM(18126) = HeatByCapacity(c, in) * JM(18114);
-  JM(18127) = JM(18126) * DR(12, Cp);
-  JM(18128) = JM(18061) * JM(18117);
-  FlowSumProducts<18129 - 17075, true>(
-      data, W, (W[VolumeC2Ce1h] - W[Exchanger2Hcc5]) + JM(18128));
-  JM(18136) = DR(11, Cp) * JM(18126);
-  JM(18137) = 0.5 * (((DR(11, T) * JM(18122)) + (DR(11, D) * JM(18125))) + JM(18136));
+  HotWallHeat<18114 - 17075, D2c5, D2Wall5, 18093 - 17075, 18094 - 17075, 18113 - 17075,
+              18051 - 17075, VolumeC2Ce1h, Exchanger2Hcc5>(in);
   JM(18138) = JM(17813) * JM(18110);
   JM(18139) = JM(17713) * JM(18110);
   JM(18140) = ((((JM(18139) * JM(17731)) + ((JM(17732) * JM(18110)) * JM(17733))) +
