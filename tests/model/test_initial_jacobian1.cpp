@@ -17,6 +17,7 @@
 #include "model/init2_structure.h"
 #include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
+#include "model/pump_init.h"
 #include "initial_jacobian_fixture.h"
 
 namespace {
@@ -453,3 +454,22 @@ TEST_F(FirstLink, LimiterFactorsRefreshTheLowerRelation) {
 }
 
 }  // namespace
+
+// Guards pump 2's characteristic where the angle law puts the stopped pump with flow at
+// +-pi/2: one sigmoid exponential stands at its clamp and its square overflows; the flat
+// sigmoid's slope is 0 and every other temporary 42 to 80 stays finite (the quotient of the
+// model's text would be inf/inf and spread NaN through the pump's head row).
+TEST_F(FirstLink, StoppedPumpTwoAtAQuarterTurn) {
+  for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
+    SCOPED_TRACE(theta);
+    modeltest::StopPumpAtAngle(call, Pump2, theta);
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    const int square = theta > 0 ? 49 : 46;
+    EXPECT_TRUE(std::isinf(T(square)));
+    EXPECT_EQ(T(square + 1), 0.0);
+    for (int k = 42; k <= 80; ++k) {
+      if (k == square || k == 48 || k == 51 || k == 56 || k == 67) continue;
+      EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
+    }
+  }
+}

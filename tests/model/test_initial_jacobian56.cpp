@@ -188,21 +188,9 @@ TEST_F(Links56, PumpCharacteristicIsLinkOnesOnPumpTwo) {
 TEST_F(Links56, StoppedPumpAtAQuarterTurn) {
   for (PumpChainId id : {PumpChain1, PumpChain3}) {
     const PumpChainMember& m = kPumpChain[id];
-    const PumpInit& p = kPumpInit[m.pump];
     for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
       SCOPED_TRACE(theta);
-      const double t = std::tan(theta);
-      W[p.b] = 0.0;
-      H(p.helpers[HelperSpeedFlag]) = 0.0;
-      H(p.helpers[HelperTan]) = t;
-      H(p.helpers[HelperE3]) = ClampedExp(-50.0 * t);
-      H(p.helpers[HelperOnePlusE3]) = 1.0 + H(p.helpers[HelperE3]);
-      H(p.helpers[HelperE4]) = ClampedExp(50.0 * t);
-      H(p.helpers[HelperOnePlusE4]) = 1.0 + H(p.helpers[HelperE4]);
-      H(p.helpers[HelperOnePlusTan2]) = 1.0 + t * t;
-      H(p.helpers[HelperInverseTan2]) = 1.0 / (1.0 + t * t);
-      H(p.helpers[HelperTwoMinusTan]) = 2.0 - t;
-      H(p.helpers[HelperInverseTwoMinusTan]) = 1.0 / (2.0 - t);
+      modeltest::StopPumpAtAngle(call, m.pump, theta);
       ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
         PumpCharacteristicTerms(id, modelData, W);

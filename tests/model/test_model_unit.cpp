@@ -187,9 +187,9 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  // The initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1, which no section writes: its
-  // output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
-  Set(Auxiliary(1589), std::nan(""));
+  // The parameter of the initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1: its output
+  // "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
+  Set(Parameter(873), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
