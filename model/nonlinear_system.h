@@ -20,10 +20,9 @@
 // is caught by the frame and handed to the solver; every other model error ends the call.
 //
 // Jacobian mode. Systems with a Jacobian of their own use JacobianAnalytic (KavNL mode 1).
-// initialization.nonlinear[2] and simulation.nonlinear[3] use JacobianDifferences (mode 2)
-// until their analytic Jacobian functions exist: the solver forms its own difference
-// quotients, asking for residuals with status 3, and the frame never calls the Jacobian
-// argument (pass NoJacobian{}).
+// initialization.nonlinear[2] uses JacobianDifferences (mode 2) until its analytic Jacobian
+// functions exist: the solver forms its own difference quotients, asking for residuals with
+// status 3, and the frame never calls the Jacobian argument (pass NoJacobian{}).
 //
 // The frame allocates nothing: the stores are NonlinearSystemOf(data, system), already sized
 // and placed; texts are literals. It never resets NonlinearTolerance or the counter tables
