@@ -381,11 +381,10 @@ TEST(Simulation3, StepShortening) {
 
 // Guards the solve at the declared states and parameters: after the initial pass has given the
 // network its inputs, the network solved from its step history with its chain converges, the
-// chain called once for the start point and again only when the solver asks; at the solution
-// the connections put both
-// exchangers' inlets at VolumeD2.P, the shut VanneFuite (DP[82] = 0) lets nothing through, the
-// open check valves leave no pressure difference and the shut one (pump 3's) no flow, and every
-// property unknown equals its record.
+// chain called exactly when the solver asks for a Jacobian; at the solution the connections put
+// both exchangers' inlets at VolumeD2.P, the shut VanneFuite (DP[82] = 0) lets nothing through,
+// the open check valves leave no pressure difference and the shut one (pump 3's) no flow, and
+// every property unknown equals its record.
 TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   ModelCall call;
   call.PrepareInitialCall(2);
