@@ -1,6 +1,6 @@
-// One evaluation of link 1 of the Jacobian chain of initialization.nonlinear[2] (with the
-// pass-through links after it) at the iterate of the chain's tests: 70 derivative records,
-// 246 temporaries and six transport derivatives.
+// One evaluation of the Jacobian chain of initialization.nonlinear[2] from link 1 at the
+// iterate of the chain's tests: link 1's 70 derivative records, 246 temporaries and six
+// transport derivatives, and the links after it with the matrix entries.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -162,18 +162,6 @@ void PumpCharacteristicLimits(const PumpLimits& p, double& inverseRhNom, ModelIn
 
 // ---- The block ------------------------------------------------------------------------------
 
-// Whether the unit's block runs the viscosity groups of the pressure losses. They call the
-// viscosity at each loss's mean pressure, which the network solve of simulation.nonlinear[3]
-// (kNetworkSolved) and, for PerteDP3 and PerteDP7, the fourth derivative block
-// (Derivatives4InUnit) compute; until both run in the unit those pressures keep 0.0 and the
-// property call fails at the first initialisation. Until then
-// dsmodelCrossings leaves W[mu], the stored Pw*mu and its inverse and W[out] alone; the
-// complete block is dsmodelCrossingsEquations, which the block-level tests call.
-constexpr bool CrossingsViscositiesInUnit = false;
-
-// The complete block, the viscosity groups included.
-void dsmodelCrossingsEquations(MODEL_BLOCK_PARAMS);
-
 // ---- The block's pieces, in its order ------------------------------------------------------
 
 // The eight records of kBoundaryRecords.

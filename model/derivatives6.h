@@ -26,21 +26,11 @@ inline double* Pump2Stored(ModelInstanceData* data) {
   return Derivatives6Temporaries(data) + b6Pump2;
 }
 
-// Whether the unit runs the transfer function's lag der(ReguTemperature1.FctTrans1.x[1]).
-// Its coefficient ReguTemperature1.FctTrans1.a[1] (W[1539]) is written by no section yet, so
-// it keeps its start 0.0 and the always-singular error would end every initialisation. Until
-// a section sets it, dsmodelDerivativesPart6 leaves F[40] alone; the complete block is
-// dsmodelDerivativesPart6Equations, which the block-level tests call.
-constexpr bool Derivatives6LagInUnit = false;
-
-// The complete block: both halves, the lag included.
-void dsmodelDerivativesPart6Equations(MODEL_BLOCK_PARAMS);
-
 // The first half, the end of the derivative section (level 2): the cells of
 // EchangeurAPlaques1D1, VolumeD2 and VolumeD3 with the heat step of SourceC1, the tank level,
 // the pump-2 command and supply, motor 2 and pump 2, the outlet temperature of VolumeC2 and
 // the temperature regulator.
-void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS, bool lag = true);
+void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS);
 // The first stretch of the all-variables section (level 3), once it is open: the check valves'
 // indications and the logic of CmdPompes.STPO1, CmdPompes.NormalSecours1 and
 // ReguNiveau1.STVanneTOR1.

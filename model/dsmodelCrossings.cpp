@@ -8,7 +8,7 @@
 namespace {
 
 // The all-variables section from where dsmodelDerivativesPart6 left it.
-void AllVariablesTail(MODEL_BLOCK_PARAMS, bool viscosities) {
+void AllVariablesTail(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   double* t = CrossingsTemporaries(modelData);
   CommandInputTimers(modelData, W, DUSER, IUSER);
@@ -20,8 +20,7 @@ void AllVariablesTail(MODEL_BLOCK_PARAMS, bool viscosities) {
   PumpCommandLatches(modelData, W, DP, DUSER, IUSER);
 
   auto viscosity = [&](int i) {
-    if (viscosities)
-      LossViscosityGroup(kLossViscosities[i], t + bcViscosity + 2 * i, modelData, W, DP);
+    LossViscosityGroup(kLossViscosities[i], t + bcViscosity + 2 * i, modelData, W, DP);
   };
   viscosity(0);
   SourceTemperature(modelData, W, DP, IUSER);
@@ -31,10 +30,12 @@ void AllVariablesTail(MODEL_BLOCK_PARAMS, bool viscosities) {
   for (int i = 2; i < 8; ++i) viscosity(i);
 }
 
-void Block(MODEL_BLOCK_PARAMS, bool viscosities) {
+}  // namespace
+
+void dsmodelCrossings(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) AllVariablesTail(MODEL_BLOCK_ARGS, viscosities);
+    if (SectionActive != 0) AllVariablesTail(MODEL_BLOCK_ARGS);
     UnconditionalSection();
     if (LevelSection(modelData, 4, demand, callStatus)) IntegratorReinit(modelData, X, W);
     if (InitialSection(modelData, callStatus)) InitialDiscreteExpressions(modelData, W);
@@ -45,8 +46,6 @@ void Block(MODEL_BLOCK_PARAMS, bool viscosities) {
   }
   BlockExit(modelData, QiErr);
 }
-
-}  // namespace
 
 void InitialDiscreteExpressions(ModelInstanceData* data, const double* W) {
   for (const InitialDiscreteExpression& e : kInitialDiscreteExpressions) {
@@ -60,7 +59,3 @@ void InitialDiscreteExpressions(ModelInstanceData* data, const double* W) {
     *DiscreteExpression(data, e.number) = AsReal(holds);
   }
 }
-
-void dsmodelCrossingsEquations(MODEL_BLOCK_PARAMS) { Block(MODEL_BLOCK_ARGS, true); }
-
-void dsmodelCrossings(MODEL_BLOCK_PARAMS) { Block(MODEL_BLOCK_ARGS, CrossingsViscositiesInUnit); }

@@ -221,7 +221,7 @@ static_assert(logic::IsValidProgram(kStpo1Start) && logic::IsValidProgram(kStpo1
 
 }  // namespace
 
-void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS, bool lag) {
+void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   double* t = Derivatives6Temporaries(modelData);
   FaceEnthalpies(FacesEchangeur1, t + b6Faces, modelData, X, W, Z, IUSER);
@@ -238,7 +238,7 @@ void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS, bool lag) {
   MotorShaft(Moteur2, X, F, W, DP, modelData, IUSER);
   PumpDynamics(Pump2, X, F, W, DP, t + b6Pump2, modelData, IUSER);
   OutletWater(W, DP);
-  RegulatorDerivatives(X, F, W, Z, DP, modelData, IUSER, lag);
+  RegulatorDerivatives(X, F, W, Z, DP, modelData, IUSER);
   W[kHeatTakenOut] = -W[kHeatFlow];
 }
 
@@ -265,24 +265,14 @@ void Derivatives6AllVariables(MODEL_BLOCK_PARAMS) {
   RunGates(kVanneTorEnd, W);
 }
 
-namespace {
-
 // The first half while the derivative section is open; the second half whenever its guard
 // opens the all-variables section, also after a skipped first half.
-void Block(MODEL_BLOCK_PARAMS, bool lag) {
+void dsmodelDerivativesPart6(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) Derivatives6FirstHalf(MODEL_BLOCK_ARGS, lag);
+    if (SectionActive != 0) Derivatives6FirstHalf(MODEL_BLOCK_ARGS);
     if (LevelSection(modelData, 3, demand, callStatus))
       Derivatives6AllVariables(MODEL_BLOCK_ARGS);
   }
   BlockExit(modelData, QiErr);
-}
-
-}  // namespace
-
-void dsmodelDerivativesPart6Equations(MODEL_BLOCK_PARAMS) { Block(MODEL_BLOCK_ARGS, true); }
-
-void dsmodelDerivativesPart6(MODEL_BLOCK_PARAMS) {
-  Block(MODEL_BLOCK_ARGS, Derivatives6LagInUnit);
 }

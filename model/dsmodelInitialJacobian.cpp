@@ -12,6 +12,7 @@
 #include "model/exchanger_cell_family.h"
 #include "model/exchanger_init_pass1.h"
 #include "model/initial_jacobian1_texts.h"
+#include "model/initial_jacobian_families.h"
 #include "model/jacobian_chain.h"
 #include "model/pressure_losses.h"
 #include "model/pump_init.h"
@@ -146,9 +147,6 @@ enum : int {
   VolumeD2CeQ = 162, VolumeD2Ceh = 163, VolumeD2Cs1Q = 166, VolumeD2Cs2Q = 170,
   VolumeD2Cs3Q = 174, VolumeD2Cs3h = 175, VolumeC2Ce1h = 195, VolumeC2CsQ = 201,
   VolumeC2Csh = 202,
-  Pump1Qv = 1108, Pump2Qv = 1163,
-  // The friction coefficients khi of PerteDP1 and PerteDP4 (W).
-  PerteDP1Khi = 48, PerteDP4Khi = 378,
   // The valve-law parameter of ReguTemperature1's ADD3 path and VanneBypass's Cvmax (DP).
   Add3Gain = 846, BypassCvMax = 58,
 };
@@ -161,10 +159,7 @@ enum : int {
   VolumeD2Cs1Forward = 301,  // "VolumeD2.Cs1.Q > 0"
 };
 
-// The friction-law values of a pressure loss and the truth of its relation (HelperVar).
-constexpr int LossValueAt(LossId id, LossValue v) {
-  return LossLawOf(id).helper + LossLawValues + v;
-}
+// The truth of a pressure loss's flow-direction relation (HelperVar).
 constexpr int LossForward(LossId id) { return LossLawOf(id).direction.truth; }
 
 constexpr const ValveLawTerms& ValveTerms(PropertyValve v) {
@@ -174,7 +169,6 @@ constexpr const ValveLawTerms& ValveTerms(PropertyValve v) {
 // The flow law's constant of the valves, and half of it.
 constexpr double ValveLawFactor = 1733000000000.0;
 constexpr double HalfValveLawFactor = 866500000000.0;
-constexpr double Gravity = 9.80665;
 
 // ---- Temporaries 1 to 110 ---------------------------------------------------------------------
 
@@ -183,7 +177,7 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
   const double ce1 = H[LossForward(PerteDP5)];  // "VolumeA1.Ce1.Q > 0"
   const double cs1 = H[VolumeA1Cs1Forward];
   JT(1) = W[VolumeA1Cs1h] - W[VolumeA1Ce1h];
-  JT(2) = W[Pump2Qv] * JT(1);
+  JT(2) = W[ChainPump2Qv] * JT(1);
   JT(3) = (0.5 * DR(10, D)) * JT(2);
   JT(4) = Selected(H[LossForward(PerteDP8)], 0.0, -1.0);  // "VolumeA1.Ce2.Q > 0"
   JT(5) = Selected(cs1, -1.0, 0.0);
@@ -192,7 +186,7 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
   JT(8) = W[VolumeA1Ce1Q] * JT(7);
   JT(9) = Selected(ce1, -1.0, 0.0);
   JT(10) = W[VolumeA1Ce1Q] * JT(9);
-  JT(11) = W[Pump1Qv] * JT(1);
+  JT(11) = W[ChainPump1Qv] * JT(1);
   JT(12) = DR(7, D) * JT(11);
   JT(13) = DR(9, D) * JT(2);
   JT(14) = Selected(cs1, 0.0, -1.0);
@@ -202,19 +196,15 @@ void VolumeA1Terms(ModelInstanceData* data, const double* W) {
 void PerteDP1Terms(ModelInstanceData* data, const double* W, const double* DP) {
   const double* H = HelperVar(data);
   const LossLaw& p = LossLawOf(PerteDP1);
-  const double* v = H + LossValueAt(PerteDP1, LossAbsFlow);
-  JT(16) = v[LossKhiSquare] * v[LossAreaSquare];
-  JT(17) = v[LossDivisor] * v[LossDivisor];
-  JT(18) = ReciprocalOfSquare(JT(17), ZEN_SQUARED("(2.0*(PerteDP1.A^2*PerteDP1.pro.d))"));
-  JT(19) = (-Gravity * v[LossAltitude]) - ((JT(18) * -2.0) * JT(16));
+  const double* v = LossChainValues(data, kLossChain[LossChainDP1]);
+  LossDensitySensitivity(LossChainDP1, data);
   JT(20) = DR(56, D) * JT(19);
   JT(21) = Selected(H[p.direction.truth], -1.0, 0.0);
-  JT(22) = W[PerteDP1Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
-                                                        W[p.direction.flow], DP[p.eps]);
-  JT(23) = W[Pump2Qv] * JT(22);
+  JT(22) = LossFlowSlope(LossChainDP1, data, W, DP);
+  JT(23) = W[ChainPump2Qv] * JT(22);
   JT(24) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(23);
   JT(25) = Selected(H[p.direction.truth], 0.0, -1.0);
-  JT(26) = W[Pump1Qv] * JT(22);
+  JT(26) = W[ChainPump1Qv] * JT(22);
   JT(27) = DR(7, D) * JT(26);
   JT(28) = DR(9, D) * JT(23);
   JT(29) = (0.5 * DR(55, D)) * JT(19);
@@ -229,100 +219,29 @@ void VanneUtilTerms(ModelInstanceData* data, const double* W, const double* DP) 
   JT(32) = H[t.densitySquare] * H[t.densitySquare];
   JT(33) = ReciprocalOfSquare(JT(32), ZEN_SQUARED("(VanneUtil.pro.d^2)"));
   JT(34) = RegularisedSquareDerivative(H[t.flag], H[t.absFlow], W[n.flow], DP[n.eps]);
-  JT(35) = W[Pump2Qv] * JT(34);
+  JT(35) = W[ChainPump2Qv] * JT(34);
   JT(36) = ((-(H[t.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(35);
   JT(37) = DR(64, D) * JT(31);
   JT(38) = (-(H[t.inverse]) * ValveLawFactor) * JT(34);
-  JT(39) = W[Pump1Qv] * JT(34);
+  JT(39) = W[ChainPump1Qv] * JT(34);
   JT(40) = DR(7, D) * JT(39);
   JT(41) = DR(9, D) * JT(35);
 }
 
-#define ZEN_P2 "PompeCentrifugeDyn2."
-#define ZEN_P2_QQ ZEN_P2 "Qv_a*" ZEN_P2 "Qv_a"
-#define ZEN_P2_DENOMINATOR "1.0+" ZEN_P2_QQ "/" ZEN_P2 "w_a/" ZEN_P2 "w_a"
-#define ZEN_P2_TAN "tan(" ZEN_P2 "theta)"
-// The slope of the sigmoids of the four-quadrant characteristic.
-constexpr double SigmoidSlope = 50.0;
-constexpr double HalfGravity = 4.903325;
-
-void Pump2CharacteristicTerms(ModelInstanceData* data, const double* W) {
+// Pump 2's characteristic (42 to 76) from the pump family, then its head products in link 1's
+// own order.
+void Pump2Terms(ModelInstanceData* data, const double* W) {
+  PumpCharacteristicTerms(PumpChain2, data, W);
   const double* H = HelperVar(data);
   const PumpInit& p = kPumpInit[Pump2];
   auto h = [&](PumpHelper k) { return H[p.helpers[k]]; };
   auto w = [&](PumpSlot s) { return W[p.b + s]; };
-  const double speed = W[p.b];
-  const double q = w(PumpQva);
-  const double th = h(HelperTan);
-  const bool on = IsTrue(h(HelperSpeedFlag));
-  if (on) {
-    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
-    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
-    const double c = SafeDivide(1.0, "1.0", 1.0 + b, ZEN_P2_DENOMINATOR);
-    JT(42) = SafeDivide(c, "1.0/(" ZEN_P2_DENOMINATOR ")", speed, ZEN_P2 "w_a");
-  } else {
-    JT(42) = 0.0;
-  }
-  JT(43) = 1.0 + th * th;
-  JT(44) = th * th;
-  JT(45) = SigmoidSlope * JT(44);
-  JT(46) = h(HelperOnePlusE3) * h(HelperOnePlusE3);
-  JT(47) = SafeDivide(h(HelperE3) * (-SigmoidSlope - JT(45)),
-                      "exp((-50.0)*" ZEN_P2_TAN ")*((-50.0)-50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
-                      JT(46), "(1+exp((-50.0)*" ZEN_P2_TAN "))^2");
-  JT(49) = h(HelperOnePlusE4) * h(HelperOnePlusE4);
-  JT(50) = SafeDivide(h(HelperE4) * (SigmoidSlope + JT(45)),
-                      "exp(50.0*" ZEN_P2_TAN ")*(50.0+50.0*(" ZEN_P2_TAN "*" ZEN_P2_TAN "))",
-                      JT(49), "(1+exp(50.0*" ZEN_P2_TAN "))^2");
-  JT(52) = h(HelperInverseTan2) *
-           (((h(HelperTanSignTan) * h(HelperSignProduct)) * JT(43)) +
-            (h(HelperSignTan) *
-             ((th * (-(JT(47)) - -(JT(50)))) + (h(HelperTanSign) * (1.0 + JT(44))))));
-  JT(53) = th * JT(43);
-  JT(54) = h(HelperOnePlusTan2) * h(HelperOnePlusTan2);
-  JT(55) = SafeDivide((2.0 * h(HelperCurveNumerator)) * JT(53), kPump2CurveNumerator.text, JT(54),
-                      "(1+" ZEN_P2_TAN "^2)^2");
-  JT(57) = JT(52) - JT(55);
-  JT(58) = on ? h(HelperSpeedSquare) : 0.0;
-  JT(59) = JT(58) * w(PumpCrNom);
-  JT(60) = (h(HelperInverseTwoMinusTan) * h(HelperOnePlusTan2)) * JT(59);
-  JT(61) = on ? 0.0 : 0.5 * h(HelperSpeedSquare);
-  JT(62) = JT(61) * w(PumpCrNom);
-  JT(63) = JT(60) + JT(62);
-  JT(64) = ((h(HelperInverseTwoMinusTan) * 2.0) * w(PumpF)) * JT(53);
-  JT(65) = h(HelperTwoMinusTan) * h(HelperTwoMinusTan);
-  JT(66) = SafeDivide(h(HelperTan2Curve) * JT(43),
-                      "(1+" ZEN_P2_TAN "^2)*" ZEN_P2 "F*(1.0+" ZEN_P2_TAN "*" ZEN_P2_TAN ")",
-                      JT(65), "(2-" ZEN_P2_TAN ")^2");
-  JT(68) = JT(64) + JT(66);
-  JT(69) = (JT(57) * JT(63)) + (JT(68) * JT(59));
-  if (on) {
-    const double a = SafeDivide(q * q, ZEN_P2_QQ, speed, ZEN_P2 "w_a");
-    const double b = SafeDivide(a, ZEN_P2_QQ "/" ZEN_P2 "w_a", speed, ZEN_P2 "w_a");
-    const double c = SafeDivide(q, ZEN_P2 "Qv_a", 1.0 + b, ZEN_P2_DENOMINATOR);
-    JT(70) = -(SafeDivide(c, ZEN_P2 "Qv_a/(" ZEN_P2_DENOMINATOR ")", h(HelperSpeedSquare),
-                          ZEN_P2 "w_a^2"));
-  } else {
-    JT(70) = 0.0;
-  }
-  JT(71) = h(HelperOnePlusE1) * h(HelperOnePlusE1);
-  JT(72) = ReciprocalOfSquare(JT(71), "(1+exp((-50.0)*" ZEN_P2 "w_a))^2");
-  JT(73) = h(HelperOnePlusE2) * h(HelperOnePlusE2);
-  JT(74) = ReciprocalOfSquare(JT(73), "(1+exp(50.0*" ZEN_P2 "w_a))^2");
-  JT(75) = ((h(HelperTanSignTan) * th) * h(HelperOneMinusC)) *
-           (((-(JT(72)) * -SigmoidSlope) * h(HelperE1)) -
-            ((-(JT(74)) * SigmoidSlope) * h(HelperE2)));
-  JT(76) = on ? (2.0 * w(PumpTorqueCurve)) * speed : w(PumpF) * speed;
   JT(77) = w(PumpHnNom) * w(PumpQvNom);
   JT(78) = JT(77) * w(PumpCra);
-  const double torqueScale = (h(HelperInverseWNom) * h(HelperInverseRhNom)) * HalfGravity;
+  const double torqueScale = (h(HelperInverseWNom) * h(HelperInverseRhNom)) * ChainHalfGravity;
   JT(79) = (torqueScale * DR(10, D)) * JT(78);
   JT(80) = (torqueScale * DR(9, D)) * JT(78);
 }
-#undef ZEN_P2_TAN
-#undef ZEN_P2_DENOMINATOR
-#undef ZEN_P2_QQ
-#undef ZEN_P2
 
 void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   const double* H = HelperVar(data);
@@ -333,12 +252,7 @@ void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   JT(82) = 2.0 * W[VolumeD2Cs3Q];
   JT(83) = 2.0 * W[VolumeD2Cs1Q];
   JT(84) = -2.0 * W[VolumeD2Cs1Q];
-  JT(85) = W[VolumeD2Cs3h] - W[VolumeD2Ceh];
-  JT(86) = W[Pump2Qv] * JT(85);
-  JT(87) = (0.5 * DR(10, D)) * JT(86);
-  JT(88) = W[Pump1Qv] * JT(85);
-  JT(89) = DR(7, D) * JT(88);
-  JT(90) = DR(9, D) * JT(86);
+  FlowSumProducts<85, false>(data, W, W[VolumeD2Cs3h] - W[VolumeD2Ceh]);
   JT(91) = Selected(cs2, 0.0, -1.0);
   JT(92) = W[VolumeD2Cs2Q] * JT(91);
   JT(93) = Selected(ce, 0.0, -1.0);
@@ -351,12 +265,7 @@ void VolumeD2C2Terms(ModelInstanceData* data, const double* W) {
   JT(100) = W[VolumeC2CsQ] * JT(99);
   JT(101) = Selected(c2, 0.0, -1.0);
   JT(102) = W[VolumeC2CsQ] * JT(101);
-  JT(103) = W[VolumeC2Csh] - W[VolumeC2Ce1h];
-  JT(104) = W[Pump2Qv] * JT(103);
-  JT(105) = (0.5 * DR(10, D)) * JT(104);
-  JT(106) = W[Pump1Qv] * JT(103);
-  JT(107) = DR(7, D) * JT(106);
-  JT(108) = DR(9, D) * JT(104);
+  FlowSumProducts<103, false>(data, W, W[VolumeC2Csh] - W[VolumeC2Ce1h]);
   JT(109) = -(Selected(H[VolumeD2Cs1Forward], 0.0, -1.0));
   JT(110) = -(Selected(H[VolumeD2Cs1Forward], -1.0, 0.0));
 }
@@ -397,10 +306,10 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(126) = OpeningTerm(H, s2, n2, W);
   JT(127) = RegularisedSquareDerivative(H[s2.flag], H[s2.absFlow], W[n2.flow], DP[n2.eps]);
   JT(128) = (-(H[s2.inverse]) * -ValveLawFactor) * JT(127);
-  JT(129) = W[Pump2Qv] * JT(127);
+  JT(129) = W[ChainPump2Qv] * JT(127);
   JT(130) = ((-(H[s2.inverse]) * HalfValveLawFactor) * DR(10, D)) * JT(129);
   JT(131) = (-(H[s2.inverse]) * ValveLawFactor) * JT(127);
-  JT(132) = W[Pump1Qv] * JT(127);
+  JT(132) = W[ChainPump1Qv] * JT(127);
   JT(133) = DR(7, D) * JT(132);
   JT(134) = DR(9, D) * JT(129);
   JT(135) = ((JT(125) * ValveLawFactor) * DR(61, D)) * JT(122);
@@ -413,12 +322,7 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
   JT(141) = ReciprocalOfSquare(JT(140), ZEN_SQUARED("(VanneBypass.pro.d^2)"));
   JT(142) = ((JT(141) * ValveLawFactor) * DR(65, D)) * JT(138);
   JT(143) = H[by.absCoefficient] * W[nb.coefficient];
-  JT(144) = W[VolumeD2Ceh] - W[VolumeA1Cs1h];
-  JT(145) = W[Pump2Qv] * JT(144);
-  JT(146) = (0.5 * DR(10, D)) * JT(145);
-  JT(147) = W[Pump1Qv] * JT(144);
-  JT(148) = DR(7, D) * JT(147);
-  JT(149) = DR(9, D) * JT(145);
+  FlowSumProducts<144, false>(data, W, W[VolumeD2Ceh] - W[VolumeA1Cs1h]);
   JT(150) = Selected(H[VolumeD3Cs1Forward], -1.0, 0.0);
   JT(151) = H[fu.square] * W[fu.density];
   JT(152) = H[fu.densitySquare] * H[fu.densitySquare];
@@ -426,21 +330,15 @@ void LimiterValveTerms(ModelInstanceData* data, const double* W, double* Z, cons
 }
 
 void PerteDP4Terms(ModelInstanceData* data, const double* W, const double* DP) {
-  const double* H = HelperVar(data);
-  const LossLaw& p = LossLawOf(PerteDP4);
-  const double* v = H + LossValueAt(PerteDP4, LossAbsFlow);
-  JT(154) = W[PerteDP4Khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow],
-                                                         W[p.direction.flow], DP[p.eps]);
-  JT(155) = W[Pump2Qv] * JT(154);
+  const double* v = LossChainValues(data, kLossChain[LossChainDP4]);
+  JT(154) = LossFlowSlope(LossChainDP4, data, W, DP);
+  JT(155) = W[ChainPump2Qv] * JT(154);
   JT(156) = ((v[LossInverse] * -0.5) * DR(10, D)) * JT(155);
   JT(157) = (v[LossInverse] * -1.0) * JT(154);
-  JT(158) = W[Pump1Qv] * JT(154);
+  JT(158) = W[ChainPump1Qv] * JT(154);
   JT(159) = DR(7, D) * JT(158);
   JT(160) = DR(9, D) * JT(155);
-  JT(161) = v[LossKhiSquare] * v[LossAreaSquare];
-  JT(162) = v[LossDivisor] * v[LossDivisor];
-  JT(163) = ReciprocalOfSquare(JT(162), ZEN_SQUARED("(2.0*(PerteDP4.A^2*PerteDP4.pro.d))"));
-  JT(164) = (-Gravity * v[LossAltitude]) - ((JT(163) * -2.0) * JT(161));
+  LossDensitySensitivity(LossChainDP4, data);
   JT(165) = DR(30, D) * JT(164);
   JT(166) = (0.5 * DR(29, D)) * JT(164);
 }
@@ -489,23 +387,7 @@ void Exchanger1Cell1Terms(ModelInstanceData* data, const double* W, const double
   JT(188) = Sgn(hotFlow);
   JT(189) = Stored(data, e.inverseM) * JT(188);
   JT(190) = Stored(data, c.channelInverse) * JT(188);
-  JT(191) = WallSquare(wall, data);
-  JT(192) = WallSquareReciprocal(wall, JT(191));
-  JT(193) = WallByHc(wall, e, in, JT(192));
-  JT(194) = Stored(data, wall.difference) * W[e.area];
-  JT(195) = JT(193) * JT(194);
-  JT(196) = HeatByFlow(c, in) * JT(195);
-  JT(197) = JT(178) * JT(196);
-  JT(198) = HeatByViscosity(c, in) * JT(195);
-  JT(199) = JT(197) + JT(198);
-  JT(200) = HeatByConductivity(c, in) * JT(195);
-  JT(201) = ConductivityByTemperature(c, W) * JT(200);
-  JT(202) = (JT(175) * JT(199)) + JT(201);
-  JT(203) = JT(202) + ka;
-  JT(204) = JT(183) * JT(199);
-  JT(205) = ConductivityByDensity(c, W) * JT(200);
-  JT(206) = JT(204) + JT(205);
-  JT(207) = HeatByCapacity(c, in) * JT(195);
+  HotCellHeatByState<191, D1c1, D1Wall1, Exchanger1, 175, 178, 183>(in);
   JT(208) = Record<c.byPressure>(in, FieldCp) * JT(207);
   JT(209) = 0.5 * (((Record<c.byPressure>(in, FieldT) * JT(203)) +
                     (Record<c.byPressure>(in, FieldD) * JT(206))) +
@@ -563,7 +445,7 @@ int dsmodelInitialJacobian(CHAIN_LINK_PARAMS) {
   VolumeA1Terms(data, W);
   PerteDP1Terms(data, W, DP);
   VanneUtilTerms(data, W, DP);
-  Pump2CharacteristicTerms(data, W);
+  Pump2Terms(data, W);
   VolumeD2C2Terms(data, W);
   LimiterValveTerms(data, W, Z, DP, IUSER);
   PerteDP4Terms(data, W, DP);

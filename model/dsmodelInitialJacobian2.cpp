@@ -73,18 +73,8 @@ struct Cell {
 
   // The hot pressure loss: derivatives through muc[k], proc[k].T, proc[k].d and qmc[k].
   static void HotLoss(const CellInputs& in) {
-    const double* W = in.W;
-    Term<c.H[1]>(in) = ViscosityByTemperature(hot, W);
-    Term<c.H[2]>(in) = Stored(in.data, hot.absFlow) * W[hot.M] * MaxFloorDerivative(W[hot.mu]);
-    Term<c.H[3]>(in) = ChannelSquare(hot, in);
-    Term<c.H[4]>(in) = ChannelSquareReciprocal(hot, Term<c.H[3]>(in));
-    Term<c.H[5]>(in) = -(Term<c.H[4]>(in)) * Term<c.H[2]>(in);
-    Term<c.H[6]>(in) = LossByFlow(hot, in) * Term<HotDirection>(in);
-    Term<c.H[7]>(in) = Term<c.H[5]>(in) * Term<c.H[6]>(in);
-    Term<c.H[8]>(in) = Term<c.H[1]>(in) * Term<c.H[7]>(in);
-    Term<c.H[9]>(in) = ViscosityByDensity(hot, W);
-    Term<c.H[10]>(in) = Term<c.H[9]>(in) * Term<c.H[7]>(in) +
-                        LossByDensity(hot, in) * Term<HotDirection>(in);
+    static_assert(c.H[10] == c.H[1] + 9, "H1 to H10 in a row");
+    HotCellLossByState<c.H[1], c.hot, HotDirection>(in);
     Term<c.H[11]>(in) = 0.5 * (Record<hot.byPressure>(in, FieldT) * Term<c.H[8]>(in) +
                                Record<hot.byPressure>(in, FieldD) * Term<c.H[10]>(in));
     Term<c.H[12]>(in) = Stored(in.data, hot.channelInverse) * Term<HotFlowSign>(in);
@@ -92,25 +82,8 @@ struct Cell {
 
   // The heat flow through hc[k] and proc[k], X1 to X18.
   static void HotHeat(const CellInputs& in) {
-    const double* W = in.W;
-    ModelInstanceData* d = in.data;
-    Term<c.X[1]>(in) = WallSquare(wall, d);
-    Term<c.X[2]>(in) = WallSquareReciprocal(wall, Term<c.X[1]>(in));
-    Term<c.X[3]>(in) = WallByHc(wall, e, in, Term<c.X[2]>(in));
-    Term<c.X[4]>(in) = Stored(d, wall.difference) * W[e.area];
-    Term<c.X[5]>(in) = Term<c.X[3]>(in) * Term<c.X[4]>(in);
-    Term<c.X[6]>(in) = HeatByFlow(hot, in) * Term<c.X[5]>(in);
-    Term<c.X[7]>(in) = Term<c.H[5]>(in) * Term<c.X[6]>(in);
-    Term<c.X[8]>(in) = HeatByViscosity(hot, in) * Term<c.X[5]>(in);
-    Term<c.X[9]>(in) = Term<c.X[7]>(in) + Term<c.X[8]>(in);
-    Term<c.X[10]>(in) = HeatByConductivity(hot, in) * Term<c.X[5]>(in);
-    Term<c.X[11]>(in) = ConductivityByTemperature(hot, W) * Term<c.X[10]>(in);
-    Term<c.X[12]>(in) = Term<c.H[1]>(in) * Term<c.X[9]>(in) + Term<c.X[11]>(in);
-    Term<c.X[13]>(in) = Term<c.X[12]>(in) + Stored(d, wall.exchange);
-    Term<c.X[14]>(in) = Term<c.H[9]>(in) * Term<c.X[9]>(in);
-    Term<c.X[15]>(in) = ConductivityByDensity(hot, W) * Term<c.X[10]>(in);
-    Term<c.X[16]>(in) = Term<c.X[14]>(in) + Term<c.X[15]>(in);
-    Term<c.X[17]>(in) = HeatByCapacity(hot, in) * Term<c.X[5]>(in);
+    static_assert(c.X[17] == c.X[1] + 16, "X1 to X17 in a row");
+    HotCellHeatByState<c.X[1], c.hot, c.wall, Exchanger1, c.H[1], c.H[5], c.H[9]>(in);
     Term<c.X[18]>(in) = Term<c.X[17]>(in) * Record<hot.byEnthalpy>(in, FieldCp);
   }
 

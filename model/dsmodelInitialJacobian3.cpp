@@ -5,6 +5,7 @@
 // Every statement stores one temporary, in increasing number; the cell sides' partials come
 // from the exchanger cell family.
 #include "model/exchanger_cell_family.h"
+#include "model/initial_chain_exchanger2.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ constexpr int Cs3Enthalpy = 175;   // VolumeD2.Cs3.h
 constexpr int Hcc2 = 730;          // EchangeurAPlaques1D2.Hcc[2]
 constexpr int Hcc3 = 731;          // EchangeurAPlaques1D2.Hcc[3]
 constexpr int ColdFlow2 = 738;     // EchangeurAPlaques1D2.Qcf[1]
-constexpr int Pump1Flow = 1108;    // PompeCentrifugeDyn1.Qv
-constexpr int Pump2Flow = 1163;    // PompeCentrifugeDyn2.Qv
-// The derivative records of the pumps' Water_Ph records.
-constexpr int Pump1ByPressure = 7, Pump2ByPressure = 9, Pump2ByEnthalpy = 10;
 
 // Temporaries of links 1 and 2 read here.
 constexpr int ColdDirection1 = 214;  // 0.2 / -0.2 by "EchangeurAPlaques1D1.Qcf[1] > 0"
@@ -44,29 +41,6 @@ constexpr int VelocityByQF = 235;  // dquf/dQcf[1]
 constexpr int ViscosityByTC5 = 484, FlowByViscosityC5 = 488, ViscosityByDC5 = 492,
               FlowByQC5 = 495;
 constexpr int ViscosityByTF5 = 496, FlowByViscosityF5 = 500;
-
-// The hot flow of EchangeurAPlaques1D2 is a flow sum in which the pumps' flows enter as density
-// times volume flow: a sensitivity s to it is spread into -s, Qv2 s, 0.5 drho2/dh (Qv2 s),
-// Qv1 s, drho1/dP (Qv1 s) and drho2/dP (Qv2 s), from temporary t on. The second shape has
-// Qv2 s first, -0.5 for the enthalpy term and -s third.
-template <int t, int s>
-void PumpFlowsNegatedFirst(const CellInputs& in) {
-  Term<t>(in) = -Term<s>(in);
-  Term<t + 1>(in) = in.W[Pump2Flow] * Term<s>(in);
-  Term<t + 2>(in) = 0.5 * Record<Pump2ByEnthalpy>(in, FieldD) * Term<t + 1>(in);
-  Term<t + 3>(in) = in.W[Pump1Flow] * Term<s>(in);
-  Term<t + 4>(in) = Record<Pump1ByPressure>(in, FieldD) * Term<t + 3>(in);
-  Term<t + 5>(in) = Record<Pump2ByPressure>(in, FieldD) * Term<t + 1>(in);
-}
-template <int t, int s>
-void PumpFlowsNegatedThird(const CellInputs& in) {
-  Term<t>(in) = in.W[Pump2Flow] * Term<s>(in);
-  Term<t + 1>(in) = (-0.5) * Record<Pump2ByEnthalpy>(in, FieldD) * Term<t>(in);
-  Term<t + 2>(in) = -Term<s>(in);
-  Term<t + 3>(in) = in.W[Pump1Flow] * Term<s>(in);
-  Term<t + 4>(in) = Record<Pump1ByPressure>(in, FieldD) * Term<t + 3>(in);
-  Term<t + 5>(in) = Record<Pump2ByPressure>(in, FieldD) * Term<t>(in);
-}
 
 // The products of a row's sensitivity p to the pressure path of cold cell 5 of
 // EchangeurAPlaques1D1 with the loss derivatives of cold cells 1 to 4 (t to t + 5).
@@ -209,7 +183,7 @@ void Row39(const CellInputs& in) {
   Term<589>(in) = LossByFlow(c1, in) * Term<587>(in);
   Term<590>(in) = Term<586>(in) * LossByVelocity(c1, in) * Term<587>(in) +
                   Term<588>(in) * Term<589>(in);
-  PumpFlowsNegatedFirst<591, 590>(in);
+  SpreadOverPumpsNegatedFirst<591, 590>(in);
   Term<597>(in) = ViscosityByTemperature(c1, W);
   Term<598>(in) = ChannelSquare(c1, in);
   Term<599>(in) = ChannelSquareReciprocal(c1, Term<598>(in));
@@ -239,7 +213,7 @@ void Rows40And41(const CellInputs& in) {
   Term<615>(in) = HeatByFlow(c1, in) * Term<614>(in);
   Term<616>(in) = Term<588>(in) * Term<615>(in);
   Term<617>(in) = W[Hcc2] - W[Cs3Enthalpy] + Term<616>(in);
-  PumpFlowsNegatedFirst<618, 617>(in);
+  SpreadOverPumpsNegatedFirst<618, 617>(in);
   Term<624>(in) = HeatByConductivity(c1, in) * Term<614>(in);
   Term<625>(in) = ConductivityByTemperature(c1, W) * Term<624>(in);
   Term<626>(in) = Term<600>(in) * Term<615>(in);
@@ -290,7 +264,7 @@ void Row41(const CellInputs& in) {
   Term<663>(in) = 2 * W[ColdFlow2];
   Term<664>(in) = (-4) * W[ColdFlow2];
   Term<665>(in) = 4 * W[ColdFlow2];
-  PumpFlowsNegatedThird<666, 616>(in);
+  SpreadOverPumpsNegatedThird<666, 616>(in);
   Term<672>(in) = -Term<626>(in) - Term<627>(in);
   Term<673>(in) = -(Term<625>(in) - Term<597>(in) * Term<672>(in));
   Term<674>(in) = Term<673>(in) - Stored(d, wall1.exchange);
@@ -311,26 +285,7 @@ void Row42(const CellInputs& in) {
 }
 
 // Row 43: the pressure loss of D2.c2.
-void Row43(const CellInputs& in) {
-  const double* W = in.W;
-  ModelInstanceData* d = in.data;
-  Term<684>(in) = ViscosityByTemperature(c2, W);
-  Term<685>(in) = Stored(d, c2.absFlow) * W[c2.M] * MaxFloorDerivative(W[c2.mu]);
-  Term<686>(in) = ChannelSquare(c2, in);
-  Term<687>(in) = ChannelSquareReciprocal(c2, Term<686>(in));
-  Term<688>(in) = -Term<687>(in) * Term<685>(in);
-  Term<689>(in) = LossByFlow(c2, in) * Term<587>(in);
-  Term<690>(in) = Term<688>(in) * Term<689>(in);
-  Term<691>(in) = Term<684>(in) * Term<690>(in);
-  Term<692>(in) = ViscosityByDensity(c2, W);
-  Term<693>(in) = Term<692>(in) * Term<690>(in) + LossByDensity(c2, in) * Term<587>(in);
-  Term<694>(in) = Stored(d, c2.channelInverse) * Term<585>(in);
-  Term<695>(in) = Term<694>(in) * Term<689>(in) +
-                  Term<586>(in) * LossByVelocity(c2, in) * Term<587>(in);
-  PumpFlowsNegatedThird<696, 695>(in);
-  Term<702>(in) = 0.5 * (Record<c2.byPressure>(in, FieldT) * Term<691>(in) +
-                         Record<c2.byPressure>(in, FieldD) * Term<693>(in));
-}
+void Row43(const CellInputs& in) { HotCellPressureRow<684, D2c2>(in); }
 
 // Row 44, start: the heat flow of cell 2 of EchangeurAPlaques1D2 (link 4 goes on).
 void Row44(const CellInputs& in) {
@@ -341,46 +296,10 @@ void Row44(const CellInputs& in) {
   Term<704>(in) = WallSquare(wall2, d);
   Term<705>(in) = WallSquareReciprocal(wall2, Term<704>(in));
   Term<706>(in) = Stored(d, wall2.difference) * W[e2.area];
-  Term<707>(in) =
-      (Stored(d, wall2.inverse) * W[wall2.hf] - Term<705>(in) * Term<703>(in)) * Term<706>(in);
-  Term<708>(in) = HeatByConductivity(c2, in) * Term<707>(in);
-  Term<709>(in) = ConductivityByTemperature(c2, W) * Term<708>(in);
-  Term<710>(in) = HeatByFlow(c2, in) * Term<707>(in);
-  Term<711>(in) = Term<688>(in) * Term<710>(in);
-  Term<712>(in) = HeatByViscosity(c2, in) * Term<707>(in);
-  Term<713>(in) = Term<711>(in) + Term<712>(in);
-  Term<714>(in) = Term<709>(in) + Term<684>(in) * Term<713>(in);
-  Term<715>(in) = Term<714>(in) + Stored(d, wall2.exchange);
-  Term<716>(in) = ConductivityByDensity(c2, W) * Term<708>(in);
-  Term<717>(in) = Term<692>(in) * Term<713>(in);
-  Term<718>(in) = Term<716>(in) + Term<717>(in);
-  Term<719>(in) = HeatByCapacity(c2, in) * Term<707>(in);
-  Term<720>(in) = Term<719>(in) * Record<c2.byEnthalpy>(in, FieldCp);
-  Term<721>(in) = Term<694>(in) * Term<710>(in);
-  Term<722>(in) = W[Hcc3] - W[Hcc2] + Term<721>(in);
-  PumpFlowsNegatedFirst<723, 722>(in);
-  Term<729>(in) = Record<c2.byPressure>(in, FieldCp) * Term<719>(in);
-  Term<730>(in) = 0.5 * (Record<c2.byPressure>(in, FieldT) * Term<715>(in) +
-                         Record<c2.byPressure>(in, FieldD) * Term<718>(in) + Term<729>(in));
+  HotWallHeat<707, D2c2, D2Wall2, 705, 706, 703, 684, Hcc3, Hcc2>(in);
   // The cold side, D2.f2.
   Term<731>(in) = in.DP[e2.emetal] * W[wall2.hc];
-  Term<732>(in) = WallByHf(wall2, e2, in, Term<705>(in), Term<731>(in)) * Term<706>(in);
-  Term<733>(in) = HeatByConductivity(f2, in) * Term<732>(in);
-  Term<734>(in) = ConductivityByTemperature(f2, W) * Term<733>(in) - Stored(d, wall2.exchange);
-  Term<735>(in) = Term<734>(in) * Record<f2.byEnthalpy>(in, FieldT);
-  Term<736>(in) = HeatByCapacity(f2, in) * Term<732>(in);
-  Term<737>(in) = Term<736>(in) * Record<f2.byEnthalpy>(in, FieldCp);
-  Term<738>(in) = LossByFlow(f2, in);
-  Term<739>(in) = Record<f2.byPressure>(in, FieldT) * Term<734>(in);
-  Term<740>(in) = Record<f2.byPressure>(in, FieldCp) * Term<736>(in);
-  Term<741>(in) = Term<639>(in) * (Term<739>(in) + Term<740>(in));
-  Term<742>(in) = HeatByFlow(f2, in) * Term<732>(in);
-  Term<743>(in) = 0.5 * Term<738>(in) * Term<741>(in) + Term<742>(in);
-  Term<744>(in) = MaxFloorFlag(W[f2.mu]);
-  Term<745>(in) = ChannelSquare(f2, in);
-  Term<746>(in) = ChannelSquareReciprocal(f2, Term<745>(in));
-  Term<747>(in) = FlowByViscosity(f2, in, Term<746>(in), WhenClear(Term<744>(in)));
-  Term<748>(in) = Term<732>(in) * HeatByViscosity(f2, in);
+  ColdWallHeat<732, D2f2, D2Wall2, 731, 705, 706>(in);
   Term<749>(in) = Term<638>(in) * Term<741>(in);
   Term<750>(in) = Stored(d, f2.channelInverse) * Term<655>(in);
 }

@@ -19,10 +19,8 @@ constexpr const ExchangerStore& e2 = kExchangerStores[Exchanger2];
 constexpr int ColdFlow2 = 738;                     // EchangeurAPlaques1D2.Qcf[1]
 constexpr int Hcc3 = 731, Hcc4 = 732, Hcc5 = 733;  // EchangeurAPlaques1D2.Hcc[3..5]
 
-// Temporaries of link 3 read here. The cold side of EchangeurAPlaques1D2: its direction factor
-// (-0.2 while "EchangeurAPlaques1D2.Qcf[1] > 0" is false, 0.2 while it is true) and sgn(Qcf[1]);
+// Temporaries of link 3 read here. The cold side of EchangeurAPlaques1D2: sgn(Qcf[1]);
 // ddp/dqm, dqm/dQ and ddp/dqu of cold cells 1 and 2, dqu/dQ.
-constexpr int ColdDirection2 = 639;
 constexpr int ColdFlowSign2 = 655;
 constexpr int LossByFlowF1 = 638, FlowByColdFlowF1 = 656, LossByVelocityF1 = 657;
 constexpr int VelocityByColdFlow = 658;
@@ -35,14 +33,11 @@ constexpr int WallFactorC2 = 707;
 constexpr int ConductivityTermF2 = 733, TemperatureTermF2 = 739, CapacityTermF2 = 740,
               FlowTermF2 = 742;
 
-// The wall heat flow dW[i] of cell i through hf: the factor dK/dhf times Tdiff A (t + 4; D^2,
-// its guarded reciprocal and Tdiff A at t + 1 to t + 3 serve the hot pass too), carried through
-// lambdaf, prof.T (with the direct -K A), prof.cp, qmf and muf of the cold side and into the
-// cold pressure path (t + 13, t + 15); dqm/dmu of the cold side in flag form (t + 16 to
-// t + 19). 21 temporaries from t.
+// The wall heat flow dW[i] of cell i through hf: emetal hc (t), D^2, its guarded reciprocal and
+// Tdiff A (t + 1 to t + 3, which serve the hot pass too), then ColdWallHeat from t + 4. 21
+// temporaries from t.
 template <int t, int cold, int wall>
 void ColdWallPass(const CellInputs& in) {
-  constexpr const CellSide& f = kCellSides[cold];
   constexpr const CellWall& w = kCellWalls[wall];
   const double* W = in.W;
   ModelInstanceData* d = in.data;
@@ -50,64 +45,19 @@ void ColdWallPass(const CellInputs& in) {
   Term<t + 1>(in) = WallSquare(w, d);
   Term<t + 2>(in) = WallSquareReciprocal(w, Term<t + 1>(in));
   Term<t + 3>(in) = Stored(d, w.difference) * W[e2.area];
-  Term<t + 4>(in) =
-      (Stored(d, w.inverse) * W[w.hc] -
-       Term<t + 2>(in) * Stored(d, w.product) * (1 + Stored(d, e2.inverseLambdam) * Term<t>(in))) *
-      Term<t + 3>(in);
-  Term<t + 5>(in) = HeatByConductivity(f, in) * Term<t + 4>(in);
-  Term<t + 6>(in) = ConductivityByTemperature(f, W) * Term<t + 5>(in) - Stored(d, w.exchange);
-  Term<t + 7>(in) = Term<t + 6>(in) * Record<f.byEnthalpy>(in, FieldT);
-  Term<t + 8>(in) = HeatByCapacity(f, in) * Term<t + 4>(in);
-  Term<t + 9>(in) = Term<t + 8>(in) * Record<f.byEnthalpy>(in, FieldCp);
-  Term<t + 10>(in) = LossByFlow(f, in);
-  Term<t + 11>(in) = Record<f.byPressure>(in, FieldT) * Term<t + 6>(in);
-  Term<t + 12>(in) = Record<f.byPressure>(in, FieldCp) * Term<t + 8>(in);
-  Term<t + 13>(in) = Term<ColdDirection2>(in) * (Term<t + 11>(in) + Term<t + 12>(in));
-  Term<t + 14>(in) = HeatByFlow(f, in) * Term<t + 4>(in);
-  Term<t + 15>(in) = 0.5 * Term<t + 10>(in) * Term<t + 13>(in) + Term<t + 14>(in);
-  Term<t + 16>(in) = MaxFloorFlag(W[f.mu]);
-  Term<t + 17>(in) = ChannelSquare(f, in);
-  Term<t + 18>(in) = ChannelSquareReciprocal(f, Term<t + 17>(in));
-  Term<t + 19>(in) =
-      -Term<t + 18>(in) * Stored(d, f.absFlow) * W[f.M] * WhenClear(Term<t + 16>(in));
-  Term<t + 20>(in) = Term<t + 4>(in) * HeatByViscosity(f, in);
+  ColdWallHeat<t + 4, cold, wall, t, t + 2, t + 3>(in);
 }
 
-// The same heat flow through hc, for the hot energy row: the factor dK/dhc times Tdiff A
-// (t + 1; t + 0 is hc hf (1 + (1/lambdam) emetal hf)), carried through lambdac, muc and qmc
-// (with dqm/dmu of the hot pressure row p), proc.T (with the direct +K A), proc.d and proc.cp,
-// the hot-flow sensitivity E.Hcc[i+1] - E.Hcc[i] + dW's part through qmc (t + 16) spread over
-// the pumps, and half the sum over the record of the cell's mean pressure (t + 24). 25
-// temporaries from t; cold is the start of the cell's ColdWallPass.
+// The same heat flow through hc, for the hot energy row: t + 0 is hc hf (1 + (1/lambdam)
+// emetal hf), then HotWallHeat from t + 1 on the cold pass's guarded reciprocal of D^2 and
+// Tdiff A (cold + 2, cold + 3). 25 temporaries from t; cold is the start of the cell's
+// ColdWallPass.
 template <int t, int hot, int wall, int cold, int p, int hccOut, int hccIn>
 void HotWallPass(const CellInputs& in) {
-  constexpr const CellSide& c = kCellSides[hot];
   constexpr const CellWall& w = kCellWalls[wall];
-  const double* W = in.W;
-  ModelInstanceData* d = in.data;
-  Term<t>(in) =
-      Stored(d, w.product) * (1 + Stored(d, e2.inverseLambdam) * in.DP[e2.emetal] * W[w.hf]);
-  Term<t + 1>(in) =
-      (Stored(d, w.inverse) * W[w.hf] - Term<cold + 2>(in) * Term<t>(in)) * Term<cold + 3>(in);
-  Term<t + 2>(in) = HeatByConductivity(c, in) * Term<t + 1>(in);
-  Term<t + 3>(in) = ConductivityByTemperature(c, W) * Term<t + 2>(in);
-  Term<t + 4>(in) = HeatByFlow(c, in) * Term<t + 1>(in);
-  Term<t + 5>(in) = Term<p + RowFlowByViscosity>(in) * Term<t + 4>(in);
-  Term<t + 6>(in) = HeatByViscosity(c, in) * Term<t + 1>(in);
-  Term<t + 7>(in) = Term<t + 5>(in) + Term<t + 6>(in);
-  Term<t + 8>(in) = Term<t + 3>(in) + Term<p + RowViscosityByTemperature>(in) * Term<t + 7>(in);
-  Term<t + 9>(in) = Term<t + 8>(in) + Stored(d, w.exchange);
-  Term<t + 10>(in) = ConductivityByDensity(c, W) * Term<t + 2>(in);
-  Term<t + 11>(in) = Term<p + RowViscosityByDensity>(in) * Term<t + 7>(in);
-  Term<t + 12>(in) = Term<t + 10>(in) + Term<t + 11>(in);
-  Term<t + 13>(in) = HeatByCapacity(c, in) * Term<t + 1>(in);
-  Term<t + 14>(in) = Term<t + 13>(in) * Record<c.byEnthalpy>(in, FieldCp);
-  Term<t + 15>(in) = Term<p + RowFlowByHotFlow>(in) * Term<t + 4>(in);
-  Term<t + 16>(in) = W[hccOut] - W[hccIn] + Term<t + 15>(in);
-  SpreadOverPumpsNegatedFirst<t + 17, t + 16>(in);
-  Term<t + 23>(in) = Record<c.byPressure>(in, FieldCp) * Term<t + 13>(in);
-  Term<t + 24>(in) = 0.5 * (Record<c.byPressure>(in, FieldT) * Term<t + 9>(in) +
-                            Record<c.byPressure>(in, FieldD) * Term<t + 12>(in) + Term<t + 23>(in));
+  Term<t>(in) = Stored(in.data, w.product) *
+                (1 + Stored(in.data, e2.inverseLambdam) * in.DP[e2.emetal] * in.W[w.hf]);
+  HotWallHeat<t + 1, hot, wall, cold + 2, cold + 3, t, p, hccOut, hccIn>(in);
 }
 
 // The negated pass of that heat flow for the cold energy row (11 temporaries from t), from the

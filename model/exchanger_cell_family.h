@@ -377,3 +377,57 @@ template <int m>
 double Record(const CellInputs& in, RecordField f) {
   return InitialPropertyDerivative<m>(in.data)[f];
 }
+
+// The pressure loss of hot cell `side` by the cell's state, ten temporaries from t, one
+// statement each: dmu/dT (t), dqm/dmu (t + 1 to t + 4, the max's factor written inline), the
+// cell's pressure loss times the direction factor at jacobianTemp[direction] (t + 5),
+// differentiated by proc.T (t + 7) and, with dmu/dd (t + 8), by proc.d (t + 9).
+template <int t, int side, int direction>
+void HotCellLossByState(const CellInputs& in) {
+  constexpr const CellSide& c = kCellSides[side];
+  const double* W = in.W;
+  Term<t>(in) = ViscosityByTemperature(c, W);
+  Term<t + 1>(in) = Stored(in.data, c.absFlow) * W[c.M] * MaxFloorDerivative(W[c.mu]);
+  Term<t + 2>(in) = ChannelSquare(c, in);
+  Term<t + 3>(in) = ChannelSquareReciprocal(c, Term<t + 2>(in));
+  Term<t + 4>(in) = -Term<t + 3>(in) * Term<t + 1>(in);
+  Term<t + 5>(in) = LossByFlow(c, in) * Term<direction>(in);
+  Term<t + 6>(in) = Term<t + 4>(in) * Term<t + 5>(in);
+  Term<t + 7>(in) = Term<t>(in) * Term<t + 6>(in);
+  Term<t + 8>(in) = ViscosityByDensity(c, W);
+  Term<t + 9>(in) =
+      Term<t + 8>(in) * Term<t + 6>(in) + LossByDensity(c, in) * Term<direction>(in);
+}
+
+// The heat flow of hot cell `side` through hc and the cell's state, 17 temporaries from t, one
+// statement each: the wall's dK/dhc times the temperature difference and area (t to t + 4),
+// its products with the heat-flow partials (t + 5, t + 7, t + 9), through the flow's dqm/dmu
+// at jacobianTemp[flowByViscosity] (t + 6, t + 8), by proc.T with dmu/dT at
+// jacobianTemp[viscosityByT] (t + 10 to t + 12), by proc.d with dmu/dd at
+// jacobianTemp[viscosityByD] (t + 13 to t + 15), and by cp (t + 16).
+template <int t, int side, int wallId, int exchanger, int viscosityByT, int flowByViscosity,
+          int viscosityByD>
+void HotCellHeatByState(const CellInputs& in) {
+  constexpr const CellSide& c = kCellSides[side];
+  constexpr const CellWall& wall = kCellWalls[wallId];
+  constexpr const ExchangerStore& e = kExchangerStores[exchanger];
+  const double* W = in.W;
+  ModelInstanceData* d = in.data;
+  Term<t>(in) = WallSquare(wall, d);
+  Term<t + 1>(in) = WallSquareReciprocal(wall, Term<t>(in));
+  Term<t + 2>(in) = WallByHc(wall, e, in, Term<t + 1>(in));
+  Term<t + 3>(in) = Stored(d, wall.difference) * W[e.area];
+  Term<t + 4>(in) = Term<t + 2>(in) * Term<t + 3>(in);
+  Term<t + 5>(in) = HeatByFlow(c, in) * Term<t + 4>(in);
+  Term<t + 6>(in) = Term<flowByViscosity>(in) * Term<t + 5>(in);
+  Term<t + 7>(in) = HeatByViscosity(c, in) * Term<t + 4>(in);
+  Term<t + 8>(in) = Term<t + 6>(in) + Term<t + 7>(in);
+  Term<t + 9>(in) = HeatByConductivity(c, in) * Term<t + 4>(in);
+  Term<t + 10>(in) = ConductivityByTemperature(c, W) * Term<t + 9>(in);
+  Term<t + 11>(in) = Term<viscosityByT>(in) * Term<t + 8>(in) + Term<t + 10>(in);
+  Term<t + 12>(in) = Term<t + 11>(in) + Stored(d, wall.exchange);
+  Term<t + 13>(in) = Term<viscosityByD>(in) * Term<t + 8>(in);
+  Term<t + 14>(in) = ConductivityByDensity(c, W) * Term<t + 9>(in);
+  Term<t + 15>(in) = Term<t + 13>(in) + Term<t + 14>(in);
+  Term<t + 16>(in) = HeatByCapacity(c, in) * Term<t + 4>(in);
+}

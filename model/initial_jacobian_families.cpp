@@ -217,10 +217,20 @@ constexpr LossChainMember kLossChain[LossChainCount] = {
     {PerteDP8, 18347 - 17075, 1477, 17, false,
      ZEN_LC_QUOTIENT("PerteDP8", "VolumeA1.Ce2.Q"), ZEN_LC_SQUARE("PerteDP8"), 31, 32},
     {PerteDP2, 18363 - 17075, 2343, 201, false, nullptr, ZEN_LC_SQUARE("PerteDP2"), 25, 26},
+    {PerteDP1, 16, 48, 51, false, nullptr, ZEN_LC_SQUARE("PerteDP1"), 55, 56},
+    {PerteDP4, 161, 378, 162, false, nullptr, ZEN_LC_SQUARE("PerteDP4"), 29, 30},
 };
 #undef ZEN_LC_SQUARE
 #undef ZEN_LC_QUOTIENT
 
+static_assert(AllOf(kLossChain,
+                    [](const LossChainMember& m) {
+                      return m.flow == LossLawOf(m.loss).direction.flow;
+                    }),
+              "a member's flow is its law's");
+// Link 1's members at jacobianTemp[16] and [161].
+static_assert(kLossChain[LossChainDP1].first == 16 && kLossChain[LossChainDP4].first == 161,
+              "link 1's pressure losses");
 static_assert(SameText(kLossChain[LossChainDP5].quotientNumerator,
                        "(-2.0)*(PerteDP5.khi*smooth(1, (if noEvent(abs(VolumeA1.Ce1.Q) > "
                        "PerteDP5.eps) then VolumeA1.Ce1.Q*abs(VolumeA1.Ce1.Q) else "

@@ -1,9 +1,10 @@
-// The families that links 5 and 6 of the Jacobian chain of initialization.nonlinear[2] write
-// on several members: the characteristic of a centrifugal pump (pumps 1 and 3), the
-// flow-sum products of a row's sensitivity to a torn flow, the flow-direction selector pair,
-// the pressure losses PerteDP5, PerteDP6, PerteDP8 and PerteDP2, and the cell-density rows
-// of both plate exchangers. Each member row holds the numbers of the temporaries it writes
-// (jacobianTemp[k], k = 1 to 1336) and the places it reads; the statements are written once.
+// The families that the links of the Jacobian chain of initialization.nonlinear[2] write on
+// several members: the characteristic of a centrifugal pump (pumps 1 to 3), the flow-sum
+// products of a row's sensitivity to a torn flow, the flow-direction selector pair, the
+// pressure losses PerteDP5, PerteDP6, PerteDP8, PerteDP2, PerteDP1 and PerteDP4, and the
+// cell-density rows of both plate exchangers. Each member row holds the numbers of the
+// temporaries it writes (jacobianTemp[k], k = 1 to 1336) and the places it reads; the
+// statements are written once.
 #pragma once
 
 #include "model/equation_kit.h"
@@ -83,7 +84,11 @@ struct LossChainMember {
   int byPressure, byEnthalpy;     // the loss's own derivative records
 };
 
-enum LossChainId { LossChainDP5, LossChainDP6, LossChainDP8, LossChainDP2, LossChainCount };
+// PerteDP1 and PerteDP4 are link 1's.
+enum LossChainId {
+  LossChainDP5, LossChainDP6, LossChainDP8, LossChainDP2, LossChainDP1, LossChainDP4,
+  LossChainCount
+};
 extern const LossChainMember kLossChain[LossChainCount];
 
 // The stored values of the member's friction law (HelperVar, laid out as LossValue).

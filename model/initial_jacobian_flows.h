@@ -30,24 +30,30 @@ inline double& ChainTemp(ModelInstanceData* data, int k) {
 
 // ---- Flow-sum products and selectors -------------------------------------------------------
 
-// A row's sensitivity s to a flow that contains the pump mass flows, and the products its
-// entries need: s, -s (withNegation), Qv2 s, 0.5 (drho/dh)2 Qv2 s, Qv1 s, (drho/dP)1 Qv1 s,
-// (drho/dP)2 Qv2 s, from jacobianTemp[first].
+// The products of a row's sensitivity s to a flow that contains the pump mass flows, from
+// jacobianTemp[first]: -s (withNegation), Qv2 s, 0.5 (drho/dh)2 Qv2 s, Qv1 s,
+// (drho/dP)1 Qv1 s, (drho/dP)2 Qv2 s.
+template <int first, bool withNegation>
+void FlowSumSpread(ModelInstanceData* data, const double* W, double s) {
+  constexpr int o = withNegation ? 1 : 0;
+  if constexpr (withNegation) InitialJacobianTemp<first>(data) = -s;
+  double& qv2 = InitialJacobianTemp<first + o>(data);
+  qv2 = W[ChainPump2Qv] * s;
+  InitialJacobianTemp<first + 1 + o>(data) =
+      (0.5 * InitialPropertyDerivative<RecordPump2ByH>(data)[FieldD]) * qv2;
+  double& qv1 = InitialJacobianTemp<first + 2 + o>(data);
+  qv1 = W[ChainPump1Qv] * s;
+  InitialJacobianTemp<first + 3 + o>(data) =
+      InitialPropertyDerivative<RecordPump1ByP>(data)[FieldD] * qv1;
+  InitialJacobianTemp<first + 4 + o>(data) =
+      InitialPropertyDerivative<RecordPump2ByP>(data)[FieldD] * qv2;
+}
+
+// The sensitivity s itself at jacobianTemp[first], then its products from first + 1.
 template <int first, bool withNegation>
 void FlowSumProducts(ModelInstanceData* data, const double* W, double s) {
-  constexpr int o = withNegation ? 1 : 0;
   InitialJacobianTemp<first>(data) = s;
-  if constexpr (withNegation) InitialJacobianTemp<first + 1>(data) = -s;
-  double& qv2 = InitialJacobianTemp<first + 1 + o>(data);
-  qv2 = W[ChainPump2Qv] * s;
-  InitialJacobianTemp<first + 2 + o>(data) =
-      (0.5 * InitialPropertyDerivative<RecordPump2ByH>(data)[FieldD]) * qv2;
-  double& qv1 = InitialJacobianTemp<first + 3 + o>(data);
-  qv1 = W[ChainPump1Qv] * s;
-  InitialJacobianTemp<first + 4 + o>(data) =
-      InitialPropertyDerivative<RecordPump1ByP>(data)[FieldD] * qv1;
-  InitialJacobianTemp<first + 5 + o>(data) =
-      InitialPropertyDerivative<RecordPump2ByP>(data)[FieldD] * qv2;
+  FlowSumSpread<first + 1, withNegation>(data, W, s);
 }
 
 // The selector pair of a stored flow-direction truth: (flag ? -1 : 0), (flag ? 0 : -1).

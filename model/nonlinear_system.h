@@ -19,11 +19,10 @@
 // zeroed it) and returns 0, or 1 or 2 to leave the block at once. A model error inside either
 // is caught by the frame and handed to the solver; every other model error ends the call.
 //
-// Jacobian mode. Systems with a Jacobian of their own use JacobianAnalytic (KavNL mode 1).
-// initialization.nonlinear[2] and simulation.nonlinear[3] use JacobianDifferences (mode 2)
-// until their analytic Jacobian functions exist: the solver forms its own difference
-// quotients, asking for residuals with status 3, and the frame never calls the Jacobian
-// argument (pass NoJacobian{}).
+// Jacobian mode. Systems with a Jacobian of their own use JacobianAnalytic (KavNL mode 1);
+// initialization.nonlinear[2] calls its analytic chain. A system in JacobianDifferences
+// (mode 2) has the solver form its own difference quotients, asking for residuals with
+// status 3, and the frame never calls the Jacobian argument (pass NoJacobian{}).
 //
 // The frame allocates nothing: the stores are NonlinearSystemOf(data, system), already sized
 // and placed; texts are literals. It never resets NonlinearTolerance or the counter tables

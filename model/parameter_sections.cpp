@@ -163,12 +163,13 @@ constexpr Binding kBindings[] = {
     {9, 0}, {43, 0}, {81, 0}, {126, 0}, {215, 0}, {245, 0}, {274, 0}, {336, 0}, {373, 0},
     {403, 0}, {404, 0}, {690, 0}, {691, 0}, {1087, 0}, {1142, 0}, {1197, 0}, {1266, 0},
     {1296, 0}, {1345, 0}, {1390, 0}, {1441, 0}, {1472, 0}, {2281, 0}, {2338, 0},
+    {148, 0}, {181, 0}, {303, 0}, {978, 0}, {1009, 0}, {1411, 0}, {2249, 0},  // the volumes
     // opening command of VanneTOR2, stop signal
     {1436, 801}, {974, 131},
     // temperature regulator
     {1499, 823}, {1500, 823}, {1503, 823}, {1501, 824}, {1502, 824}, {1504, 824},
     {1508, 828}, {1509, 825}, {1510, 826}, {1521, 826}, {1530, 826}, {1511, 827},
-    {1514, 831}, {1515, 832},
+    {1514, 831}, {1515, 832}, {1539, 858},
     // level regulator: pulse lengths and parameters of the level switches
     {1563, 870}, {1561, 870}, {1562, 870}, {1565, 870},
     {1593, 867}, {1599, 867}, {1600, 867}, {1601, 867},
@@ -194,6 +195,16 @@ constexpr Binding kBindings[] = {
     // pulse length, IMP1 length and initial input, start delay
     {1897, 956}, {1929, 968}, {1944, 937}, {1955, 938}, {1954, 938}, {1952, 966},
     {1957, 966}, {2011, 962}, {2014, 969}, {1982, 959},
+    // CmdPompes.STPO3 as STPO1: TPL input and pulse length, IMP1 length and initial input,
+    // start delay
+    {2080, 940}, {2079, 940}, {2077, 980}, {2082, 980}, {2136, 976}, {2139, 983}, {2107, 973},
+    // the command/run discrepancy timers TEX4 and the set inputs of RAZ2, per sequence
+    {1788, 947}, {1913, 961}, {2038, 975}, {1870, 953}, {1995, 967}, {2120, 981},
+    // the routing flags and inhibits that the parameter negations read, per sequence
+    {1822, 935}, {1947, 937}, {1884, 946}, {2009, 960}, {2134, 974},
+    // ReguNiveau1.STVanneTOR1: the IMP1 initial input, the start delay of POVanneTOR.TEX1 and
+    // the delay of its discrepancy timer TEX4
+    {1589, 873}, {1594, 866}, {1558, 868},
 };
 
 // Auxiliary variables bound to another auxiliary variable, copied after the parameters.
@@ -262,8 +273,11 @@ constexpr Negation kNegations[] = {
     // CmdPompes.STPO1: the negated TPL input of TPL.IMP2, the stop-path routing flag and the
     // trigger of the start-up pulse
     {1835, 1830}, {1834, 1829}, {1825, 1819}, {1888, 1864},
-    // the same for CmdPompes.STPO2
+    // the same for CmdPompes.STPO2 and CmdPompes.STPO3
     {1960, 1955}, {1959, 1954}, {1950, 1944}, {2013, 1989},
+    {2085, 2080}, {2084, 2079}, {2138, 2114},
+    // the trigger of ReguNiveau1.STVanneTOR1.IMP1: NOT its inhibit
+    {1588, 1601},
 };
 
 void BooleanParameterLogic(double* W, const double* DP) {

@@ -872,7 +872,7 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 855 (not read by the equations)
     {0.294, Stated},  // 856
     {1.0, Chosen},  // 857 (unit gain of the transfer function)
-    {0.0, Chosen},  // 858 (not read by the equations)
+    {1.0, Chosen},  // 858 ReguTemperature1.FctTrans1.a[1] (W[1539]; a 1 s lag)
     {4.2, Chosen},  // 859 (second high-level threshold above Max1)
     {4.0, Chosen},  // 860 (high-level threshold below inlet e1 (5.0))
     {1.5, Chosen},  // 861 (low-level threshold above Min2 (1.25))
@@ -880,14 +880,14 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1.0, Stated},  // 863
     {0.0, Chosen},  // 864 (not read by the equations)
     {0.0, Chosen},  // 865 (not read by the equations)
-    {0.0, Chosen},  // 866 (not read by the equations)
+    {1.0, Chosen},  // 866 (delay of STVanneTOR1.POVanneTOR.TEX1 (W[1594]), as STPO1's DP[945])
     {0.0, Stated},  // 867
-    {0.0, Chosen},  // 868 (not read by the equations)
+    {5.0, Chosen},  // 868 (delay of STVanneTOR1.TEX4 (W[1558]): beyond the start delay, as TEX5's)
     {0.1, Chosen},  // 869 (pulse length as the level switches)
     {0.0, Stated},  // 870
     {5.0, Stated},  // 871
     {0.0, Stated},  // 872
-    {0.0, Chosen},  // 873 (not read by the equations)
+    {0.0, Chosen},  // 873 (u0 of ReguNiveau1.STVanneTOR1.IMP1 (W[1589]), as STPO1's DP[955])
     {0.0, Chosen},  // 874 (fixed-value flag off, as Min2 to Min4)
     {0.0, Chosen},  // 875 (low-level switch reports "<", as Min2 to Min4)
     {0.1, Chosen},  // 876 (pulse length as Min2 to Min4)
@@ -954,20 +954,20 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1.0, Chosen},  // 937 (routing flag of CmdPompes.STPO2's TPL pulses (W[1944]), as STPO1's DP[935])
     {1.0, Chosen},  // 938 (TPL input of CmdPompes.STPO2 (W[1955]), as STPO1's DP[936])
     {0.0, Stated},  // 939
-    {0.0, Chosen},  // 940 (not read by the equations)
+    {1.0, Chosen},  // 940 (TPL input of CmdPompes.STPO3 (W[2080], W[2079]), as STPO1's DP[936])
     {0.0, Chosen},  // 941 (common reset off)
     {1.0, Stated},  // 942
     {0.0, Chosen},  // 943 (not read by the equations)
     {0.0, Chosen},  // 944 (not read by the equations)
     {1.0, Stated},  // 945
     {0.0, Stated},  // 946
-    {0.0, Chosen},  // 947 (not read by the equations)
+    {5.0, Chosen},  // 947 (delay of STPO1.TEX4 (W[1788]), beyond the start delay, as TEX5's)
     {0.1, Stated},  // 948
     {0.0, Stated},  // 949
     {5.0, Stated},  // 950
     {0.0, Stated},  // 951
     {0.1, Stated},  // 952
-    {0.0, Chosen},  // 953 (not read by the equations)
+    {0.0, Chosen},  // 953 (set input of CmdPompes.STPO1.RAZ2 (W[1870]) off: the latch stays 0.0)
     {1.0, Stated},  // 954
     {0.0, Stated},  // 955
     {1.0, Chosen},  // 956 (second AND input of the STPO2 gate chain (W[1897]), as STPO1's DP[942] and STPO3's DP[970])
@@ -975,29 +975,29 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 958 (not read by the equations)
     {1.0, Chosen},  // 959 (start delay of CmdPompes.STPO2.POPompe1.TEX1 (W[1982]), as STPO1's DP[945])
     {0.0, Stated},  // 960
-    {0.0, Chosen},  // 961 (not read by the equations)
+    {5.0, Chosen},  // 961 (delay of CmdPompes.STPO2.TEX4 (W[1913]), as STPO1's DP[947])
     {0.1, Chosen},  // 962 (pulse length of CmdPompes.STPO2.IMP1 (W[2011]), as STPO1's DP[948])
     {0.0, Stated},  // 963
     {5.0, Stated},  // 964
     {0.0, Chosen},  // 965 (as the STPO1 source DP[951])
     {0.1, Chosen},  // 966 (TPL pulse length of CmdPompes.STPO2 (W[1952], W[1957]), as STPO1's DP[952])
-    {0.0, Chosen},  // 967 (not read by the equations)
+    {0.0, Chosen},  // 967 (set input of CmdPompes.STPO2.RAZ2 (W[1995]), as STPO1's DP[953])
     {1.0, Chosen},  // 968 (start enable of CmdPompes.STPO2 (W[1929]), as STPO1's DP[954] and STPO3's DP[982])
     {0.0, Chosen},  // 969 (initial input u0 of CmdPompes.STPO2.IMP1 (W[2014]), as STPO1's DP[955])
     {1.0, Stated},  // 970
     {0.0, Chosen},  // 971 (not read by the equations)
     {0.0, Chosen},  // 972 (not read by the equations)
-    {0.0, Chosen},  // 973 (not read by the equations)
+    {1.0, Chosen},  // 973 (delay of CmdPompes.STPO3.POPompe1.TEX1 (W[2107]), as STPO1's DP[945])
     {0.0, Stated},  // 974
-    {0.0, Chosen},  // 975 (not read by the equations)
-    {0.0, Chosen},  // 976 (not read by the equations)
+    {5.0, Chosen},  // 975 (delay of CmdPompes.STPO3.TEX4 (W[2038]), as STPO1's DP[947])
+    {0.1, Chosen},  // 976 (pulse length of CmdPompes.STPO3.IMP1 (W[2136]), as STPO1's DP[948])
     {0.0, Stated},  // 977
     {5.0, Stated},  // 978
     {0.0, Chosen},  // 979 (as the STPO1 source DP[951])
-    {0.0, Chosen},  // 980 (not read by the equations)
-    {0.0, Chosen},  // 981 (not read by the equations)
+    {0.1, Chosen},  // 980 (TPL pulse length of CmdPompes.STPO3 (W[2077], W[2082]), as DP[952])
+    {0.0, Chosen},  // 981 (set input of CmdPompes.STPO3.RAZ2 (W[2120]), as STPO1's DP[953])
     {1.0, Stated},  // 982
-    {0.0, Chosen},  // 983 (not read by the equations)
+    {0.0, Chosen},  // 983 (initial input u0 of CmdPompes.STPO3.IMP1 (W[2139]), as STPO1's DP[955])
     {2.0, Stated},  // 984
     {4.0, Stated},  // 985
     {2.0, Stated},  // 986

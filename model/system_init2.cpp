@@ -15,11 +15,13 @@ bool InitialSystem2Stretch(const InitialSystem2& system, MODEL_BLOCK_PARAMS) {
     system.residuals(MODEL_BLOCK_ARGS, s.store.residuals);
     return 0;
   };
-  // The table's mode decides the Jacobian: the solver's own difference quotients until the
-  // system has an analytic one.
+  // The table's mode decides the Jacobian: in mode 1 the frame zeroes the matrix and calls
+  // the chain when the solver's status asks for it; its 1 or 2 leaves the block.
+  auto jacobian = [&](NonlinearSolve& s) {
+    return ChainResult(system.jacobian(MODEL_BLOCK_ARGS, s.store.jacobian, s.store.n));
+  };
   const int request = *QiErr;  // a terminate request of an earlier block, or 0
-  if (SolveNonlinearSystem(*system.table, modelData, X, W, IUSER, QiErr, evaluation,
-                           NoJacobian{}))
+  if (SolveNonlinearSystem(*system.table, modelData, X, W, IUSER, QiErr, evaluation, jacobian))
     return true;
   // A solve that the solver gave up outside the global homotopy: its report is written; the
   // initialisation goes on from the start values, with every torn variable and the chain's

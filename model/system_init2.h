@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "model/jacobian_chain.h"
 #include "model/model_blocks.h"
 #include "model/nonlinear_system.h"
 #include "model/start_values.h"
@@ -228,13 +229,16 @@ static_assert(AllOf(kInitial2Unknowns,
                     }),
               "every unknown in an X or W slot, started from the variable's declared start");
 
-// The solver's table: sysno 2, the solver's own difference quotients until the analytic
-// Jacobian exists.
+// The Jacobian the block's solve uses: the analytic chain (mode 1). The solver's own
+// difference quotients (mode 2) stay available as the reference table below.
+constexpr int Initial2JacobianMode = JacobianAnalytic;
+
+// The solver's table: sysno 2, in the given Jacobian mode.
 constexpr NonlinearSystemTable<InitialSystem2Size> Initial2TableOf(
-    const Initial2Unknown (&rows)[InitialSystem2Size]) {
+    const Initial2Unknown (&rows)[InitialSystem2Size], int mode) {
   NonlinearSystemTable<InitialSystem2Size> t{};
   t.system = SystemInitial2;
-  t.mode = JacobianDifferences;
+  t.mode = mode;
   t.kind = SolveKind::Initial;
   t.tag = "Tag: initialization.nonlinear[2]";
   for (int i = 0; i < InitialSystem2Size; ++i) {
@@ -245,8 +249,14 @@ constexpr NonlinearSystemTable<InitialSystem2Size> Initial2TableOf(
   return t;
 }
 inline constexpr NonlinearSystemTable<InitialSystem2Size> InitialSystem2Table =
-    Initial2TableOf(kInitial2Unknowns);
-static_assert(IsValidSystem(InitialSystem2Table), "initialization.nonlinear[2]");
+    Initial2TableOf(kInitial2Unknowns, Initial2JacobianMode);
+inline constexpr NonlinearSystemTable<InitialSystem2Size> InitialSystem2AnalyticTable =
+    Initial2TableOf(kInitial2Unknowns, JacobianAnalytic);
+inline constexpr NonlinearSystemTable<InitialSystem2Size> InitialSystem2DifferencesTable =
+    Initial2TableOf(kInitial2Unknowns, JacobianDifferences);
+static_assert(IsValidSystem(InitialSystem2Table) && IsValidSystem(InitialSystem2AnalyticTable) &&
+                  IsValidSystem(InitialSystem2DifferencesTable),
+              "initialization.nonlinear[2]");
 
 // The system's store: the Jacobian, 5878 doubles of solver work and the vectors at
 // MID[39..16723], right before the helper values; 121 ints of solver work.
@@ -262,16 +272,17 @@ static_assert(SystemWorkLength(InitialSystem2Size) == 5878 &&
 using Initial2Residuals = void (*)(MODEL_BLOCK_PARAMS, double* residuals);
 void InitialSystem2Residuals(MODEL_BLOCK_PARAMS, double* residuals);
 
-// What the block runs for the system: its table, the first link of its residual chain and
-// its residuals.
+// What the block runs for the system: its table, the first link of its residual chain, its
+// residuals and the first link of its Jacobian chain (called in mode 1 only).
 struct InitialSystem2 {
   const NonlinearSystemTable<InitialSystem2Size>* table;
   ChainLink chain;
   Initial2Residuals residuals;
+  ChainLink jacobian = dsmodelInitialJacobian;
 };
 inline constexpr InitialSystem2 kInitialSystem2 = {&InitialSystem2Table,
                                                    dsmodelInitialEquationsPart2,
-                                                   InitialSystem2Residuals};
+                                                   InitialSystem2Residuals, dsmodelInitialJacobian};
 
 // The relations that the residual chain evaluates.
 constexpr int Initial2FirstRelation = 17;

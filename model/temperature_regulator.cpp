@@ -265,7 +265,7 @@ void FeedbackTerms(double* W, const double* DP) {
 }  // namespace
 
 void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
-                          ModelInstanceData* data, const int* IUSER, bool lag) {
+                          ModelInstanceData* data, const int* IUSER) {
   Add1(W, DP);
   W[Input] = SafeDivide(W[Add1Output], "ReguTemperature1.ADD1.y.signal", W[Constante],
                         "ReguTemperature1.Constante1.k");
@@ -281,7 +281,6 @@ void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, cons
   FeedbackTerms(W, DP);
   W[GainInput] = W[Input] - W[ScaledFeedback];
   F[IntegratorState] = W[GainGain] * W[GainInput];
-  if (!lag) return;
   ScalarEquation(F[TransferState], data->named.stepHistory[TransferHistory],
                  X[TransferState] - W[TransferInput], -W[TransferCoefficient],
                  ScalarForm::AlwaysSingular, kTransferRateText, data, IUSER);

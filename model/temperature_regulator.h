@@ -77,10 +77,9 @@ double ChainLimiterFactor(LimiterId id, ModelInstanceData* data, const double* W
 // integrator's output, the limiter (relation 23 above maxval, and only when it does not hold
 // relation 24 below minval; between events their stored values decide), the anti-windup
 // feedback into der(PIsat1.Integrateur1.x), and the transfer function's lag
-// a[1] der(x[1]) = PIsat1.y - x[1] (a zero a[1] is always singular), which only runs with
-// `lag` set (see Derivatives6LagInUnit, model/derivatives6.h).
+// a[1] der(x[1]) = PIsat1.y - x[1] (a zero a[1] is always singular).
 void RegulatorDerivatives(const double* X, double* F, double* W, double* Z, const double* DP,
-                          ModelInstanceData* data, const int* IUSER, bool lag = true);
+                          ModelInstanceData* data, const int* IUSER);
 
 // The same first blocks in the residual chain of initialization.nonlinear[2], from the
 // sensor's temperature: ADD1, its product with the reciprocal of Constante1.k (checked, kept in

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/pump_init.h"
 #include "model/system_init2.h"
 #include "source/timeevents.h"
 
@@ -80,6 +81,24 @@ bool PrepareInitialJacobianIterate(ModelCall& call) {
   if (HelperVar(call.data.get())[258] == 0.0) PerteDP1LawValues(call);
   call.head().eventActive = 0;
   return true;
+}
+
+void StopPumpAtAngle(ModelCall& call, int pump, double theta) {
+  const PumpInit& p = kPumpInit[pump];
+  double* H = HelperVar(call.data.get());
+  auto h = [&](PumpHelper k) -> double& { return H[p.helpers[k]]; };
+  const double t = std::tan(theta);
+  call.W[p.b] = 0.0;
+  h(HelperSpeedFlag) = 0.0;
+  h(HelperTan) = t;
+  h(HelperE3) = ClampedExp(-50.0 * t);
+  h(HelperOnePlusE3) = 1.0 + h(HelperE3);
+  h(HelperE4) = ClampedExp(50.0 * t);
+  h(HelperOnePlusE4) = 1.0 + h(HelperE4);
+  h(HelperOnePlusTan2) = 1.0 + t * t;
+  h(HelperInverseTan2) = 1.0 / (1.0 + t * t);
+  h(HelperTwoMinusTan) = 2.0 - t;
+  h(HelperInverseTwoMinusTan) = 1.0 / (2.0 - t);
 }
 
 }  // namespace modeltest

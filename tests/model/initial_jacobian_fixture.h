@@ -23,4 +23,9 @@ extern const JacobianState kJacobianStates[35];
 // values. Returns false when a block or the residual evaluation ends with a model error.
 bool PrepareInitialJacobianIterate(ModelCall& call);
 
+// A stopped pump (speed and speed flag 0) whose angle law stands at theta (+-pi/2 for a flow
+// through the stopped pump): its stored tan(theta), the sigmoids' clamped exponentials and
+// the factors made from them, as the residual evaluation leaves them.
+void StopPumpAtAngle(ModelCall& call, int pump, double theta);
+
 }  // namespace modeltest

@@ -25,24 +25,19 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A record after the initial call of the whole unit, with water at every pressure loss's mean
-// pressure and upstream enthalpy, which the network solve does not give yet.
+// A record after the initial call of the whole unit.
 class Crossings : public ::testing::Test {
  protected:
   void SetUp() override {
     call.PrepareInitialCall(2);
     ASSERT_TRUE(call.Pass());
     ASSERT_EQ(call.QiErr, 0);
-    for (const LossViscosity& l : kLossViscosities) {
-      call.W[l.P] = 3e5;
-      call.W[l.h] = 1e5;
-    }
   }
   // A call at demand 3 that continues the all-variables section.
   bool AllVariables() {
     call.PrepareContinuous(3);
     call.callStatus = 3;
-    return call.RunBlock(dsmodelCrossingsEquations, 1);
+    return call.RunBlock(dsmodelCrossings, 1);
   }
   ModelCall call;
 };
@@ -76,8 +71,8 @@ TEST_F(Crossings, GuardsAndFinalUpdate) {
     const double before = a.stepHistoryTime;
     call.W[1729] = -1;
     // Block 6 opens the all-variables section by its guard, as in the unit.
-    ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6Equations, 0));
-    ASSERT_TRUE(call.RunBlock(dsmodelCrossingsEquations, SectionActive));
+    ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6, 0));
+    ASSERT_TRUE(call.RunBlock(dsmodelCrossings, SectionActive));
     EXPECT_EQ(call.callStatus, r.level4 ? 4 : r.callStatus);
     EXPECT_EQ(call.W[1729] != -1, r.tail);
     EXPECT_EQ(a.stepHistoryTime != before, r.refreshed);
@@ -110,7 +105,7 @@ TEST_F(Crossings, IntegratorReset) {
     call.callStatus = 3;
     h.modelCallMode = r.mode;
     h.evaluationInProgress = r.perturbed ? 1 : 0;
-    ASSERT_TRUE(call.RunBlock(dsmodelCrossingsEquations, 1));
+    ASSERT_TRUE(call.RunBlock(dsmodelCrossings, 1));
     h.evaluationInProgress = 0;
     EXPECT_EQ(call.DP[833], 0.562);
     EXPECT_EQ(call.W[1526], r.perturbed ? 0.562 / 4.0 : 0.0);
@@ -126,7 +121,7 @@ TEST_F(Crossings, IntegratorReset) {
   call.W[1523] = 0.0;
   h.evaluationInProgress = 1;
   MessageCapture messages;
-  EXPECT_FALSE(call.RunBlock(dsmodelCrossingsEquations, 1));
+  EXPECT_FALSE(call.RunBlock(dsmodelCrossings, 1));
   h.evaluationInProgress = 0;
   EXPECT_TRUE(messages.Contains("division by zero: (ReguTemperature1.PIsat1.ureset0) / "
                                 "(ReguTemperature1.PIsat1.Integrateur1.k)"));
@@ -176,7 +171,7 @@ TEST_F(Crossings, InitialDiscreteExpressions) {
       call.W[e.flow] = r.flow;
       *DiscreteExpression(call.data.get(), e.number) = -1;
     }
-    ASSERT_TRUE(call.RunBlock(dsmodelCrossingsEquations, 0));
+    ASSERT_TRUE(call.RunBlock(dsmodelCrossings, 0));
     for (const InitialDiscreteExpression& e : kInitialDiscreteExpressions) {
       const double expected = e.comparison == FlowComparison::Greater        ? r.greater
                               : e.comparison == FlowComparison::GreaterEqual ? r.greaterEqual
@@ -187,7 +182,7 @@ TEST_F(Crossings, InitialDiscreteExpressions) {
   // Outside the initial call the section is skipped.
   call.PrepareEvent();
   *DiscreteExpression(call.data.get(), 22) = -1;
-  ASSERT_TRUE(call.RunBlock(dsmodelCrossingsEquations, 0));
+  ASSERT_TRUE(call.RunBlock(dsmodelCrossings, 0));
   EXPECT_EQ(*DiscreteExpression(call.data.get(), 22), -1);
 }
 
@@ -331,10 +326,6 @@ TEST_F(Crossings, Quantities) {
     ModelCall fresh;
     fresh.PrepareInitialCall(2);
     ASSERT_TRUE(fresh.Pass());
-    for (const LossViscosity& l : kLossViscosities) {
-      fresh.W[l.P] = 3e5;
-      fresh.W[l.h] = 1e5;
-    }
     fresh.named().pump1AbsSpeed = 1.0;
     fresh.W[1095] = 1.0;
     fresh.W[1104] = fresh.W[1159] = fresh.W[1214] = 0.8;
@@ -348,7 +339,7 @@ TEST_F(Crossings, Quantities) {
     fresh.PrepareContinuous(3);
     fresh.callStatus = 3;
     MessageCapture messages;
-    EXPECT_FALSE(fresh.RunBlock(dsmodelCrossingsEquations, 1));
+    EXPECT_FALSE(fresh.RunBlock(dsmodelCrossings, 1));
     EXPECT_TRUE(messages.Contains(f.report)) << f.report;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/crossings.h"
 #include "unit_session.h"
 
 using importer::Auxiliary;
@@ -70,6 +71,15 @@ TEST_F(CrossingsUnit, AllVariablesFollowTheirEquations) {
   EXPECT_EQ(A(1730), A(1728));
   EXPECT_EQ(A(1765), A(1764));
   EXPECT_EQ(Get(Parameter(833)), 0.562);
+  // Every pressure loss's viscosity at its mean pressure, which the network solve and the
+  // fourth block have set by now: liquid water at about 290 K.
+  for (const LossViscosity& l : kLossViscosities) {
+    SCOPED_TRACE(l.callText);
+    EXPECT_GT(A(l.P), 9e4);
+    EXPECT_GT(A(l.mu), 5e-4);
+    EXPECT_LT(A(l.mu), 2e-3);
+    EXPECT_TRUE(std::isfinite(A(l.out)));
+  }
 }
 
 }  // namespace

@@ -50,17 +50,15 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// A record after the initial call of the whole model, with the transfer function's
-// coefficient that no section sets yet.
+// A record after the initial call of the whole model.
 class Derivatives6 : public ::testing::Test {
  protected:
   void SetUp() override {
     call.PrepareInitialCall(2);
     ASSERT_TRUE(call.Pass());
     ASSERT_EQ(call.QiErr, 0);
-    call.W[1539] = 2.0;
   }
-  bool Run() { return call.RunBlock(dsmodelDerivativesPart6Equations); }
+  bool Run() { return call.RunBlock(dsmodelDerivativesPart6); }
   ModelCall call;
 };
 
@@ -211,12 +209,11 @@ TEST_F(Derivatives6, RegulatorAndMachines) {
     ModelCall fresh;
     fresh.PrepareInitialCall(2);
     ASSERT_TRUE(fresh.Pass());
-    fresh.W[1539] = 2.0;
     (r.array == 0 ? fresh.W : fresh.DP)[r.slot] = r.value;
     fresh.PrepareContinuous(2);
     fresh.W[1527] = NaN;  // the first PI equation after the scaling
     MessageCapture messages;
-    EXPECT_FALSE(fresh.RunBlock(dsmodelDerivativesPart6Equations));
+    EXPECT_FALSE(fresh.RunBlock(dsmodelDerivativesPart6));
     EXPECT_TRUE(messages.Contains(r.error)) << r.error;
     if (r.slot == 1508) {
       EXPECT_TRUE(std::isnan(fresh.W[1527]));
@@ -272,7 +269,7 @@ TEST_F(Derivatives6, AllVariablesSection) {
     call.callStatus = r.callStatus;
     call.head().modelCallMode = r.mode;
     call.Z[60] = NaN;
-    ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6Equations, 0));
+    ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6, 0));
     EXPECT_EQ(SectionActive != 0, r.opens);
     EXPECT_EQ(call.callStatus, r.opens ? 3 : r.callStatus);
     EXPECT_EQ(!std::isnan(call.Z[60]), r.opens);

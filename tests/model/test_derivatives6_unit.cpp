@@ -15,9 +15,9 @@ namespace {
 using Derivatives6Unit = modeltest::UnitSession;
 
 // Guards the block on the importer's path: the wall cells of EchangeurAPlaques1D1 (F[6] to
-// F[15]), the two volumes, the tank level, motor 2, pump 2 and the PI integrator follow their
-// equations of the values read back. der(ReguTemperature1.FctTrans1.x[1]) waits for its
-// coefficient (Derivatives6LagInUnit).
+// F[15]), the two volumes, the tank level, motor 2, pump 2, the PI integrator and the transfer
+// function's lag follow their equations of the values read back; the lag's coefficient
+// FctTrans1.a[1] is its parameter.
 TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
   ToContinuousTime();
   double dx[47] = {};
@@ -53,6 +53,8 @@ TEST_F(Derivatives6Unit, DerivativesFollowTheirEquations) {
   EXPECT_EQ(F(34), (W(106) - W(1166)) / DP(362));
   EXPECT_EQ(F(35), (W(1168) - W(992) * W(1171)) / (DP(363) * W(1184)));
   EXPECT_EQ(F(39), W(1521) * W(1522));
+  EXPECT_EQ(W(1539), DP(858));
+  EXPECT_EQ(F(40), (X(40) - W(1513)) / -W(1539));
 }
 
 // Guards the heat step's time event on the importer's path: once the earlier time events are

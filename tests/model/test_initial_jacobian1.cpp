@@ -13,10 +13,11 @@
 #include "../fluids/fluid_test_support.h"
 #include "../if97/if97_support.h"
 #include "media/fluid.h"
-#include "model/init2_structure.h"
 #include "media/water_if97.h"
+#include "model/init2_structure.h"
 #include "model/initial_jacobian1_texts.h"
 #include "model/jacobian_chain.h"
+#include "model/pump_init.h"
 #include "initial_jacobian_fixture.h"
 
 namespace {
@@ -70,17 +71,16 @@ class FirstLink : public ::testing::Test {
 bool Unwritten(double v) { return std::memcmp(&v, &Sentinel, sizeof v) == 0; }
 
 
-// Guards the numbering and the matrix: links 1 to 5 write no matrix position (link 6 writes its
-// entries, whose positions its own tests check), every temporary 1 to 260 but the four without
-// a row of link 1, and all 70 records; the chain returns 0.
+// Guards the numbering and the matrix: the chain writes exactly the positions of the structure
+// (links 6 to 10 write the entries, whose values their own tests check), every temporary 1 to
+// 260 but the four without a row of link 1, and all 70 records; the chain returns 0.
 TEST_F(FirstLink, WritesEachTemporaryAndRecordButNoMatrixEntry) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
-  std::vector<bool> linkSix(matrix.size(), false);
-  for (const Initial2StructureRow& r : kInitial2Structure)
-    for (int i = 0; r.part == 6 && i < (r.firstEntries ? r.firstEntries : r.count); ++i)
-      linkSix[JacobianPosition(r.row, r.columns[i], InitialJacobianSize)] = true;
-  for (size_t k = 0; k < matrix.size(); ++k) ASSERT_EQ(Unwritten(matrix[k]), !linkSix[k]) << k;
+  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k)
+    ASSERT_EQ(Unwritten(matrix[k]),
+              !Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize))
+        << k;
   for (int k = 1; k <= 260; ++k) {
     const bool withoutRow = k == 48 || k == 51 || k == 56 || k == 67;
     EXPECT_EQ(Unwritten(T(k)), withoutRow) << "#" << k;
@@ -454,3 +454,22 @@ TEST_F(FirstLink, LimiterFactorsRefreshTheLowerRelation) {
 }
 
 }  // namespace
+
+// Guards pump 2's characteristic where the angle law puts the stopped pump with flow at
+// +-pi/2: one sigmoid exponential stands at its clamp and its square overflows; the flat
+// sigmoid's slope is 0 and every other temporary 42 to 80 stays finite (the quotient of the
+// model's text would be inf/inf and spread NaN through the pump's head row).
+TEST_F(FirstLink, StoppedPumpTwoAtAQuarterTurn) {
+  for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
+    SCOPED_TRACE(theta);
+    modeltest::StopPumpAtAngle(call, Pump2, theta);
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    const int square = theta > 0 ? 49 : 46;
+    EXPECT_TRUE(std::isinf(T(square)));
+    EXPECT_EQ(T(square + 1), 0.0);
+    for (int k = 42; k <= 80; ++k) {
+      if (k == square || k == 48 || k == 51 || k == 56 || k == 67) continue;
+      EXPECT_TRUE(std::isfinite(T(k))) << "#" << k;
+    }
+  }
+}

@@ -75,7 +75,8 @@ class Links56 : public ::testing::Test {
 };
 
 // Guards what the links write: every temporary 1001 to 1336 with a statement, finite, and
-// exactly the 163 positions of the structure that link 6 owns; the chain returns 0.
+// the 163 positions of the structure that link 6 owns (the chain nothing outside the
+// structure); the chain returns 0.
 TEST_F(Links56, WriteTheirTemporariesAndExactlyTheFirst163Entries) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;
   EXPECT_EQ(result, 0);
@@ -88,8 +89,10 @@ TEST_F(Links56, WriteTheirTemporariesAndExactlyTheFirst163Entries) {
   const std::vector<bool> own = LinkSixPositions();
   int written = 0;
   for (size_t k = 0; k < matrix.size(); ++k) {
-    ASSERT_EQ(Unwritten(matrix[k]), !own[k]) << "row " << k % 101 << ", column " << k / 101;
-    written += own[k];
+    // Links 7 to 10 write the rest of the structure.
+    ASSERT_EQ(Unwritten(matrix[k]), !Initial2IsStructural(k % 101, k / 101))
+        << "row " << k % 101 << ", column " << k / 101;
+    written += own[k] && !Unwritten(matrix[k]);
   }
   EXPECT_EQ(written, 163);
   EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
@@ -185,21 +188,9 @@ TEST_F(Links56, PumpCharacteristicIsLinkOnesOnPumpTwo) {
 TEST_F(Links56, StoppedPumpAtAQuarterTurn) {
   for (PumpChainId id : {PumpChain1, PumpChain3}) {
     const PumpChainMember& m = kPumpChain[id];
-    const PumpInit& p = kPumpInit[m.pump];
     for (double theta : {std::acos(0.0), -std::acos(0.0)}) {
       SCOPED_TRACE(theta);
-      const double t = std::tan(theta);
-      W[p.b] = 0.0;
-      H(p.helpers[HelperSpeedFlag]) = 0.0;
-      H(p.helpers[HelperTan]) = t;
-      H(p.helpers[HelperE3]) = ClampedExp(-50.0 * t);
-      H(p.helpers[HelperOnePlusE3]) = 1.0 + H(p.helpers[HelperE3]);
-      H(p.helpers[HelperE4]) = ClampedExp(50.0 * t);
-      H(p.helpers[HelperOnePlusE4]) = 1.0 + H(p.helpers[HelperE4]);
-      H(p.helpers[HelperOnePlusTan2]) = 1.0 + t * t;
-      H(p.helpers[HelperInverseTan2]) = 1.0 / (1.0 + t * t);
-      H(p.helpers[HelperTwoMinusTan]) = 2.0 - t;
-      H(p.helpers[HelperInverseTwoMinusTan]) = 1.0 / (2.0 - t);
+      modeltest::StopPumpAtAngle(call, m.pump, theta);
       ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
         MODEL_BLOCK_ARGS_USED;
         PumpCharacteristicTerms(id, modelData, W);

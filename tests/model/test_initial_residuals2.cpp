@@ -17,6 +17,7 @@
 #include "model/sections.h"
 #include "model/system_init2.h"
 #include "model/valves.h"
+#include "initial2_solve_fixture.h"
 #include "model_fixture.h"
 #include "source/context.h"
 #include "source/timeevents.h"
@@ -316,18 +317,7 @@ void PrepareInitial(ModelCall& call) {
   call.DUSER[2] = NoTimeEvent;
 }
 
-// The initial call's blocks before the initial equations, then the initial-equation block
-// with the given system [2].
-bool InitialCallWith(ModelCall& call, const InitialSystem2& system2) {
-  return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-    dsmodelParameters(MODEL_BLOCK_ARGS);
-    dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-    dsmodelStartValues(MODEL_BLOCK_ARGS);
-    dsmodelStartRelations(MODEL_BLOCK_ARGS);
-    InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
-  });
-}
+using modeltest::InitialCallWith;
 
 // The residuals at the declared starts with DP[p] changed to `value` (p < 0: none); empty
 // when the evaluation failed.
@@ -486,10 +476,11 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
 }
 
 // Guards a bad start for one unknown (VolumeA2.h 20000 J/kg too high) without homotopy
-// operators in the model: the plain solve gives up, the local homotopy runs, and the solve ends
-// either converged or with the solver's report and the warning; never without a word.
+// operators in the model, with the solver's own quotients (mode 2): the plain solve gives up,
+// the local homotopy runs, and the solve ends either converged or with the solver's report and
+// the warning; never without a word.
 TEST(InitialResiduals2, BadStartRunsTheLocalHomotopy) {
-  static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2Table;
+  static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2DifferencesTable;
   table.unknowns[33].start += 20000.0;  // VolumeA2.h
   const InitialSystem2 system2 = {&table, dsmodelInitialEquationsPart2, InitialSystem2Residuals};
   SolvedCall s(system2);

@@ -74,7 +74,7 @@ void StubResiduals(MODEL_BLOCK_PARAMS, double* residuals) {
     residuals[0] = d * d + 1.0;
   }
 }
-constexpr InitialSystem2 kStubbed = {&InitialSystem2Table, StubChain, StubResiduals};
+constexpr InitialSystem2 kStubbed = {&InitialSystem2DifferencesTable, StubChain, StubResiduals};
 
 bool RunStubbed(ModelCall& call) {
   return call.RunBlock(
@@ -86,7 +86,7 @@ TEST(InitialSystem2, Table) {
   const NonlinearSystemTable<InitialSystem2Size>& t = InitialSystem2Table;
   EXPECT_STREQ(t.tag, "Tag: initialization.nonlinear[2]");
   EXPECT_EQ(t.system + 1, 2);  // the solver's system number
-  EXPECT_EQ(t.mode, JacobianDifferences);
+  EXPECT_EQ(t.mode, Initial2JacobianMode);
   for (int i = 0; i < InitialSystem2Size; ++i) {
     EXPECT_STREQ(t.names[i], kInitial2Unknowns[i].name);
     const AttributeBounds& b = t.unknowns[i].bounds;

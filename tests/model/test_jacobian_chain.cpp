@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/init2_structure.h"
 #include "model/jacobian_chain.h"
 #include "model_fixture.h"
 
@@ -68,18 +69,26 @@ TEST(JacobianChainContract, ZeroFillClearsTheMatrix) {
   for (double v : m) EXPECT_EQ(v, 0.0);
 }
 
-// The links after link 6 pass the call on and return 0; before links 7 to 10 have statements
-// they write no matrix position.
+// Links 7 to 10 return 0 and write no matrix position outside the structure.
 TEST(JacobianChainContract, ChainFromLinkSevenReturnsZero) {
   modeltest::ModelCall call;
   const double sentinel = -12345.5;
   std::vector<double> m(InitialJacobianSize * InitialJacobianSize, sentinel);
   int result = -1;
+  // Links 7 to 10 evaluate no loss partial under the cells' low-flow flags, and their
+  // viscosity derivatives at the f sides' liquid states.
+  for (int flag : {105, 102, 99, 96, 93, 138}) HelperVar(call.data.get())[flag] = 1.0;
+  for (int d : {560, 570, 580, 590, 847, 857, 867, 877}) call.W[d] = 990.0, call.W[d - 1] = 320.0;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
     result = dsmodelInitialJacobianPart7(MODEL_BLOCK_ARGS, m.data(), InitialJacobianSize);
   }));
   EXPECT_EQ(result, 0);
-  for (double v : m) ASSERT_EQ(v, sentinel);
+  // Only the links with statements write, and only inside the structure.
+  for (int k = 0; k < InitialJacobianSize * InitialJacobianSize; ++k) {
+    if (!Initial2IsStructural(k % InitialJacobianSize, k / InitialJacobianSize)) {
+      ASSERT_EQ(m[k], sentinel) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ class ModelUnit : public ::testing::Test {
 TEST_F(ModelUnit, DeclaredValuesAfterInstantiation) {
   EnterInitialisation();
   EXPECT_EQ(Get(State(46)), 100000.0);
-  EXPECT_EQ(Get(State(31)), -1.2125704024831297e-30);
+  // Moteur3.Im, an unknown of initialization.nonlinear[2]: solved, within the solver's tolerance
+  // of its declared start (the stopped motor's current, 0 to rounding).
+  EXPECT_NEAR(Get(State(31)), -1.2125704024831297e-30, 1e-12);
   EXPECT_EQ(Get(Parameter(1001)), 25000000.0);
   EXPECT_EQ(Get(Parameter(21)), 1400.0);
 }
@@ -185,9 +187,9 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  // The initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1, which no section writes: its
-  // output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
-  Set(Auxiliary(1589), std::nan(""));
+  // The parameter of the initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1: its output
+  // "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
+  Set(Parameter(873), std::nan(""));
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();

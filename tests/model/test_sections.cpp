@@ -343,8 +343,11 @@ TEST(StartValues, InitialCall) {
   struct Case {
     int w;
     double v;
-  } starts[] = {{1559, 1e60}, {129, 200650.0}, {17, -6.92802050277794}};
+  } starts[] = {{1559, 1e60}, {129, 200650.0}};
   for (const Case& c : starts) EXPECT_EQ(call.W[c.w], c.v) << "W[" << c.w << "]";
+  // VolumeA1.Ce2.Q, an unknown of initialization.nonlinear[2]: solved, within the solver's
+  // tolerance of its start, the declared converged point.
+  EXPECT_NEAR(call.W[17], -6.92802050277794, 1e-9 * 6.92802050277794);
   // VolumeA1.P, VolumeA1.Ce1.Q, EchangeurAPlaques1D1.muc[1] and its cell values W[493] and
   // W[498] (start values 538486.0, 901.0, 0.001, 0.602698 and 0.597928) are computed by the
   // residual chain of the initial equations. The tank pressure
@@ -431,7 +434,8 @@ TEST(StartValues, LevelSwitches) {
 // pre values it sets the inputs of the initial command logic, whose motor supplies follow. At
 // the default data (level 3.11, pumps 1 and 2 running before, pump 3 stopped) the two running
 // motors are supplied; a low level trips the pumps, a high level reports its pulse, a backup
-// request starts pump 3, and the routing, start-up pulse and STPO2 parameters act.
+// request standing at the start is held off by STPO3's TPL pulse (its routing flag sends it to
+// the stop path), and the routing, start-up pulse and STPO2 parameters act.
 TEST(StartValues, StartRelationsLogic) {
   using Slots = std::vector<std::pair<int, double>>;
   struct Case {
@@ -442,14 +446,15 @@ TEST(StartValues, StartRelationsLogic) {
   } cases[] = {
       {"default data", {}, {},
        {{1709, 0}, {1703, 0}, {1625, 0}, {1644, 0}, {1590, 0}, {1781, 1}, {1782, 0}, {1890, 0},
-        {1745, 1}, {1751, 0}, {2168, 0}, {2196, 0}, {2081, 0}, {2086, 0}, {2140, 0}, {1986, 1},
+        {1745, 1}, {1751, 0}, {2168, 0}, {2196, 0}, {2081, 1}, {2086, 0}, {2140, 0}, {1986, 1},
         {1051, 380}, {107, 380}, {1070, 0}}},
       {"low level", {{1011, 0.5}, {29, 101300.0}}, {},
        {{1701, 1}, {1698, 0.1}, {1709, 1}, {1703, 1}, {1625, 1}, {1644, 0}, {1781, 1},
         {1051, 0}, {107, 0}, {1070, 0}}},
       {"high level", {{1011, 4.5}}, {}, {{1709, 0}, {1644, 1}, {1051, 380}, {107, 380}}},
       {"backup requested", {}, {{9, 1}},
-       {{2245, 1}, {2168, 1}, {1751, 0}, {1051, 380}, {107, 380}, {1070, 380}}},
+       {{2245, 1}, {2168, 1}, {1751, 0}, {1754, 1}, {2029, 1}, {1051, 380}, {107, 380},
+        {1070, 0}}},
       {"pump 2 not running before", {}, {{16, 0}}, {{1745, 0}, {107, 380}}},
       {"pump 2 signal behind its Pre element", {}, {{24, 1}}, {{1928, 1}, {1986, 0}, {107, 0}}},
       {"TPL pulses to the stop path", {{935, 0}}, {},
@@ -504,6 +509,36 @@ TEST(ParametersChanged, BoundaryStates) {
             "ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph(SourceP1.P0, "
             "EchangeurAPlaques1D1.Ef.h_vol, SourceP1.mode)")
       << "the call text is the bottom of the function stack";
+}
+
+}  // namespace
+
+namespace {
+
+// Guards the inputs that only parameters give (timer delays, pulse lengths and inputs, latch
+// inputs of the three pump sequences and the valve command; the volumes' medium modes): none
+// keeps what the record held before the initial call (an importer's NaN here), and each
+// sequence's command/run discrepancy timer outlasts its start delay, so a start does not trip.
+TEST(StartValues, ParameterInputsAreBound) {
+  const int inputs[] = {
+      148, 181, 303, 978, 1009, 1411, 2249,                  // modes of the volumes but VolumeA1
+      1558, 1588, 1589, 1594,                                // ReguNiveau1.STVanneTOR1
+      1788, 1870, 1822, 1884,                                // CmdPompes.STPO1
+      1913, 1995, 1947, 2009,                                // CmdPompes.STPO2
+      2038, 2120, 2077, 2079, 2080, 2082, 2084, 2085, 2107,  // CmdPompes.STPO3
+      2134, 2136, 2138, 2139,
+  };
+  ModelCall call;
+  for (int slot : inputs) call.W[slot] = std::nan("");
+  call.PrepareInitialCall(2);
+  ASSERT_TRUE(call.Pass());
+  for (int slot : inputs) EXPECT_FALSE(std::isnan(call.W[slot])) << "W[" << slot << "]";
+  const struct {
+    int discrepancyDelay, startDelay;
+  } timers[] = {{1558, 1594}, {1788, 1857}, {1913, 1982}, {2038, 2107}};
+  for (const auto& t : timers)
+    EXPECT_GT(call.W[t.discrepancyDelay], call.W[t.startDelay])
+        << "W[" << t.discrepancyDelay << "]";
 }
 
 }  // namespace
