@@ -31,10 +31,6 @@ struct KnownMessage {
   const char* reason;
 };
 constexpr KnownMessage kKnownMessages[] = {
-    {"Warning: initialization.nonlinear[2] was not solved: the initialisation goes on from its "
-     "start values",
-     "the solve of the large initial system with difference quotients gives up; its start "
-     "values are the converged point"},
     {"Error: PompeCentrifugeDyn3.hn >= #",
      "pump 3 stands still behind its shut check valve, on the edge of its head's lower bound: "
      "the failed evaluation is handed back to the solver, which retries"},
@@ -56,6 +52,8 @@ constexpr KnownMessage kLongStepMessages[] = {
      "its trace"},
     {"Error: ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph", "its trace"},
     {"Error: false", "its trace"},
+    {"Error: fmi2GetDerivatives: dsblock_ failed, QiErr = #",
+     "the model call of the rejected trial step reports the failure; CVODE retries shorter"},
 };
 
 bool Known(const std::string& key, bool longSteps) {
