@@ -20,8 +20,8 @@
 // is caught by the frame and handed to the solver; every other model error ends the call.
 //
 // Jacobian mode. Systems with a Jacobian of their own use JacobianAnalytic (KavNL mode 1);
-// initialization.nonlinear[2] calls its analytic chain. A system in JacobianDifferences
-// (mode 2) has the solver form its own difference quotients, asking for residuals with
+// both large systems call their analytic chains. A system in JacobianDifferences (mode 2) has
+// the solver form its own difference quotients, asking for residuals with
 // status 3, and the frame never calls the Jacobian argument (pass NoJacobian{}).
 //
 // The frame allocates nothing: the stores are NonlinearSystemOf(data, system), already sized

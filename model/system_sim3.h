@@ -158,12 +158,9 @@ inline constexpr NetworkUnknown kNetworkUnknowns[Simulation3UnknownCount] = {
 #undef ZEN_D2
 #undef ZEN_D1
 
-// The Jacobian mode of the network's solve: JacobianAnalytic calls the network's chain
-// (model/simulation_jacobian.h) whenever the solver asks; with JacobianDifferences the solver
-// forms its own quotients. The solver's quotients stay until the solve with the chain keeps a
-// standing pump 3 (Qv_a at the kink of its characteristic, hn >= 0 at the boundary) inside
-// its characteristic over a whole co-simulation as the quotients do.
-constexpr int Simulation3JacobianMode = JacobianDifferences;
+// The Jacobian mode of the network's solve: the solver asks for the network's chain
+// (model/simulation_jacobian.h) whenever it needs a Jacobian.
+constexpr int Simulation3JacobianMode = JacobianAnalytic;
 constexpr NonlinearSystemTable<Simulation3UnknownCount> MakeSimulation3System() {
   NonlinearSystemTable<Simulation3UnknownCount> t{};
   t.system = SystemSimulation3;

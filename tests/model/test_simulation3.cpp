@@ -16,6 +16,7 @@
 #include "model/families.h"
 #include "model/pressure_losses.h"
 #include "model/pump_heads.h"
+#include "model/simulation_jacobian.h"
 #include "model/start_values.h"
 #include "model/system_sim3.h"
 #include "model/valves.h"
@@ -98,7 +99,7 @@ TEST(Simulation3, UnknownTable) {
   const NonlinearSystemTable<Simulation3UnknownCount>& t = kSimulation3System;
   EXPECT_STREQ(t.tag, "Tag: simulation.nonlinear[3]");
   EXPECT_EQ(t.system + 1, 7);
-  EXPECT_EQ(t.mode, JacobianDifferences);
+  EXPECT_EQ(t.mode, JacobianAnalytic);
   EXPECT_EQ(t.kind, SolveKind::FixPoint);
   const NonlinearSystemView v = NonlinearSystemOf(ModelCall().data.get(), SystemSimulation3);
   EXPECT_EQ(v.workLength, 1168);
@@ -379,11 +380,11 @@ TEST(Simulation3, StepShortening) {
 // ---- The solve ---------------------------------------------------------------------------------
 
 // Guards the solve at the declared states and parameters: after the initial pass has given the
-// network its inputs, the network solved from its step history with the solver's difference
-// quotients converges and never asks for a Jacobian; at the solution the connections put both
-// exchangers' inlets at VolumeD2.P, the shut VanneFuite (DP[82] = 0) lets nothing through, the
-// open check valves leave no pressure difference and the shut one (pump 3's) no flow, and every
-// property unknown equals its record.
+// network its inputs, the network solved from its step history with its chain converges, the
+// chain called exactly when the solver asks for a Jacobian; at the solution the connections put
+// both exchangers' inlets at VolumeD2.P, the shut VanneFuite (DP[82] = 0) lets nothing through,
+// the open check valves leave no pressure difference and the shut one (pump 3's) no flow, and
+// every property unknown equals its record.
 TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   ModelCall call;
   call.PrepareInitialCall(2);
@@ -391,6 +392,7 @@ TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   ASSERT_EQ(call.QiErr, 0);
   call.PrepareContinuous(2);
   const int evaluationsBefore = residualCounters[SystemSimulation3];
+  const int jacobiansBefore = jacobianCounters[SystemSimulation3];
   int jacobians = 0;
   bool solved = false;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
@@ -398,13 +400,14 @@ TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
     solved = SolveNonlinearSystem(
         kSimulation3System, modelData, X, W, IUSER, QiErr,
         [DP](NonlinearSolve& s) { Simulation3Residual(s, DP); },
-        [&](NonlinearSolve&) { return ++jacobians, 0; });
+        [&](NonlinearSolve& s) { return ++jacobians, NetworkJacobian(s, DP); });
   }));
   EXPECT_TRUE(solved);
   EXPECT_EQ(call.QiErr, 0);
   EXPECT_EQ(call.head().nonlinearFailure, 0);
-  EXPECT_EQ(jacobians, 0);
-  // The residual evaluations of one solve in mode 2 (41 of them for the difference quotients).
+  EXPECT_EQ(jacobians, jacobianCounters[SystemSimulation3] - jacobiansBefore);
+  EXPECT_GE(jacobians, 1);
+  // The residual evaluations of one solve with the chain.
   RecordProperty("residualEvaluations", residualCounters[SystemSimulation3] - evaluationsBefore);
   const double* W = call.W.data();
   const double* r = Store(call).residuals;

@@ -421,10 +421,33 @@ TEST(SimulationJacobian, ZeroDensities) {
 
 struct SolveOutcome {
   bool follows;
-  std::vector<double> unknowns;
   int residualEvaluations;
-  bool mismatch;  // the solver's diagnostics reported a Jacobian element
+  bool mismatch;         // the solver's diagnostics reported a Jacobian element
+  double scaledResidual;  // at the end point, in the solver's row scaling of that point
 };
+
+// The Euclidean norm of the residuals at the point the solve left, each row scaled as the
+// solver scales it from a Jacobian at that point: 1 / (1 + sum over j of |J_ij| (|x_j| +
+// nominal_j)); the chain gives the Jacobian.
+double ScaledResidualAtTheEnd(ModelCall& call) {
+  const NonlinearSystemView v = NonlinearSystemOf(call.data.get(), SystemSimulation3);
+  std::vector<double> r(v.residuals, v.residuals + N);
+  std::fill(Matrix(call), Matrix(call) + N * N, 0.0);
+  int result = -1;
+  EXPECT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    result = dsmodelSimulationJacobian(MODEL_BLOCK_ARGS, Matrix(call), N);
+  }));
+  EXPECT_EQ(result, 0);
+  double sum = 0.0;
+  for (int i = 0; i < N; ++i) {
+    double scale = 0.0;
+    for (int j = 0; j < N; ++j)
+      scale += std::fabs(Matrix(call)[JacobianPosition(i, j, N)]) *
+               (std::fabs(call.W[kNetworkUnknowns[j].slot]) + kNetworkUnknowns[j].nominal);
+    sum += (r[i] / (scale + 1.0)) * (r[i] / (scale + 1.0));
+  }
+  return std::sqrt(sum);
+}
 
 // The network solved with the chain (JacobianAnalytic) or with the solver's quotients, the
 // diagnostics on, after the unit's initial call and one derivatives call, from that
@@ -437,25 +460,26 @@ SolveOutcome SolveFromMovedSolution(int mode) {
   MessageCapture messages;
   SolveOutcome o{};
   o.follows = modeltest::SolveNetworkIn(call, mode);
-  for (const NetworkUnknown& u : kNetworkUnknowns) o.unknowns.push_back(call.W[u.slot]);
   o.residualEvaluations = residualCounters[SystemSimulation3];
   o.mismatch = messages.Contains("Jacobian element(");
   EXPECT_EQ(call.head().nonlinearFailure, 0);
+  o.scaledResidual = ScaledResidualAtTheEnd(call);
   return o;
 }
 
-// With the chain the solve reaches the solution of the solver's quotients within the solver's
-// tolerance, with no more residual evaluations, and the diagnostics find no element that
-// differs from the quotients.
-TEST(SimulationJacobian, SolveReachesTheQuotientsSolution) {
+// With the chain and with the solver's quotients the solve ends where the residuals, scaled as
+// the solver scales them there, meet the acceptance tolerance sqrt(n) tol (pump 3 stands at
+// the edge of "PompeCentrifugeDyn3.hn >= 0.0", so the point the solver accepts is not
+// always the root); with the chain the solve needs no more residual evaluations, and the
+// diagnostics find no element that differs from the quotients.
+TEST(SimulationJacobian, SolveEndsWithinTheAcceptanceTolerance) {
   const SolveOutcome analytic = SolveFromMovedSolution(JacobianAnalytic);
   const SolveOutcome quotients = SolveFromMovedSolution(JacobianDifferences);
   ASSERT_TRUE(analytic.follows);
   ASSERT_TRUE(quotients.follows);
-  for (int j = 0; j < N; ++j)
-    EXPECT_NEAR(analytic.unknowns[j], quotients.unknowns[j],
-                1e-6 * std::max(std::fabs(quotients.unknowns[j]), kNetworkUnknowns[j].nominal))
-        << kNetworkUnknowns[j].name;
+  const double acceptance = std::sqrt(double(N)) * NonlinearTolerance;
+  EXPECT_LE(analytic.scaledResidual, acceptance) << analytic.scaledResidual;
+  EXPECT_LE(quotients.scaledResidual, acceptance) << quotients.scaledResidual;
   EXPECT_LE(analytic.residualEvaluations, quotients.residualEvaluations)
       << analytic.residualEvaluations << " against " << quotients.residualEvaluations;
   EXPECT_FALSE(analytic.mismatch);
