@@ -4,12 +4,16 @@
 // step on the stand-in model (x' = -x), where the driver's own work dominates. Then a master
 // that rolls back: 200 steps of 0.1 s with an FMU state saved and freed before every step,
 // beside the same run without saves and the 200 saves alone, each run with the right-hand-side
-// evaluations that CVODE's statistics report at its end (the counter f_evaluations).
+// evaluations that CVODE's statistics report at its end (the counter f_evaluations). Last, the
+// whole run from 0 to 1000 s with 1 s communication steps and the heat step at 200 s, wall
+// time per run against its goal of 0.1 s (the unit runs on the calling thread only; pin the
+// program to one core with taskset -c 0 for steady figures).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "importer/harness.h"
+#include "importer/whole_run.h"
 #include "model/model_guid.h"
 
 namespace {
@@ -126,6 +130,34 @@ void BM_UnitRollbackRun(benchmark::State& state, RollbackRun run) {
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps, StepsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps_with_saves, StepsWithSaves)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, saves, SavesOnly)->Unit(benchmark::kMillisecond);
+
+// The whole run, 0 to 1000 s with 1 s steps, through the shared run function without records.
+void BM_UnitWholeRun(benchmark::State& state) {
+  importer::Unit unit(importer::UnitPath());
+  if (!unit.Loaded()) {
+    state.SkipWithError(unit.Error().c_str());
+    return;
+  }
+  constexpr double kGoalSeconds = 0.1;
+  importer::Importer importer;
+  importer::WholeRunOptions options;
+  options.record = false;
+  options.importer = &importer;  // tallies and clears the log at every point
+  for (auto _ : state) {
+    fmi2Component c = unit.fmi().fmi2Instantiate("bench", fmi2CoSimulation, ZENTRICE_MODEL_GUID,
+                                                 "", importer.Callbacks(), fmi2False, fmi2False);
+    importer::WholeRunRecord record;
+    const bool ok = c != nullptr && importer::RunWhole(unit.fmi(), c, options, record);
+    if (c != nullptr) unit.fmi().fmi2FreeInstance(c);
+    if (!ok) {
+      state.SkipWithError("the run failed");
+      return;
+    }
+  }
+  state.counters["goal_s"] = kGoalSeconds;
+  state.counters["single_thread"] = 1;
+}
+BENCHMARK(BM_UnitWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -61,5 +61,56 @@ inline constexpr double kStateStart[47] = {
     100000.0,              // Bache1.h
 };
 
+// The names of X[0] to X[46]; empty where the state has no name of its own.
+inline constexpr const char* kStateName[47] = {
+    "VolumeA1.h",
+    "Moteur2.w",
+    "Moteur2.Im",
+    "VolumeD2.h",
+    "VolumeC2.h",
+    "VolumeD3.h",
+    "EchangeurAPlaques1D1.Hmc[1]",
+    "EchangeurAPlaques1D1.Hmc[2]",
+    "EchangeurAPlaques1D1.Hmc[3]",
+    "EchangeurAPlaques1D1.Hmc[4]",
+    "EchangeurAPlaques1D1.Hmc[5]",
+    "EchangeurAPlaques1D1.Hmf[1]",
+    "EchangeurAPlaques1D1.Hmf[2]",
+    "EchangeurAPlaques1D1.Hmf[3]",
+    "EchangeurAPlaques1D1.Hmf[4]",
+    "EchangeurAPlaques1D1.Hmf[5]",
+    "EchangeurAPlaques1D2.Hmc[1]",
+    "EchangeurAPlaques1D2.Hmc[2]",
+    "EchangeurAPlaques1D2.Hmc[3]",
+    "EchangeurAPlaques1D2.Hmc[4]",
+    "EchangeurAPlaques1D2.Hmc[5]",
+    "EchangeurAPlaques1D2.Hmf[1]",
+    "EchangeurAPlaques1D2.Hmf[2]",
+    "EchangeurAPlaques1D2.Hmf[3]",
+    "EchangeurAPlaques1D2.Hmf[4]",
+    "EchangeurAPlaques1D2.Hmf[5]",
+    "VolumeC1.h",
+    "VolumeD1.h",
+    "Moteur1.w",
+    "Moteur1.Im",
+    "Moteur3.w",
+    "Moteur3.Im",
+    "PompeCentrifugeDyn1.w",
+    "PompeCentrifugeDyn1.h",
+    "PompeCentrifugeDyn2.w",
+    "PompeCentrifugeDyn2.h",
+    "PompeCentrifugeDyn3.w",
+    "PompeCentrifugeDyn3.h",
+    "VolumeC3.h",
+    "",  // integrator of ReguTemperature1.PIsat1
+    "ReguTemperature1.FctTrans1.x[1]",
+    "VolumeA2.h",
+    "",  // twist of the shaft of pump set 1
+    "",  // twist of the shaft of pump set 2
+    "",  // twist of the shaft of pump set 3
+    "Bache1.z",
+    "Bache1.h",
+};
+
 // The declared start value of state k (0-based).
 inline double DeclaredStateStart(int k) { return kStateStart[k]; }

@@ -848,8 +848,8 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {1.0, Stated},  // 831
     {0.0, Stated},  // 832
     {0.562, Stated},  // 833 ReguTemperature1.PIsat1.ureset0
-    {1.0, Chosen},  // 834 (anti-windup: limited output minus unlimited output)
-    {-1.0, Chosen},  // 835 (anti-windup: limited output minus unlimited output)
+    {-1.0, Chosen},  // 834 (anti-windup: unlimited minus limited output, so that a saturated PI winds back; with +1 the integrator grows by e every Ti once saturated)
+    {1.0, Chosen},  // 835 (anti-windup: unlimited minus limited output, as DP[834])
     {1.0, Stated},  // 836 ReguTemperature1.PIsat1.Add1.k1
     {1.0, Stated},  // 837 ReguTemperature1.PIsat1.Add1.k2
     {0.0, Chosen},  // 838 (not read by the equations)

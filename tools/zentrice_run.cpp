@@ -2,13 +2,20 @@
 // variables at every communication point.
 //
 //   zentrice_run [--unit PATH] [--guid GUID] [--mode cs|me] [--start T] [--stop T]
-//                [--step H] [--tolerance TOL] [--log] [VR ...]
+//                [--step H] [--tolerance TOL] [--log] [--output FILE] [VR ...]
+//   zentrice_run [--unit PATH] [--guid GUID] --report
 //
 // VR are value references in decimal or 0x hex (bits 28-31 level, 24-27 array: 1 DP, 2 X,
-// 3 XD, 6 W; bits 0-23 index); the default prints the first five states.
+// 3 XD, 6 W; bits 0-23 index); the default prints the first five states. The CSV has a header
+// row of time and the variable names, then one row per communication point; --output writes
+// it to FILE instead of standard output and prints the file's path at the end.
 // Co-simulation (the default) lets the unit integrate with its own solver; model exchange
 // integrates here with explicit Euler steps and the unit's event handling.
+// --report initialises the unit and lists how far its start is from rest: every derivative
+// scaled by the time before the heat step, largest first, and the states solved by the initial
+// systems whose value differs from their declared start.
 #include <dlfcn.h>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "fmi/fmi2.h"
+#include "model/declare.h"
 #include "model/model_guid.h"
 
 namespace {
@@ -28,7 +36,7 @@ namespace {
   X(fmi2GetReal) X(fmi2DoStep) X(fmi2NewDiscreteStates) X(fmi2EnterContinuousTimeMode)    \
   X(fmi2EnterEventMode) X(fmi2CompletedIntegratorStep) X(fmi2SetTime)                     \
   X(fmi2SetContinuousStates) X(fmi2GetContinuousStates) X(fmi2GetDerivatives)             \
-  X(fmi2GetEventIndicators)
+  X(fmi2GetEventIndicators) X(fmi2GetNominalsOfContinuousStates)
 
 struct Api {
 #define ZEN_TOOL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -56,6 +64,8 @@ struct Options {
   bool modelExchange = false;
   double start = 0, stop = 10, step = 0.1, tolerance = 1e-6;
   bool log = false;
+  bool report = false;
+  std::string output;
   std::vector<fmi2ValueReference> refs;
 };
 
@@ -83,22 +93,83 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (a == "--step") { if (!value(o.step)) return false; }
     else if (a == "--tolerance") { if (!value(o.tolerance)) return false; }
     else if (a == "--log") o.log = true;
+    else if (a == "--report") o.report = true;
+    else if (a == "--output" && i + 1 < argc) o.output = argv[++i];
     else if (!a.empty() && (a[0] >= '0' && a[0] <= '9'))
       o.refs.push_back(static_cast<fmi2ValueReference>(std::strtoul(a.c_str(), nullptr, 0)));
     else return false;
   }
   if (o.refs.empty())
     for (unsigned k = 0; k < 5; ++k) o.refs.push_back((2u << 24) | k);
+  if (o.report) o.modelExchange = true;
   return o.step > 0 && o.stop >= o.start;
 }
+
+// The column name of a value reference: a state's name, else the array and index.
+std::string ColumnName(fmi2ValueReference r) {
+  const unsigned array = (r >> 24) & 0xFu, index = r & 0xFFFFFFu;
+  if (array == 2 && index < ZENTRICE_MODEL_STATES && kStateName[index][0] != '\0')
+    return kStateName[index];
+  if (array == 6 && index == 297) return "SourceC1.C[1].W";
+  static const char* const arrays[] = {"?", "DP", "X", "XD", "Y", "U", "W"};
+  return std::string(array < 7 ? arrays[array] : "?") + "[" + std::to_string(index) + "]";
+}
+
+FILE* out = stdout;
+long rows = 0;
 
 bool Print(const Api& api, fmi2Component c, double t, const Options& o) {
   std::vector<double> v(o.refs.size());
   if (api.fmi2GetReal(c, o.refs.data(), o.refs.size(), v.data()) > fmi2Warning) return false;
-  std::printf("%.6f", t);
-  for (double x : v) std::printf(",%.10g", x);
-  std::printf("\n");
+  std::fprintf(out, "%.6f", t);
+  for (double x : v) std::fprintf(out, ",%.10g", x);
+  std::fprintf(out, "\n");
+  ++rows;
   return true;
+}
+
+// The states that the initial systems solve; their declared starts are a converged point.
+constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 31, 33, 38, 41};
+
+// After initialisation: the scaled derivatives |F[i]|·200 s / max(|X[i]|, nominal), largest
+// first, and the solved states that left their declared start.
+int Report(const Api& api, fmi2Component c) {
+  constexpr size_t nx = ZENTRICE_MODEL_STATES;
+  constexpr double horizon = 200.0;
+  std::vector<double> x(nx), dx(nx), nominal(nx);
+  if (api.fmi2GetContinuousStates(c, x.data(), nx) > fmi2Warning ||
+      api.fmi2GetDerivatives(c, dx.data(), nx) > fmi2Warning ||
+      api.fmi2GetNominalsOfContinuousStates(c, nominal.data(), nx) > fmi2Warning)
+    return 1;
+  std::vector<size_t> order(nx);
+  std::vector<double> scaled(nx);
+  for (size_t i = 0; i < nx; ++i) {
+    order[i] = i;
+    scaled[i] = std::fabs(dx[i]) * horizon / std::max(std::fabs(x[i]), nominal[i]);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return scaled[a] > scaled[b]; });
+  std::printf("derivatives after initialisation, |F|*%g s/max(|X|, nominal), largest first\n",
+              horizon);
+  std::printf("%-6s %-36s %14s %14s %10s %12s\n", "state", "name", "X", "F", "nominal", "scaled");
+  for (size_t i : order)
+    std::printf("X[%-3zu] %-36s %14.8g %14.6g %10.4g %12.4g\n", i, ColumnName((2u << 24) | i).c_str(),
+                x[i], dx[i], nominal[i], scaled[i]);
+  std::printf("\nsolved states that differ from their declared start, largest first\n");
+  std::vector<int> moved;
+  auto change = [&](int k) {
+    return std::fabs(x[k] - kStateStart[k]) / std::max(std::fabs(kStateStart[k]), nominal[k]);
+  };
+  for (int k : kSolvedStates)
+    if (x[k] != kStateStart[k]) moved.push_back(k);
+  std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) { return change(a) > change(b); });
+  std::printf("%-6s %-36s %22s %22s %12s\n", "state", "name", "initialised", "declared", "relative");
+  for (int k : moved)
+    std::printf("X[%-3d] %-36s %22.17g %22.17g %12.4g\n", k, ColumnName((2u << 24) | k).c_str(),
+                x[k], kStateStart[k], change(k));
+  if (moved.empty()) std::printf("(none)\n");
+  return 0;
 }
 
 // Event iteration of model exchange: new discrete states until converged.
@@ -163,8 +234,9 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: %s [--unit PATH] [--guid GUID] [--mode cs|me] [--start T] [--stop T] "
-                 "[--step H] [--tolerance TOL] [--log] [VR ...]\n",
-                 argv[0]);
+                 "[--step H] [--tolerance TOL] [--log] [--output FILE] [VR ...]\n"
+                 "       %s [--unit PATH] [--guid GUID] --report\n",
+                 argv[0], argv[0]);
     return 2;
   }
   void* handle = dlopen(o.unit.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -192,11 +264,23 @@ int main(int argc, char** argv) {
                               fmi2True, o.stop) <= fmi2Warning &&
       api.fmi2EnterInitializationMode(c) <= fmi2Warning &&
       api.fmi2ExitInitializationMode(c) <= fmi2Warning) {
-    std::printf("time");
-    for (fmi2ValueReference r : o.refs) std::printf(",vr%u", r);
-    std::printf("\n");
-    const size_t nx = ZENTRICE_MODEL_STATES, nz = ZENTRICE_MODEL_EVENT_INDICATORS;
-    rc = o.modelExchange ? RunModelExchange(api, c, o, nx, nz) : RunCoSimulation(api, c, o);
+    if (o.report) {
+      rc = Report(api, c);
+    } else if (!o.output.empty() && (out = std::fopen(o.output.c_str(), "w")) == nullptr) {
+      std::fprintf(stderr, "cannot write %s\n", o.output.c_str());
+      out = stdout;
+    } else {
+      std::fprintf(out, "time");
+      for (fmi2ValueReference r : o.refs) std::fprintf(out, ",%s", ColumnName(r).c_str());
+      std::fprintf(out, "\n");
+      const size_t nx = ZENTRICE_MODEL_STATES, nz = ZENTRICE_MODEL_EVENT_INDICATORS;
+      rc = o.modelExchange ? RunModelExchange(api, c, o, nx, nz) : RunCoSimulation(api, c, o);
+      if (out != stdout) {
+        rc = std::fclose(out) == 0 ? rc : 1;
+        out = stdout;
+        std::printf("%s: %ld rows%s\n", o.output.c_str(), rows, rc == 0 ? "" : " (the run stopped early)");
+      }
+    }
     api.fmi2Terminate(c);
   }
   api.fmi2FreeInstance(c);

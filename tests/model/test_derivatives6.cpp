@@ -229,6 +229,11 @@ TEST_F(Derivatives6, RegulatorAndMachines) {
   EXPECT_EQ(W[1513], W[1514]);
   EXPECT_EQ(call.F[39], W[1521] * (W[1507] - W[1518] * (DP[834] * W[1514] + DP[835] * W[1516])));
   EXPECT_EQ(call.F[40], (call.X[40] - W[1513]) / -W[1539]);
+  // Saturated, the PI winds back: a larger integrator state gives a smaller rate.
+  const double saturatedRate = call.F[39];
+  call.X[39] += 1.0;
+  ASSERT_TRUE(Run());
+  EXPECT_LT(call.F[39], saturatedRate);
 
   // The smoothed sign and the two torque laws at theta 0.
   const double* s = Pump2Stored(call.data.get());

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -296,6 +299,25 @@ TEST(DeclaredValues, NullArraysAndOrigins) {
   EXPECT_EQ(stated, 232);
   EXPECT_EQ(ModelParameters[1001].origin, Stated);
   EXPECT_EQ(ModelParameters[1011].origin, Chosen);
+  // Every published value is carried unchanged and marked Stated; every other one is Chosen.
+  std::ifstream published(ZENTRICE_STATED_PARAMETERS);
+  ASSERT_TRUE(published) << ZENTRICE_STATED_PARAMETERS;
+  std::map<int, double> values;
+  std::string index, value;
+  std::getline(published, index);  // header
+  while (std::getline(published, index, '\t') && std::getline(published, value))
+    values[std::stoi(index)] = std::strtod(value.c_str(), nullptr);
+  ASSERT_EQ(values.size(), 232u);
+  for (int i = 0; i < ModelParameterCount; ++i) {
+    const auto at = values.find(i);
+    if (at == values.end()) {
+      EXPECT_EQ(ModelParameters[i].origin, Chosen) << "DP[" << i << "] has no published value";
+      continue;
+    }
+    EXPECT_EQ(ModelParameters[i].origin, Stated) << "DP[" << i << "]";
+    EXPECT_EQ(ModelParameters[i].value, at->second) << "DP[" << i << "]";
+    EXPECT_EQ(DP[i], at->second) << "DP[" << i << "] as declared";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+// The whole model through the loading path: runs from 0 to 1000 s in model exchange and in
+// co-simulation, with the heat step of SourceC1 at 200 s. Every check is a query over the
+// record of the shared run function: the calls' statuses and messages, a start at rest, the
+// step and the plant's answer to it, the agreement of both modes, reruns, a reset and two
+// instances driven in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "importer/harness.h"
+#include "importer/whole_run.h"
+#include "model/declare.h"
+#include "model/model_guid.h"
+
+using namespace importer;
+
+namespace {
+
+constexpr int kStates = ZENTRICE_MODEL_STATES;
+constexpr double kStop = 1000.0, kHeatStepTime = 200.0;
+constexpr int kTankLevel = 45, kTankEnthalpy = 46, kFirstCell = 6, kLastCell = 25;
+constexpr int kHeatFlow = 297;  // W index of SourceC1.C[1].W
+
+// The messages a whole run meets, each with its reason; any other message fails the run.
+struct KnownMessage {
+  const char* key;  // as the record tallies it: status, text, each number as "#"
+  const char* reason;
+};
+constexpr KnownMessage kKnownMessages[] = {
+    {"Error: PompeCentrifugeDyn3.hn >= #",
+     "pump 3 stands still behind its shut check valve, on the edge of its head's lower bound: "
+     "the failed evaluation is handed back to the solver, which retries"},
+    {"Error: The following error was detected at time: #", "the same failure's location"},
+    {"Error: Value is: #", "the same failure's value"},
+};
+
+// With 10 s communication steps the integrator also tries steps long enough to take the
+// pressure after PerteDP7 below 0 and its property call out of its region; each failed
+// evaluation is handed back and the step retried.
+constexpr KnownMessage kLongStepMessages[] = {
+    {"Error: PerteDP7.C2.P >= #", "the pressure's lower bound on a rejected trial step"},
+    {"Error: PerteDP7.pro.d >= #", "the density's lower bound on a rejected trial step"},
+    {"Error: Water_Ph: Incorrect region number (#)", "the property call on a rejected trial step"},
+    {"Error: The stack of functions is:", "its trace"},
+    {"Error: ThermoSysPro.Properties.Fluid.Ph", "its trace"},
+    {"Error: ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
+     "PerteDP7.fluid)",
+     "its trace"},
+    {"Error: ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph", "its trace"},
+    {"Error: false", "its trace"},
+    {"Error: fmi2GetDerivatives: dsblock_ failed, QiErr = #",
+     "the model call of the rejected trial step reports the failure; CVODE retries shorter"},
+};
+
+bool Known(const std::string& key, bool longSteps) {
+  for (const KnownMessage& m : kKnownMessages)
+    if (key == m.key) return true;
+  if (longSteps)
+    for (const KnownMessage& m : kLongStepMessages)
+      if (key == m.key) return true;
+  return false;
+}
+
+// The states the initial systems solve: their declared starts are a converged point.
+constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 31, 33, 38, 41};
+
+// One instance of the real unit driven through a whole run.
+struct WholeRun {
+  WholeRun(fmi2Type mode, double step, double stop = kStop) : unit(UnitPath()) {
+    if (!unit.Loaded()) return;
+    c = unit.fmi().fmi2Instantiate("whole", mode, ZENTRICE_MODEL_GUID, "", importer.Callbacks(),
+                                   fmi2False, fmi2False);
+    options.mode = mode;
+    options.step = step;
+    options.stop = stop;
+    options.importer = &importer;
+    ok = c != nullptr && RunWhole(unit.fmi(), c, options, record);
+  }
+  ~WholeRun() { Free(); }
+  void Free() {
+    if (c != nullptr) unit.fmi().fmi2FreeInstance(c);
+    c = nullptr;
+  }
+  // Every call fmi2OK, only the known messages, the stop reached, finite values throughout.
+  void ExpectClean(bool longSteps = false) const {
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    EXPECT_TRUE(ok);
+    for (const std::string& f : record.failures) ADD_FAILURE() << f;
+    for (const auto& m : record.messages)
+      EXPECT_TRUE(Known(m.first, longSteps)) << m.second << " x " << m.first;
+    EXPECT_FALSE(record.terminated);
+    EXPECT_NEAR(record.reached, options.stop, 1e-9);
+    for (const WholeRunPoint& p : record.points) {
+      EXPECT_EQ(p.status, fmi2OK) << "t=" << p.time;
+      for (const std::vector<double>* values : {&p.x, &p.f, &p.w, &p.z})
+        for (size_t i = 0; i < values->size(); ++i)
+          if (!std::isfinite((*values)[i])) {
+            ADD_FAILURE() << "value " << i << " not finite at t=" << p.time;
+            return;
+          }
+    }
+  }
+  const WholeRunPoint& At(double t) const {
+    static const WholeRunPoint none{};
+    const WholeRunPoint* p = PointAt(record, t);
+    EXPECT_NE(p, nullptr) << "no point at t=" << t;
+    return p != nullptr && !p->x.empty() ? *p : none;
+  }
+  Unit unit;
+  Importer importer;
+  WholeRunOptions options;
+  WholeRunRecord record;
+  fmi2Component c = nullptr;
+  bool ok = false;
+};
+
+double Magnitude(double v) { return std::max(std::fabs(v), 1.0); }
+
+// The heat flow of the source before and after the step, and the plant's answer by 1000 s.
+void ExpectHeatStep(const WholeRun& run) {
+  for (const WholeRunPoint& p : run.record.points) {
+    if (p.w.empty()) continue;
+    EXPECT_EQ(p.w[kHeatFlow], p.time < kHeatStepTime ? -2.5e7 : -1.5e7) << "t=" << p.time;
+  }
+  const WholeRunPoint& step = run.At(kHeatStepTime);
+  const WholeRunPoint& end = run.At(kStop);
+  if (step.x.empty() || end.x.empty()) return;
+  // J/kg by 1000 s; the cold side's inlet cells move least (about 200 J/kg), the hot side's
+  // first cells by more than 10000 J/kg.
+  constexpr double kCellAnswer = 100.0, kTankAnswer = 1000.0;
+  for (int k = kFirstCell; k <= kLastCell; ++k)
+    EXPECT_GT(std::fabs(end.x[k] - step.x[k]), kCellAnswer) << kStateName[k];
+  EXPECT_GT(std::fabs(end.x[kTankEnthalpy] - step.x[kTankEnthalpy]), kTankAnswer);
+}
+
+TEST(WholeModel, CoSimulationOneSecondStepsRunsToTheEndAtRestBeforeTheHeatStep) {
+  Allocator::Get().Reset();
+  WholeRun run(fmi2CoSimulation, 1.0);
+  run.ExpectClean();
+  EXPECT_EQ(run.record.points.size(), 1001u);
+  ExpectHeatStep(run);
+  // Over 0 to 200 s no state moves by more than a small fraction of its magnitude, but the
+  // tank's enthalpy: it starts at its stated initial value, above the enthalpy of the water
+  // that flows in, and mixes down towards it (1.2 % by 200 s). The loop's enthalpies and the
+  // temperature regulator's integrator follow that water by a few 1e-4 of their magnitude.
+  constexpr double kRestFraction = 1e-3, kTankMixing = 0.02;
+  const WholeRunPoint& start = run.At(0.0);
+  for (const WholeRunPoint& p : run.record.points) {
+    if (p.time > kHeatStepTime - 1e-9 || p.x.empty() || start.x.empty()) continue;
+    for (int k = 0; k < kStates; ++k) {
+      const double bound = (k == kTankEnthalpy ? kTankMixing : kRestFraction) * Magnitude(start.x[k]);
+      EXPECT_LE(std::fabs(p.x[k] - start.x[k]), bound) << "X[" << k << "] at t=" << p.time;
+    }
+  }
+  run.Free();
+  EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+}
+
+TEST(WholeModel, CoSimulationTenSecondStepsStepsAcrossTheHeatStep) {
+  WholeRun run(fmi2CoSimulation, 10.0);
+  run.ExpectClean(true);
+  EXPECT_EQ(run.record.points.size(), 101u);
+  ExpectHeatStep(run);
+}
+
+TEST(WholeModel, ModelExchangeStartsAtRestMeetsTheHeatStepAsATimeEventAndAgreesWithCoSimulation) {
+  WholeRun me(fmi2ModelExchange, 1.0);
+  me.ExpectClean();
+  ExpectHeatStep(me);
+  // The step is a time event at exactly 200 s, never stepped over.
+  EXPECT_NE(std::find(me.record.timeEvents.begin(), me.record.timeEvents.end(), kHeatStepTime),
+            me.record.timeEvents.end());
+
+  // At rest after initialisation: every derivative scaled by the time before the step, bar the
+  // tank's enthalpy (it mixes down from its stated start, see above).
+  std::vector<double> nominal(kStates, 0.0);
+  ASSERT_EQ(me.unit.fmi().fmi2GetNominalsOfContinuousStates(me.c, nominal.data(), kStates), fmi2OK);
+  const WholeRunPoint& start = me.At(0.0);
+  ASSERT_FALSE(start.x.empty());
+  constexpr double kRestScaled = 1e-6, kTankScaled = 0.02;
+  for (int k = 0; k < kStates; ++k) {
+    const double scaled = std::fabs(start.f[k]) * kHeatStepTime / std::max(std::fabs(start.x[k]), nominal[k]);
+    EXPECT_LE(scaled, k == kTankEnthalpy ? kTankScaled : kRestScaled) << "X[" << k << "]";
+  }
+  // The solved states keep their declared starts.
+  for (int k : kSolvedStates)
+    EXPECT_NEAR(start.x[k], kStateStart[k], 1e-9 * Magnitude(kStateStart[k])) << kStateName[k];
+  // The others take what their initial equations give, not their declared 0.0: the level its
+  // start parameter, motors 1 and 2 w_a·w_nom with w_a near 0.99994 and their pumps the same,
+  // set 3 at rest, the twists of sets 1 and 2 equal and positive.
+  double level = 0.0;
+  const fmi2ValueReference levelStart = Parameter(1011);
+  ASSERT_EQ(me.unit.fmi().fmi2GetReal(me.c, &levelStart, 1, &level), fmi2OK);
+  EXPECT_EQ(start.x[kTankLevel], level);
+  const double nominalSpeed = 1400.0 * 3.141592653589793 / 30.0;
+  for (int motor : {1, 28}) EXPECT_NEAR(start.x[motor] / nominalSpeed, 0.99994, 1e-5) << motor;
+  EXPECT_EQ(start.x[32], start.x[28]);
+  EXPECT_EQ(start.x[34], start.x[1]);
+  EXPECT_NEAR(start.x[30], 0.0, 1e-20);
+  EXPECT_NEAR(start.x[36], 0.0, 1e-20);
+  EXPECT_GT(start.x[42], 0.0);
+  EXPECT_EQ(start.x[42], start.x[43]);
+  EXPECT_NEAR(start.x[44], 0.0, 1e-20);
+
+  // Model exchange (explicit Euler steps) and co-simulation agree at the communication points.
+  WholeRun cs(fmi2CoSimulation, 1.0);
+  cs.ExpectClean();
+  constexpr double kAgreement = 2e-3;  // of each value's magnitude
+  for (const WholeRunPoint& p : cs.record.points) {
+    const WholeRunPoint& q = me.At(p.time);
+    if (q.x.empty() || p.x.empty()) continue;
+    for (int k : {kTankLevel, kTankEnthalpy})
+      EXPECT_NEAR(q.x[k], p.x[k], kAgreement * Magnitude(p.x[k])) << kStateName[k] << " t=" << p.time;
+    for (int k = kFirstCell; k <= kLastCell; ++k)
+      EXPECT_NEAR(q.x[k], p.x[k], kAgreement * Magnitude(p.x[k])) << kStateName[k] << " t=" << p.time;
+  }
+}
+
+bool SameRecords(const WholeRunRecord& a, const WholeRunRecord& b) {
+  if (a.points.size() != b.points.size()) return false;
+  for (size_t i = 0; i < a.points.size(); ++i) {
+    const WholeRunPoint &p = a.points[i], &q = b.points[i];
+    if (p.time != q.time || p.status != q.status || p.x != q.x || p.f != q.f || p.w != q.w)
+      return false;
+  }
+  return true;
+}
+
+TEST(WholeModel, RerunsAndAResetRunReproduceTheFirstRunBitForBit) {
+  WholeRun first(fmi2CoSimulation, 1.0);
+  first.ExpectClean();
+  WholeRun second(fmi2CoSimulation, 1.0);
+  EXPECT_TRUE(SameRecords(first.record, second.record));
+  ASSERT_EQ(second.unit.fmi().fmi2Reset(second.c), fmi2OK);
+  WholeRunRecord again;
+  ASSERT_TRUE(RunWhole(second.unit.fmi(), second.c, second.options, again));
+  EXPECT_TRUE(SameRecords(first.record, again));
+}
+
+TEST(WholeModel, TwoInstancesDrivenInTurnGiveTheResultsOfOneAlone) {
+  WholeRun alone(fmi2CoSimulation, 1.0);
+  alone.ExpectClean();
+  Unit unit(UnitPath());
+  Importer importer;
+  const Functions& f = unit.fmi();
+  fmi2Component c[2];
+  for (fmi2Component& ci : c) {
+    ci = f.fmi2Instantiate("turn", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "", importer.Callbacks(),
+                           fmi2False, fmi2False);
+    ASSERT_NE(ci, nullptr);
+    ASSERT_EQ(f.fmi2SetupExperiment(ci, fmi2True, 1e-6, 0.0, fmi2True, kStop), fmi2OK);
+  }
+  for (fmi2Component ci : c) ASSERT_EQ(f.fmi2EnterInitializationMode(ci), fmi2OK);
+  for (fmi2Component ci : c) ASSERT_EQ(f.fmi2ExitInitializationMode(ci), fmi2OK);
+  std::vector<fmi2ValueReference> refs(kStates);
+  for (int k = 0; k < kStates; ++k) refs[k] = State(k);
+  std::vector<double> x(kStates);
+  for (int step = 0; step < static_cast<int>(kStop); ++step) {
+    for (fmi2Component ci : c) {
+      ASSERT_EQ(f.fmi2DoStep(ci, step, 1.0, fmi2True), fmi2OK) << "t=" << step;
+      ASSERT_EQ(f.fmi2GetReal(ci, refs.data(), kStates, x.data()), fmi2OK);
+      ASSERT_EQ(x, alone.record.points[step + 1].x) << "t=" << step + 1;
+    }
+    importer.ClearLog();
+  }
+  for (fmi2Component ci : c) f.fmi2FreeInstance(ci);
+}
+
+}  // namespace
