@@ -142,6 +142,16 @@ struct Pump {
 
 enum PumpId { Pump1, Pump2, Pump3 };
 
+// The min attribute of a pump's head hn = reduced head × hn_nom, such as
+// "PompeCentrifugeDyn3.hn >= 0.0". A pump standing still behind its shut check valve (w_a = 0,
+// Qv = 0) has a head of exactly 0, so the solvers' iterates carry rounding of either sign into
+// its flow and from there, squared, into its head. A head less than one rounding unit of the
+// nominal head below 0 (2^-52 |hn_nom|) is that zero; any larger deficit fails as a negative
+// head. At stand-still that admits forward flows below 2^-26 Qv_nom / sqrt(c - 1).
+inline void AssertPumpHead(double hn, double hnNom, const char* conditionText) {
+  AssertMin(hn, -0x1p-52 * std::fabs(hnNom), conditionText);
+}
+
 #define ZEN_PUMP(P, h, s, w, e)                                                              \
   {P, h, s, w, e, "0.5*" P ".rh_coef[2]", P ".rh_coef[1]",                                   \
    "0.25*(" P ".hn_coef[1]*" P ".rh_coef[2]^2)", P ".hn_coef[2]",                            \

@@ -48,7 +48,7 @@ void NetworkPumpHead(const NetworkPump& p, ModelInstanceData* data, const double
   v[HeadAbsFlow] = std::fabs(W[p.qvA]);
   W[p.reducedHead] = v[HeadFlowTerm] * v[HeadAbsFlow] + W[pump.e] * Square(W[p.wA]);
   W[p.hn] = W[p.reducedHead] * W[hnNom];
-  AssertMin(W[p.hn], 0.0, p.headMin);
+  AssertPumpHead(W[p.hn], W[hnNom], p.headMin);
   W[p.rise] = Gravity * W[p.properties.fields + FieldD] * W[p.hn];
   W[p.outlet] = W[p.rise] + W[kSuction];
   AssertMin(W[p.outlet], 0.0, p.outletMin);

@@ -226,7 +226,7 @@ void PumpStatement(PumpId pump, PumpOp op, ModelInstanceData* data, double* X, d
       return;
     case PumpOp::Head:
       w(PumpHn) = w(PumpReducedHead) * w(PumpHnNom);
-      AssertMin(w(PumpHn), 0.0, t.headMin);
+      AssertPumpHead(w(PumpHn), w(PumpHnNom), t.headMin);
       return;
     case PumpOp::Reciprocals:
       h(HelperInverseRhNom) = SafeDivide(1.0, "1.0", w(PumpRhNom), t.rhNom);

@@ -26,10 +26,6 @@ inline const std::vector<std::string>& SolverTroubleTexts() {
   return texts;
 }
 
-// The check of pump 3's head: at the stand-still of that pump the difference steps of the
-// solvers cross it, which the analytic Jacobians avoid.
-constexpr const char* PumpThreeHeadCheck = "PompeCentrifugeDyn3.hn >= 0.0";
-
 // The flow that a valve's law dP Cv |Cv| = 1.733e12 q / rho^2 gives for the pressure
 // difference, with q = Q |Q| above the threshold eps and Q eps below it.
 inline double ValveLawFlow(double dP, double Cv, double rho, double eps) {
@@ -68,34 +64,9 @@ class Session : public modeltest::UnitSession {
       if (r.message.find(text) != std::string::npos) return true;
     return false;
   }
-  // True when every error report in the log is the report of pump 3's head check and every
-  // solver-trouble text is the solver's repair that follows such a report.
-  bool TroubleIsPumpThreeEdgeOnly() const {
-    bool edge = false;
-    for (const auto& r : log.Log()) {
-      const std::string& m = r.message;
-      if (m == PumpThreeHeadCheck) edge = true;
-      const bool report = m.empty() || m == PumpThreeHeadCheck ||
-                          m.rfind("The following error was detected at time:", 0) == 0 ||
-                          m.rfind("Value is:", 0) == 0;
-      if (r.status >= fmi2Warning && !report) return false;
-      for (const auto& t : SolverTroubleTexts())
-        if (m.find(t) != std::string::npos &&
-            t != "Non-linear solver will attempt to handle this problem.")
-          return false;
-    }
-    return edge;
-  }
-  // Fails on solver trouble in the log; trouble that comes from pump 3's head check alone is
-  // the known edge of the difference steps, reported as a skip.
+  // Fails on solver trouble in the log.
   void ExpectCleanLog() {
-    const std::vector<std::string> trouble = SolverTrouble();
-    if (trouble.empty()) return;
-    if (TroubleIsPumpThreeEdgeOnly())
-      GTEST_SKIP() << "the solvers' difference steps cross \"" << PumpThreeHeadCheck
-                   << "\" at pump 3's stand-still (" << trouble.size()
-                   << " repairs); clean once the analytic Jacobians are used";
-    ADD_FAILURE() << "solver trouble in the log:\n" << log.LogText();
+    if (!SolverTrouble().empty()) ADD_FAILURE() << "solver trouble in the log:\n" << log.LogText();
   }
 };
 

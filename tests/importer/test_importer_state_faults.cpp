@@ -184,8 +184,7 @@ class StateFaults : public ::testing::Test {
 // Guards the cost of a master that saves before every step: a save only copies, so the
 // right-hand side is evaluated exactly as often as without saves (the count of CVODE's
 // statistics at fmi2Terminate), on the plant and on the stand-in with its events, over 5 s
-// (the stand-in's crossing lies inside them; at 0.1 s steps the plant's network solve gives up
-// at the communication point 6 s, where pump 3 stands at zero head).
+// (the stand-in's crossing lies inside them).
 TEST_F(StateFaults, SavesLeaveTheIntegratorAlone) {
   for (const Target& target : {Plant(), Standin()}) {
     SCOPED_TRACE(target.name);

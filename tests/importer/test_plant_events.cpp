@@ -17,20 +17,13 @@ class PlantEvents : public plant::Session {
     ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
   }
   // fmi2NewDiscreteStates until no new discrete states are needed, within the driver's 25
-  // passes; passes counts them. A run that fails amid reports of pump 3's head check is the
-  // known edge of pump 3's stand-still in the network solve, reported as a skip.
+  // passes; passes counts them.
   void Iterate() {
     fmi2EventInfo next{};
     next.newDiscreteStatesNeeded = fmi2True;
     fmi2Status status = fmi2OK;
     for (passes = 0; passes < 25 && status == fmi2OK && next.newDiscreteStatesNeeded; ++passes)
       status = fmi.fmi2NewDiscreteStates(c, &next);
-    const bool stuck = status != fmi2OK || next.newDiscreteStatesNeeded;
-    if (stuck && LogMentions(plant::PumpThreeHeadCheck)) {
-      GTEST_SKIP() << "the network solve fails in every event pass at pump 3's stand-still (\""
-                   << plant::PumpThreeHeadCheck << "\" crossed), status " << status << " after "
-                   << passes << " passes";
-    }
     ASSERT_EQ(status, fmi2OK) << log.LogText();
     ASSERT_FALSE(next.newDiscreteStatesNeeded) << "still iterating after 25 passes";
   }
@@ -52,7 +45,6 @@ TEST_F(PlantEvents, LeakValveFlowReversesBothWays) {
   ASSERT_EQ(fmi.fmi2EnterEventMode(c), fmi2OK) << log.LogText();
   Set(82, 0.001);
   ASSERT_NO_FATAL_FAILURE(Iterate());
-  if (IsSkipped()) return;
   EXPECT_EQ(W(338), 0.5) << "VanneFuite's Cv after the parameters changed";
 
   const struct {
@@ -65,7 +57,6 @@ TEST_F(PlantEvents, LeakValveFlowReversesBothWays) {
     log.ClearLog();
     Set(78, r.sink);
     ASSERT_NO_FATAL_FAILURE(Iterate());
-    if (IsSkipped()) return;
     for (const char* text : {"Fix point iteration did not converge at time :",
                              "First evaluation failed for non-linear solver.",
                              "LINEAR SYSTEM OF EQUATIONS IS SINGULAR AT TIME = "})

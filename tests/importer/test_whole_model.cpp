@@ -25,17 +25,11 @@ constexpr double kStop = 1000.0, kHeatStepTime = 200.0;
 constexpr int kTankLevel = 45, kTankEnthalpy = 46, kFirstCell = 6, kLastCell = 25;
 constexpr int kHeatFlow = 297;  // W index of SourceC1.C[1].W
 
-// The messages a whole run meets, each with its reason; any other message fails the run.
+// A whole run meets no message at warning or error level, except these with 10 s communication
+// steps, each with its reason; any other message fails the run.
 struct KnownMessage {
   const char* key;  // as the record tallies it: status, text, each number as "#"
   const char* reason;
-};
-constexpr KnownMessage kKnownMessages[] = {
-    {"Error: PompeCentrifugeDyn3.hn >= #",
-     "pump 3 stands still behind its shut check valve, on the edge of its head's lower bound: "
-     "the failed evaluation is handed back to the solver, which retries"},
-    {"Error: The following error was detected at time: #", "the same failure's location"},
-    {"Error: Value is: #", "the same failure's value"},
 };
 
 // With 10 s communication steps the integrator also tries steps long enough to take the
@@ -45,6 +39,8 @@ constexpr KnownMessage kLongStepMessages[] = {
     {"Error: PerteDP7.C2.P >= #", "the pressure's lower bound on a rejected trial step"},
     {"Error: PerteDP7.pro.d >= #", "the density's lower bound on a rejected trial step"},
     {"Error: Water_Ph: Incorrect region number (#)", "the property call on a rejected trial step"},
+    {"Error: The following error was detected at time: #", "the failure's location"},
+    {"Error: Value is: #", "the failure's value"},
     {"Error: The stack of functions is:", "its trace"},
     {"Error: ThermoSysPro.Properties.Fluid.Ph", "its trace"},
     {"Error: ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
@@ -57,8 +53,6 @@ constexpr KnownMessage kLongStepMessages[] = {
 };
 
 bool Known(const std::string& key, bool longSteps) {
-  for (const KnownMessage& m : kKnownMessages)
-    if (key == m.key) return true;
   if (longSteps)
     for (const KnownMessage& m : kLongStepMessages)
       if (key == m.key) return true;

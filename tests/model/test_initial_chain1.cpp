@@ -337,6 +337,15 @@ TEST_F(Chain1, PumpCharacteristic) {
   EXPECT_FALSE(PumpStretch(Pump2, 1));
   EXPECT_TRUE(Failed("PompeCentrifugeDyn2.hn >= 0.0"));
 
+  // Standing, a forward flow at rounding level leaves the head below 0 by less than one
+  // rounding unit of hn_nom: that is a zero head.
+  SetUp();
+  ASSERT_TRUE(Chain());
+  W[b] = 0.0;
+  W[b + PumpQv] = 1e-14;
+  ASSERT_TRUE(PumpStretch(Pump2, 1));
+  EXPECT_LT(W[b + PumpHn], 0.0);
+
   SetUp();
   ASSERT_TRUE(Chain());
   W[b] = 1e6;

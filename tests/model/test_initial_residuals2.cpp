@@ -448,20 +448,14 @@ struct SolvedCall {
 };
 
 // Guards the solve from the declared starts through the block: no failed first evaluation,
-// and the block goes on (QiErr 0). The system is either solved, its residuals small against
-// their terms and the states among its unknowns near their starts, or given up with its
-// warning and the unknowns back at their starts (as long as the stopped pump 3's head, -2e-14
-// at the starts, fails its "hn >= 0.0" check at every evaluation).
+// the block goes on (QiErr 0) and the system is solved, its residuals small against their
+// terms and the states among its unknowns near their starts.
 TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
   SolvedCall s;
   ASSERT_TRUE(s.ok);
   EXPECT_EQ(s.call.QiErr, 0);
   EXPECT_FALSE(s.messages.Contains(FirstEvaluationFailedText));
-  if (s.messages.Contains(Initial2NotSolvedText)) {
-    for (const Initial2Unknown& u : kInitial2Unknowns)
-      EXPECT_EQ(Slot(s.call, u.slot), u.start) << u.name;
-    return;
-  }
+  EXPECT_FALSE(s.messages.Contains(Initial2NotSolvedText));
   for (const Initial2Unknown& u : kInitial2Unknowns) {
     if (u.slot.array == ModelArray::X) {
       EXPECT_NEAR(Slot(s.call, u.slot), u.start, 1e-6 * std::max(std::fabs(u.start), 1.0))
@@ -475,13 +469,13 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
     EXPECT_LE(std::fabs(r[k]), 1e-9 * scale[k]) << "r[" << k << "]";
 }
 
-// Guards a bad start for one unknown (VolumeA2.h 20000 J/kg too high) without homotopy
+// Guards a bad start for one unknown (VolumeA2.h 50000 J/kg too high) without homotopy
 // operators in the model, with the solver's own quotients (mode 2): the plain solve gives up,
 // the local homotopy runs, and the solve ends either converged or with the solver's report and
 // the warning; never without a word.
 TEST(InitialResiduals2, BadStartRunsTheLocalHomotopy) {
   static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2DifferencesTable;
-  table.unknowns[33].start += 20000.0;  // VolumeA2.h
+  table.unknowns[33].start += 50000.0;  // VolumeA2.h
   const InitialSystem2 system2 = {&table, dsmodelInitialEquationsPart2, InitialSystem2Residuals};
   SolvedCall s(system2);
   ASSERT_TRUE(s.ok);

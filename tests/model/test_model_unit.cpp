@@ -202,17 +202,9 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
   EnterInitialisation();
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
-  // Left out: the evaluations that the network solve hands back to its solver, each reported
-  // with its assert (pump 3 stands at zero head), its time and value, and the solver's retry.
   std::vector<std::string> texts;
-  const std::vector<importer::LogRecord>& log = importer.Log();
-  for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i].message == "PompeCentrifugeDyn3.hn >= 0.0") {
-      i += 3;
-      continue;
-    }
-    if (!log[i].message.empty()) texts.push_back(log[i].message);
-  }
+  for (const importer::LogRecord& r : importer.Log())
+    if (!r.message.empty()) texts.push_back(r.message);
   const std::vector<std::string> expected = {
       "fmi2ExitInitializationMode...",
       "On the final iteration for restart conditions we get:",

@@ -855,7 +855,8 @@ TEST(Simulation3, ComponentEquations) {
 
 // Guards the pump characteristic with the start constants, on pump 3: at five points
 // hn = hn_coef[1] Qv |Qv| + hn_coef[2] w_a^2 to rounding, no flow at w_a = 1 gives c hn_nom,
-// and a standing pump with forward flow fails its head check, which the solver is told of.
+// a standing pump passes its head check at no flow and at rounding-level forward flow, and
+// fails it with a forward flow beyond that, which the solver is told of.
 TEST(Simulation3, PumpHeads) {
   const NetworkPump& p = kNetworkPumps[NetPump3];
   const struct {
@@ -876,6 +877,28 @@ TEST(Simulation3, PumpHeads) {
     if (point.qv == 0.0 && point.wa == 1.0) {
       EXPECT_NEAR(W[p.hn], W[1228] * W[1212], 1e-12 * W[1212]);  // c hn_nom
     }
+  }
+  // At stand-still (w_a = 0) the head is 0 at no flow; a forward flow at the solvers' rounding
+  // level leaves it below 0 by far less than one rounding unit of hn_nom and passes; a flow
+  // that gives a deficit beyond that unit fails.
+  const Pump& pump = kPumps[Pump3];
+  const double qvNom = Network().call.W[pump.w + 1], c = Network().call.W[pump.e];
+  ASSERT_GT(c, 1.0);
+  const double edge = 0x1p-26 * qvNom / std::sqrt(c - 1.0);  // hn = -2^-52 hn_nom here
+  const struct {
+    double qv;
+    bool passes;
+  } standStill[] = {{0.0, true},          {-1e-3, true},        {1e-31, true}, {4.5e-17, true},
+                    {0.9 * edge, true},   {1.1 * edge, false}, {1e-6, false}};
+  for (const auto& point : standStill) {
+    MessageCapture log;
+    Network n;
+    n.call.W[p.qv] = point.qv;
+    n.call.W[p.wA] = 0.0;
+    EXPECT_EQ(n.call.RunBlock([&](auto&&...) {
+      NetworkPumpHead(p, n.call.data.get(), n.call.X.data(), n.call.W.data(), n.call.DP.data());
+    }), point.passes) << point.qv;
+    EXPECT_EQ(log.Contains("PompeCentrifugeDyn3.hn >= 0.0"), !point.passes) << point.qv;
   }
   MessageCapture messages;
   Network n;

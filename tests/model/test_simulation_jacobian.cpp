@@ -468,10 +468,9 @@ SolveOutcome SolveFromMovedSolution(int mode) {
 }
 
 // With the chain and with the solver's quotients the solve ends where the residuals, scaled as
-// the solver scales them there, meet the acceptance tolerance sqrt(n) tol (pump 3 stands at
-// the edge of "PompeCentrifugeDyn3.hn >= 0.0", so the point the solver accepts is not
-// always the root); with the chain the solve needs no more residual evaluations, and the
-// diagnostics find no element that differs from the quotients.
+// the solver scales them there, meet the acceptance tolerance sqrt(n) tol; with the chain the
+// solve needs no more residual evaluations, and the diagnostics find no element that differs
+// from the quotients.
 TEST(SimulationJacobian, SolveEndsWithinTheAcceptanceTolerance) {
   const SolveOutcome analytic = SolveFromMovedSolution(JacobianAnalytic);
   const SolveOutcome quotients = SolveFromMovedSolution(JacobianDifferences);

@@ -3,6 +3,7 @@
 // derivative, in the chain's order, each under its call text and with its seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct Call {
 };
 std::vector<Call> calls;
 int depth = 0;  // inside a wrapped function: its own calls are not recorded
+int passing = 0;   // outer calls of Ph:derf that pass before the failures start
 int failures = 0;  // the next outer calls of Ph:derf that fail, as a failing function reports
 struct Inside {
   Inside() { ++depth; }
@@ -61,7 +63,9 @@ FluidPropertiesPh ZEN_WRAP(ZEN_WATER_PH_DER)(double p, double h, int mode, doubl
 }
 FluidPropertiesPh ZEN_WRAP(ZEN_FLUID_PH_DERF)(double p, double h, int32_t mode, int32_t fluid,
                                               double pd, double hd) {
-  if (record::depth == 0 && record::failures > 0) {
+  if (record::depth == 0 && record::passing > 0) {
+    --record::passing;
+  } else if (record::depth == 0 && record::failures > 0) {
     --record::failures;
     RuntimeError("Ph:derf failed");
   }
@@ -143,14 +147,21 @@ TEST(SimulationJacobianCalls, OneCallEachUnderItsText) {
     }
 }
 
-// A failing property-derivative call inside the solve with the chain: the frame's guard hands
-// the failed evaluation to the solver (status raised by 100, reported) and the solve goes on
-// to the solution; the function stack is left clear.
+// A failing property-derivative call inside the solve with the chain, in the Jacobian the
+// solver asks for after the start's: the frame's guard hands the failed evaluation to the
+// solver (status raised by 100, reported) and the solve goes on to the solution; the function
+// stack is left clear.
 TEST(SimulationJacobianCalls, FailingCallInsideTheSolve) {
+  const std::vector<record::Call> chain = ChainCalls();
+  const int perChain = static_cast<int>(std::count_if(chain.begin(), chain.end(), [](auto& c) {
+    return c.text.rfind(ZEN_PH_DERF, 0) == 0;
+  }));
+  ASSERT_GT(perChain, 0);
   ModelCall call;
   ASSERT_TRUE(modeltest::MovedNetworkSolution(call));
   modeltest::MessageCapture messages;
   record::calls.clear();
+  record::passing = perChain;
   record::failures = 1;
   const bool follows = modeltest::SolveNetworkIn(call, JacobianAnalytic);
   EXPECT_EQ(record::failures, 0);
@@ -163,6 +174,7 @@ TEST(SimulationJacobianCalls, FailingCallInsideTheSolve) {
   size_t retry = failed;
   while (retry < m.size() && m[retry].text != SolverRetryText) ++retry;
   EXPECT_LT(retry, m.size());
+  EXPECT_EQ(record::passing, 0);
   EXPECT_EQ(call.head().nonlinearFailure, 0);
   EXPECT_EQ(call.QiErr, 0);
   EXPECT_EQ(RuntimeContextGet()->functionStack, nullptr);
