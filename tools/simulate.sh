@@ -5,7 +5,9 @@
 # the tank's level and enthalpy, the heat source's flow, the exchanger cell enthalpies and the
 # motor and pump speeds. Arguments are passed to zentrice_run instead (see tools/zentrice_run.cpp),
 # for example
-#   tools/simulate.sh --mode me --stop 100 --step 0.5
+#   tools/simulate.sh --mode me --stop 100 --step 0.1
+# (model exchange integrates with explicit Euler steps, which the plant's fast cells keep at
+# 0.1 s or below).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup-debian.sh"
