@@ -1,8 +1,6 @@
 // Block D of the initial equations: the system initialization.nonlinear[2].
 #include "model/system_init2.h"
 
-#include "source/messages.h"
-
 bool InitialSystem2Stretch(const InitialSystem2& system, MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   // One evaluation: the unknowns' attributes on the variables as they stand, the residual
@@ -20,24 +18,5 @@ bool InitialSystem2Stretch(const InitialSystem2& system, MODEL_BLOCK_PARAMS) {
   auto jacobian = [&](NonlinearSolve& s) {
     return ChainResult(system.jacobian(MODEL_BLOCK_ARGS, s.store.jacobian, s.store.n));
   };
-  const int request = *QiErr;  // a terminate request of an earlier block, or 0
-  if (SolveNonlinearSystem(*system.table, modelData, X, W, IUSER, QiErr, evaluation, jacobian))
-    return true;
-  // A solve that the solver gave up outside the global homotopy: its report is written; the
-  // initialisation goes on from the start values, with every torn variable and the chain's
-  // relations evaluated there as on the pass's first evaluation, and says so. A failure of
-  // that evaluation stands.
-  if (!SolverGaveUp(*QiErr) || modelData->head.homotopyActive != 0) return false;
-  NonlinearSolve s = NonlinearSolveOf(TableOf(*system.table), modelData, X, W, IUSER, QiErr);
-  for (const SystemUnknown& u : system.table->unknowns) SlotOf(s, u.slot) = u.start;
-  for (int k = Initial2FirstRelation; k <= Initial2LastRelation; ++k)
-    modelData->named.relationActive[k] = 0;
-  try {
-    if (evaluation(s) != 0) return false;
-  } catch (const ModelError&) {
-    return false;
-  }
-  LevelMessage(MessageWarning, Initial2NotSolvedText);
-  *QiErr = request;
-  return true;
+  return SolveNonlinearSystem(*system.table, modelData, X, W, IUSER, QiErr, evaluation, jacobian);
 }

@@ -284,23 +284,11 @@ inline constexpr InitialSystem2 kInitialSystem2 = {&InitialSystem2Table,
                                                    dsmodelInitialEquationsPart2,
                                                    InitialSystem2Residuals, dsmodelInitialJacobian};
 
-// The relations that the residual chain evaluates.
-constexpr int Initial2FirstRelation = 17;
-constexpr int Initial2LastRelation = 40;
-
-// The warning of a solve that the solver gave up, after which the initialisation goes on from
-// the system's start values.
-constexpr const char* Initial2NotSolvedText =
-    "initialization.nonlinear[2] was not solved: the initialisation goes on from its start "
-    "values";
-
 // Block D of the initial equations: the system solved by the solve frame (the unknowns loaded,
 // the start values when the system is prepared; each evaluation the attributes again, the
-// chain, the residuals), with the table's Jacobian mode. When the solver gives up outside the
-// global homotopy, the unknowns go back to their start values, the chain and the residuals are
-// evaluated there and the block goes on with Initial2NotSolvedText as a warning. False when
-// the block goes to its exit (the chain's 1 or 2, a failure that stands, the global homotopy
-// asked for).
+// chain, the residuals), with the table's Jacobian mode. False when the block goes to its exit
+// (the chain's 1 or 2, a failure that stands, among them a solve the solver gave up with its
+// report written, the global homotopy asked for).
 bool InitialSystem2Stretch(const InitialSystem2& system, MODEL_BLOCK_PARAMS);
 
 // The initial-equation block with the given system [2]; dsmodelInitialEquations runs it with

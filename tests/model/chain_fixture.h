@@ -1,6 +1,6 @@
 // The residual chain of initialization.nonlinear[2] on the real record: an instance after the
-// initial equations with the system's unknowns back at their start values, and one evaluation
-// of the chain through its three links.
+// initial equations with the system's unknowns back at their start values and the chain
+// evaluated there, and one evaluation of the chain through its three links.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,21 +15,25 @@
 
 namespace modeltest {
 
-inline std::unique_ptr<ModelCall> Prepared() {
-  auto call = std::make_unique<ModelCall>();
-  call->PrepareInitialCall(2);
-  call->DUSER[2] = NoTimeEvent;
-  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations)) << "the initial equations";
-  for (const Initial2Unknown& u : kInitial2Unknowns)
-    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
-  return call;
-}
-
 // false when the evaluation ended with a model error.
 inline bool RunChain(ModelCall& call) {
   return call.RunBlock([](MODEL_BLOCK_PARAMS) {
     dsmodelInitialEquationsPart2(MODEL_BLOCK_ARGS, nullptr, InitialSystem2Size);
   });
+}
+
+// An instance after the initial call's blocks up to the initial equations, with the system's
+// unknowns back at their start values and the chain evaluated there.
+inline std::unique_ptr<ModelCall> Prepared() {
+  auto call = std::make_unique<ModelCall>();
+  call->PrepareInitialCall(2);
+  call->DUSER[2] = NoTimeEvent;
+  EXPECT_TRUE(call->RunBlocksBeforeInitialEquations()) << "the blocks before";
+  EXPECT_TRUE(call->RunBlock(dsmodelInitialEquations)) << "the initial equations";
+  for (const Initial2Unknown& u : kInitial2Unknowns)
+    (u.slot.array == ModelArray::X ? call->X : call->W)[u.slot.index] = u.start;
+  EXPECT_TRUE(RunChain(*call)) << "the chain at the start values";
+  return call;
 }
 
 // The first message at error level, or "".

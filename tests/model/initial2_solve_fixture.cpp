@@ -54,14 +54,9 @@ bool SolveInitial2(ModelCall& call, const InitialSystem2& system2, int flags) {
 }
 
 bool InitialCallWith(ModelCall& call, const InitialSystem2& system2) {
-  return call.RunBlock([&](MODEL_BLOCK_PARAMS) {
-    if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-    dsmodelParameters(MODEL_BLOCK_ARGS);
-    dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-    dsmodelStartValues(MODEL_BLOCK_ARGS);
-    dsmodelStartRelations(MODEL_BLOCK_ARGS);
-    InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
-  });
+  return call.RunBlocksBeforeInitialEquations() && call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+           InitialEquationBlock(system2, MODEL_BLOCK_ARGS);
+         });
 }
 
 }  // namespace modeltest

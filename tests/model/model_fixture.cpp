@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "model/declare.h"
+#include "model/model_blocks.h"
 #include "model/model_interface.h"
+#include "model/sections.h"
 #include "model/system_init2.h"
 #include "solvers/nonlinear_globals.h"
 #include "source/context.h"
@@ -115,6 +117,16 @@ bool ModelCall::Pass() {
                       IUSER.data(), strings.data(), data.get(), &QiErr, 0);
       },
       SectionActive);
+}
+
+bool ModelCall::RunBlocksBeforeInitialEquations() {
+  return RunBlock([](MODEL_BLOCK_PARAMS) {
+    if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
+    dsmodelParameters(MODEL_BLOCK_ARGS);
+    dsmodelParametersPart2(MODEL_BLOCK_ARGS);
+    dsmodelStartValues(MODEL_BLOCK_ARGS);
+    dsmodelStartRelations(MODEL_BLOCK_ARGS);
+  });
 }
 
 void ModelCall::DiscreteUpdate(int mode, int shiftHistory) {

@@ -65,6 +65,11 @@ struct ModelCall {
         sectionActive);
   }
   void DiscreteUpdate(int mode, int shiftHistory = 0);
+  // The blocks that an initial call runs before the initial equations (the first call's
+  // constants, the parameters, the start values and the start relations): the values the
+  // initial equations read, from which their systems start consistently. False on a model
+  // error.
+  bool RunBlocksBeforeInitialEquations();
 
  private:
   // Runs model code on this instance with SectionActive set; false on a model error.

@@ -47,6 +47,7 @@ void SetInputs(ModelCall& call, const Slots& inputs) {
 TEST(InitialEquations, ConstantsAtTheDefaultData) {
   ModelCall call;
   PrepareAt(call);
+  ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
   const int pumps[3][5] = {
       // c, hn_nom, Qv_nom, rh_nom, w_nom
       {1118, 1102, 1101, 1104, 1100},
@@ -78,7 +79,7 @@ TEST(InitialEquations, ConstantsAtTheDefaultData) {
   EXPECT_EQ(call.W[1523], 0.125);
   // (k2 u2 - u) / -k1, with u2 the regulator's input that the residual chain of
   // initialization.nonlinear[2] computes from the sensor.
-  EXPECT_EQ(call.W[1527], -(1.0 * call.W[1507] - 0.600714973598904));
+  EXPECT_EQ(call.W[1527], -(1.0 * call.W[1507] - call.W[1516]));
   EXPECT_EQ(call.X[39], 8 * call.W[1527]);
   // The transfer function starts at its input, which the residual chain of
   // initialization.nonlinear[2] computes from the PI block's limited output.
@@ -110,18 +111,21 @@ TEST(InitialEquations, ModesEnthalpiesAndCouplings) {
   call.DP[801] = 1.0;
   call.DP[788] = call.DP[1003];  // VanneTOR2 open, its source at rest with the tank
   call.DP[996] = 4.0;
-  call.W[1327] = NaN;   // PuitsP4 belongs to the parameters-changed section only
-  ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
-
-  for (int w : {691, 336, 1087, 1197, 43, 1142, 1266, 403, 404, 215, 274, 2281, 1472, 81, 373,
-                1296, 2338, 245, 690, 1441, 1390, 126})
-    EXPECT_EQ(call.W[w], 1.0) << "mode W[" << w << "]";
-
+  ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
+  // What the block must write itself, cleared after the blocks before it.
+  const int modes[] = {691, 336, 1087, 1197, 43, 1142, 1266, 403, 404, 215, 274,
+                       2281, 1472, 81, 373, 1296, 2338, 245, 690, 1441, 1390, 126};
   namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
   const struct {
     int h, p0, t0;
   } boundaries[] = {{353, 78, 79},   {652, 104, 105}, {655, 108, 109}, {939, 123, 124},
                     {942, 127, 128}, {110, 29, 30},   {1374, 788, 789}};
+  for (int w : modes) call.W[w] = NaN;
+  for (const auto& b : boundaries) call.W[b.h] = NaN;
+  call.W[1327] = NaN;  // PuitsP4 belongs to the parameters-changed section only
+  ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
+
+  for (int w : modes) EXPECT_EQ(call.W[w], 1.0) << "mode W[" << w << "]";
   for (const auto& b : boundaries)
     EXPECT_EQ(call.W[b.h], IF97::SpecificEnthalpy_PT(call.DP[b.p0], call.DP[b.t0], 0))
         << "W[" << b.h << "]";
@@ -198,7 +202,8 @@ TEST(InitialEquations, FailuresEndTheCall) {
     MessageCapture messages;
     ModelCall call;
     PrepareAt(call);
-    call.DP[c.dp] = c.value;
+    ASSERT_TRUE(call.RunBlocksBeforeInitialEquations()) << c.what;
+    call.DP[c.dp] = c.value;  // after the blocks before, some of which check it as well
     call.W[c.notReached] = NaN;
     call.W[c.reached] = NaN;
     EXPECT_FALSE(call.RunBlock(dsmodelInitialEquations)) << c.what;
@@ -312,9 +317,11 @@ TEST(InitialEquations, CommandLogic) {
        {{1783, NaN}, {1784, 1}, {1777, 0}, {2033, NaN}, {2034, 1}}},
       {"NaN through not", {}, {{2168, NaN}}, {{2203, NaN}, {2204, 0}, {2186, 0}}},
       {"NaN through and", {}, {{2168, NaN}, {1745, 1}}, {{2209, 1}, {2202, 1}}},
-      {"pre values", {}, {{-20, 1}, {-6, 5}, {-18, 1}, {-32, 1}, {-28, 1}},
-       {{1803, 1}, {1801, 0}, {1073, 5}, {1749, 1}, {2217, 0}, {1573, 1}, {1571, 0},
-        {2053, 1}, {2051, 0}}},
+      {"pre values", {}, {{-20, 1}, {-6, 5}, {-18, 1}, {-28, 1}},
+       {{1803, 1}, {1801, 0}, {1073, 5}, {1749, 1}, {2217, 0}, {2053, 1}, {2051, 0}}},
+      // Apart from those of pump 1's sequence, which stop the pump: its stand-still is not
+      // the point system [2] starts from, and the level valve's command follows that system.
+      {"the level valve's pre value", {}, {{-32, 1}}, {{1573, 1}, {1571, 0}}},
       {"the valve command",
        {{867, 0}},
        {{1703, 1}},
@@ -329,6 +336,7 @@ TEST(InitialEquations, CommandLogic) {
     ModelCall call;
     PrepareAt(call);
     for (const auto& p : c.parameters) call.DP[p.first] = p.second;
+    ASSERT_TRUE(call.RunBlocksBeforeInitialEquations()) << c.what;
     SetInputs(call, c.inputs);
     ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations)) << c.what;
     for (const auto& e : c.expected) {
@@ -360,6 +368,7 @@ TEST(InitialEquations, EntryTest) {
   for (const Case& c : cases) {
     ModelCall call;
     PrepareAt(call, 300.0);
+    ASSERT_TRUE(call.RunBlocksBeforeInitialEquations()) << c.what;
     call.QiErr = c.qiErr;
     call.head().restartPass = c.restartPass;
     call.W[1118] = NaN;
@@ -371,6 +380,7 @@ TEST(InitialEquations, EntryTest) {
   // An event call after the initial call: the section is closed there.
   ModelCall call;
   PrepareAt(call);
+  ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
   ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
   const std::vector<double> before = call.W;
   call.time = 300.0;

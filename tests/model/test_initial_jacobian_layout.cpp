@@ -320,6 +320,7 @@ struct Branch {
   Branch() {
     call.PrepareInitialCall(2);
     call.DUSER[2] = NoTimeEvent;
+    EXPECT_TRUE(call.RunBlocksBeforeInitialEquations());
     call.X[45] = call.DP[1011];  // the tank's level below its inlet e1
     EXPECT_TRUE(call.RunBlock(dsmodelInitialEquations));
     call.W[1556] = call.W[1436] = 1.0;  // both valves open

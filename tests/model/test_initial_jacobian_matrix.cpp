@@ -191,7 +191,6 @@ TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
   ASSERT_TRUE(analytic.ok && differences.ok);
   for (Solved* s : {&analytic, &differences}) {
     EXPECT_EQ(s->call.QiErr, 0);
-    EXPECT_FALSE(s->messages.Contains(Initial2NotSolvedText));
     EXPECT_FALSE(s->messages.Contains(FirstEvaluationFailedText));
   }
   for (int j = 0; j < N; ++j) {

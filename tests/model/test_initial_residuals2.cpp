@@ -455,7 +455,6 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
   ASSERT_TRUE(s.ok);
   EXPECT_EQ(s.call.QiErr, 0);
   EXPECT_FALSE(s.messages.Contains(FirstEvaluationFailedText));
-  EXPECT_FALSE(s.messages.Contains(Initial2NotSolvedText));
   for (const Initial2Unknown& u : kInitial2Unknowns) {
     if (u.slot.array == ModelArray::X) {
       EXPECT_NEAR(Slot(s.call, u.slot), u.start, 1e-6 * std::max(std::fabs(u.start), 1.0))
@@ -471,19 +470,18 @@ TEST(InitialResiduals2, SolveFromTheDeclaredStarts) {
 
 // Guards a bad start for one unknown (VolumeA2.h 50000 J/kg too high) without homotopy
 // operators in the model, with the solver's own quotients (mode 2): the plain solve gives up,
-// the local homotopy runs, and the solve ends either converged or with the solver's report and
-// the warning; never without a word.
+// the local homotopy runs, and the solve ends either converged or with the solver's report,
+// which ends the model call with the solver's QiErr; never without a word.
 TEST(InitialResiduals2, BadStartRunsTheLocalHomotopy) {
   static NonlinearSystemTable<InitialSystem2Size> table = InitialSystem2DifferencesTable;
   table.unknowns[33].start += 50000.0;  // VolumeA2.h
   const InitialSystem2 system2 = {&table, dsmodelInitialEquationsPart2, InitialSystem2Residuals};
   SolvedCall s(system2);
   ASSERT_TRUE(s.ok);
-  EXPECT_EQ(s.call.QiErr, 0);
   EXPECT_TRUE(s.messages.Contains(GlobalHomotopyText));
-  if (s.messages.Contains(Initial2NotSolvedText)) {
+  if (s.call.QiErr != 0) {
+    EXPECT_TRUE(SolverGaveUp(s.call.QiErr)) << s.call.QiErr;
     EXPECT_TRUE(s.messages.Contains("VolumeA2.h = "));  // the solver's report
-    EXPECT_EQ(Slot(s.call, XRef(41)), table.unknowns[33].start);
   }
 }
 }  // namespace

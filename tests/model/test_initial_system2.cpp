@@ -251,10 +251,10 @@ TEST(InitialSystem2, SolvedWithTheSolversDifferences) {
 }
 
 // Guards a solve the solver gives up, without homotopy operators in the model: the local
-// homotopy runs (its message), the solver's report names the unknowns, and the block goes on
-// from the start values with its warning: QiErr as on entry, the unknowns at their starts, the
-// equations after the system evaluated. A terminate request made before the block stays.
-TEST(InitialSystem2, GivenUpSolveGoesOnFromTheStarts) {
+// homotopy runs (its message), the solver's report names the unknowns, and the failure ends
+// the model call: QiErr the solver's, in place of a terminate request made before the block,
+// no warning, and nothing after the system evaluated.
+TEST(InitialSystem2, GivenUpSolveEndsTheCall) {
   for (const int request : {0, -999}) {
     SCOPED_TRACE(request);
     stub = Stub{};
@@ -268,12 +268,9 @@ TEST(InitialSystem2, GivenUpSolveGoesOnFromTheStarts) {
     ASSERT_TRUE(RunStubbed(call));
     EXPECT_TRUE(messages.Contains(GlobalHomotopyText));
     EXPECT_TRUE(messages.Contains("EchangeurAPlaques1D2.Hmf[5] = "));
-    ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_EQ(messages.Messages().back().text, Initial2NotSolvedText);
-    EXPECT_EQ(messages.Messages().back().level, 1);
-    EXPECT_EQ(call.QiErr, request);
-    for (const Initial2Unknown& u : kInitial2Unknowns) EXPECT_EQ(Slot(call, u.slot), u.start);
-    EXPECT_FALSE(std::isnan(call.W[kAfterSystem2]));
+    EXPECT_TRUE(SolverGaveUp(call.QiErr)) << call.QiErr;
+    EXPECT_TRUE(std::isnan(call.W[kAfterSystem2]));
+    for (const auto& m : messages.Messages()) EXPECT_NE(m.level, MessageWarning) << m.text;
   }
 }
 

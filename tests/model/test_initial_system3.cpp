@@ -53,6 +53,7 @@ struct Branch {
       : s(NonlinearSolveOf(TableOf(InitialBranchSystem), call.data.get(), call.X.data(),
                            call.W.data(), call.IUSER.data(), &call.QiErr)) {
     PrepareInitial(call);
+    EXPECT_TRUE(call.RunBlocksBeforeInitialEquations());
     // The level, below the inlet e1: the parameter's, or the one given.
     call.X[45] = std::isnan(level) ? call.DP[1011] : level;
     EXPECT_TRUE(call.RunBlock(dsmodelInitialEquations));

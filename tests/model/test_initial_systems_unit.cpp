@@ -71,6 +71,9 @@ TEST_F(TankDensityUnit, SolvedAtEveryInitialisation) {
 TEST_F(TankDensityUnit, EmptyTank) {
   Set(Parameter(1011), 0.0);  // the level's start
   Set(Parameter(29), 101300.0);
+  // The low-level switches' vote would trip pumps 1 and 2; with them stopped the heat input
+  // has no steady point to start from. More votes than switches keep the pumps running.
+  Set(Parameter(924), 4.0);
   ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   SolvedDensity();
   EXPECT_EQ(Get(Computed(2283)), Get(Parameter(1003)));
@@ -120,20 +123,11 @@ TEST_F(TankDensityUnit, ValveBranchSolvedAtEveryInitialisation) {
 }
 
 // Guards initialization.nonlinear[2] through the unit: the initialisation returns fmi2OK
-// without a failed first evaluation, and the exchangers' and network's unknowns are solved,
-// or, while the system is given up from its declared starts, left at those starts with the
-// warning at fmi2Warning. Either way the pressure losses of the network hold to 1e-3 Pa.
+// without a failed first evaluation, and the exchangers' and network's unknowns are solved:
+// the pressure losses of the network hold to 1e-3 Pa.
 TEST_F(TankDensityUnit, ExchangersAndNetworkThroughTheUnit) {
   ASSERT_EQ(Initialise(), fmi2OK) << log.LogText();
   EXPECT_FALSE(log.Logged("First evaluation failed for non-linear solver.\n")) << log.LogText();
-  const std::string notSolved =
-      "initialization.nonlinear[2] was not solved: the initialisation goes on from its start "
-      "values";
-  if (log.Logged(notSolved)) {
-    EXPECT_TRUE(log.Logged(notSolved, fmi2Warning));
-    EXPECT_EQ(Get(State(41)), 71791.60622569578);  // VolumeA2.h
-    EXPECT_EQ(Get(State(29)), 2345.0829595742834);  // Moteur1.Im
-  }
   const struct {
     unsigned upstream, downstream, loss;
   } losses[] = {{57, 60, 50}, {98, 149, 380}, {979, 10, 1273}, {1484, 10, 1479}, {182, 57, 2345}};

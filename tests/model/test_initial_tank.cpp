@@ -26,9 +26,11 @@ namespace Fluid = ThermoSysPro::Properties::Fluid;
 const double NaN = std::nan("");
 const double Pi = 3.141592653589793;
 
+// An initial call at the data's values, the blocks before the initial equations run.
 void PrepareInitial(ModelCall& call) {
   call.PrepareInitialCall(2);
   call.DUSER[2] = NoTimeEvent;
+  ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
 }
 
 // The first error-level message, the failed condition of an assert.
@@ -119,7 +121,10 @@ TEST(TankPipes, AngleFollowsTheLevel) {
       a.relationState[k] = 6;
       a.relationActive[k] = 7;
       ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
-      EXPECT_EQ(call.QiErr, 0);
+      // Below a pipe at the tank's bottom the level is negative: the pumps cannot draw from
+      // an empty tank, system [2] has no solution there and the call ends after the angle
+      // with the solver's report.
+      EXPECT_EQ(call.QiErr == 0, call.X[kLevel] >= 0.0) << call.QiErr;
       if (p.axis >= 0) {
         EXPECT_EQ(call.W[p.axis], zc);
       }

@@ -2,7 +2,6 @@
 // instantiation, and parameter checks that fail the initialisation with their report.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -91,10 +90,12 @@ TEST_F(ModelUnit, DeclaredValuesAfterInstantiation) {
 // Guards that a reset restores the declared values, also those the importer changed.
 TEST_F(ModelUnit, ResetRestoresDeclaredValues) {
   const fmi2ValueReference vr[2] = {Parameter(1001), State(46)};
-  const double changed[2] = {1.0, 150000.0};  // an enthalpy the tank's water can have
+  // A heat input and an enthalpy the plant can start from: far from the data's 25 MW the
+  // network's start values are no point its initial solve reaches.
+  const double changed[2] = {24000000.0, 150000.0};
   EnterInitialisation();
   ASSERT_EQ(fmi.fmi2SetReal(c, vr, 2, changed), fmi2OK);
-  EXPECT_EQ(Get(Parameter(1001)), 1.0);
+  EXPECT_EQ(Get(Parameter(1001)), 24000000.0);
   ASSERT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
   EnterInitialisation();
   EXPECT_EQ(Get(Parameter(1001)), 25000000.0);
@@ -213,15 +214,7 @@ TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
       "ERROR: Finding consistent restart conditions failed at time:  0",
       "fmi2ExitInitializationMode: dsblock_ failed, QiErr = 1",
       "fmi2Terminate"};
-  // In this order, between the messages of an initialization.nonlinear[2] that is not solved.
-  auto next = texts.begin();
-  for (const std::string& e : expected) {
-    next = std::find(next, texts.end(), e);
-    ASSERT_NE(next, texts.end()) << e << "\n" << importer.LogText();
-    ++next;
-  }
-  EXPECT_EQ(texts.front(), expected.front());
-  EXPECT_EQ(texts.back(), expected.back());
+  EXPECT_EQ(texts, expected) << importer.LogText();
   EXPECT_TRUE(Terminated());
 }
 
@@ -241,6 +234,10 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
     // Below the lowest switch the level regulator opens the fill valve VanneTOR1; its source
     // at the tank's pressure keeps the fill branch at rest, the point its system starts from.
     Set(Parameter(29), 101300.0);
+    // Below the low-level switches their vote trips pumps 1 and 2; with them stopped the
+    // heat input has no steady point to start from. More votes than switches keep the pumps
+    // running.
+    Set(Parameter(924), 4.0);
     EnterInitialisation();
     EXPECT_EQ(Get(State(45)), k.level);
     EXPECT_EQ(Get(Auxiliary(1702)), k.level);  // the switch's signal

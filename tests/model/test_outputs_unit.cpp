@@ -16,16 +16,7 @@ using importer::ValueRef;
 
 namespace {
 
-class OutputsUnit : public modeltest::UnitSession {
- protected:
-  // The log records whose message begins with the text.
-  long Count(const std::string& text) const {
-    const std::vector<importer::LogRecord> records = log.Log();
-    return std::count_if(records.begin(), records.end(), [&](const importer::LogRecord& r) {
-      return r.message.compare(0, text.size(), text) == 0;
-    });
-  }
-};
+using OutputsUnit = modeltest::UnitSession;
 
 // Guards the initialisation with the data's values: fmi2OK, no global-homotopy attempt,
 // finite PuitsP4.Q, PerteDP3.C1.P, the pipe's loss and tank derivatives, and residual 1 of
@@ -33,9 +24,7 @@ class OutputsUnit : public modeltest::UnitSession {
 TEST_F(OutputsUnit, InitialisationSolvesTheOutlet) {
   ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
   EXPECT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  // The only homotopy attempts are those of initialization.nonlinear[2] when it is not solved.
-  EXPECT_EQ(Count("Trying to solve non-linear system using global homotopy-method."),
-            Count("initialization.nonlinear[2] was not solved"))
+  EXPECT_FALSE(log.Logged("Trying to solve non-linear system using global homotopy-method."))
       << log.LogText();
 
   const fmi2ValueReference vr[] = {ValueRef(2, 6, 1326), ValueRef(2, 6, 1357), ValueRef(2, 6, 1352),

@@ -365,6 +365,11 @@ TEST(StartValues, InitialCall) {
   EXPECT_EQ(call.X[45], call.DP[1011]);
 
   ModelCall late;
+  // The record and values that the blocks before the initial equations leave in an initial
+  // call, from which the initial equations' systems start consistently; W[44] as before them.
+  late.PrepareInitialCall(2);
+  ASSERT_TRUE(late.RunBlocksBeforeInitialEquations());
+  late.W[44] = 0.0;
   late.PrepareInitialCall(3);
   late.W[1559] = -1;  // an on-delay's trans, which no block of this call computes
   late.F[44] = 7;  // a derivative that no block of the pass computes
