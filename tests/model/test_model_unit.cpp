@@ -252,6 +252,21 @@ TEST_F(ModelUnit, InitialCallStartsTheTankLevelAndItsSwitches) {
   }
 }
 
+// Guards a start that has no steady point: below the low-level switches their vote trips
+// pumps 1 and 2 while the heat input goes on, so the initial network system has no solution.
+// The initialisation fails with fmi2Error after the solver and its homotopy gave up, and the
+// instance stays usable for a reset.
+TEST_F(ModelUnit, TrippedPumpsAtTheStartFailTheInitialisation) {
+  Set(Parameter(1011), 0.5);
+  Set(Parameter(29), 101300.0);
+  EXPECT_EQ(Initialise(), fmi2Error) << importer.LogText();
+  EXPECT_TRUE(importer.Logged("Trying to solve non-linear system using global homotopy-method."));
+  EXPECT_TRUE(importer.Logged("fmiInitialize: dsblock_ failed, QiErr = 1", fmi2Error));
+  EXPECT_EQ(fmi.fmi2Reset(c), fmi2OK) << importer.LogText();
+  EnterInitialisation();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
+}
+
 }  // namespace
 
 namespace {
