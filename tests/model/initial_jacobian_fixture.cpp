@@ -26,15 +26,6 @@ const JacobianState kJacobianStates[35] = {
 
 namespace {
 
-void BlocksBefore(MODEL_BLOCK_PARAMS) {
-  if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-  dsmodelParameters(MODEL_BLOCK_ARGS);
-  dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-  dsmodelStartValues(MODEL_BLOCK_ARGS);
-  dsmodelStartRelations(MODEL_BLOCK_ARGS);
-  dsmodelInitialEquations(MODEL_BLOCK_ARGS);
-}
-
 // The valve densities, which a later pass of the residual evaluation writes.
 constexpr int kValveDensities[] = {87, 221, 251, 280, 342};
 
@@ -59,7 +50,8 @@ void PerteDP1LawValues(ModelCall& call) {
 bool PrepareInitialJacobianIterate(ModelCall& call) {
   call.PrepareInitialCall(2);
   call.DUSER[2] = NoTimeEvent;
-  if (!call.RunBlock(BlocksBefore)) return false;
+  if (!call.RunBlocksBeforeInitialEquations() || !call.RunBlock(dsmodelInitialEquations))
+    return false;
   std::vector<double>& W = call.W;
   std::vector<double>& X = call.X;
   for (const Initial2Unknown& u : kInitial2Unknowns)

@@ -45,13 +45,8 @@ constexpr int kInletAngle = 2294, kSectionFactor = 2290, kEnthalpyC3 = 1431;
 constexpr int kThresholdPerteDP7 = 810, kClosedTOR2 = 793, kClosedTOR1 = 34;
 constexpr int kZe1 = 1005, kDe1 = 1007;
 
-// The blocks before this one, as dsmodelBody runs them.
+// The blocks after the start relations and before this one, as dsmodelBody runs them.
 void BlocksBefore(MODEL_BLOCK_PARAMS) {
-  if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-  dsmodelParameters(MODEL_BLOCK_ARGS);
-  dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-  dsmodelStartValues(MODEL_BLOCK_ARGS);
-  dsmodelStartRelations(MODEL_BLOCK_ARGS);
   dsmodelInitialEquations(MODEL_BLOCK_ARGS);
   dsmodelOutputs(MODEL_BLOCK_ARGS);
   dsmodelDerivativesPart2(MODEL_BLOCK_ARGS);
@@ -66,6 +61,7 @@ class Block4 : public ::testing::Test {
     call = ModelCall();
     X[28] = X[32] = 150;  // Moteur1.w and PompeCentrifugeDyn1.w, so that w_a is not 0
     call.PrepareInitialCall(0);
+    ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
     ASSERT_TRUE(call.RunBlock(BlocksBefore));
     ASSERT_GT(W[1095], 0.5);
     ASSERT_EQ(SectionActive, 1);

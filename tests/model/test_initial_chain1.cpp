@@ -54,15 +54,6 @@ constexpr int Qcf = 738, M = 765;
 const Pass1Cell& Cold(int i) { return E2.cells[1][i - 1]; }
 const Pass1Cell& Hot(int i) { return E2.cells[0][i - 1]; }
 
-void BlocksBefore(MODEL_BLOCK_PARAMS) {
-  if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
-  dsmodelParameters(MODEL_BLOCK_ARGS);
-  dsmodelParametersPart2(MODEL_BLOCK_ARGS);
-  dsmodelStartValues(MODEL_BLOCK_ARGS);
-  dsmodelStartRelations(MODEL_BLOCK_ARGS);
-  dsmodelInitialEquations(MODEL_BLOCK_ARGS);
-}
-
 // The initial call through the initial equations, then system 2's unknowns at their start
 // values; Chain() evaluates the residual chain once, as the system does.
 class Chain1 : public ::testing::Test {
@@ -72,7 +63,8 @@ class Chain1 : public ::testing::Test {
     call = ModelCall();
     call.PrepareInitialCall(2);
     call.DUSER[2] = NoTimeEvent;
-    ASSERT_TRUE(call.RunBlock(BlocksBefore));
+    ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
+    ASSERT_TRUE(call.RunBlock(dsmodelInitialEquations));
     for (const Initial2Unknown& u : kInitial2Unknowns)
       (u.slot.array == ModelArray::X ? call.X : call.W)[u.slot.index] = u.start;
     log.Clear();
