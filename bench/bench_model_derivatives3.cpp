@@ -5,7 +5,7 @@
 
 #include "derivatives3_fixture.h"
 #include "model/model_blocks.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Prepare(benchmark::State& state, modeltest::ModelCall& call) {
 
 template <typename Run>
 void Measure(benchmark::State& state, modeltest::ModelCall& call, Run run) {
-  const int before = residualCounters[SystemSimulation3];
+  const int before = call.nonlinear().residualCounters[SystemSimulation3];
   for (auto _ : state) {
     call.PrepareContinuous(2);
     if (!run() || call.QiErr != 0) {
@@ -38,7 +38,7 @@ void Measure(benchmark::State& state, modeltest::ModelCall& call, Run run) {
     benchmark::DoNotOptimize(call.F.data());
   }
   state.counters["residualEvaluations"] = benchmark::Counter(
-      residualCounters[SystemSimulation3] - before, benchmark::Counter::kAvgIterations);
+      call.nonlinear().residualCounters[SystemSimulation3] - before, benchmark::Counter::kAvgIterations);
 }
 
 // dsmodelDerivativesPart3 alone: its mixed system with both linear systems and the network

@@ -78,9 +78,14 @@ void SkipLines(FILE* stream, int64_t count) {
 }
 
 // The unit's start-up code runs these two before anything else of the unit: the first creates
-// the lock, the second has it deleted when the unit is unloaded.
+// the lock, the second has it deleted when the unit is unloaded (or the process ends with the
+// unit loaded). The end of a static object is registered with the unit's own exit handlers,
+// which run at its unloading whoever intercepts the process's atexit (a handler registered
+// there could outlive the unit's code).
 const int lockCreated = (FileCacheLockCreate(), 0);
-const int lockDeletionRegistered = std::atexit(&FileCacheLockDelete);
+struct LockDeletion {
+  ~LockDeletion() { FileCacheLockDelete(); }
+} lockDeletion;
 
 }  // namespace
 

@@ -367,7 +367,6 @@ extern "C" {
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint,
                       fmi2Real communicationStepSize,
                       fmi2Boolean noSetFMUStatePriorToCurrentPoint) {
-  // One communication step runs its model calls and integrator under the one lock.
   return fmiGuardedEntry(c, Fmi2::DoStep, [&](FmuInstance* instance) {
     return fmiDoCommunicationStep(instance, currentCommunicationPoint, communicationStepSize,
                                   noSetFMUStatePriorToCurrentPoint);

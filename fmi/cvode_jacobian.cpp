@@ -17,8 +17,6 @@ constexpr double MinIncrementFactor = 1000;             // minInc = 1000·|h|·u
 constexpr int ColumnAttempts = 5;                       // increments inc, -inc/5, inc/25, ...
 constexpr double RetryDivisor = -5;
 
-int groupCount = 0;
-
 struct Increments {
   double srur;
   double minInc;
@@ -84,8 +82,8 @@ int cvodeJacGrouped(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, const Incr
 
 }  // namespace
 
-void cvodeSetJacGroupCount(int groups) { groupCount = groups; }
-int cvodeJacGroupCount() { return groupCount; }
+void cvodeSetJacGroupCount(CoSimIntegrator* in, int groups) { in->jacGroupCount = groups; }
+int cvodeJacGroupCount(const CoSimIntegrator* in) { return in->jacGroupCount; }
 
 int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
@@ -111,7 +109,7 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
       result = 1;
     } else {
       instance->work.IUSER[IuserPerturbed] = 1;
-      if (groupCount == 0 || cvodeJacGrouped(t, y, fy, Jac, p, in->ewt, tmp3, instance) != 0) {
+      if (in->jacGroupCount == 0 || cvodeJacGrouped(t, y, fy, Jac, p, in->ewt, tmp3, instance) != 0) {
         double* yv = N_VGetArrayPointer(y);
         double* ewtv = N_VGetArrayPointer(in->ewt);
         const sunindextype n = SUNDenseMatrix_Columns(Jac);

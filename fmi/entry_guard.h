@@ -5,7 +5,6 @@
 
 #include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
-#include "platform/platform.h"
 
 // The checks of a call's arguments that come before the state test (NULL arrays, a time that
 // is no number): fmi2OK to go on, otherwise the status of the refusal they logged.
@@ -13,28 +12,24 @@ struct NoArgumentChecks {
   fmi2Status operator()(FmuInstance*) const { return fmi2OK; }
 };
 
-// Runs body(instance) for the importer's call of function: under the lock where the row asks
-// for it, after the announcement, the argument checks (skipped by a row that refuses every
-// state: the call does not apply to the unit kind) and the state test of the row.
+// Runs body(instance) for the importer's call of function: after the announcement, the argument
+// checks (skipped by a row that refuses every state: the call does not apply to the unit kind)
+// and the state test of the row. No lock is taken: calls of one instance come one at a time,
+// and what calls of different instances share is kept per thread or guarded where it lives.
 template <class Checks, class Body>
 fmi2Status fmiGuardedEntry(fmi2Component component, Fmi2 function, Checks&& checks, Body&& body) {
   auto* instance = static_cast<FmuInstance*>(component);
   if (instance == nullptr) return fmi2Error;
   try {
     const EntryPoint& entry = EntryRow(function, instance->fmuType);
-    auto run = [&]() -> fmi2Status {
-      fmiAnnounce(instance, entry);
-      if (entry.allowed != Never) {
-        const fmi2Status s = checks(instance);
-        if (s != fmi2OK) return s;
-      }
-      const fmi2Status refused = fmiEntryRefusal(instance, entry);
-      if (refused != fmi2OK) return refused;
-      return body(instance);
-    };
-    if (!entry.locked) return run();
-    platform::ProcessLockGuard lock(platform::ProcessLock());
-    return run();
+    fmiAnnounce(instance, entry);
+    if (entry.allowed != Never) {
+      const fmi2Status s = checks(instance);
+      if (s != fmi2OK) return s;
+    }
+    const fmi2Status refused = fmiEntryRefusal(instance, entry);
+    if (refused != fmi2OK) return refused;
+    return body(instance);
   } catch (...) {
     return fmi2Error;
   }

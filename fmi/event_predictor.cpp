@@ -26,16 +26,6 @@ constexpr double EndFirst = 0.9999999999;   // the reduced step ends just before
 constexpr double EndSecond = 1.9999999999;  // the compensating step just before t + 2h
 constexpr double NoFactor = 1e30;
 
-// The predictor's history: one set for the whole process.
-struct PredictorHistory {
-  double tPrevCall, tPrevCallOld;
-  double tRef, tRefOld;
-  double ratio, ratioOld;
-  double factor, factor2, factorFloor;
-  double tA, tB;
-};
-PredictorHistory history;
-
 // Candidate factor of indicator i (value z, slope g per interval) from its last values.
 double CrossingFactor(double z, double g, const double* const c[4], int i,
                       const PredictorHistory& p) {
@@ -62,10 +52,10 @@ double CrossingFactor(double z, double g, const double* const c[4], int i,
 
 void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initial,
                             int eventActive, const double* Z, int nrel, double* F, int nF,
-                            double* DUSER) {
+                            double* DUSER, PredictorHistory* history) {
   ModelInstanceHeader& head = *ModelHeader(modelData);
   const ModelDataAreas areas = ModelDataAreasOf(modelData);
-  PredictorHistory& p = history;
+  PredictorHistory& p = *history;
   double& h = head.eventInterval;
   const int m = 2 * nrel;
   double* c0 = areas.crossingHistory[0];

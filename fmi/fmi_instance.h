@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fmi/fmi2.h"
+#include "source/context.h"
 #include "source/work_arrays.h"
 
 struct ModelInstanceData;
@@ -128,6 +129,24 @@ struct FmuResources {
   int resultGeneration;          // result generation is on; instantiation sets 0, nothing sets 1
 };
 
+// The event-step predictor's history (fmi/event_predictor.cpp).
+struct PredictorHistory {
+  double tPrevCall, tPrevCallOld;
+  double tRef, tRefOld;
+  double ratio, ratioOld;
+  double factor, factor2, factorFloor;
+  double tA, tB;
+};
+
+// The driver's words that outlive one model call: the eleven model dimensions an initial call
+// writes, and the history of the event-step predictor. They belong to the model data they were
+// written for: each instance keeps its own; the driver on the static default data uses one set
+// for the process, as that data is one.
+struct FmuDriverWords {
+  int modelDimensions[11];
+  PredictorHistory predictor;
+};
+
 struct FmuInstance {
   int fmuType;          // FmuKind
   int fullStateAccess;  // build constant: auxiliaries settable in every state, directional
@@ -141,11 +160,17 @@ struct FmuInstance {
   FmuProgress progress;
   FmuDirectional directional;
   FmuResources owned;
+  FmuDriverWords driver;
 };
 
-// Process-wide pointers of the FMI layer (runtime messages go to these instances).
+// The instance that runtime messages go to: the only one of a unit without model data of its
+// own (fmiSingleInstance, process-wide: such a unit has one instance at most), else the
+// instance of the model call running on the calling thread (fmiCurrentInstance, a word of the
+// thread's runtime context), null outside model calls.
 extern FmuInstance* fmiSingleInstance;
-extern FmuInstance* fmiCurrentInstance;
+inline FmuInstance* fmiCurrentInstance() {
+  return static_cast<FmuInstance*>(RuntimeContextGet()->callerInstance);
+}
 
 // Logging (fmi/logging.cpp). Every message of the layer goes through fmiLog, under the
 // instance's own name and with the category ""; fmiLogMessage delivers it, and is called

@@ -96,6 +96,9 @@ inline constexpr InstanceMember fmuInstanceMembers[] = {
     ZEN_FMU_STATE_MEMBER(owned.libraries, Instance),
     ZEN_FMU_STATE_MEMBER(owned.savedBooleans, Instance),
     ZEN_FMU_STATE_MEMBER(owned.resultGeneration, Instance),
+    // The driver words stay with the instance: a restore keeps the live run's dimensions and
+    // predictor history.
+    ZEN_FMU_STATE_MEMBER(driver, Instance),
 };
 
 #undef ZEN_FMU_STATE_MEMBER

@@ -298,10 +298,9 @@ void fmiFreeModelInstance(FmuInstance* instance) {
     instance->directional.derivativeState = nullptr;
   }
   Release(cb, instance->logging.instanceName);
-  // The runtime's process-wide work arrays must not go on naming this instance's.
-  if ((instance->work.DUSER != nullptr && runtimeGetDUSER() == instance->work.DUSER) ||
-      (instance->work.IUSER != nullptr && runtimeGetIUSER() == instance->work.IUSER))
-    runtimeSetUserArrays(nullptr, nullptr);
+  // No thread's runtime context may go on naming the freed work arrays or model data.
+  RuntimeContextForgetInstance(ModelHeader(instance->owned.modelData), instance->work.DUSER,
+                               instance->work.IUSER);
   Release(cb, instance->work.DUSER);
   Release(cb, instance->work.IUSER);
   instance->work.duserArg = nullptr;
@@ -334,8 +333,6 @@ void fmiFreeModelInstance(FmuInstance* instance) {
       platform::FreeLibrary(instance->owned.libraries[i]);
     Release(cb, instance->owned.libraries);
   }
-  // No thread's runtime context may go on naming the freed model data as its current instance.
-  RuntimeContextForgetInstance(ModelHeader(instance->owned.modelData));
   Release(cb, instance->owned.modelData);
   Release(cb, instance->vars.extra1);
   Release(cb, instance->vars.extra2);
@@ -359,7 +356,6 @@ fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type fmuType, fmi2Str
                               fmi2Boolean loggingOn) {
   if (!CallbacksUsable(functions)) return nullptr;
   try {
-    platform::ProcessLockGuard lock(platform::ProcessLock());
     if (fmuType == fmi2ModelExchange) {
       FmuInstance* instance = fmiInstantiateCommon(instanceName, fmuGUID, functions, loggingOn);
       if (instance != nullptr) instance->fmuType = FmuModelExchange;

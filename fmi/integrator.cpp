@@ -194,7 +194,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   if (Failed(CVodeStepRootInit(mem, in, &IntegratorStepEventFunction), "CVodeStepRootInit",
              instance))
     return fail();
-  cvodeSetJacGroupCount(jacGroupTable[0]);
+  cvodeSetJacGroupCount(in, jacGroupTable[0]);
   in->maxNumSteps = MaxNumSteps;  // the normal-mode emulation counts the steps of a call
   in->jacobian = SUNDenseMatrix(nx, nx, in->context);
   if (Null(in->jacobian, "SUNDenseMatrix", instance)) return fail();
@@ -383,7 +383,7 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
            instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps,
            s.internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
            gEvals, static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
-           cvodeJacGroupCount() != 0 ? "yes" : "no");
+           cvodeJacGroupCount(in) != 0 ? "yes" : "no");
     fmiLog(instance, fmi2OK,
            "Rejected count\n"
            "    Number of external steps                 : %d\n"

@@ -59,6 +59,7 @@ struct CoSimIntegrator {
   double initialStep;    // the initial step last set explicitly; 0 while CVODE estimates it
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
+  int jacGroupCount;     // column groups of the difference-quotient Jacobian; 0: column by column
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
   // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
   double* vectorValues;
@@ -70,9 +71,9 @@ struct CoSimIntegrator {
 // the call like a root.
 int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret);
 
-// The process-wide column-group count of the difference-quotient Jacobian.
-void cvodeSetJacGroupCount(int groups);
-int cvodeJacGroupCount();
+// The column-group count of the integrator's difference-quotient Jacobian.
+void cvodeSetJacGroupCount(CoSimIntegrator* in, int groups);
+int cvodeJacGroupCount(const CoSimIntegrator* in);
 
 // Processor time in clock ticks of one millisecond (the statistics' unit).
 float IntegratorProcessorTicks();

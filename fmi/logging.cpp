@@ -29,7 +29,6 @@ void Deliver(FmuInstance* instance, const char* instanceName, fmi2Status status,
 }  // namespace
 
 FmuInstance* fmiSingleInstance = nullptr;
-FmuInstance* fmiCurrentInstance = nullptr;
 
 void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
                    const char* category, const char* format, ...) {
@@ -78,7 +77,7 @@ void fmiLogAppend(FmuInstance* instance, const char* instanceName, fmi2Status st
 void ModelMessageSink(const char* text, int immediate, int level) {
   fmi2Status status = level == 0 ? fmi2OK : level == 1 ? fmi2Warning : fmi2Error;
   // A text that no instance receives, or that the status filter drops, is not copied at all.
-  FmuInstance* target = fmiSingleInstance != nullptr ? fmiSingleInstance : fmiCurrentInstance;
+  FmuInstance* target = fmiSingleInstance != nullptr ? fmiSingleInstance : fmiCurrentInstance();
   if (target == nullptr || fmiLogFiltered(target, status)) return;
   char buffer[LogBufferSize];
   size_t out = 0;

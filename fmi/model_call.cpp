@@ -9,7 +9,6 @@
 
 #include "fmi/entry_points.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 #include "source/context.h"
 #include "source/messages.h"
 #include "source/simulator.h"
@@ -32,8 +31,16 @@ constexpr double HomotopyMinimumStep = 1e-4;      // below this the homotopy giv
 
 constexpr int VerboseEvents = 2;  // bit 1 of the message word
 
-// The eleven model dimensions, written on every initial call.
-int modelDimensionGlobals[11];
+// The driver words of the static default data (see FmuDriverWords).
+FmuDriverWords staticDriverWords;
+
+// The driver words for a call on modelData: those of the instance whose model call runs on this
+// thread when the data is that instance's, else those of the static default data.
+FmuDriverWords* DriverWordsOf(const ModelInstanceData* modelData) {
+  FmuInstance* instance = fmiCurrentInstance();
+  if (instance != nullptr && instance->owned.modelData == modelData) return &instance->driver;
+  return &staticDriverWords;
+}
 
 const char* const HomotopyStartText = "Trying to solve non-linear system using global homotopy-method.";
 const char* const HomotopySimplifiedFailedText =
@@ -166,6 +173,7 @@ void SettleRelations(const ModelDataAreas& areas, double* Z) {
 void RunDriver(const DsblockArgs& a) {
   ModelInstanceHeader& h = *ModelHeader(a.modelData);
   const ModelDataAreas areas = ModelDataAreasOf(a.modelData);
+  FmuDriverWords& words = *DriverWordsOf(a.modelData);
   const int nrel = areas.nRelations;
   int* IUSER = a.IUSER;
   double* DUSER = a.DUSER;
@@ -204,9 +212,9 @@ void RunDriver(const DsblockArgs& a) {
     IUSER[IuserMessages] = 0;
     h.maxEventIterations = MaxEventIterations;
     h.eventEpsilonBase = EventEpsilonBase;
-    ModelNonlinearWordsReset(InitialNonlinearTolerance);
+    ModelNonlinearWordsReset(a.modelData, InitialNonlinearTolerance);
     KavNLInitHook();
-    int* g = modelDimensionGlobals;
+    int* g = words.modelDimensions;
     ModelDimensionsAll(&g[0], &g[1], &g[2], &g[3], &g[4], &g[5], &g[6], &g[7], &g[8], &g[9],
                        &g[10]);
   }
@@ -331,9 +339,9 @@ void RunDriver(const DsblockArgs& a) {
       RuntimeMessageValue(DuringEventText, h.modelTime);
     if (h.initialCall) DelayEndInit();
     if (IUSER[IuserPredictorMode] != 0) {
-      int nF = IUSER[IuserPredictorMode] == 1 ? modelDimensionGlobals[0] : 0;
+      int nF = IUSER[IuserPredictorMode] == 1 ? words.modelDimensions[0] : 0;
       EventPredictStepFactor(a.modelData, h.modelTime, h.initialCall, h.eventActive, a.Z, nrel,
-                             a.F, nF, DUSER);
+                             a.F, nF, DUSER, &words.predictor);
     }
     if (h.eventActive) {
       SettleRelations(areas, a.Z);
@@ -383,21 +391,23 @@ double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelD
 
 namespace {
 
-// The model call of fmiModelCall; the caller holds the process-wide lock. The runtime reads the
-// work arrays of the instance being called (its quiet bit, the time scale of its samples), and
-// outside model calls those of the instance called last.
-void ModelCallLocked(FmuInstance* instance, int demand) {
-  FmuInstance* const outer = fmiCurrentInstance;
+// The model call of fmiModelCall on the calling thread. The thread's context names the instance
+// (the target of the runtime's messages) and its work arrays, which the runtime reads (its quiet
+// bit, the time scale of its samples); outside model calls the context keeps the work arrays of
+// the instance called last on the thread.
+void ModelCallOnThread(FmuInstance* instance, int demand) {
+  RuntimeContext* context = RuntimeContextGet();
+  FmuInstance* const outer = fmiCurrentInstance();
   runtimeSetUserArrays(instance->work.duserArg, instance->work.iuserArg);
   if (instance->owned.modelData != nullptr) {
-    fmiCurrentInstance = instance;
+    context->callerInstance = instance;
     dsblock_instance(&demand, &instance->progress.computedLevel, &instance->progress.time,
                      instance->vars.X, nullptr, instance->vars.U, instance->vars.DP, nullptr,
                      nullptr, instance->vars.XD, instance->vars.Y, instance->vars.W,
                      instance->vars.Z, instance->work.duserArg, instance->work.iuserArg,
                      instance->vars.strings, instance->owned.modelData,
                      &instance->progress.lastQiErr, 0);
-    fmiCurrentInstance = outer;
+    context->callerInstance = outer;
   } else {
     dsblock_(&demand, &instance->progress.computedLevel, &instance->progress.time, instance->vars.X,
              nullptr, instance->vars.U, instance->vars.DP, nullptr, nullptr, instance->vars.XD,
@@ -409,13 +419,9 @@ void ModelCallLocked(FmuInstance* instance, int demand) {
 
 }  // namespace
 
-void fmiModelCall(FmuInstance* instance, int demand) {
-  platform::ProcessLockGuard lock(platform::ProcessLock());
-  ModelCallLocked(instance, demand);
-}
+void fmiModelCall(FmuInstance* instance, int demand) { ModelCallOnThread(instance, demand); }
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
-  platform::ProcessLockGuard lock(platform::ProcessLock());
   ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
   if (fmiInStates(instance, CallsBeforeEvents)) {
@@ -432,7 +438,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   }
   instance->progress.lastQiErr = 0;
   CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
-  ModelCallLocked(instance, demand);
+  ModelCallOnThread(instance, demand);
   CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);

@@ -44,7 +44,8 @@ inline bool QiErrIsSuccess(int qiErr) {
 }
 
 // Runs the model function once through the driver with the instance's arrays, for the given
-// demand, under the process-wide lock and with fmiCurrentInstance naming the instance. The
+// demand, with the calling thread's context naming the instance, its work arrays and its model
+// data (no lock: calls of different instances may run at once on different threads). The
 // outcome is in instance->progress.lastQiErr (not normalised). The terminal section uses it
 // directly.
 void fmiModelCall(FmuInstance* instance, int demand);
@@ -63,7 +64,8 @@ int dsblock_(int* demand, int* callStatus, double* time, double* X, double* XD, 
 double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelData);
 
 // The event-step predictor (fmi/event_predictor.cpp), called by the driver after a converged
-// event iteration when the predictor mode is nonzero.
+// event iteration when the predictor mode is nonzero, with the history of the model data's
+// driver words.
 void EventPredictStepFactor(ModelInstanceData* modelData, double time, int initial,
                             int eventActive, const double* Z, int nrel, double* F, int nF,
-                            double* DUSER);
+                            double* DUSER, PredictorHistory* history);

@@ -1,10 +1,11 @@
 // Result generation of an instance: the FMI layer's calls of its result buffer (matfile/),
 // each made only while the instance's result generation is on. The buffer sees the instance
 // through a view filled here for each call.
+#include <mutex>
+
 #include "fmi/fmi_instance.h"
 #include "matfile/result_buffer.h"
 #include "model/model_interface.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -33,12 +34,14 @@ ResultInstance ViewOf(FmuInstance* instance) {
   return view;
 }
 
-// Under the process-wide lock: the matrix-file library keeps the text of its last failure in
-// one buffer of the process.
+// The matrix-file library keeps the text of its last failure in one buffer of the process:
+// result calls of different instances take their turns.
+std::mutex resultLock;
+
 template <class Call>
 void WithResults(FmuInstance* instance, Call call) {
   if (instance->owned.resultGeneration != 1) return;
-  platform::ProcessLockGuard lock(platform::ProcessLock());
+  std::lock_guard<std::mutex> lock(resultLock);
   ResultInstance view = ViewOf(instance);
   call(&view);
 }

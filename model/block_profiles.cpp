@@ -27,7 +27,7 @@ static_assert(std::is_standard_layout_v<BlockProfile> && std::is_standard_layout
               "ProfileRecord and BlockProfile must have one layout");
 
 const ProfileRecord* CurrentProfileRecords(int* count) {
-  auto* data = reinterpret_cast<ModelInstanceData*>(RuntimeContextGet()->instanceData);
+  auto* data = reinterpret_cast<ModelInstanceData*>(RuntimeContextGet()->instanceData.load());
   return reinterpret_cast<const ProfileRecord*>(ProfilingRecords(data, count));
 }
 

@@ -35,7 +35,7 @@ void AllVariablesTail(MODEL_BLOCK_PARAMS) {
 void dsmodelCrossings(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) AllVariablesTail(MODEL_BLOCK_ARGS);
+    if (SectionActive() != 0) AllVariablesTail(MODEL_BLOCK_ARGS);
     UnconditionalSection();
     if (LevelSection(modelData, 4, demand, callStatus)) IntegratorReinit(modelData, X, W);
     if (InitialSection(modelData, callStatus)) InitialDiscreteExpressions(modelData, W);

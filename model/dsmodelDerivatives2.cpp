@@ -52,6 +52,6 @@ void Run(MODEL_BLOCK_PARAMS) {
 
 void dsmodelDerivativesPart2(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) Run(MODEL_BLOCK_ARGS);
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0) Run(MODEL_BLOCK_ARGS);
   BlockExit(modelData, QiErr);
 }

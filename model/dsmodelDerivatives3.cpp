@@ -228,6 +228,6 @@ void Derivatives3PassEnthalpies(MODEL_BLOCK_PARAMS) {
 
 void dsmodelDerivativesPart3(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) Run(MODEL_BLOCK_ARGS);
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0) Run(MODEL_BLOCK_ARGS);
   BlockExitWithSystems(modelData, QiErr);
 }

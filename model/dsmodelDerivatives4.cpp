@@ -49,7 +49,7 @@ bool dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_PARAMS) {
 
 void dsmodelDerivativesPart4(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0 &&
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0 &&
       dsmodelDerivativesPart4FirstHalf(MODEL_BLOCK_ARGS))
     dsmodelDerivativesPart4SecondHalf(MODEL_BLOCK_ARGS);
   BlockExitWithSystems(modelData, QiErr);

@@ -8,7 +8,7 @@
 
 void dsmodelDerivativesPart5(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0) {
     MotorShaft(Moteur3, X, F, W, DP, modelData, IUSER);
     PumpDynamics(Pump3, X, F, W, DP, Pump3Stored(modelData), modelData, IUSER);
     VolumeBalance(VolumeC2, modelData, X, DP, F, W, IUSER);

@@ -270,7 +270,7 @@ void Derivatives6AllVariables(MODEL_BLOCK_PARAMS) {
 void dsmodelDerivativesPart6(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) Derivatives6FirstHalf(MODEL_BLOCK_ARGS);
+    if (SectionActive() != 0) Derivatives6FirstHalf(MODEL_BLOCK_ARGS);
     if (LevelSection(modelData, 3, demand, callStatus))
       Derivatives6AllVariables(MODEL_BLOCK_ARGS);
   }

@@ -204,7 +204,7 @@ void InitialEquations(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
 
 void InitialEquationBlock(const InitialSystem2& system2, MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0)
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0)
     InitialEquations(system2, MODEL_BLOCK_ARGS);
   BlockExitWithSystems(modelData, QiErr);
 }

@@ -195,7 +195,7 @@ constexpr int kStopClause = 0;
 
 bool Run(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (SectionActive != 0)
+  if (SectionActive() != 0)
     for (const PumpSequence& q : kSequences) PumpSequenceResets(q, DP, W);
   if (InitialEquationSection(modelData, callStatus, IUSER) && !TankOutletSection(MODEL_BLOCK_ARGS))
     return false;

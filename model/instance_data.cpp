@@ -23,6 +23,8 @@ void SetTemplateValues(ModelInstanceData* data) {
   data->head.homotopyStep = 0.1;
   data->named.stepHistoryTime = HistoryTimeUnset;
   data->named.stepHistoryPreviousTime = HistoryTimeUnset;
+  // The nonlinear systems' words as the first initial call sets them again.
+  NonlinearWordsReset(&data->named.nonlinear, 1e-4);
   // This model has no sample operators; the blocks are there for the runtime's layout.
   data->head.sampleCounterOffset =
       static_cast<int32_t>(offsetof(ModelInstanceData, named) +
@@ -96,8 +98,6 @@ constexpr bool IntegerLayoutIsDisjoint() {
 static_assert(IntegerLayoutIsDisjoint(), "integer parts of the systems overlap");
 
 }  // namespace
-
-int32_t SectionActive = 1;
 
 ModelInstanceData* ModelInstanceDataTemplate() { return &templateData; }
 size_t ModelInstanceDataSize() { return sizeof(ModelInstanceData); }

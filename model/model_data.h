@@ -20,6 +20,8 @@
 #include <cstdint>
 
 #include "model/model_interface.h"
+#include "solvers/nonlinear_words.h"
+#include "source/context.h"
 #include "source/instance_header.h"
 
 constexpr size_t ModelInstanceDataBytes = 1132576;
@@ -250,6 +252,8 @@ struct ModelNamedAreas {
   // String slots: pointers bound on first use, and their storage.
   char* stringSlots[ModelStringSlotCount];
   char stringStorage[ModelStringSlotCount][ModelStringSlotSize];
+  // The nonlinear systems' tolerance and counter tables, reset by every initial call.
+  NonlinearWords nonlinear;
 };
 
 struct ModelInstanceData {
@@ -324,5 +328,7 @@ MixedSystemMemories MixedSystemOf(ModelInstanceData* data, ModelSystem system);
 void ModelDataDimensions(int* nrel, int* o2, int* o3, int* o4, int* nwhen, int* nleading,
                          int* o7, int* nsystems, int* ndiscrete, int* nhistory);
 
-// Process-wide section flag of the model function: 1 while the current section runs.
-extern int32_t SectionActive;
+// The section flag of the model function: 1 while the current section runs. It carries the
+// open section from one equation block to the next within a model call, so it is a word of
+// the calling thread's runtime context: model calls on other threads have their own.
+inline int32_t& SectionActive() { return RuntimeContextGet()->sectionActive; }

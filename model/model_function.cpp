@@ -3,7 +3,7 @@
 #include "model/equation_kit.h"
 #include "model/model_blocks.h"
 #include "model/model_interface.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/relations.h"
 
@@ -127,4 +127,6 @@ void ModelPendingCopyHook(double* /*time*/, double* X, double* /*W*/, double* /*
 
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
-void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }
+void ModelNonlinearWordsReset(ModelInstanceData* modelData, double tolerance) {
+  NonlinearWordsReset(&modelData->named.nonlinear, tolerance);
+}

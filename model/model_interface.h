@@ -93,6 +93,6 @@ void ModelPendingCopyHook(double* time, double* X, double* W, double* U, double*
                           ModelInstanceData* modelData);
 void ModelNoOpHook(ModelInstanceData* modelData);
 int KavNLInitHook();
-// The process-wide words of the model's nonlinear systems, set by the driver on every initial
+// The instance's words of the model's nonlinear systems, set by the driver on every initial
 // call: the tolerance of the solves, and their residual and Jacobian counters cleared.
-void ModelNonlinearWordsReset(double tolerance);
+void ModelNonlinearWordsReset(ModelInstanceData* modelData, double tolerance);

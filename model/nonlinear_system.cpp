@@ -126,10 +126,11 @@ NonlinearSolve NonlinearSolveOf(const SystemTable& table, ModelInstanceData* dat
 }
 
 SolveTolerances SolveTolerancesOf(const NonlinearSolve& s) {
-  const double tight = std::min(TightToleranceShare * NonlinearTolerance,
+  const double tolerance = s.data->named.nonlinear.NonlinearTolerance;
+  const double tight = std::min(TightToleranceShare * tolerance,
                                 EventEpsilonShare * s.data->head.eventEpsilonBase);
   const bool plain = s.table.kind == SolveKind::Initial && s.weight < 0 && s.IUSER[3] == 0;
-  return {plain ? tight : NonlinearTolerance, tight};
+  return {plain ? tight : tolerance, tight};
 }
 
 bool SystemWithinCapacity(int number, ModelInstanceData* data) {
@@ -237,7 +238,8 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
   const SolveTolerances t = SolveTolerancesOf(s);
   KavNLSolve(&s.status, s.table.mode, n, v.unknowns, v.residuals, v.jacobian, t.tolerance,
              t.tight, &s.info, v.work, v.workLength, v.integerWork, IUSER[1], IUSER[3], number,
-             h.modelTime, residualCounters, jacobianCounters, QNLmax, s.table.names,
+             h.modelTime, s.data->named.nonlinear.residualCounters,
+             s.data->named.nonlinear.jacobianCounters, QNLmax, s.table.names,
              s.table.nominals, s.QiErr, s.table.tag);
 
   if (*s.QiErr != 0) {

@@ -307,7 +307,7 @@ void FirstCallSection(double* W, ModelInstanceData* modelData) {
 void dsmodelParameters(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) {
+    if (SectionActive() != 0) {
       SetConstants(W, kFurtherConstants);
       // The start values of the homotopy's iteration variables, as they are now.
       if (modelData->head.homotopyActive == 0)
@@ -324,7 +324,7 @@ void dsmodelParameters(MODEL_BLOCK_PARAMS) {
 
 void dsmodelParametersPart2(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0) {
     MotorConstants(W, DP);
     PressureLossGeometry(W, DP);
     PumpCharacteristics(W, DP);
@@ -338,7 +338,7 @@ void dsmodelParametersPart2(MODEL_BLOCK_PARAMS) {
 void dsmodelStartValues(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
   if (BlockEntry(modelData, QiErr)) {
-    if (SectionActive != 0) {
+    if (SectionActive() != 0) {
       BooleanParameterLogic(W, DP);
       OtherProducts(W, DP);
       BoundaryStates(W, DP);

@@ -55,7 +55,7 @@ inline bool InitialTest(ModelInstanceData* data) {
 }
 
 inline bool OpenSection(bool active) {
-  SectionActive = active ? 1 : 0;
+  SectionActive() = active ? 1 : 0;
   return active;
 }
 
@@ -114,7 +114,7 @@ inline bool LevelSection(const ModelInstanceData* data, int level, const int* de
   return true;
 }
 
-inline void UnconditionalSection() { SectionActive = 1; }
+inline void UnconditionalSection() { SectionActive() = 1; }
 
 // ---- Shared patterns ----
 

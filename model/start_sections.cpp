@@ -134,7 +134,7 @@ void StartValueSections(MODEL_BLOCK_PARAMS) {
 
 void dsmodelStartRelations(MODEL_BLOCK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
-  if (BlockEntry(modelData, QiErr) && SectionActive != 0) {
+  if (BlockEntry(modelData, QiErr) && SectionActive() != 0) {
     for (SwitchId id : {Min2, Min1, Max1, Max2})
       EvaluateLevelSwitch(modelData, kSwitches[id], X, DP, W, Z, IUSER);
     RestorePreValues(StartRelationRestores, modelData, W);

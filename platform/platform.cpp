@@ -71,11 +71,6 @@ void TlsSetValue(void* value) {
   if (slotAllocated) pthread_setspecific(slotKey, value);
 }
 
-std::recursive_mutex& ProcessLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-
 void CriticalSectionCreate(CriticalSection& section) {
   if (section.created) return;
   section.created = pthread_mutex_init(&section.mutex, nullptr) == 0;

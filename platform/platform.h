@@ -6,7 +6,6 @@
 #include <pthread.h>
 
 #include <cstddef>
-#include <mutex>
 
 namespace platform {
 
@@ -29,11 +28,6 @@ bool TlsAlloc(SlotDestructor destructor);
 void TlsFree();
 void* TlsGetValue();
 void TlsSetValue(void* value);
-
-// The process-wide recursive lock that model calls hold (different instances may be driven
-// from different threads; the runtime keeps process-wide words).
-std::recursive_mutex& ProcessLock();
-using ProcessLockGuard = std::lock_guard<std::recursive_mutex>;
 
 // A plain (not recursive) lock that its owner creates and deletes explicitly, at load and at
 // unload. Creating a created lock and deleting a deleted one do nothing; outside its life,

@@ -24,9 +24,9 @@
 // When an evaluation fails, pass the returned status plus KavNLEvaluationFailed instead.
 #pragma once
 
-// The process-wide tolerance of the model's solve loops and the per-system counter tables
-// (QNLmax entries) that callers pass as nres and njac.
-#include "solvers/nonlinear_globals.h"
+// The tolerance of the model's solve loops and the per-system counter tables (QNLmax entries)
+// that callers pass as nres and njac, kept per instance.
+#include "solvers/nonlinear_words.h"
 
 // Bits of the flags argument.
 constexpr int KavNLLogFlag = 0x40;           // start of each solve, solution report

@@ -217,7 +217,8 @@ Step Iteration::Entry() {
 
   // The interactive command loop (after CTRL-C) may stop the solve: the scan along the last
   // step follows at once, whatever the flags. A scan that is running is not interrupted.
-  SimulatorRecordGet()->iteratePrint = KavNLPrintVector;
+  static const bool printRegistered = (SimulatorRecordGet()->iteratePrint = KavNLPrintVector, true);
+  (void)printRegistered;
   const bool scanning = code == NeedScanPoint || code == NeedScanPoint + KavNLEvaluationFailed;
   if (!scanning && InteractivePoll(k.nfev, n, v.x, p.names) != 0) {
     Scale(v.fvec);  // the caller's residuals at x, scaled as the scan keeps them

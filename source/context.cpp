@@ -61,6 +61,7 @@ char* const endNon[4] = {reinterpret_cast<char*>(realAreaNon + RealbufferNonSize
                          reinterpret_cast<char*>(sizeAreaNon + SizebufferNonSize),
                          reinterpret_cast<char*>(stringAreaNon + StringbufferNonSize)};
 char* startstringmarkNon = simpleStringAreaNon;
+std::mutex persistentAreasLock;
 
 // The calling thread's record, once found: the hot path reads it without asking the slot.
 thread_local RuntimeContext* cachedContext = nullptr;
@@ -123,6 +124,7 @@ char* AllocateIn(int kind, int n) {
 }
 
 char* AllocateNon(int kind, int n) {
+  std::lock_guard<std::mutex> guard(persistentAreasLock);
   return Allocate(currentMarkNon.place[kind], endNon[kind], kind, n, bufferTexts[kind].conditionNon);
 }
 
@@ -150,10 +152,14 @@ RuntimeContext* RuntimeContextGet() {
     // Without a slot (normally made at load; static test programs arrive here) a record on the
     // heap could never be freed at the thread's end, and without heap there is none: run on a
     // record of the thread itself.
-    static thread_local RuntimeContext fallback;
+    static thread_local RuntimeContext fallback{};
+    static thread_local bool fallbackMade = false;
+    if (!fallbackMade) fallback.sectionActive = 1;
+    fallbackMade = true;
     if (!RuntimeContextSlotCreate()) return cachedContext = &fallback;
     p = std::calloc(1, sizeof(RuntimeContext));
     if (p == nullptr) return cachedContext = &fallback;  // not in the list: it goes with its thread
+    static_cast<RuntimeContext*>(p)->sectionActive = 1;
     ContextListAdd(static_cast<RuntimeContext*>(p));
     platform::TlsSetValue(p);
   }
@@ -164,13 +170,22 @@ void RuntimeContextSetInstance(ModelInstanceHeader* data) {
   RuntimeContextGet()->instanceData = data;
 }
 
-void RuntimeContextForgetInstance(const ModelInstanceHeader* data) {
-  if (data == nullptr) return;
+void RuntimeContextForgetInstance(const ModelInstanceHeader* data, const double* DUSER,
+                                  const int* IUSER) {
+  // Each word is cleared only while it still names the freed block: the thread may be setting
+  // it to another instance's at the same moment.
+  auto forget = [&](RuntimeContext* context) {
+    ModelInstanceHeader* expectedData = const_cast<ModelInstanceHeader*>(data);
+    double* expectedDUSER = const_cast<double*>(DUSER);
+    int* expectedIUSER = const_cast<int*>(IUSER);
+    if (data != nullptr) context->instanceData.compare_exchange_strong(expectedData, nullptr);
+    if (DUSER != nullptr) context->DUSER.compare_exchange_strong(expectedDUSER, nullptr);
+    if (IUSER != nullptr) context->IUSER.compare_exchange_strong(expectedIUSER, nullptr);
+  };
   std::lock_guard<std::mutex> guard(contextListLock);
   for (RuntimeContext* context = contextList; context != nullptr; context = context->nextContext)
-    if (context->instanceData == data) context->instanceData = nullptr;
-  if (cachedContext != nullptr && cachedContext->instanceData == data)
-    cachedContext->instanceData = nullptr;
+    forget(context);
+  if (cachedContext != nullptr) forget(cachedContext);
 }
 
 void RuntimeBuffersInit() {
@@ -229,6 +244,7 @@ const char** StringbufferNonAlloc(int n) {
   return reinterpret_cast<const char**>(AllocateNon(StringBuf, n));
 }
 
+std::mutex& PersistentAreasLock() { return persistentAreasLock; }
 char*& PersistentStringMark() { return startstringmarkNon; }
 char* PersistentStringAreaStart() { return simpleStringAreaNon; }
 char* PersistentStringAreaEnd() { return simpleStringAreaNon + SimpleStringbufferNonSize; }

@@ -1,8 +1,12 @@
 // The per-thread runtime context: typed bump buffers with marks, the function-name stack,
-// the persistent areas, and the model data of the call running on the thread.
+// the persistent areas, and the words of the model call running on the thread (its model
+// data, its work arrays, its section flag, the instance its messages go to). Model calls of
+// different instances on different threads share nothing here but the persistent areas.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 struct ModelInstanceHeader;
 
@@ -32,7 +36,20 @@ struct RuntimeContext {
   char* EndIntegerbuffer;
   char* EndSizebuffer;
   char* EndStringbuffer;
-  ModelInstanceHeader* instanceData;
+  // The three words that outlive a model call, which the freeing of an instance on another
+  // thread clears: atomic, so that the two threads never race on them.
+  std::atomic<ModelInstanceHeader*> instanceData;
+  // The work arrays of the model call on this thread, outside model calls those of the
+  // instance called last on it (the quiet bit of the error report, the time scale of the
+  // sample operators); null before the first.
+  std::atomic<double*> DUSER;
+  std::atomic<int*> IUSER;
+  // The model function's section flag: 1 while the current section runs. It carries the open
+  // section from one equation block to the next within a model call; 1 on a new record.
+  int32_t sectionActive;
+  // The caller's instance of the model call on this thread, opaque to the runtime: the layer
+  // above sets it around each call and directs the runtime's messages to it; null outside.
+  void* callerInstance;
   // Links of the process-wide list of the threads' records.
   RuntimeContext* previousContext;
   RuntimeContext* nextContext;
@@ -53,8 +70,10 @@ constexpr int SimpleStringbufferNonSize = 100000;
 // Context and its thread-local slot.
 RuntimeContext* RuntimeContextGet();
 void RuntimeContextSetInstance(ModelInstanceHeader* data);
-// An instance's data is about to be freed: no thread's record names it any longer.
-void RuntimeContextForgetInstance(const ModelInstanceHeader* data);
+// An instance's data and work arrays are about to be freed: no thread's record names them any
+// longer (any of the three may be null).
+void RuntimeContextForgetInstance(const ModelInstanceHeader* data, const double* DUSER,
+                                  const int* IUSER);
 bool RuntimeContextSlotCreate();   // process attach
 void RuntimeContextSlotRelease();  // process detach: frees the calling thread's context, then the slot
 void RuntimeContextFreeCurrent();  // frees the calling thread's buffers and record
@@ -73,6 +92,10 @@ double* RealbufferNonAlloc(int n);
 int* IntegerbufferNonAlloc(int n);
 int* SizebufferNonAlloc(int n);
 const char** StringbufferNonAlloc(int n);
+
+// The persistent areas are one set for the process: every move of their positions (the
+// allocators below and the string functions) holds this lock.
+std::mutex& PersistentAreasLock();
 
 // The persistent simple-string area (used by the string functions).
 char*& PersistentStringMark();  // startstringmarkNon

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "source/clocale.h"
+#include "source/context.h"
 #include "source/messages.h"
 #include "source/simlog.h"
 
@@ -28,6 +30,9 @@ constexpr double startPointDistance = 1000000.0;
 constexpr double profileEndGap = 1e-9;
 // The smallest profile: its two ends and the two points beside them.
 constexpr int smallestProfile = 4;
+
+// The delay tables are the process's: instances on several threads reach them one at a time.
+std::mutex delayLock;
 
 SimulatorRecord* MakeRecord() {
   static SimulatorRecord record{};
@@ -166,12 +171,12 @@ SimulatorRecord* SimulatorRecordGet() {
 }
 
 void runtimeSetUserArrays(double* DUSER, int* IUSER) {
-  SimulatorRecord* r = SimulatorRecordGet();
-  r->DUSER = DUSER;
-  r->IUSER = IUSER;
+  RuntimeContext* context = RuntimeContextGet();
+  context->DUSER = DUSER;
+  context->IUSER = IUSER;
 }
-double* runtimeGetDUSER() { return SimulatorRecordGet()->DUSER; }
-int* runtimeGetIUSER() { return SimulatorRecordGet()->IUSER; }
+double* runtimeGetDUSER() { return RuntimeContextGet()->DUSER; }
+int* runtimeGetIUSER() { return RuntimeContextGet()->IUSER; }
 
 void runtimeMessageOut(const char* text) {
   text = StringOrEmpty(text);
@@ -188,7 +193,10 @@ void dsblockError(const int* errorNumber, const char* /*message*/, const int* le
   dserru_(&reportLevel, errorNumber, reals, integers, text, textLength);
 }
 
-double DelayCreate(double maxDelay, double bufferSize, double startTime, double initialValue) {
+namespace {
+
+// The delay functions on the table, their caller holding its lock.
+int CreateBuffer(double maxDelay, double bufferSize, double startTime, double initialValue) {
   SimulatorRecord* r = SimulatorRecordGet();
   char message[512];
   if (r->delayCount >= DelayTableSize - 1) {
@@ -220,10 +228,42 @@ double DelayCreate(double maxDelay, double bufferSize, double startTime, double 
   return n;
 }
 
+void StoreInBuffer(double in0, double in1, double x, int leftEnd, int number) {
+  DelayBuffer* b = ExistingBuffer(number);
+  if (b == nullptr) return;
+  if (leftEnd)
+    StoreLowEnd(*b, x, in0);
+  else
+    StoreHighEnd(*b, x, in1);
+}
+
+void ReadFromBuffer(double in0, double in1, double x, int leftEnd, int number, double* out0,
+                    double* out1) {
+  DelayBuffer* b = ExistingBuffer(number);
+  if (b == nullptr) {
+    *out0 = in0;
+    *out1 = in1;
+  } else if (leftEnd) {
+    *out0 = in0;
+    *out1 = ReadProfile(*b, x + 1, false);
+  } else {
+    *out1 = in1;
+    *out0 = ReadProfile(*b, x, true);
+  }
+}
+
+}  // namespace
+
+double DelayCreate(double maxDelay, double bufferSize, double startTime, double initialValue) {
+  std::lock_guard<std::mutex> guard(delayLock);
+  return CreateBuffer(maxDelay, bufferSize, startTime, initialValue);
+}
+
 int DelayCreateProfile(double bufferSize, double x0, double value) {
   // A profile needs its two ends and the points beside them.
   if (!(bufferSize >= smallestProfile)) bufferSize = smallestProfile;
-  int n = static_cast<int>(DelayCreate(1, bufferSize, x0 + 1, value));
+  std::lock_guard<std::mutex> guard(delayLock);
+  int n = CreateBuffer(1, bufferSize, x0 + 1, value);
   DelayBuffer& b = SimulatorRecordGet()->delays[n];
   int m = b.size / 10;
   double* P = b.positions;
@@ -238,36 +278,25 @@ int DelayCreateProfile(double bufferSize, double x0, double value) {
 }
 
 void DelayStore(double in0, double in1, double x, int leftEnd, int number) {
-  DelayBuffer* b = ExistingBuffer(number);
-  if (b == nullptr) return;
-  if (leftEnd)
-    StoreLowEnd(*b, x, in0);
-  else
-    StoreHighEnd(*b, x, in1);
+  std::lock_guard<std::mutex> guard(delayLock);
+  StoreInBuffer(in0, in1, x, leftEnd, number);
 }
 
 void DelayRead(double in0, double in1, double x, int leftEnd, int number, double* out0,
                double* out1) {
-  DelayBuffer* b = ExistingBuffer(number);
-  if (b == nullptr) {
-    *out0 = in0;
-    *out1 = in1;
-  } else if (leftEnd) {
-    *out0 = in0;
-    *out1 = ReadProfile(*b, x + 1, false);
-  } else {
-    *out1 = in1;
-    *out0 = ReadProfile(*b, x, true);
-  }
+  std::lock_guard<std::mutex> guard(delayLock);
+  ReadFromBuffer(in0, in1, x, leftEnd, number, out0, out1);
 }
 
 void DelayStoreRead(double in0, double in1, double x, int leftEnd, int number, double* out0,
                     double* out1, int store) {
-  if (store) DelayStore(in0, in1, x, leftEnd, number);
-  DelayRead(in0, in1, x, leftEnd, number, out0, out1);
+  std::lock_guard<std::mutex> guard(delayLock);
+  if (store) StoreInBuffer(in0, in1, x, leftEnd, number);
+  ReadFromBuffer(in0, in1, x, leftEnd, number, out0, out1);
 }
 
 void DelayFreeAll() {
+  std::lock_guard<std::mutex> guard(delayLock);
   SimulatorRecord* r = SimulatorRecordGet();
   auto freeTable = [](DelayBuffer* table, int& count) {
     for (int k = 0; k <= count && k < DelayTableSize; ++k) {
@@ -280,9 +309,13 @@ void DelayFreeAll() {
   freeTable(r->delays2, r->delayCount2);
 }
 
-bool DelayBufferExists(int number) { return ExistingBuffer(number) != nullptr; }
+bool DelayBufferExists(int number) {
+  std::lock_guard<std::mutex> guard(delayLock);
+  return ExistingBuffer(number) != nullptr;
+}
 
 void DelayEndInit() {
+  std::lock_guard<std::mutex> guard(delayLock);
   SimulatorRecord* r = SimulatorRecordGet();
   r->delayInitCount = 0;
   r->delayInitCount2 = 0;

@@ -1,6 +1,7 @@
 // The process-wide simulator record of the runtime: log streams, delay buffers for moving
-// profiles, integration statistics and counters, interactive state, the DUSER and IUSER
-// arrays of the most recent instance and the DSblock hook.
+// profiles, integration statistics and counters, interactive state and the DSblock hook. The
+// DUSER and IUSER arrays that the runtime reads belong to the model call of each thread
+// (source/context.h).
 #pragma once
 
 #include <cstdint>
@@ -137,10 +138,6 @@ struct SimulatorRecord {
   DominanceCounters* dominance;
   int dominanceCount;
 
-  // The work arrays of the most recently instantiated instance.
-  double* DUSER;
-  int* IUSER;
-
   SimulatorLoggerFn logger;  // receives every log text first when set
 
   int hookMode;
@@ -154,7 +151,7 @@ struct SimulatorRecord {
 // The current record: the static instance (nothing sets another one).
 SimulatorRecord* SimulatorRecordGet();
 
-// The DUSER and IUSER arrays of the most recently instantiated instance.
+// The DUSER and IUSER arrays of the calling thread's model call (source/context.h).
 void runtimeSetUserArrays(double* DUSER, int* IUSER);
 double* runtimeGetDUSER();
 int* runtimeGetIUSER();
@@ -167,7 +164,8 @@ void runtimeMessageOut(const char* text);
 void dsblockError(const int* errorNumber, const char* message, const int* level,
                   const int* integers, const double* reals, const char* text, int textLength);
 
-// Delay buffers of the moving profiles. Numbers are descriptor numbers.
+// Delay buffers of the moving profiles. Numbers are descriptor numbers. The table is one for
+// the process: every function below holds the table's lock while it works on it.
 double DelayCreate(double maxDelay, double bufferSize, double startTime, double initialValue);
 int DelayCreateProfile(double bufferSize, double x0, double value);
 void DelayStore(double in0, double in1, double x, int leftEnd, int number);

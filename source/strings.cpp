@@ -94,6 +94,7 @@ const char* StringMakePersistent(const char* s) {
   RuntimeContext* context = RuntimeContextGet();
   if (!Inside(s, context->simplestring, context->Endsimplestring)) return s;
   size_t len = std::strlen(s);
+  std::lock_guard<std::mutex> guard(PersistentAreasLock());
   char*& mark = PersistentStringMark();
   RuntimeAssert(Fits(mark, PersistentStringAreaEnd(), static_cast<long long>(len)),
                 "startstringmarkNon+len+1<EndsimplestringNon", roomText);

@@ -41,14 +41,14 @@ class Increments : public ::testing::Test {
     ASSERT_NE(in, nullptr);
     for (N_Vector* v : {&y, &fy, &ewt, &t1, &t2, &t3}) *v = N_VNew_Serial(2, in->context);
     J = SUNDenseMatrix(2, 2, in->context);
-    cvodeSetJacGroupCount(jacGroupTable[0]);
+    cvodeSetJacGroupCount(in, jacGroupTable[0]);
   }
   void TearDown() override {
     for (N_Vector v : {y, fy, ewt, t1, t2, t3})
       if (v != nullptr) N_VDestroy_Serial(v);
     if (J != nullptr) SUNMatDestroy(J);
     probeFailures = 0;
-    cvodeSetJacGroupCount(jacGroupTable[0]);
+    cvodeSetJacGroupCount(in, jacGroupTable[0]);
     fmi2Terminate(instance);
     fmi2FreeInstance(instance);
   }
@@ -113,7 +113,7 @@ TEST_F(Increments, RuleSignAndMinimum) {
 // -inc/125 and inc/625 (each as actually applied), the column from the attempt that succeeds,
 // and after five failures the end of the Jacobian with y as it was on entry.
 TEST_F(Increments, RetriesOfAFailingColumn) {
-  cvodeSetJacGroupCount(0);
+  cvodeSetJacGroupCount(in, 0);
   for (int failures = 0; failures <= 5; ++failures) {
     SCOPED_TRACE(failures);
     At(1.0, -2.0);

@@ -42,11 +42,11 @@ TEST(CvodeJacobian, GroupedEqualsColumnByColumn) {
   SUNMatrix grouped = SUNDenseMatrix(n, n, in->context);
   SUNMatrix columns = SUNDenseMatrix(n, n, in->context);
 
-  cvodeSetJacGroupCount(jacGroupTable[0]);
+  cvodeSetJacGroupCount(in, jacGroupTable[0]);
   ASSERT_EQ(cvodeJacFn(0.1, y, fy, grouped, instance, t1, t2, t3), 0);
-  cvodeSetJacGroupCount(0);
+  cvodeSetJacGroupCount(in, 0);
   ASSERT_EQ(cvodeJacFn(0.1, y, fy, columns, instance, t1, t2, t3), 0);
-  cvodeSetJacGroupCount(jacGroupTable[0]);
+  cvodeSetJacGroupCount(in, jacGroupTable[0]);
   EXPECT_EQ(instance->work.IUSER[IuserPerturbed], 0) << "the perturbation flag is cleared afterwards";
   EXPECT_EQ(NV_Ith_S(y, 1), -instance->vars.X[1]) << "y holds its entry values again";
 

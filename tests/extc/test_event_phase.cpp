@@ -58,7 +58,7 @@ TEST(EventPhaseFlag, DefaultAfterTheInstanceIsFreed) {
   EXPECT_NE(EventPhaseFlag(), DefaultFlag());
   fmi2FreeInstance(instance);
   freed.set_value();
-  EXPECT_EQ(RuntimeContextGet()->instanceData, nullptr);
+  EXPECT_EQ(RuntimeContextGet()->instanceData.load(), nullptr);
   EXPECT_EQ(EventPhaseFlag(), DefaultFlag());
   EXPECT_EQ(otherFlag.get(), DefaultFlag());
 }

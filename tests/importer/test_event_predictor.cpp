@@ -23,12 +23,13 @@ class EventPredictor : public ::testing::Test {
   double Call(double t, bool initial, bool event, double z0, double z1) {
     const double Z[2] = {z0, z1};
     f = 2.0;
-    EventPredictStepFactor(data, t, initial, event, Z, 1, &f, 1, DUSER);
+    EventPredictStepFactor(data, t, initial, event, Z, 1, &f, 1, DUSER, &history);
     return DUSER[1];
   }
   std::vector<double> storage;
   ModelInstanceData* data = nullptr;
   double DUSER[4] = {0, 1, 1e100, 0};
+  PredictorHistory history{};
   double f = 0;
 };
 

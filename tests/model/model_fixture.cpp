@@ -10,7 +10,7 @@
 #include "model/model_interface.h"
 #include "model/sections.h"
 #include "model/system_init2.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/messages.h"
 #include "source/timeevents.h"
@@ -79,9 +79,7 @@ void ModelCall::PrepareInitialCall(int modelCallMode) {
   h.initCount += 1;
   h.initialTime = time;
   h.eventEpsilonBase = 1e-10;
-  NonlinearTolerance = 0.0001;
-  std::fill(std::begin(residualCounters), std::end(residualCounters), 0);
-  std::fill(std::begin(jacobianCounters), std::end(jacobianCounters), 0);
+  NonlinearWordsReset(&nonlinear(), 0.0001);
 }
 
 void ModelCall::PrepareEvent() {
@@ -98,7 +96,7 @@ void ModelCall::PrepareContinuous(int demandCode) {
 
 bool ModelCall::Guarded(const std::function<void()>& body, int sectionActive) {
   RuntimeContextSetInstance(&data->head);
-  SectionActive = sectionActive;
+  SectionActive() = sectionActive;
   bool ok = true;
   try {
     body();
@@ -116,7 +114,7 @@ bool ModelCall::Pass() {
                       nullptr, nullptr, F.data(), Y.data(), W.data(), Z.data(), DUSER.data(),
                       IUSER.data(), strings.data(), data.get(), &QiErr, 0);
       },
-      SectionActive);
+      SectionActive());
 }
 
 bool ModelCall::RunBlocksBeforeInitialEquations() {

@@ -41,6 +41,7 @@ struct ModelCall {
   double time = 0;
 
   ModelInstanceHeader& head() { return data->head; }
+  NonlinearWords& nonlinear() { return data->named.nonlinear; }
   ModelNamedAreas& named() { return data->named; }
   // The words the driver sets for an initial call (demand 0) in the given call mode: a new
   // initialisation count, the event epsilon, the solver's tolerance and counter tables.

@@ -72,7 +72,7 @@ TEST_F(Crossings, GuardsAndFinalUpdate) {
     call.W[1729] = -1;
     // Block 6 opens the all-variables section by its guard, as in the unit.
     ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6, 0));
-    ASSERT_TRUE(call.RunBlock(dsmodelCrossings, SectionActive));
+    ASSERT_TRUE(call.RunBlock(dsmodelCrossings, SectionActive()));
     EXPECT_EQ(call.callStatus, r.level4 ? 4 : r.callStatus);
     EXPECT_EQ(call.W[1729] != -1, r.tail);
     EXPECT_EQ(a.stepHistoryTime != before, r.refreshed);

@@ -64,7 +64,7 @@ class Block4 : public ::testing::Test {
     ASSERT_TRUE(call.RunBlocksBeforeInitialEquations());
     ASSERT_TRUE(call.RunBlock(BlocksBefore));
     ASSERT_GT(W[1095], 0.5);
-    ASSERT_EQ(SectionActive, 1);
+    ASSERT_EQ(SectionActive(), 1);
     ModelNamedAreas& a = call.named();
     a.pump1AbsSpeed = std::fabs(W[1095]);
     a.pump1TanTheta = 0.2;
@@ -920,7 +920,7 @@ TEST_F(Block4, FailedInletSystemSkipsTheSecondHalf) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;  // the event that decides the relations
   call.time = 0.5;
   call.PrepareContinuous(2);
-  SectionActive = 1;
+  SectionActive() = 1;
   DP[794] = 99;  // VanneTOR2.fluid: every evaluation fails
   for (int k : {27, 31, 38, 41, 44, 46}) F[k] = 7.0;
   W[1413] = W[1070] = 7.0;

@@ -275,7 +275,7 @@ TEST_F(Derivatives6, AllVariablesSection) {
     call.head().modelCallMode = r.mode;
     call.Z[60] = NaN;
     ASSERT_TRUE(call.RunBlock(dsmodelDerivativesPart6, 0));
-    EXPECT_EQ(SectionActive != 0, r.opens);
+    EXPECT_EQ(SectionActive() != 0, r.opens);
     EXPECT_EQ(call.callStatus, r.opens ? 3 : r.callStatus);
     EXPECT_EQ(!std::isnan(call.Z[60]), r.opens);
   }

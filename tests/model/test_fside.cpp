@@ -10,7 +10,7 @@
 
 #include "exchanger_fixture.h"
 #include "model/model_blocks.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/relations.h"
 
 using modeltest::MessageCapture;
@@ -509,13 +509,13 @@ TEST(Simulation1, Failures) {
     call.PrepareContinuous(2);
     call.W[kM] = c.m;
     call.W[771] = -1.0;  // muf[1], written by the first evaluation
-    residualCounters[kSystemNumber - 1] = 0;
+    call.nonlinear().residualCounters[kSystemNumber - 1] = 0;
     EXPECT_EQ(call.RunBlock(dsmodelOutputs), c.blockReturns);
     if (c.blockReturns) {
       EXPECT_NE(call.QiErr, 0);
-      EXPECT_NE(residualCounters[kSystemNumber - 1], 0);
+      EXPECT_NE(call.nonlinear().residualCounters[kSystemNumber - 1], 0);
     } else {
-      EXPECT_EQ(residualCounters[kSystemNumber - 1], 0);
+      EXPECT_EQ(call.nonlinear().residualCounters[kSystemNumber - 1], 0);
       EXPECT_EQ(call.W[771], -1.0);
     }
     size_t at = 0;

@@ -14,7 +14,7 @@
 #include "model/system_init2.h"
 #include "model_fixture.h"
 #include "solvers/kavnl.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/timeevents.h"
 
 using jacobiantest::Fault;
@@ -158,8 +158,8 @@ struct Solved {
   int residualEvaluations = 0, jacobians = 0;
   explicit Solved(const InitialSystem2& system2, int flags = 0) {
     ok = modeltest::SolveInitial2(call, system2, flags);
-    residualEvaluations = residualCounters[SystemInitial2];
-    jacobians = jacobianCounters[SystemInitial2];
+    residualEvaluations = call.nonlinear().residualCounters[SystemInitial2];
+    jacobians = call.nonlinear().jacobianCounters[SystemInitial2];
   }
   double Unknown(int j) {
     const VariableRef v = InitialSystem2Table.unknowns[j].slot;
@@ -196,7 +196,7 @@ TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
   for (int j = 0; j < N; ++j) {
     if (j == 40 || j == 49) continue;  // the enthalpies of the stopped branch, see above
     EXPECT_NEAR(analytic.Unknown(j), differences.Unknown(j),
-                10 * NonlinearTolerance * InitialSystem2Table.nominals[j])
+                10 * analytic.call.nonlinear().NonlinearTolerance * InitialSystem2Table.nominals[j])
         << InitialSystem2Table.names[j];
   }
   EXPECT_GT(analytic.jacobians, 0);

@@ -9,7 +9,7 @@
 #include "model/model_blocks.h"
 #include "model/system_init2.h"
 #include "model_fixture.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/messages.h"
 #include "source/timeevents.h"
 
@@ -151,7 +151,7 @@ TEST(InitialChain, ResultDecidesTheBlock) {
     EXPECT_EQ(stub.jacobian, Store(call).jacobian);
     EXPECT_EQ(stub.n, 101);
     EXPECT_EQ(stub.residualCalls, c.goesOn ? stub.chainCalls : 0);
-    EXPECT_EQ(residualCounters[SystemInitial2] > 0, c.goesOn);
+    EXPECT_EQ(call.nonlinear().residualCounters[SystemInitial2] > 0, c.goesOn);
     EXPECT_EQ(std::isnan(call.W[kAfterSystem2]), !c.goesOn);
     EXPECT_EQ(call.QiErr, c.qiErr);
   }
@@ -245,7 +245,7 @@ TEST(InitialSystem2, SolvedWithTheSolversDifferences) {
   EXPECT_EQ(call.QiErr, 0);
   for (const Initial2Unknown& u : kInitial2Unknowns)
     EXPECT_NEAR(Slot(call, u.slot), u.start + 0.01 * u.nominal, 1e-9 * u.nominal) << u.name;
-  EXPECT_GT(residualCounters[SystemInitial2], InitialSystem2Size);  // a difference Jacobian
+  EXPECT_GT(call.nonlinear().residualCounters[SystemInitial2], InitialSystem2Size);  // a difference Jacobian
   EXPECT_FALSE(std::isnan(call.W[kAfterSystem2]));
   EXPECT_FALSE(messages.Contains(FirstEvaluationFailedText));
 }

@@ -14,7 +14,7 @@
 #include "model/model_blocks.h"
 #include "model/system_init3.h"
 #include "model_fixture.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/timeevents.h"
 
 using modeltest::MessageCapture;

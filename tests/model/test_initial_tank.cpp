@@ -12,7 +12,7 @@
 #include "model/system_init1.h"
 #include "model/tank.h"
 #include "model_fixture.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/messages.h"
 #include "source/timeevents.h"
 

@@ -182,7 +182,7 @@ TEST(SolveFrame, FailedEvaluations) {
     EXPECT_EQ(call.head().modelStatus, 0) << c.what;
     EXPECT_NEAR(call.W[kX], Sqrt2, 1e-6) << c.what;
     const ModelSystem system = c.initial ? SystemInitial1 : SystemSimulation2;
-    EXPECT_EQ(residualCounters[system], static_cast<int>(p.seen.size()) - c.uncountedCalls)
+    EXPECT_EQ(call.nonlinear().residualCounters[system], static_cast<int>(p.seen.size()) - c.uncountedCalls)
         << c.what;
     for (const char* text : {FirstEvaluationFailedText, SolverRetryText})
       EXPECT_EQ(messages.Contains(text), c.text == text) << c.what << ": " << text;
@@ -275,7 +275,7 @@ TEST(SolveFrame, Tolerances) {
       {SolveKind::Initial, -2.0, 0, 1.0, 0.01 * 1e-4, 0.01 * 1e-4},
   };
   ModelCall call;
-  NonlinearTolerance = 1e-4;
+  call.nonlinear().NonlinearTolerance = 1e-4;
   for (const Case& c : cases) {
     call.IUSER[3] = c.iuser3;
     call.head().eventEpsilonBase = c.eventEpsilon;
@@ -496,7 +496,7 @@ TEST(SolveFrame, ResidualThatEndsTheBlock) {
     };
     const bool solves = link != 1 && link != 2;
     EXPECT_EQ(Solve(call, kRoot, root, RootJacobian(p)), solves);
-    EXPECT_EQ(residualCounters[SystemInitial1] > 0, solves);
+    EXPECT_EQ(call.nonlinear().residualCounters[SystemInitial1] > 0, solves);
     EXPECT_EQ(p.jacobians > 0, solves);
     EXPECT_EQ(p.seen.size() > 1, solves);
     EXPECT_EQ(call.QiErr, 0);

@@ -103,7 +103,7 @@ TEST(SectionGuards, TruthTable) {
       case Level: holds = LevelSection(d, c.level, &demand, &callStatus); break;
     }
     EXPECT_EQ(holds, c.holds) << c.what;
-    EXPECT_EQ(SectionActive, c.holds ? 1 : 0) << c.what;
+    EXPECT_EQ(SectionActive(), c.holds ? 1 : 0) << c.what;
     EXPECT_EQ(h.iterateAgain, c.iterateAgain) << c.what;
     EXPECT_EQ(callStatus, c.callStatusAfter) << c.what;
   }

@@ -22,7 +22,7 @@
 #include "model/valves.h"
 #include "model_fixture.h"
 #include "simulation_jacobian_fixture.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/messages.h"
 #include "source/relations.h"
 
@@ -391,8 +391,9 @@ TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   ASSERT_TRUE(call.Pass());
   ASSERT_EQ(call.QiErr, 0);
   call.PrepareContinuous(2);
-  const int evaluationsBefore = residualCounters[SystemSimulation3];
-  const int jacobiansBefore = jacobianCounters[SystemSimulation3];
+  const NonlinearWords& words = call.nonlinear();
+  const int evaluationsBefore = words.residualCounters[SystemSimulation3];
+  const int jacobiansBefore = words.jacobianCounters[SystemSimulation3];
   int jacobians = 0;
   bool solved = false;
   ASSERT_TRUE(call.RunBlock([&](MODEL_BLOCK_PARAMS) {
@@ -405,10 +406,10 @@ TEST(Simulation3, ConvergesAtTheDeclaredPoint) {
   EXPECT_TRUE(solved);
   EXPECT_EQ(call.QiErr, 0);
   EXPECT_EQ(call.head().nonlinearFailure, 0);
-  EXPECT_EQ(jacobians, jacobianCounters[SystemSimulation3] - jacobiansBefore);
+  EXPECT_EQ(jacobians, words.jacobianCounters[SystemSimulation3] - jacobiansBefore);
   EXPECT_GE(jacobians, 1);
   // The residual evaluations of one solve with the chain.
-  RecordProperty("residualEvaluations", residualCounters[SystemSimulation3] - evaluationsBefore);
+  RecordProperty("residualEvaluations", words.residualCounters[SystemSimulation3] - evaluationsBefore);
   const double* W = call.W.data();
   const double* r = Store(call).residuals;
   // The valves' laws against the size of their terms, the other network laws in Pa and kg/s.

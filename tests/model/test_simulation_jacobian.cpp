@@ -23,7 +23,7 @@
 #include "model_fixture.h"
 #include "simulation_jacobian_fixture.h"
 #include "solvers/kavnl.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/messages.h"
 
 using jacobiantest::Fault;
@@ -424,6 +424,7 @@ struct SolveOutcome {
   int residualEvaluations;
   bool mismatch;         // the solver's diagnostics reported a Jacobian element
   double scaledResidual;  // at the end point, in the solver's row scaling of that point
+  double tolerance;       // the tolerance of the solves
 };
 
 // The Euclidean norm of the residuals at the point the solve left, each row scaled as the
@@ -456,11 +457,12 @@ SolveOutcome SolveFromMovedSolution(int mode) {
   ModelCall call;
   EXPECT_TRUE(modeltest::MovedNetworkSolution(call));
   call.IUSER[1] |= KavNLDiagnosticsFlag;
-  residualCounters[SystemSimulation3] = 0;
+  call.nonlinear().residualCounters[SystemSimulation3] = 0;
   MessageCapture messages;
   SolveOutcome o{};
   o.follows = modeltest::SolveNetworkIn(call, mode);
-  o.residualEvaluations = residualCounters[SystemSimulation3];
+  o.residualEvaluations = call.nonlinear().residualCounters[SystemSimulation3];
+  o.tolerance = call.nonlinear().NonlinearTolerance;
   o.mismatch = messages.Contains("Jacobian element(");
   EXPECT_EQ(call.head().nonlinearFailure, 0);
   o.scaledResidual = ScaledResidualAtTheEnd(call);
@@ -476,7 +478,7 @@ TEST(SimulationJacobian, SolveEndsWithinTheAcceptanceTolerance) {
   const SolveOutcome quotients = SolveFromMovedSolution(JacobianDifferences);
   ASSERT_TRUE(analytic.follows);
   ASSERT_TRUE(quotients.follows);
-  const double acceptance = std::sqrt(double(N)) * NonlinearTolerance;
+  const double acceptance = std::sqrt(double(N)) * analytic.tolerance;
   EXPECT_LE(analytic.scaledResidual, acceptance) << analytic.scaledResidual;
   EXPECT_LE(quotients.scaledResidual, acceptance) << quotients.scaledResidual;
   EXPECT_LE(analytic.residualEvaluations, quotients.residualEvaluations)

@@ -205,6 +205,9 @@ TEST_F(Context, FunctionScopeRestoresOnNormalExit) {
 // Guards that each thread has its own context and buffers.
 TEST_F(Context, ThreadsHaveTheirOwnContext) {
   RuntimeContext* mine = RuntimeContextGet();
+  // Taken before the other thread's buffers exist: the other thread's are freed when it ends,
+  // and their place may be given to a later allocation of this thread.
+  double* myBlock = RealbufferAlloc(0);
   RuntimeContext* other = nullptr;
   double* otherBlock = nullptr;
   std::thread([&] {
@@ -212,7 +215,7 @@ TEST_F(Context, ThreadsHaveTheirOwnContext) {
     otherBlock = RealbufferAlloc(1);
   }).join();
   EXPECT_NE(other, mine);
-  EXPECT_NE(otherBlock, RealbufferAlloc(0));
+  EXPECT_NE(otherBlock, myBlock);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "model/model_interface.h"
 #include "source/context.h"
 #include "source/messages.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 
 struct ModelInstanceData {
   ModelInstanceHeader head;
@@ -46,6 +46,7 @@ struct ModelInstanceData {
   double stepHistoryPreviousTime;
   double jacobianOutputs[8];
   int32_t homotopyCompleted;
+  NonlinearWords nonlinear;
 };
 
 namespace {
@@ -150,12 +151,12 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
   W[4] += 1;
   if (DP[12] != 0) IUSER[IuserMessages] |= QuietFlag;
   if (h.initialCall) {
-    W[10] = NonlinearTolerance;
-    W[11] = residualCounters[0] + jacobianCounters[0];
+    W[10] = d->nonlinear.NonlinearTolerance;
+    W[11] = d->nonlinear.residualCounters[0] + d->nonlinear.jacobianCounters[0];
   }
-  NonlinearTolerance = 0.5;
-  residualCounters[0] = 7;
-  jacobianCounters[0] = 9;
+  d->nonlinear.NonlinearTolerance = 0.5;
+  d->nonlinear.residualCounters[0] = 7;
+  d->nonlinear.jacobianCounters[0] = 9;
   if (DP[6] != 0) LevelMessage(MessageWarning, "stand-in call");
 
   // Homotopy: while it runs, each pass reports "step done" (or fails as scripted) until the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/model_interface.h"
+#include "solvers/nonlinear_words.h"
 
 struct ModelInstanceData {
   ModelInstanceHeader head;
@@ -16,6 +17,7 @@ struct ModelInstanceData {
   double preValues[2];
   double stepHistoryTimes[2];
   double* jacobian[4];  // A, B, C, D handed over by the unit, or null
+  NonlinearWords nonlinear;
 };
 
 namespace {

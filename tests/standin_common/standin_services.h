@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "model/model_interface.h"
-#include "solvers/nonlinear_globals.h"
+#include "solvers/nonlinear_words.h"
 #include "source/context.h"
 
 namespace {
@@ -64,4 +64,6 @@ void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
-void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }
+void ModelNonlinearWordsReset(ModelInstanceData* data, double tolerance) {
+  NonlinearWordsReset(&Data(data)->nonlinear, tolerance);
+}
