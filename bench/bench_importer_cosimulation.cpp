@@ -7,10 +7,16 @@
 // evaluations that CVODE's statistics report at its end (the counter f_evaluations). Last, the
 // whole run from 0 to 1000 s with 1 s communication steps and the heat step at 200 s, wall
 // time per run against its goal of 0.1 s (the unit runs on the calling thread only; pin the
-// program to one core with taskset -c 0 for steady figures).
+// program to one core with taskset -c 0 for steady figures). Last, instances on threads at once:
+// co-simulation runs 0 to 300 s on 1 and on 4 threads started together, wall time per run
+// (run this one unpinned, on a machine with 4 free cores).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "importer/harness.h"
 #include "importer/whole_run.h"
@@ -158,6 +164,46 @@ void BM_UnitWholeRun(benchmark::State& state) {
   state.counters["single_thread"] = 1;
 }
 BENCHMARK(BM_UnitWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One co-simulation run 0 to 300 s on each of range(0) threads, all started together: every
+// thread instantiates, runs and frees an instance of its own. The wall time of an iteration is
+// the wall time of each run; with one thread, that of one instance alone.
+void BM_UnitRunsOnThreads(benchmark::State& state) {
+  // ZENTRICE_BENCH_UNIT names another build of the unit to compare, run alternately with this.
+  const char* other = std::getenv("ZENTRICE_BENCH_UNIT");
+  importer::Unit unit(other != nullptr ? other : importer::UnitPath());
+  if (!unit.Loaded()) {
+    state.SkipWithError(unit.Error().c_str());
+    return;
+  }
+  const int threads = static_cast<int>(state.range(0));
+  const importer::Functions& f = unit.fmi();
+  auto run = [&f](std::atomic<bool>* failed) {
+    importer::Importer importer;
+    importer::WholeRunOptions options;
+    options.stop = 300.0;
+    options.record = false;
+    options.importer = &importer;  // tallies and clears the log at every point
+    fmi2Component c = f.fmi2Instantiate("bench", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
+                                        importer.Callbacks(), fmi2False, fmi2False);
+    importer::WholeRunRecord record;
+    if (c == nullptr || !importer::RunWhole(f, c, options, record)) *failed = true;
+    if (c != nullptr) f.fmi2FreeInstance(c);
+  };
+  for (auto _ : state) {
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> running;
+    for (int k = 0; k < threads; ++k) running.emplace_back(run, &failed);
+    for (std::thread& t : running) t.join();
+    if (failed) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+  }
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_UnitRunsOnThreads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 

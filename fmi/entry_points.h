@@ -1,9 +1,9 @@
 // The FMI functions as data. One row per function, or per unit kind where the kinds differ:
 // the tag of its texts, the instance states in which its body runs, the refusal it gives in
-// the others, whether it announces itself with "%s..." before anything else, and whether it
-// runs under the process-wide lock of the model calls. fmiGuardedEntry (fmi/entry_guard.h)
-// applies the row before the body runs. The bodies test no state themselves, except where the
-// state decides what a body does: those masks close this file.
+// the others and whether it announces itself with "%s..." before anything else.
+// fmiGuardedEntry (fmi/entry_guard.h) applies the row before the body runs. The bodies test no
+// state themselves, except where the state decides what a body does: those masks close this
+// file.
 #pragma once
 
 #include <cstddef>

@@ -17,7 +17,8 @@ void __freeres();
 namespace {
 
 constexpr size_t ModulePathSize = 1000;
-char modulePathBuffer[ModulePathSize];
+// One buffer per thread: instantiations on different threads each find the path in their own.
+thread_local char modulePathBuffer[ModulePathSize];
 
 __attribute__((constructor)) void UnitLoad() {
   // Without a slot for the runtime context no model code can run; the lazy creation in
@@ -35,7 +36,7 @@ __attribute__((destructor)) void UnitUnload() {
 
 }  // namespace
 
-// Full path of the unit's own file; every call overwrites the returned buffer.
+// Full path of the unit's own file; every call on the thread overwrites the returned buffer.
 const char* UnitModulePath() {
   modulePathBuffer[0] = '\0';
   platform::ModulePath(modulePathBuffer, ModulePathSize);

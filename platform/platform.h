@@ -1,6 +1,6 @@
 // The unit's layer over the operating system: its own module path, loading external
-// libraries, the per-thread slot of the runtime context, the process-wide lock of model calls,
-// and the critical sections whose life their owner decides.
+// libraries, the per-thread slot of the runtime context and the critical sections whose life
+// their owner decides.
 #pragma once
 
 #include <pthread.h>

@@ -1,5 +1,5 @@
 // The model call and its driver through the test importer with the stand-in model: the event
-// iteration and its limit, the error trap, the global homotopy and the process-wide lock.
+// iteration and its limit, the error trap, the global homotopy and instances on two threads.
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -218,9 +218,9 @@ InstanceRun RunInstance(const importer::Functions& fmi, importer::Importer& log,
   return run;
 }
 
-// Guards the process-wide lock of the model call: two instances driven from two threads at
-// once give exactly the results of running them one after the other, and every runtime
-// message of a model call reaches the importer of its own instance.
+// Guards the model call's words kept per thread and per instance: two instances driven from two
+// threads at once give exactly the results of running them one after the other, and every
+// runtime message of a model call reaches the importer of its own instance.
 TEST(ModelCallThreads, TwoInstancesAtOnceEqualOneAfterTheOther) {
   importer::Allocator::Get().Reset();
   importer::Unit unit(importer::StandinUnitPath());
