@@ -174,12 +174,10 @@ inline constexpr EntryPoint entryPoints[] = {
     {Fmi2::GetFMUstate, ForBoth, "fmi2GetFMUstate", Always, Quiet, {}},
     {Fmi2::SetFMUstate, ForBoth, "fmi2SetFMUstate", Always, Quiet, {}},
     {Fmi2::FreeFMUstate, ForBoth, "fmi2FreeFMUstate", Always, Quiet, {}},
-    {Fmi2::SerializedFMUstateSize, ForBoth, "fmi2SerializedFMUstateSize", Always, Quiet,
-     {}},
+    {Fmi2::SerializedFMUstateSize, ForBoth, "fmi2SerializedFMUstateSize", Always, Quiet, {}},
     {Fmi2::SerializeFMUstate, ForBoth, "fmi2SerializeFMUstate", Always, Quiet, {}},
     {Fmi2::DeSerializeFMUstate, ForBoth, "fmi2DeSerializeFMUstate", Always, Quiet, {}},
-    {Fmi2::GetDirectionalDerivative, ForBoth, "fmi2GetDirectionalDerivative", Always, Quiet,
-     {}},
+    {Fmi2::GetDirectionalDerivative, ForBoth, "fmi2GetDirectionalDerivative", Always, Quiet, {}},
 
     // The model-exchange calls (a co-simulation instance takes those of event mode too).
     {Fmi2::EnterEventMode, ForBoth, "fmi2EnterEventMode", RunsIn(Continuous), Announced,
@@ -195,8 +193,7 @@ inline constexpr EntryPoint entryPoints[] = {
     {Fmi2::EnterContinuousTimeMode, ForBoth, "fmi2EnterContinuousTimeMode", RunsIn(Converged),
      Announced,
      {Refuse(EveryState & ~Converged, "%s: may only be called when exited event mode")}},
-    {Fmi2::CompletedIntegratorStep, ForBoth, "fmi2CompletedIntegratorStep", Always, Quiet,
-     {}},
+    {Fmi2::CompletedIntegratorStep, ForBoth, "fmi2CompletedIntegratorStep", Always, Quiet, {}},
     // A model without states may leave event mode by setting the time; a co-simulation
     // instance keeps its time with its integrator.
     {Fmi2::SetTime, ForModelExchange, "fmi2SetTime",
