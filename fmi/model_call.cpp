@@ -389,13 +389,11 @@ double HomotopyBlend(double actual, double simplified, ModelInstanceData* modelD
   return h.homotopyLambda * actual + (1 - h.homotopyLambda) * simplified;
 }
 
-namespace {
-
-// The model call of fmiModelCall on the calling thread. The thread's context names the instance
-// (the target of the runtime's messages) and its work arrays, which the runtime reads (its quiet
-// bit, the time scale of its samples); outside model calls the context keeps the work arrays of
-// the instance called last on the thread.
-void ModelCallOnThread(FmuInstance* instance, int demand) {
+// The model call on the calling thread. The thread's context names the instance (the target of
+// the runtime's messages) and its work arrays, which the runtime reads (its quiet bit, the time
+// scale of its samples); outside model calls it keeps the work arrays of the instance called
+// last on the thread.
+void fmiModelCall(FmuInstance* instance, int demand) {
   RuntimeContext* context = RuntimeContextGet();
   FmuInstance* const outer = fmiCurrentInstance();
   runtimeSetUserArrays(instance->work.duserArg, instance->work.iuserArg);
@@ -417,10 +415,6 @@ void ModelCallOnThread(FmuInstance* instance, int demand) {
   if (outer != nullptr) runtimeSetUserArrays(outer->work.duserArg, outer->work.iuserArg);
 }
 
-}  // namespace
-
-void fmiModelCall(FmuInstance* instance, int demand) { ModelCallOnThread(instance, demand); }
-
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
   ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
@@ -438,7 +432,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   }
   instance->progress.lastQiErr = 0;
   CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
-  ModelCallOnThread(instance, demand);
+  fmiModelCall(instance, demand);
   CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);

@@ -153,13 +153,10 @@ RuntimeContext* RuntimeContextGet() {
     // heap could never be freed at the thread's end, and without heap there is none: run on a
     // record of the thread itself.
     static thread_local RuntimeContext fallback{};
-    static thread_local bool fallbackMade = false;
-    if (!fallbackMade) fallback.sectionActive = 1;
-    fallbackMade = true;
     if (!RuntimeContextSlotCreate()) return cachedContext = &fallback;
     p = std::calloc(1, sizeof(RuntimeContext));
     if (p == nullptr) return cachedContext = &fallback;  // not in the list: it goes with its thread
-    static_cast<RuntimeContext*>(p)->sectionActive = 1;
+    static_cast<RuntimeContext*>(p)->sectionActive = 1;  // zero-filled but for the flag
     ContextListAdd(static_cast<RuntimeContext*>(p));
     platform::TlsSetValue(p);
   }

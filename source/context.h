@@ -46,7 +46,7 @@ struct RuntimeContext {
   std::atomic<int*> IUSER;
   // The model function's section flag: 1 while the current section runs. It carries the open
   // section from one equation block to the next within a model call; 1 on a new record.
-  int32_t sectionActive;
+  int32_t sectionActive = 1;
   // The caller's instance of the model call on this thread, opaque to the runtime: the layer
   // above sets it around each call and directs the runtime's messages to it; null outside.
   void* callerInstance;
