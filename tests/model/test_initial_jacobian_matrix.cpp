@@ -37,17 +37,17 @@ struct Initial2Chain {
     EXPECT_TRUE(call.Pass());
     solution = jacobiantest::PointOf(call, system);
   }
-  // Why the whole matrix cannot be compared yet, or "" when it can: the residuals are
-  // evaluated and the chain writes every position of the structure.
+  // What keeps the whole matrix from being compared, or "" when nothing does: the residuals
+  // are evaluated and the chain writes every position of the structure.
   std::string Missing(const std::vector<double>& x) {
     std::vector<double> r(N, std::nan(""));
     if (!system.residuals(call, r.data()) || std::isnan(r[0]))
-      return "the residuals of initialization.nonlinear[2] are not built yet";
+      return "the residuals of initialization.nonlinear[2] are not evaluated";
     const jacobiantest::Matrix m = jacobiantest::AnalyticMatrix(call, system, x);
     if (m.empty()) return "the chain fails at the start values";
     for (int k = 0; k < N * N; ++k)
       if (Initial2IsStructural(k % N, k / N) && m[k] == jacobiantest::Unwritten)
-        return "links 1 to 6 of the chain do not write all their entries yet";
+        return "links 1 to 6 of the chain leave entries of the structure unwritten";
     return "";
   }
 };
@@ -81,7 +81,7 @@ std::vector<jacobiantest::Finding> Compared(const jacobiantest::Differences& d,
 TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
   Initial2Chain s;
   const std::vector<double> beside = modeltest::Initial2Beside();
-  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(s.Missing(beside), "");
   const struct {
     const char* what;
     std::vector<double> x;
@@ -121,7 +121,7 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
 TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
   Initial2Chain s;
   const std::vector<double> beside = modeltest::Initial2Beside();
-  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(s.Missing(beside), "");
   jacobiantest::Matrix first = jacobiantest::AnalyticMatrix(s.call, s.system, beside);
   int written = 0;
   for (int k = 0; k < N * N; ++k) written += first[k] != jacobiantest::Unwritten;
@@ -167,7 +167,7 @@ struct Solved {
   }
 };
 
-// Why the solve in mode 1 cannot be compared yet, or "".
+// What keeps the solve in mode 1 from being compared, or "".
 std::string SolveMissing() {
   Initial2Chain s;
   return s.Missing(modeltest::Initial2Beside());
@@ -180,7 +180,7 @@ std::string SolveMissing() {
 // 49), the enthalpies of the branch of the stopped pump 3, which the residuals weigh only with
 // its zero flow, so that each mode stops where its own steps left them.
 TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
-  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(SolveMissing(), "");
   const InitialSystem2 analyticSystem = {modeltest::Initial2BesideTable(JacobianAnalytic),
                                          modeltest::Initial2SuppliedChain, InitialSystem2Residuals,
                                          dsmodelInitialJacobian};
@@ -222,7 +222,7 @@ int FailingFirstJacobian(CHAIN_LINK_PARAMS) {
 // and counts, and with the diagnostics flag the solver logs no mismatch of the chain's matrix
 // against its own quotients.
 TEST(Initial2Solve, ChainCalledForEveryJacobianRequest) {
-  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(SolveMissing(), "");
   chainCalls = 0;
   const InitialSystem2 counted = {modeltest::Initial2BesideTable(JacobianAnalytic),
                                   modeltest::Initial2SuppliedChain, InitialSystem2Residuals,
