@@ -16,31 +16,46 @@
 
 namespace {
 
-// Guards the unit's own integration over the derivative blocks: one step of 1 s from the
-// initial point returns fmi2OK and leaves finite states at the new time.
-TEST(PlantCoSimulation, OneSecondStepFromTheInitialPoint) {
-  importer::Allocator::Get().Reset();
-  importer::Unit unit(importer::UnitPath());
-  ASSERT_TRUE(unit.Loaded()) << unit.Error();
+// One co-simulation instance of the real unit, initialised at time 0 (each call fmi2OK).
+class PlantCoSimulation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    importer::Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    c = fmi.fmi2Instantiate("plant", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "", log.Callbacks(),
+                            fmi2False, fmi2False);
+    ASSERT_NE(c, nullptr) << log.LogText();
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    for (unsigned k = 0; k < 47; ++k) refs[k] = importer::State(k);
+  }
+  void TearDown() override {
+    if (c != nullptr) fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  // The 47 states into x.
+  void States(double* x) {
+    ASSERT_EQ(fmi.fmi2GetReal(c, refs, 47, x), fmi2OK) << log.LogText();
+  }
+
+  importer::Unit unit{importer::UnitPath()};
   const importer::Functions& fmi = unit.fmi();
   importer::Importer log;
-  fmi2Component c = fmi.fmi2Instantiate("plant", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
-                                        log.Callbacks(), fmi2False, fmi2False);
-  ASSERT_NE(c, nullptr) << log.LogText();
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+  fmi2Component c = nullptr;
+  fmi2ValueReference refs[47];
+};
+
+// Guards the unit's own integration over the derivative blocks: one step of 1 s from the
+// initial point returns fmi2OK and leaves finite states at the new time.
+TEST_F(PlantCoSimulation, OneSecondStepFromTheInitialPoint) {
   EXPECT_EQ(fmi.fmi2DoStep(c, 0.0, 1.0, fmi2True), fmi2OK) << log.LogText();
   double x[47];
-  fmi2ValueReference refs[47];
-  for (unsigned k = 0; k < 47; ++k) refs[k] = importer::State(k);
-  ASSERT_EQ(fmi.fmi2GetReal(c, refs, 47, x), fmi2OK) << log.LogText();
+  States(x);
   for (int k = 0; k < 47; ++k) EXPECT_TRUE(std::isfinite(x[k])) << "X[" << k << "]";
   double t = NAN;
   EXPECT_EQ(fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, &t), fmi2OK);
   EXPECT_EQ(t, 1.0);
-  fmi.fmi2FreeInstance(c);
-  EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
 }
 
 // Ends the test program when the guarded stretch does not end within its time: a call that
@@ -80,23 +95,9 @@ class Watchdog {
 // the start. The pumps coast down and the hot-side flows fall. Every step returns: fmi2OK with
 // finite states, or the run ends with fmi2Error or fmi2Discard and the reason in the log; no
 // cell of the exchangers ever ends a call with the division of its coefficient K.
-TEST(PlantCoSimulation, PumpsTrippedWhileRunning) {
-  importer::Allocator::Get().Reset();
-  importer::Unit unit(importer::UnitPath());
-  ASSERT_TRUE(unit.Loaded()) << unit.Error();
-  const importer::Functions& fmi = unit.fmi();
-  importer::Importer log;
-  fmi2Component c = fmi.fmi2Instantiate("plant", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
-                                        log.Callbacks(), fmi2False, fmi2False);
-  ASSERT_NE(c, nullptr) << log.LogText();
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0.0, 0.0, fmi2False, 0.0), fmi2OK);
-  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
-
+TEST_F(PlantCoSimulation, PumpsTrippedWhileRunning) {
   constexpr unsigned kMotor1Speed = 28, kMotor2Speed = 1;
   constexpr double kTrip = 50.0, kStop = 300.0;
-  fmi2ValueReference refs[47];
-  for (unsigned k = 0; k < 47; ++k) refs[k] = importer::State(k);
   double x[47];
   double runningSpeed = NAN;
   double reached = 0.0;
@@ -114,7 +115,7 @@ TEST(PlantCoSimulation, PumpsTrippedWhileRunning) {
       last = fmi.fmi2DoStep(c, t, 1.0, fmi2True);
       if (last != fmi2OK) break;
       reached = t + 1.0;
-      ASSERT_EQ(fmi.fmi2GetReal(c, refs, 47, x), fmi2OK) << log.LogText();
+      ASSERT_NO_FATAL_FAILURE(States(x));
       for (int k = 0; k < 47; ++k)
         ASSERT_TRUE(std::isfinite(x[k])) << "X[" << k << "] at " << reached;
       if (reached == kTrip + 15.0) {
@@ -137,8 +138,6 @@ TEST(PlantCoSimulation, PumpsTrippedWhileRunning) {
   for (const importer::LogRecord& r : log.Log())
     EXPECT_EQ(r.message.find("division by zero: (EchangeurAPlaques1D"), std::string::npos)
         << r.message;
-  fmi.fmi2FreeInstance(c);
-  EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
 }
 
 }  // namespace
