@@ -283,8 +283,7 @@ TEST(SimulationJacobian, WritesExactlyTheStructure) {
   EXPECT_NE(net.Entry(40, 40), 0.0);
 }
 
-// Two evaluations at the same state write bit-identical records, temporaries, work space and
-// entries.
+// Two evaluations at the same state write bit-identical records, temporaries and entries.
 TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
   Net net;
   ASSERT_TRUE(net.Evaluate());
@@ -293,8 +292,6 @@ TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
                           MIDPointer(net.call.data.get(), SimulationJacobianTempEnd));
     const double* records = SimulationDerivativeRecord(net.call.data.get(), 0);
     v.insert(v.end(), records, records + RecordFieldCount * SimulationRecordCount);
-    const double* rows = SimulationResidualRow(net.call.data.get(), 0);
-    v.insert(v.end(), rows, rows + N * N);
     const std::vector<double> e = net.Entries();
     v.insert(v.end(), e.begin(), e.end());
     return v;

@@ -1,0 +1,143 @@
+// What the links of the Jacobian chain of simulation.nonlinear[3] are written with: the readers
+// of the values of the network's residual evaluation and of the chain's temporaries and
+// records, the writers of a temporary and of an entry that check its slot and its place in the
+// structure's order at compile time, the c-side cells of both exchangers as members of the
+// exchanger cell family, and the texts of the guarded divisions.
+#pragma once
+
+#include "model/exchanger_cell_family.h"
+#include "model/exchanger_cside.h"
+#include "model/simulation_jacobian.h"
+#include "model/valves.h"
+
+namespace simulation_chain {
+
+constexpr double Gravity = 9.80665;
+constexpr double HalfGravity = 4.903325;  // 9.80665 / 2
+
+// MID[slot] of the residual evaluation (22730 to 22873) or of a temporary written before.
+template <int slot>
+double Value(ModelInstanceData* data) {
+  static_assert(slot >= SimulationResidualValuesMID && slot < SimulationJacobianTempEnd,
+                "neither a value of the residual evaluation nor a temporary of the chain");
+  return MIDAt(data, slot);
+}
+
+// Field f of derivative record m.
+template <int m>
+const double* Derivative(ModelInstanceData* data) {
+  static_assert(m >= 0 && m < SimulationRecordCount, "record number outside 0..23");
+  return SimulationDerivativeRecord(data, m);
+}
+
+// The ordinal-th temporary of a run that starts at slot first: it must be slot first + ordinal.
+template <int first, int ordinal, int slot>
+double& NextTemp(ModelInstanceData* data) {
+  static_assert(slot == first + ordinal, "temporary out of slot order");
+  static_assert(slot >= SimulationJacobianTempMID && slot < SimulationJacobianTempEnd,
+                "not a temporary of the chain");
+  return MIDAt(data, slot);
+}
+
+// The ordinal-th entry of a run that starts at position `first` of the structure's order: it
+// must be the structure's entry there.
+template <int first, int ordinal, int row, int column>
+double& NextEntry(double* jacobian) {
+  static_assert(kSimulation3Positions[first + ordinal].row == row &&
+                    kSimulation3Positions[first + ordinal].column == column,
+                "entry out of the structure's order");
+  return jacobian[JacobianPosition(row, column, Simulation3JacobianSize)];
+}
+
+// The stored direction of an exchanger's c-side flow ("VolumeD2.Cs1.Q > 0" for
+// EchangeurAPlaques1D1, "VolumeD2.Cs3.Q > 0" for EchangeurAPlaques1D2), 1.0 or 0.0.
+inline double StoredDirection(ModelInstanceData* data, CSideId id) {
+  return *DiscreteExpression(data, kCSides[id].discrete);
+}
+
+// A c-side cell of the network as a member of the exchanger cell family: the W slots of the
+// family's hot side with the places of the network's residual evaluation.
+constexpr CellSide NetworkCellSide(CellSideId id, const CSideChain& x, int cell) {
+  CellSide s = kCellSides[id];
+  const int v = CSideCellValuesMID(x, cell) - HelperVarBaseMID;
+  s.flag = v + CellLowFlow;
+  s.channel = v + CellDivisor;
+  s.channelInverse = v + CellInverse;
+  s.absFlow = x.values + CSideAbsFlow - HelperVarBaseMID;
+  s.byPressure = s.byEnthalpy = 0;
+  return s;
+}
+// Cells 1 to 5 of each exchanger's c side.
+inline constexpr CellSide kD1[CSideCellCount] = {
+    NetworkCellSide(D1c1, kCSides[CSideD1], 1), NetworkCellSide(D1c2, kCSides[CSideD1], 2),
+    NetworkCellSide(D1c3, kCSides[CSideD1], 3), NetworkCellSide(D1c4, kCSides[CSideD1], 4),
+    NetworkCellSide(D1c5, kCSides[CSideD1], 5)};
+inline constexpr CellSide kD2[CSideCellCount] = {
+    NetworkCellSide(D2c1, kCSides[CSideD2], 1), NetworkCellSide(D2c2, kCSides[CSideD2], 2),
+    NetworkCellSide(D2c3, kCSides[CSideD2], 3), NetworkCellSide(D2c4, kCSides[CSideD2], 4),
+    NetworkCellSide(D2c5, kCSides[CSideD2], 5)};
+
+// The family's side reads the cell's own W slots.
+constexpr bool MatchesChain(const CellSide& s, const CSideChain& x, int cell) {
+  const CSideCell& c = x.cells[cell - 1];
+  return s.kind == CellSideKind::Hot && s.qm == c.qmc && s.qu == c.quc && s.mu == c.muc &&
+         s.T == c.proc && s.d == c.proc + FieldD && s.M == x.m && s.c1 == x.c1;
+}
+static_assert(
+    [] {
+      for (int cell = 1; cell <= CSideCellCount; ++cell)
+        if (!MatchesChain(kD1[cell - 1], kCSides[CSideD1], cell) ||
+            !MatchesChain(kD2[cell - 1], kCSides[CSideD2], cell))
+          return false;
+      return true;
+    }(),
+    "the network's cells as family members");
+
+// The guard texts of the valves' quotients and reciprocals and of the pressure losses'
+// reciprocals.
+#define ZEN_VALVE_LAW(V, NN, Q)                                                           \
+  "1733000000000.0*(Multi" NN ".d*(smooth(1, (if noEvent(abs(" Q ") > " V ".eps) then " Q \
+  "*abs(" Q ") else " Q "*" V ".eps))*" V ".pro.d))"
+#define ZEN_LOSS_SQUARE(P) "(2.0*(" P ".A^2*" P ".pro.d))^2"
+constexpr const char* kSerie1Law = ZEN_VALVE_LAW("VanneSerie1", "65", "VolumeD2.Cs1.Q");
+constexpr const char* kSerie2Law = ZEN_VALVE_LAW("VanneSerie2", "55", "VolumeD2.Cs3.Q");
+constexpr const char* kUtilLaw = ZEN_VALVE_LAW("VanneUtil", "66", "VolumeA1.Cs1.Q");
+constexpr const char* kBypassLaw = ZEN_VALVE_LAW("VanneBypass", "73", "VolumeD2.Cs2.Q");
+constexpr const char* kSerie1Square = "(VanneSerie1.pro.d^2)^2";
+constexpr const char* kSerie2Square = "(VanneSerie2.pro.d^2)^2";
+constexpr const char* kUtilSquare = "(VanneUtil.pro.d^2)^2";
+constexpr const char* kBypassSquare = "(VanneBypass.pro.d^2)^2";
+constexpr const char* kFuiteSquare = "(VanneFuite.pro.d^2)^2";
+constexpr const char* kPerteDP1Square = ZEN_LOSS_SQUARE("PerteDP1");
+constexpr const char* kPerteDP2Square = ZEN_LOSS_SQUARE("PerteDP2");
+constexpr const char* kPerteDP4Square = ZEN_LOSS_SQUARE("PerteDP4");
+constexpr const char* kPerteDP5Square = ZEN_LOSS_SQUARE("PerteDP5");
+constexpr const char* kPerteDP6Square = ZEN_LOSS_SQUARE("PerteDP6");
+constexpr const char* kPerteDP8Square = ZEN_LOSS_SQUARE("PerteDP8");
+#undef ZEN_VALVE_LAW
+#undef ZEN_LOSS_SQUARE
+
+}  // namespace simulation_chain
+
+using namespace simulation_chain;
+
+// MID[k] read, field f (T or D) of derivative record m; S(k) writes temporary k, E(row, column)
+// the entry d r[row] / d x[column]. A link opens its run of temporaries with
+// ZEN_TEMPS_FROM(first) and closes it with ZEN_TEMPS_TO(end), its run of entries with
+// ZEN_ENTRIES_FROM(stretch) and ZEN_ENTRIES_TO(stretch); the closings check the counts.
+#define M(k) Value<k>(modelData)
+#define DR(m, f) Derivative<m>(modelData)[Field##f]
+#define ZEN_TEMPS_FROM(first)                  \
+  constexpr int kTempFirst = first;            \
+  constexpr int kTempCounter = __COUNTER__ + 1
+#define S(k) NextTemp<kTempFirst, __COUNTER__ - kTempCounter, k>(modelData)
+#define ZEN_TEMPS_TO(end)                                                      \
+  static_assert(kTempFirst + (__COUNTER__ - kTempCounter) == (end),            \
+                "the link's temporaries end where the next link's begin")
+#define ZEN_ENTRIES_FROM(stretch)               \
+  constexpr int kEntryFirst = (stretch).first;  \
+  constexpr int kEntryCounter = __COUNTER__ + 1
+#define E(row, column) NextEntry<kEntryFirst, __COUNTER__ - kEntryCounter, row, column>(jacobian)
+#define ZEN_ENTRIES_TO(stretch)                                                  \
+  static_assert(kEntryFirst + (__COUNTER__ - kEntryCounter) == (stretch).end,    \
+                "the link writes its stretch of the structure's order")
