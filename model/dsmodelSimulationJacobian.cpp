@@ -24,12 +24,15 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22884) = M(22883) * M(22879);
   S(22885) = M(22769) * M(22884);
 
-  // Cell 1: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 1 of EchangeurAPlaques1D1: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(22886) = MaxFloorFlag(W[479]);
   S(22887) = M(22789) * M(22789);
   S(22888) = ChannelSquareReciprocal(kD1[0], M(22887));
   S(22889) = -M(22888) * M(22785) * W[478] * WhenClear(M(22886));
   S(22890) = LossByFlow(kD1[0], W, DP, M(22791));
+
+  // The side's factor: the flow direction's 0.2 or -0.2 times VanneSerie1's law by its inlet.
   S(22891) = Selected(StoredDirection(modelData, CSideD1), -0.2, 0.2);
   S(22892) = M(22876) + M(22878);
   S(22893) = M(22891) * M(22892);
@@ -39,7 +42,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22897) = ViscosityByDensity(kD1[0], W);
   S(22898) = LossByDensity(kD1[0], W, DP, M(22791));
 
-  // Cell 2: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(22899) = MaxFloorFlag(W[480]);
   S(22900) = M(22794) * M(22794);
   S(22901) = ChannelSquareReciprocal(kD1[1], M(22900));
@@ -51,7 +55,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22907) = ViscosityByDensity(kD1[1], W);
   S(22908) = LossByDensity(kD1[1], W, DP, M(22796));
 
-  // Cell 3: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 3: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(22909) = MaxFloorFlag(W[481]);
   S(22910) = M(22799) * M(22799);
   S(22911) = ChannelSquareReciprocal(kD1[2], M(22910));
@@ -63,7 +68,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22917) = ViscosityByDensity(kD1[2], W);
   S(22918) = LossByDensity(kD1[2], W, DP, M(22801));
 
-  // Cell 4: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 4: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(22919) = MaxFloorFlag(W[482]);
   S(22920) = M(22804) * M(22804);
   S(22921) = ChannelSquareReciprocal(kD1[3], M(22920));
@@ -75,7 +81,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22927) = ViscosityByDensity(kD1[3], W);
   S(22928) = LossByDensity(kD1[3], W, DP, M(22806));
 
-  // Cell 5: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 5: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(22929) = MaxFloorFlag(W[483]);
   S(22930) = M(22809) * M(22809);
   S(22931) = ChannelSquareReciprocal(kD1[4], M(22930));
@@ -190,12 +197,15 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
       W[1304], DP[1019]) - M(22776) * M(23018);
   S(23020) = M(22867) * M(22762) * M(22939) - M(23019);
 
-  // Cell 4: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 4 of EchangeurAPlaques1D2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(23021) = MaxFloorFlag(W[769]);
   S(23022) = M(22749) * M(22749);
   S(23023) = ChannelSquareReciprocal(kD2[3], M(23022));
   S(23024) = -M(23023) * M(22730) * W[765] * WhenClear(M(23021));
   S(23025) = LossByFlow(kD2[3], W, DP, M(22751));
+
+  // The side's factor: the flow direction's 0.2 or -0.2 times VanneSerie2's law by its inlet.
   S(23026) = Selected(StoredDirection(modelData, CSideD2), -0.2, 0.2);
   S(23027) = DR(4, D) * FlowLawFactor * M(22871) * W[251];
   S(23028) = M(22872) * M(22872);
@@ -209,7 +219,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(23036) = ViscosityByDensity(kD2[3], W);
   S(23037) = LossByDensity(kD2[3], W, DP, M(22751));
 
-  // Cell 3: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 3: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(23038) = MaxFloorFlag(W[768]);
   S(23039) = M(22744) * M(22744);
   S(23040) = ChannelSquareReciprocal(kD2[2], M(23039));
@@ -221,7 +232,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(23046) = ViscosityByDensity(kD2[2], W);
   S(23047) = LossByDensity(kD2[2], W, DP, M(22746));
 
-  // Cell 2: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(23048) = MaxFloorFlag(W[767]);
   S(23049) = M(22739) * M(22739);
   S(23050) = ChannelSquareReciprocal(kD2[1], M(23049));
@@ -233,7 +245,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(23056) = ViscosityByDensity(kD2[1], W);
   S(23057) = LossByDensity(kD2[1], W, DP, M(22741));
 
-  // Cell 1: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu, ddp/dqm
+  // Cell 1: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
+  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
   S(23058) = MaxFloorFlag(W[766]);
   S(23059) = M(22734) * M(22734);
   S(23060) = ChannelSquareReciprocal(kD2[0], M(23059));
@@ -273,7 +286,8 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
       M(22873) * FlowLawFactor * M(23088);
   S(23090) = M(23089) + M(23070) + M(22762) * M(22939) * M(23068) - (M(23089) + M(23070));
 
-  // Cell 5: flag, (max(1E-009, muc) M)^2, reciprocal, dqm/dmu
+  // Cell 5: the viscosity's flag, (max(1E-009, muc) M)^2, its reciprocal, dqm/dmu, the
+  // product, dmu/dT, dmu/dd, ddp/dd.
   S(23091) = MaxFloorFlag(W[770]);
   S(23092) = M(22754) * M(22754);
   S(23093) = ChannelSquareReciprocal(kD2[4], M(23092));
