@@ -12,16 +12,16 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   const CellInputs in{W, DP, modelData};
   ZEN_TEMPS_FROM(SimulationJacobianTempMID);
   // Row 0: VanneSerie1's law, PerteDP2 towards VolumeC2, the c side of EchangeurAPlaques1D1.
-  S(22874) = DR(14, D) * FlowLawFactor * M(22843) * W[221];
-  S(22875) = M(22844) * M(22844);
-  S(22876) = SafeDivide(M(22874), kSerie1Law, M(22875), kSerie1Square);
-  S(22877) = SafeDivide(1.0, "1.0", M(22875), kSerie1Square);
-  S(22878) = M(22841) * W[217];
+  S(22874) = ValveNumerator(NetVanneSerie1, in);
+  S(22875) = ValveSquare(NetVanneSerie1, in);
+  S(22876) = ValveQuotient(NetVanneSerie1, M(22874), M(22875));
+  S(22877) = ValveReciprocal(NetVanneSerie1, M(22875));
+  S(22878) = ValveCoefficientTerm(NetVanneSerie1, in);
   S(22879) = M(22876) - M(22878);
-  S(22880) = M(22766) * M(22767);
-  S(22881) = M(22768) * M(22768);
-  S(22882) = ReciprocalOfSquare(M(22881), kPerteDP2Square);
-  S(22883) = W[2343] * RegularisedSquareDerivative(M(22765), M(22764), W[201], DP[1031]);
+  S(22880) = LossAreaProduct(NetPerteDP2, in);
+  S(22881) = LossDivisorSquare(NetPerteDP2, in);
+  S(22882) = LossDivisorReciprocal(NetPerteDP2, M(22881));
+  S(22883) = LossSlope(NetPerteDP2, in);
   S(22884) = M(22883) * M(22879);
   S(22885) = M(22769) * M(22884);
 
@@ -96,11 +96,11 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22938) = LossByDensity(kD1[4], in);
 
   // PerteDP1: K R'(W[51]), then row 0's factor of the pumps' mass flows.
-  S(22939) = W[48] * RegularisedSquareDerivative(M(22758), M(22757), W[51], DP[13]);
+  S(22939) = LossSlope(NetPerteDP1, in);
   S(22940) = M(22885) + M(22762) * M(22939) * M(22879) - M(22885);
-  S(22941) = M(22759) * M(22760);
-  S(22942) = M(22761) * M(22761);
-  S(22943) = ReciprocalOfSquare(M(22942), kPerteDP1Square);
+  S(22941) = LossAreaProduct(NetPerteDP1, in);
+  S(22942) = LossDivisorSquare(NetPerteDP1, in);
+  S(22943) = LossDivisorReciprocal(NetPerteDP1, M(22942));
 
   // The c side's flow VolumeD2.Cs1.Q through quc and qmc of the cells.
   S(22944) = LossByVelocity(kD1[0], in);
@@ -121,59 +121,59 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(22958) = M(22810) * M(22946);
 
   // Row 1: VanneUtil's law and PerteDP4 behind it.
-  S(22959) = DR(15, D) * FlowLawFactor * M(22849) * W[87];
-  S(22960) = M(22850) * M(22850);
-  S(22961) = SafeDivide(M(22959), kUtilLaw, M(22960), kUtilSquare);
-  S(22962) = SafeDivide(1.0, "1.0", M(22960), kUtilSquare);
-  S(22963) = M(22846) * W[83];
+  S(22959) = ValveNumerator(NetVanneUtil, in);
+  S(22960) = ValveSquare(NetVanneUtil, in);
+  S(22961) = ValveQuotient(NetVanneUtil, M(22959), M(22960));
+  S(22962) = ValveReciprocal(NetVanneUtil, M(22960));
+  S(22963) = ValveCoefficientTerm(NetVanneUtil, in);
   S(22964) = M(22961) - M(22963);
-  S(22965) = M(22780) * M(22781);
-  S(22966) = M(22782) * M(22782);
-  S(22967) = ReciprocalOfSquare(M(22966), kPerteDP4Square);
-  S(22968) = W[378] * RegularisedSquareDerivative(M(22779), M(22778), W[162], DP[91]);
+  S(22965) = LossAreaProduct(NetPerteDP4, in);
+  S(22966) = LossDivisorSquare(NetPerteDP4, in);
+  S(22967) = LossDivisorReciprocal(NetPerteDP4, M(22966));
+  S(22968) = LossSlope(NetPerteDP4, in);
   S(22969) = M(22961) + M(22963);
 
   // Row 2: the tank line behind PerteDP8, by W[17].
-  S(22970) = W[1477] * RegularisedSquareDerivative(M(22813), M(22812), W[17], DP[820]);
+  S(22970) = LossSlope(NetPerteDP8, in);
   S(22971) = -M(22854) * 0.5 * DP[1016] * RegularisedSquareDerivative(M(22853), M(22812), W[17],
       DP[1019]) - M(22852) * M(22817) * M(22970);
-  S(22972) = M(22814) * M(22815);
-  S(22973) = M(22816) * M(22816);
-  S(22974) = ReciprocalOfSquare(M(22973), kPerteDP8Square);
+  S(22972) = LossAreaProduct(NetPerteDP8, in);
+  S(22973) = LossDivisorSquare(NetPerteDP8, in);
+  S(22974) = LossDivisorReciprocal(NetPerteDP8, M(22973));
 
   // Rows 3 to 5: the pumps' check valves, by their switches, and PerteDP5.
   S(22975) = WhenSet(W[1073]);
-  S(22976) = M(22821) * M(22822);
-  S(22977) = M(22823) * M(22823);
-  S(22978) = ReciprocalOfSquare(M(22977), kPerteDP5Square);
-  S(22979) = W[1271] * RegularisedSquareDerivative(M(22820), M(22819), W[13], DP[762]);
+  S(22976) = LossAreaProduct(NetPerteDP5, in);
+  S(22977) = LossDivisorSquare(NetPerteDP5, in);
+  S(22978) = LossDivisorReciprocal(NetPerteDP5, M(22977));
+  S(22979) = LossSlope(NetPerteDP5, in);
   S(22980) = M(22975) * M(22979);
   S(22981) = WhenClear(W[1073]);
   S(22982) = M(22981) - M(22980) * M(22824);
   S(22983) = M(22975) * -1.0;
-  S(22984) = M(22831) * M(22829) + M(22830) * Sgn(W[1206]);
+  S(22984) = PumpHeadSlope(NetPump3, in);
   S(22985) = W[1239] * M(22975);
   S(22986) = WhenSet(W[1054]);
   S(22987) = M(22986) * M(22979);
   S(22988) = WhenClear(W[1054]);
   S(22989) = M(22988) - M(22987) * M(22824);
   S(22990) = M(22986) * -1.0;
-  S(22991) = M(22835) * M(22833) + M(22834) * Sgn(W[1096]);
+  S(22991) = PumpHeadSlope(NetPump1, in);
   S(22992) = W[1129] * M(22986);
   S(22993) = WhenSet(W[1035]);
   S(22994) = M(22993) * M(22979);
   S(22995) = WhenClear(W[1035]);
   S(22996) = M(22995) - M(22994) * M(22824);
   S(22997) = M(22993) * -1.0;
-  S(22998) = M(22839) * M(22837) + M(22838) * Sgn(W[1151]);
+  S(22998) = PumpHeadSlope(NetPump2, in);
   S(22999) = W[1184] * M(22993);
 
   // Row 6: VanneBypass, PerteDP2.
-  S(23000) = DR(22, D) * FlowLawFactor * M(22858) * W[280];
-  S(23001) = M(22859) * M(22859);
-  S(23002) = SafeDivide(M(23000), kBypassLaw, M(23001), kBypassSquare);
-  S(23003) = SafeDivide(1.0, "1.0", M(23001), kBypassSquare);
-  S(23004) = M(22855) * W[276];
+  S(23000) = ValveNumerator(NetVanneBypass, in);
+  S(23001) = ValveSquare(NetVanneBypass, in);
+  S(23002) = ValveQuotient(NetVanneBypass, M(23000), M(23001));
+  S(23003) = ValveReciprocal(NetVanneBypass, M(23001));
+  S(23004) = ValveCoefficientTerm(NetVanneBypass, in);
   S(23005) = M(23002) - M(23004);
   S(23006) = M(22883) * M(23005);
   S(23007) = M(22769) * M(23006);
@@ -183,16 +183,16 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(23009) = WhenSet(W[1500]);
 
   // Row 8: VanneFuite.
-  S(23010) = DR(7, D) * FlowLawFactor * M(22864) * W[342];
-  S(23011) = M(22865) * M(22865);
-  S(23012) = SafeDivide(1.0, "1.0", M(23011), kFuiteSquare);
-  S(23013) = M(22861) * W[338];
+  S(23010) = ValveNumerator(NetVanneFuite, in);
+  S(23011) = ValveSquare(NetVanneFuite, in);
+  S(23012) = ValveReciprocal(NetVanneFuite, M(23011));
+  S(23013) = ValveCoefficientTerm(NetVanneFuite, in);
 
   // Row 9: the tank line behind PerteDP6, by W[1304].
-  S(23014) = M(22773) * M(22774);
-  S(23015) = M(22775) * M(22775);
-  S(23016) = ReciprocalOfSquare(M(23015), kPerteDP6Square);
-  S(23017) = W[1301] * RegularisedSquareDerivative(M(22772), M(22771), W[1304], DP[772]);
+  S(23014) = LossAreaProduct(NetPerteDP6, in);
+  S(23015) = LossDivisorSquare(NetPerteDP6, in);
+  S(23016) = LossDivisorReciprocal(NetPerteDP6, M(23015));
+  S(23017) = LossSlope(NetPerteDP6, in);
   S(23018) = M(23017) * M(22867);
   S(23019) = -M(22854) * 0.5 * DP[1014] * RegularisedSquareDerivative(M(22868), M(22771),
       W[1304], DP[1019]) - M(22776) * M(23018);
@@ -208,11 +208,11 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
 
   // The side's factor: the flow direction's 0.2 or -0.2 times VanneSerie2's law by its inlet.
   S(23026) = Selected(StoredDirection(modelData, CSideD2), -0.2, 0.2);
-  S(23027) = DR(4, D) * FlowLawFactor * M(22871) * W[251];
-  S(23028) = M(22872) * M(22872);
-  S(23029) = SafeDivide(M(23027), kSerie2Law, M(23028), kSerie2Square);
-  S(23030) = SafeDivide(1.0, "1.0", M(23028), kSerie2Square);
-  S(23031) = M(22869) * W[247];
+  S(23027) = ValveNumerator(NetVanneSerie2, in);
+  S(23028) = ValveSquare(NetVanneSerie2, in);
+  S(23029) = ValveQuotient(NetVanneSerie2, M(23027), M(23028));
+  S(23030) = ValveReciprocal(NetVanneSerie2, M(23028));
+  S(23031) = ValveCoefficientTerm(NetVanneSerie2, in);
   S(23032) = M(23026) * (M(23029) + M(23031));
   S(23033) = M(23025) * M(23032);
   S(23034) = M(23024) * M(23033);
@@ -282,7 +282,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
   S(23085) = M(23084) * M(23032);
   S(23086) = LossByVelocity(kD2[4], in);
   S(23087) = M(22755) * M(23072);
-  S(23088) = RegularisedSquareDerivative(M(22870), M(22730), W[174], DP[55]);
+  S(23088) = ValveFlowSlope(NetVanneSerie2, in);
   S(23089) = M(23082) + M(23083) + M(23086) * M(23032) * M(23074) + M(23085) * M(23087) -
       M(22873) * FlowLawFactor * M(23088);
   S(23090) = M(23089) + M(23070) + M(22762) * M(22939) * M(23068) - (M(23089) + M(23070));

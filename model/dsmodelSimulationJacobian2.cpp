@@ -6,6 +6,7 @@
 
 int dsmodelSimulationJacobianPart2(CHAIN_LINK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
+  const CellInputs in{W, DP, modelData};
   ZEN_TEMPS_FROM(SimulationJacobianPart2TempMID);
   S(23124) = M(23061) * M(23062) * M(23116);
   S(23125) = M(23080) * M(23116) * M(23074) + M(23119) * M(23079);
@@ -242,17 +243,15 @@ int dsmodelSimulationJacobianPart2(CHAIN_LINK_PARAMS) {
   E(0, 32) = M(22879);
   E(0, 33) = M(22940) * W[1163];
   E(0, 35) = (M(22953) + M(22955) + M(22924) * M(22956) + M(22957) * M(22893) * M(22947) +
-      M(22934) * M(22958)) - M(22845) * FlowLawFactor * RegularisedSquareDerivative(M(22842),
-      M(22785), W[166], DP[49]);
+      M(22934) * M(22958)) - M(22845) * FlowLawFactor * ValveFlowSlope(NetVanneSerie1, in);
 
   // Row 1: VanneUtil.
   E(1, 10) = M(22964) * Gravity * M(22784) - M(22967) * 2.0 * M(22964) * M(22965);
   E(1, 11) = M(22783) * (M(22968) * M(22964)) - M(22851) * FlowLawFactor *
-      RegularisedSquareDerivative(M(22848), M(22847), W[21], DP[18]);
+      ValveFlowSlope(NetVanneUtil, in);
   E(1, 25) = M(22969);
   E(1, 36) = M(22964);
-  E(1, 37) = -M(22851) * FlowLawFactor * RegularisedSquareDerivative(M(22848), M(22847), W[21],
-      DP[18]);
+  E(1, 37) = -M(22851) * FlowLawFactor * ValveFlowSlope(NetVanneUtil, in);
 
   // Row 2: the tank line behind PerteDP8.
   E(2, 11) = M(22971);

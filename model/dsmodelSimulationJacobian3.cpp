@@ -4,6 +4,7 @@
 
 int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS) {
   MODEL_BLOCK_ARGS_USED;
+  const CellInputs in{W, DP, modelData};
   ZEN_ENTRIES_FROM(kSimulation3Link3);
   // Row 5: PompeCentrifugeDyn2's check valve.
   E(5, 30) = M(22996) * W[1184] + M(22836) * Gravity * M(22998) * W[1157] * M(22999);
@@ -21,8 +22,7 @@ int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS) {
   E(6, 31) = M(23005) * Gravity * M(22763) - M(22943) * 2.0 * M(23005) * M(22941);
   E(6, 32) = M(23005);
   E(6, 33) = M(23008) * W[1163];
-  E(6, 34) = -M(22860) * FlowLawFactor * RegularisedSquareDerivative(M(22857), M(22856), W[170],
-      DP[61]);
+  E(6, 34) = -M(22860) * FlowLawFactor * ValveFlowSlope(NetVanneBypass, in);
   E(6, 36) = M(23002) + M(23004);
 
   // Row 7: the connection to EchangeurAPlaques1D1.
@@ -35,8 +35,7 @@ int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS) {
       M(23012) + M(23013)) * M(22965);
   E(8, 11) = M(22783) * (M(22968) * (M(23010) * M(23012) + M(23013)));
   E(8, 36) = (M(23010) * M(23012) + M(23013));
-  E(8, 37) = -M(22866) * FlowLawFactor * RegularisedSquareDerivative(M(22863), M(22862), W[308],
-      DP[75]);
+  E(8, 37) = -M(22866) * FlowLawFactor * ValveFlowSlope(NetVanneFuite, in);
 
   // Row 9: the tank line behind PerteDP6.
   E(9, 9) = M(22867) * -Gravity * M(22777) - M(23016) * -2.0 * M(22867) * M(23014);

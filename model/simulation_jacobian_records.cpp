@@ -2,6 +2,8 @@
 // solve's call of the chain (model/simulation_jacobian.h).
 #include "model/simulation_jacobian.h"
 
+#include <iterator>
+
 #include "media/fluid.h"
 #include "media/water_if97.h"
 #include "model/exchanger_cside.h"
@@ -9,6 +11,8 @@
 #include "model/pump_heads.h"
 #include "model/valves.h"
 #include "source/array_family.h"
+// Last: it defines the links' short macros.
+#include "model/simulation_jacobian_terms.h"
 
 namespace {
 
@@ -113,3 +117,27 @@ int NetworkJacobian(NonlinearSolve& s, const double* DP) {
                                    nullptr, nullptr, s.IUSER, nullptr, s.data, s.QiErr,
                                    s.store.jacobian, s.store.n);
 }
+
+// ---- The texts of the chain's guarded divisions -----------------------------------------------
+
+#define ZEN_VALVE_LAW(V, NN, Q)                                                           \
+  "1733000000000.0*(Multi" NN ".d*(smooth(1, (if noEvent(abs(" Q ") > " V ".eps) then " Q \
+  "*abs(" Q ") else " Q "*" V ".eps))*" V ".pro.d))"
+const simulation_chain::ValveTexts simulation_chain::kValveTexts[] = {
+    {ZEN_VALVE_LAW("VanneSerie1", "65", "VolumeD2.Cs1.Q"), "(VanneSerie1.pro.d^2)^2"},
+    {ZEN_VALVE_LAW("VanneSerie2", "55", "VolumeD2.Cs3.Q"), "(VanneSerie2.pro.d^2)^2"},
+    {ZEN_VALVE_LAW("VanneUtil", "66", "VolumeA1.Cs1.Q"), "(VanneUtil.pro.d^2)^2"},
+    {ZEN_VALVE_LAW("VanneBypass", "73", "VolumeD2.Cs2.Q"), "(VanneBypass.pro.d^2)^2"},
+    {nullptr, "(VanneFuite.pro.d^2)^2"},
+};
+#undef ZEN_VALVE_LAW
+static_assert(std::size(simulation_chain::kValveTexts) == std::size(kNetworkValves),
+              "one text per valve");
+
+#define ZEN_LOSS_SQUARE(P) "(2.0*(" P ".A^2*" P ".pro.d))^2"
+const char* const simulation_chain::kLossSquareTexts[] = {
+    ZEN_LOSS_SQUARE("PerteDP1"), ZEN_LOSS_SQUARE("PerteDP2"), ZEN_LOSS_SQUARE("PerteDP6"),
+    ZEN_LOSS_SQUARE("PerteDP4"), ZEN_LOSS_SQUARE("PerteDP8"), ZEN_LOSS_SQUARE("PerteDP5")};
+#undef ZEN_LOSS_SQUARE
+static_assert(std::size(simulation_chain::kLossSquareTexts) == std::size(kNetworkLosses),
+              "one text per loss");

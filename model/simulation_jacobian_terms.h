@@ -2,11 +2,15 @@
 // of the values of the network's residual evaluation and of the chain's temporaries and
 // records, the writers of a temporary and of an entry that check its slot and its place in the
 // structure's order at compile time, the c-side cells of both exchangers as members of the
-// exchanger cell family, and the texts of the guarded divisions.
+// exchanger cell family, and the members of the valve, pressure-loss and pump families, each
+// one function over the network's table of the components.
 #pragma once
 
 #include "model/exchanger_cell_family.h"
 #include "model/exchanger_cside.h"
+#include "model/families.h"
+#include "model/pressure_losses.h"
+#include "model/pump_heads.h"
 #include "model/simulation_jacobian.h"
 #include "model/valves.h"
 
@@ -93,29 +97,81 @@ static_assert(
     }(),
     "the network's cells as family members");
 
-// The guard texts of the valves' quotients and reciprocals and of the pressure losses'
-// reciprocals.
-#define ZEN_VALVE_LAW(V, NN, Q)                                                           \
-  "1733000000000.0*(Multi" NN ".d*(smooth(1, (if noEvent(abs(" Q ") > " V ".eps) then " Q \
-  "*abs(" Q ") else " Q "*" V ".eps))*" V ".pro.d))"
-#define ZEN_LOSS_SQUARE(P) "(2.0*(" P ".A^2*" P ".pro.d))^2"
-constexpr const char* kSerie1Law = ZEN_VALVE_LAW("VanneSerie1", "65", "VolumeD2.Cs1.Q");
-constexpr const char* kSerie2Law = ZEN_VALVE_LAW("VanneSerie2", "55", "VolumeD2.Cs3.Q");
-constexpr const char* kUtilLaw = ZEN_VALVE_LAW("VanneUtil", "66", "VolumeA1.Cs1.Q");
-constexpr const char* kBypassLaw = ZEN_VALVE_LAW("VanneBypass", "73", "VolumeD2.Cs2.Q");
-constexpr const char* kSerie1Square = "(VanneSerie1.pro.d^2)^2";
-constexpr const char* kSerie2Square = "(VanneSerie2.pro.d^2)^2";
-constexpr const char* kUtilSquare = "(VanneUtil.pro.d^2)^2";
-constexpr const char* kBypassSquare = "(VanneBypass.pro.d^2)^2";
-constexpr const char* kFuiteSquare = "(VanneFuite.pro.d^2)^2";
-constexpr const char* kPerteDP1Square = ZEN_LOSS_SQUARE("PerteDP1");
-constexpr const char* kPerteDP2Square = ZEN_LOSS_SQUARE("PerteDP2");
-constexpr const char* kPerteDP4Square = ZEN_LOSS_SQUARE("PerteDP4");
-constexpr const char* kPerteDP5Square = ZEN_LOSS_SQUARE("PerteDP5");
-constexpr const char* kPerteDP6Square = ZEN_LOSS_SQUARE("PerteDP6");
-constexpr const char* kPerteDP8Square = ZEN_LOSS_SQUARE("PerteDP8");
-#undef ZEN_VALVE_LAW
-#undef ZEN_LOSS_SQUARE
+// ---- The valve, pressure-loss and pump families, each member one entry of the network's
+// table (model/valves.h, model/pressure_losses.h, model/pump_heads.h) ------------------------
+
+// The texts of a valve's quotient and of its (d^2)^2, in the order of NetworkValveId.
+struct ValveTexts {
+  const char* law;     // nullptr: N is multiplied by 1 / D
+  const char* square;  // "(VanneSerie1.pro.d^2)^2"
+};
+extern const ValveTexts kValveTexts[];
+
+// For a valve with flow Q, density d and coefficient Cv, its flow law's derivatives by the
+// pressures: N = dd/dp 1.733e12 R(Q, eps) d, D = (d^2)^2, N / D, 1 / D and |Cv| Cv; R'(Q, eps)
+// from its stored test and |Q|.
+inline const double* ValveValues(ModelInstanceData* data, NetworkValveId id) {
+  return MIDPointer(data, NetworkValveValuesMID(kNetworkValves[id]));
+}
+inline double ValveNumerator(NetworkValveId id, const CellInputs& in) {
+  const NetworkValve& v = kNetworkValves[id];
+  return SimulationDerivativeRecord(in.data, v.properties.record)[FieldD] * FlowLawFactor *
+         ValveValues(in.data, id)[ValveRegularised] * in.W[v.properties.fields + FieldD];
+}
+inline double ValveSquare(NetworkValveId id, const CellInputs& in) {
+  const double* t = ValveValues(in.data, id);
+  return t[ValveDensitySquare] * t[ValveDensitySquare];
+}
+inline double ValveQuotient(NetworkValveId id, double numerator, double square) {
+  return SafeDivide(numerator, kValveTexts[id].law, square, kValveTexts[id].square);
+}
+inline double ValveReciprocal(NetworkValveId id, double square) {
+  return SafeDivide(1.0, "1.0", square, kValveTexts[id].square);
+}
+inline double ValveCoefficientTerm(NetworkValveId id, const CellInputs& in) {
+  const NetworkValve& v = kNetworkValves[id];
+  return MIDAt(in.data, v.c) * in.W[v.coefficient];
+}
+inline double ValveFlowSlope(NetworkValveId id, const CellInputs& in) {
+  const NetworkValve& v = kNetworkValves[id];
+  return RegularisedSquareDerivative(ValveValues(in.data, id)[ValveFlag], MIDAt(in.data, v.a),
+                                     in.W[v.flow], in.DP[v.eps]);
+}
+
+// The texts of a pressure loss's (2.0 (A^2 d))^2, in the order of NetworkLossId.
+extern const char* const kLossSquareTexts[];
+
+// For a pressure loss with coefficient K, flow Q, area A and density d: K R(Q, eps) A^2,
+// (2.0 A^2 d)^2, its reciprocal, and K R'(Q, eps) from its stored test and |Q|.
+inline const double* LossValues(ModelInstanceData* data, NetworkLossId id) {
+  return MIDPointer(data, kNetworkLosses[id].values);
+}
+inline double LossAreaProduct(NetworkLossId id, const CellInputs& in) {
+  const double* v = LossValues(in.data, id);
+  return v[LossKhiSquare] * v[LossAreaSquare];
+}
+inline double LossDivisorSquare(NetworkLossId id, const CellInputs& in) {
+  const double* v = LossValues(in.data, id);
+  return v[LossDivisor] * v[LossDivisor];
+}
+inline double LossDivisorReciprocal(NetworkLossId id, double square) {
+  return ReciprocalOfSquare(square, kLossSquareTexts[id]);
+}
+inline double LossSlope(NetworkLossId id, const CellInputs& in) {
+  const NetworkLoss& l = kNetworkLosses[id];
+  const double* v = LossValues(in.data, id);
+  return in.W[kLosses[l.loss].k] *
+         RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow], in.W[l.flow], in.DP[l.eps]);
+}
+
+// A pump's head characteristic (1 - c) Qv_a abs(Qv_a) by Qv_a: abs(Qv_a) (1 - c) + (1 - c) Qv_a
+// sgn(Qv_a), from the stored terms.
+inline double PumpHeadSlope(NetworkPumpId id, const CellInputs& in) {
+  const NetworkPump& p = kNetworkPumps[id];
+  const double* v = MIDPointer(in.data, p.values);
+  return v[HeadAbsFlow] * v[HeadOneMinusC] + v[HeadFlowTerm] * Sgn(in.W[p.qvA]);
+}
+
 
 }  // namespace simulation_chain
 
