@@ -31,8 +31,8 @@ int dsmodelSimulationJacobianPart3(CHAIN_LINK_PARAMS) {
   E(7, 36) = M(23009);
 
   // Row 8: VanneFuite.
-  E(8, 10) = (M(23010) * M(23012) + M(23013)) * Gravity * M(22784) - M(22967) * 2.0 * (M(23010) *
-      M(23012) + M(23013)) * M(22965);
+  E(8, 10) = (M(23010) * M(23012) + M(23013)) * Gravity * M(22784) -
+      M(22967) * 2.0 * (M(23010) * M(23012) + M(23013)) * M(22965);
   E(8, 11) = M(22783) * (M(22968) * (M(23010) * M(23012) + M(23013)));
   E(8, 36) = (M(23010) * M(23012) + M(23013));
   E(8, 37) = -M(22866) * FlowLawFactor * ValveFlowSlope(NetVanneFuite, in);
