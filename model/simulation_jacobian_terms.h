@@ -19,7 +19,7 @@ namespace simulation_chain {
 constexpr double Gravity = 9.80665;
 constexpr double HalfGravity = 4.903325;  // 9.80665 / 2
 
-// MID[slot] of the residual evaluation (22730 to 22873) or of a temporary written before.
+// MID[slot] of the residual evaluation (22730 to 22873) or of a temporary of the chain.
 template <int slot>
 double Value(ModelInstanceData* data) {
   static_assert(slot >= SimulationResidualValuesMID && slot < SimulationJacobianTempEnd,
@@ -27,7 +27,7 @@ double Value(ModelInstanceData* data) {
   return MIDAt(data, slot);
 }
 
-// Field f of derivative record m.
+// Derivative record m.
 template <int m>
 const double* Derivative(ModelInstanceData* data) {
   static_assert(m >= 0 && m < SimulationRecordCount, "record number outside 0..23");
