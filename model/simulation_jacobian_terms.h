@@ -173,6 +173,99 @@ inline double PumpHeadSlope(NetworkPumpId id, const CellInputs& in) {
 }
 
 
+// ---- The propagation of the records' pressure derivatives into the cells' record rows ----
+
+// The members of a c side that the propagation reads (temporaries of the chain): per cell
+// ddp/dqm, dqm/dmu, ddp/dqu and dqm/dQ; the side's factor (direction times the valve law) and
+// dqu/dQ.
+struct PropagationCell {
+  int lossByFlow, flowByViscosity, lossByVelocity, flowRatio;
+};
+struct PropagationSide {
+  int factor, velocityRatio;
+  bool stepwise;  // a cell's dqm/dmu multiplies its product with ddp/dqm, else both anew
+  bool negation;  // the flow sum's negation follows it (the side's flow is a difference)
+  int order[CSideCellCount];              // the cells in the chain's order
+  PropagationCell cells[CSideCellCount];  // cells 1 to 5
+};
+// In the order of CSideId: EchangeurAPlaques1D2, EchangeurAPlaques1D1.
+inline constexpr PropagationSide kPropagationSides[] = {
+    {23026, 23074, false, true, {4, 3, 2, 1, 5},
+     {{23062, 23061, 23075, 23076}, {23052, 23051, 23077, 23078}, {23042, 23041, 23080, 23079},
+      {23025, 23024, 23071, 23081}, {23084, 23094, 23086, 23087}}},
+    {22891, 22947, true, false, {1, 2, 3, 4, 5},
+     {{22890, 22889, 22944, 22948}, {22903, 22902, 22949, 22950}, {22913, 22912, 22951, 22952},
+      {22923, 22922, 22954, 22956}, {22933, 22932, 22957, 22958}}},
+};
+
+// The group of one record field of cell `cell` (record m): from slot `first`, the field's
+// pressure derivative times the side's factor p; for each cell j up to the record's cell, in the
+// side's order, p ddp/dqm(j) and its product with dqm/dmu(j); unless `flowSum` is false, the
+// flow terms ddp/dqu p dqu/dQ + p ddp/dqm dqm/dQ of the earlier cells (each its own temporary
+// when `split`), the sum by the side's flow (the own cell's terms times -0.5 less the earlier
+// cells' terms) and its negation; with `ownLast` the own cell's product with dqm/dmu comes last.
+struct RecordGroup {
+  CSideId side;
+  int cell, record;
+  RecordField field;
+  int first;
+  bool split, flowSum, ownLast;
+};
+constexpr int RecordGroupCount(const RecordGroup& g) {
+  const PropagationSide& x = kPropagationSides[g.side];
+  int members = 0;
+  for (int j : x.order) members += j <= g.cell;
+  int count = 1 + 2 * members;
+  if (g.flowSum) count += (g.split ? members - 1 : 0) + 1 + (x.negation ? 1 : 0);
+  return count;
+}
+inline constexpr RecordGroup kRecordGroups[] = {
+    {CSideD2, 4, 0, FieldT, 23102, true, true, false},
+    {CSideD2, 4, 0, FieldD, 23116, true, true, false},
+    {CSideD2, 3, 1, FieldT, 23130, true, true, false},
+    {CSideD2, 3, 1, FieldD, 23141, true, true, false},
+    {CSideD2, 2, 2, FieldT, 23152, false, true, false},
+    {CSideD2, 2, 2, FieldD, 23159, false, true, false},
+    {CSideD2, 1, 3, FieldT, 23166, false, true, false},
+    {CSideD2, 1, 3, FieldD, 23171, false, true, false},
+    {CSideD1, 1, 9, FieldT, 23182, false, false, false},
+    {CSideD1, 1, 9, FieldD, 23185, false, false, false},
+    {CSideD1, 2, 10, FieldT, 23188, false, true, false},
+    {CSideD1, 2, 10, FieldD, 23194, false, true, false},
+    {CSideD1, 3, 11, FieldT, 23200, false, true, false},
+    {CSideD1, 3, 11, FieldD, 23208, false, true, false},
+    {CSideD1, 4, 12, FieldT, 23216, true, true, false},
+    {CSideD1, 4, 12, FieldD, 23229, true, true, false},
+    {CSideD1, 5, 13, FieldT, 23242, true, true, false},
+    {CSideD1, 5, 13, FieldD, 23258, true, true, false},
+    {CSideD2, 5, 23, FieldT, 23278, true, true, true},
+    {CSideD2, 5, 23, FieldD, 23295, true, true, true},
+};
+
+// Every slot of [from, to) lies in one group, and a group that reaches into it begins where the
+// one before it ends.
+constexpr bool RecordGroupsCover(int from, int to) {
+  int slot = from;
+  for (const RecordGroup& g : kRecordGroups) {
+    const int end = g.first + RecordGroupCount(g);
+    if (end <= slot || g.first >= to) continue;
+    if (g.first > slot) return false;
+    slot = end;
+  }
+  return slot >= to;
+}
+static_assert(RecordGroupsCover(23102, 23176) && RecordGroupsCover(23182, 23274) &&
+                  RecordGroupsCover(23278, SimulationJacobianTempEnd),
+              "the record groups' slots");
+
+// The temporaries of the groups in [from, to), each group's in slot order.
+void PropagateRecords(const CellInputs& in, int from, int to);
+template <int from, int to>
+void RecordPropagation(const CellInputs& in) {
+  static_assert(RecordGroupsCover(from, to), "the run is not covered by the record groups");
+  PropagateRecords(in, from, to);
+}
+
 }  // namespace simulation_chain
 
 using namespace simulation_chain;
