@@ -1,9 +1,9 @@
 // Link 1 of the Jacobian chain of simulation.nonlinear[3] (model/simulation_jacobian.h): the
-// 24 derivative records by pressure, then the temporaries 22874 to 23123 in slot order, each one
-// statement checked at compile time against its slot: the component rows 0 to 11 (valves,
-// pressure losses, pumps, switches and the c-side cells of both exchangers, with their 20
-// viscosity derivatives) and the start of the propagation into the records of
-// EchangeurAPlaques1D2. No matrix entry is written here.
+// 24 derivative records by pressure, then the temporaries 22874 to 23123 in slot order: the
+// component rows 0 to 11 (valves, pressure losses, pumps, switches and the c-side cells of both
+// exchangers, with their 20 viscosity derivatives), each one statement checked at compile time
+// against its slot, and the first record groups of EchangeurAPlaques1D2's cells. No matrix
+// entry is written here.
 #include "model/simulation_jacobian_terms.h"
 
 int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {

@@ -1,7 +1,6 @@
 // Link 2 of the Jacobian chain of simulation.nonlinear[3]: the temporaries 23124 to 23311 (the
-// propagation of the records' pressure derivatives into the record rows), then the entries of
-// rows 0 to 4 and of row 5 to column 29, each checked at compile time against the structure's
-// order.
+// record groups of the cells and the pressure-loss records' terms), then the entries of rows 0
+// to 4 and of row 5 to column 29, each checked at compile time against the structure's order.
 #include "model/simulation_jacobian_terms.h"
 
 int dsmodelSimulationJacobianPart2(CHAIN_LINK_PARAMS) {

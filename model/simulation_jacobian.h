@@ -1,10 +1,9 @@
 // The analytic Jacobian chain of simulation.nonlinear[3] (the water network of the loop), four
-// links of straight-line code: link 1 (dsmodelSimulationJacobian) makes the 24 derivative
-// records by pressure and the temporaries 22874 to 23123, link 2 the temporaries 23124 to
-// 23311 and the first 61 entries, links 3 and 4 the other entries of the structure
-// (model/sim3_structure.h), 250 and 48. Every temporary is written once per call, in slot
-// order; no entry is written before every temporary is formed, so a failure leaves the
-// caller's zeros.
+// links: link 1 (dsmodelSimulationJacobian) makes the 24 derivative records by pressure and the
+// temporaries 22874 to 23123, link 2 the temporaries 23124 to 23311 and the first 61 entries,
+// links 3 and 4 the other entries of the structure (model/sim3_structure.h), 250 and 48, as
+// straight-line statements. Every temporary is written once per call, in slot order; no entry
+// is written before every temporary is formed, so a failure leaves the caller's zeros.
 #pragma once
 
 #include "model/jacobian_chain.h"
