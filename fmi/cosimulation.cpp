@@ -204,6 +204,8 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H, in
     if (r == QiErrFailure) return fmi2Discard;
     if (r != 0) return fmiErrorTerminate(instance);
   }
+  if (!fmiResultsFinite(instance, ScanStates | ScanDerivatives, fmi2Error, tag))
+    return fmiErrorTerminate(instance);
 
   fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd, noRollback)
                                              : AdvanceWithCvode(instance, tEnd, noRollback);

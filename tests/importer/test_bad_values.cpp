@@ -66,12 +66,16 @@ class Watchdog {
 
 enum class When {
   BeforeInitialisation,  // fmi2SetReal before fmi2EnterInitializationMode
+  InInitialisation,      // fmi2SetReal in initialisation mode
   InContinuousTime,      // model exchange: fmi2SetContinuousStates after a clean start
   BetweenSteps,          // co-simulation: fmi2SetReal before the step from `at`
 };
 
+enum class On { Plant, Linear };  // the real unit, or the linear stand-in (x' = A·x + B·u)
+
 struct Row {
   const char* name;
+  On on;
   fmi2Type kind;
   When when;
   fmi2ValueReference vr;
@@ -89,79 +93,94 @@ constexpr const char* NoProgress = "Integration cannot advance at t = ";
 
 const Row Rows[] = {
     // The integrator's step falls below the resolution of the time.
-    {"PumpInertiaNegative", fmi2CoSimulation, When::BeforeInitialisation, Parameter(167), -1.0, 0,
+    {"PumpInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(167), -1.0, 0,
      "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"MotorInertiaNegative", fmi2CoSimulation, When::BeforeInitialisation, Parameter(150), -1.0, 0,
+    {"MotorInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(150), -1.0, 0,
      "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"Pump2InertiaNegative", fmi2CoSimulation, When::BeforeInitialisation, Parameter(362), -1.0, 0,
+    {"Pump2InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(362), -1.0, 0,
      "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"Pump3InertiaNegative", fmi2CoSimulation, When::BeforeInitialisation, Parameter(557), -1.0, 0,
+    {"Pump3InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(557), -1.0, 0,
      "fmi2DoStep", fmi2Error, 255, NoProgress},
-    {"ExchangerVolumeNegative", fmi2CoSimulation, When::BeforeInitialisation, Parameter(98), -1.0,
+    {"ExchangerVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(98), -1.0,
      0, "fmi2DoStep", fmi2Error, 200, NoProgress},
-    {"MotorVoltageHuge", fmi2CoSimulation, When::BeforeInitialisation, Parameter(145), 1e30, 0,
+    {"MotorVoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145), 1e30, 0,
      "fmi2DoStep", fmi2Error, 0, NoProgress},
     // Parameters that are not finite, refused when the model takes them.
-    {"PumpInertiaNaN", fmi2ModelExchange, When::BeforeInitialisation, Parameter(167), NaN, 0,
+    {"PumpInertiaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(167), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[167] (PompeCentrifugeDyn1.J) is nan: the model takes finite parameters "
      "only"},
-    {"MotorInertiaInf", fmi2ModelExchange, When::BeforeInitialisation, Parameter(150), Inf, 0,
+    {"MotorInertiaInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(150), Inf, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[150] (Moteur1.J) is inf: the model takes finite parameters only"},
-    {"ExchangerVolumeNaN", fmi2ModelExchange, When::BeforeInitialisation, Parameter(98), NaN, 0,
+    {"ExchangerVolumeNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(98), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[98] (EchangeurAPlaques1D1.Vc) is nan: the model takes finite parameters "
      "only"},
-    {"RegulatorLagInf", fmi2ModelExchange, When::BeforeInitialisation, Parameter(858), -Inf, 0,
+    {"RegulatorLagInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(858), -Inf, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[858] (ReguTemperature1.FctTrans1.a[1]) is -inf: the model takes finite "
      "parameters only"},
-    {"CouplingNaN", fmi2ModelExchange, When::BeforeInitialisation, Parameter(994), NaN, 0,
+    {"CouplingNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(994), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[994] (CoupleurMecanique1.Ke) is nan: the model takes finite parameters "
      "only"},
-    {"TankAreaNaN", fmi2ModelExchange, When::BeforeInitialisation, Parameter(1004), NaN, 0,
+    {"TankAreaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1004), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1004] (Bache1.A) is nan: the model takes finite parameters only"},
-    {"TankInletHeightInf", fmi2ModelExchange, When::BeforeInitialisation, Parameter(1005), Inf, 0,
+    {"TankInletHeightInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1005), Inf, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1005] (Bache1.ze1) is inf: the model takes finite parameters only"},
-    {"TankOutletDiameterNaN", fmi2ModelExchange, When::BeforeInitialisation, Parameter(1010), NaN,
+    {"TankOutletDiameterNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1010), NaN,
      0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1010] (Bache1.ds2) is nan: the model takes finite parameters only"},
-    {"HeatStepHeightNaN", fmi2CoSimulation, When::BeforeInitialisation, Parameter(1000), NaN, 0,
+    {"HeatStepHeightNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1000), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1000] is nan: the model takes finite parameters only"},
-    {"HeatStepTimeNaN", fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), NaN, 0,
+    {"HeatStepTimeNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), NaN, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1002] is nan: the model takes finite parameters only"},
-    {"HeatStepTimeInf", fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), Inf, 0,
+    {"HeatStepTimeInf", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), Inf, 0,
      "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1002] is inf: the model takes finite parameters only"},
-    {"HeatStepHeightNaNBetweenSteps", fmi2CoSimulation, When::BetweenSteps, Parameter(1000), NaN,
+    {"HeatStepHeightNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, Parameter(1000), NaN,
      150, "fmi2DoStep", fmi2Error, 150,
      "The parameter DP[1000] is nan: the model takes finite parameters only"},
-    {"PumpInertiaInfBetweenSteps", fmi2CoSimulation, When::BetweenSteps, Parameter(167), Inf, 10,
+    {"PumpInertiaInfBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, Parameter(167), Inf, 10,
      "fmi2DoStep", fmi2Error, 10,
      "The parameter DP[167] (PompeCentrifugeDyn1.J) is inf: the model takes finite parameters "
      "only"},
     // States that are not finite after a clean start.
-    {"MotorSpeedNaN", fmi2ModelExchange, When::InContinuousTime, State(1), NaN, 0,
+    {"MotorSpeedNaN", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(1), NaN, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[1] (Moteur2.w) is nan, not a finite value"},
-    {"MotorCurrentInf", fmi2ModelExchange, When::InContinuousTime, State(2), Inf, 0,
+    {"MotorCurrentInf", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(2), Inf, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[2] (Moteur2.Im) is inf, not a finite value"},
-    {"PumpSpeedNaN", fmi2ModelExchange, When::InContinuousTime, State(28), NaN, 0,
+    {"PumpSpeedNaN", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(28), NaN, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[28] (Moteur1.w) is nan, not a finite value"},
-    {"RegulatorStateInf", fmi2ModelExchange, When::InContinuousTime, State(39), -Inf, 0,
+    {"RegulatorStateInf", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(39), -Inf, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[39] is -inf, not a finite value"},
-    {"ShaftTwistNaN", fmi2ModelExchange, When::InContinuousTime, State(44), NaN, 0,
+    {"ShaftTwistNaN", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(44), NaN, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[44] is nan, not a finite value"},
+    {"TankLevelInfForIndicators", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(42), Inf, 0,
+     "fmi2GetEventIndicators", fmi2Discard, 0,
+     "fmi2GetEventIndicators: the state X[42] is inf, not a finite value"},
+    // The stand-in takes any parameter: what it computes from one that is not finite is refused.
+    {"LinearRateNaN", On::Linear, fmi2ModelExchange, When::BeforeInitialisation, Parameter(0), NaN,
+     0, "fmi2ExitInitializationMode", fmi2Error, 0,
+     "fmi2ExitInitializationMode: the derivative XD[0] is nan, not a finite value"},
+    {"LinearRateInfCS", On::Linear, fmi2CoSimulation, When::BeforeInitialisation, Parameter(4), Inf,
+     0, "fmi2ExitInitializationMode", fmi2Error, 0,
+     "fmiExitInitializationMode: the derivative XD[1] is -inf, not a finite value"},
+    {"LinearInputNaNBetweenSteps", On::Linear, fmi2CoSimulation, When::BetweenSteps,
+     importer::Input(0), NaN, 3, "fmi2DoStep", fmi2Error, 3,
+     "fmi2DoStep: the derivative XD[0] is nan, not a finite value"},
+    {"MotorSpeedNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, State(1), NaN, 10,
+     "fmi2DoStep", fmi2Error, 10, "fmi2DoStep: the state X[1] (Moteur2.w) is nan, not a finite value"},
 };
 
 class BadValues : public ::testing::TestWithParam<Row> {
@@ -169,6 +188,9 @@ class BadValues : public ::testing::TestWithParam<Row> {
   void SetUp() override {
     Allocator::Get().Reset();
     ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  }
+  static std::string PathOf(On on) {
+    return on == On::Plant ? importer::UnitPath() : importer::LinearUnitPath();
   }
   void TearDown() override {
     if (c != nullptr) fmi.fmi2FreeInstance(c);
@@ -185,8 +207,9 @@ class BadValues : public ::testing::TestWithParam<Row> {
   // Runs the row up to its failing call; the log then holds that call's records only.
   void Run() {
     const Row& row = GetParam();
-    c = fmi.fmi2Instantiate("bad", row.kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
-                            fmi2False);
+    c = fmi.fmi2Instantiate("bad", row.kind,
+                            row.on == On::Plant ? ZENTRICE_MODEL_GUID : importer::LinearGUID, "",
+                            log.Callbacks(), fmi2False, fmi2False);
     ASSERT_NE(c, nullptr);
     if (row.when == When::BeforeInitialisation) {
       ASSERT_EQ(fmi.fmi2SetReal(c, &row.vr, 1, &row.value), fmi2OK) << "setters stay as they are";
@@ -194,6 +217,9 @@ class BadValues : public ::testing::TestWithParam<Row> {
     ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
     log.ClearLog();
     if (!Call("fmi2EnterInitializationMode", fmi.fmi2EnterInitializationMode(c))) return;
+    if (row.when == When::InInitialisation) {
+      ASSERT_EQ(fmi.fmi2SetReal(c, &row.vr, 1, &row.value), fmi2OK);
+    }
     log.ClearLog();
     if (!Call("fmi2ExitInitializationMode", fmi.fmi2ExitInitializationMode(c))) return;
     if (row.kind == fmi2CoSimulation) {
@@ -218,10 +244,16 @@ class BadValues : public ::testing::TestWithParam<Row> {
       x[row.vr & 0xFFFFFFu] = row.value;
       ASSERT_EQ(fmi.fmi2SetContinuousStates(c, x, 47), fmi2OK);
     }
-    log.ClearLog();
-    if (!Call("fmi2GetDerivatives", fmi.fmi2GetDerivatives(c, f, 47))) return;
-    log.ClearLog();
-    if (!Call("fmi2GetEventIndicators", fmi.fmi2GetEventIndicators(c, z, 108))) return;
+    // The row's read first.
+    const bool indicatorsFirst = std::string(row.call) == "fmi2GetEventIndicators";
+    for (int read = 0; read < 2; ++read) {
+      log.ClearLog();
+      if ((read == 0) != indicatorsFirst) {
+        if (!Call("fmi2GetDerivatives", fmi.fmi2GetDerivatives(c, f, 47))) return;
+      } else if (!Call("fmi2GetEventIndicators", fmi.fmi2GetEventIndicators(c, z, 108))) {
+        return;
+      }
+    }
   }
   // The records of the failing call that start with text.
   size_t Logged(const std::string& text) const {
@@ -236,7 +268,7 @@ class BadValues : public ::testing::TestWithParam<Row> {
     return text;
   }
 
-  Unit unit{importer::UnitPath()};
+  Unit unit{PathOf(GetParam().on).c_str()};
   const importer::Functions& fmi = unit.fmi();
   Importer log;
   fmi2Component c = nullptr;
