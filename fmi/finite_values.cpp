@@ -24,37 +24,25 @@ uint64_t FirstNotFinite(const double* v, uint64_t n) {
   return i;
 }
 
-// "X[k] (name)" or "X[k]" where the model gives the state no name.
-void LogNotFinite(FmuInstance* instance, fmi2Status status, const char* tag, const char* what,
-                  const char* array, uint64_t k, const char* name, const char* nameFormat,
-                  double value) {
+// One message on the value v of array[k], with the name in brackets where there is one.
+void LogNotFinite(FmuInstance* instance, fmi2Status status, const char* lead, const char* array,
+                  uint64_t k, const char* name, double v, const char* trail) {
   const unsigned index = static_cast<unsigned>(k);
-  if (name != nullptr && name[0] != '\0') {
-    char named[160];
-    std::snprintf(named, sizeof named, nameFormat, name);
-    fmiLog(instance, status, "%s: %s %s[%u] (%s) is %g, not a finite value", tag, what, array,
-           index, named, value);
-  } else {
-    fmiLog(instance, status, "%s: %s %s[%u] is %g, not a finite value", tag, what, array, index,
-           value);
-  }
+  if (name[0] != '\0')
+    fmiLog(instance, status, "%s %s[%u] (%s) is %g%s", lead, array, index, name, v, trail);
+  else
+    fmiLog(instance, status, "%s %s[%u] is %g%s", lead, array, index, v, trail);
 }
 
 }  // namespace
 
 bool fmiParametersFinite(FmuInstance* instance) {
-  const double* DP = instance->vars.DP;
-  const uint64_t np = instance->vars.np;
-  if (AllFinite(DP, np)) return true;
-  const uint64_t k = FirstNotFinite(DP, np);
-  const char* name = ModelParameterName(static_cast<int>(k));
-  const unsigned index = static_cast<unsigned>(k);
-  if (name[0] != '\0')
-    fmiLog(instance, fmi2Error, "The parameter DP[%u] (%s) is %g: the model takes finite parameters only",
-           index, name, DP[k]);
-  else
-    fmiLog(instance, fmi2Error, "The parameter DP[%u] is %g: the model takes finite parameters only",
-           index, DP[k]);
+  const FmuVariables& v = instance->vars;
+  if (AllFinite(v.DP, v.np)) return true;
+  const uint64_t k = FirstNotFinite(v.DP, v.np);
+  LogNotFinite(instance, fmi2Error, "The parameter", "DP", k,
+               ModelParameterName(static_cast<int>(k)), v.DP[k],
+               ": the model takes finite parameters only");
   return false;
 }
 
@@ -64,18 +52,25 @@ bool fmiResultsFinite(FmuInstance* instance, unsigned scan, fmi2Status status, c
   const bool derivatives = (scan & ScanDerivatives) == 0 || AllFinite(v.XD, v.nx);
   const bool indicators = (scan & ScanIndicators) == 0 || AllFinite(v.Z, v.ni);
   if (states && derivatives && indicators) return true;
+  constexpr const char* trail = ", not a finite value";
+  char lead[96];
   if (!states) {
     const uint64_t k = FirstNotFinite(v.X, v.nx);
-    LogNotFinite(instance, status, tag, "the state", "X", k, ModelStateName(static_cast<int>(k)),
-                 "%s", v.X[k]);
+    std::snprintf(lead, sizeof lead, "%s: the state", tag);
+    LogNotFinite(instance, status, lead, "X", k, ModelStateName(static_cast<int>(k)), v.X[k], trail);
   } else if (!derivatives) {
     const uint64_t k = FirstNotFinite(v.XD, v.nx);
-    LogNotFinite(instance, status, tag, "the derivative", "XD", k,
-                 ModelStateName(static_cast<int>(k)), "der(%s)", v.XD[k]);
+    const char* state = ModelStateName(static_cast<int>(k));
+    char name[96] = "";
+    if (state[0] != '\0') std::snprintf(name, sizeof name, "der(%s)", state);
+    std::snprintf(lead, sizeof lead, "%s: the derivative", tag);
+    LogNotFinite(instance, status, lead, "XD", k, name, v.XD[k], trail);
   } else {
     const uint64_t k = FirstNotFinite(v.Z, v.ni);
-    LogNotFinite(instance, status, tag, "the event indicator", "Z", k, nullptr, "", v.Z[k]);
+    std::snprintf(lead, sizeof lead, "%s: the event indicator", tag);
+    LogNotFinite(instance, status, lead, "Z", k, "", v.Z[k], trail);
   }
+  // The values stay for the importer to look at, but the next read evaluates again.
   instance->progress.computedLevel = 0;
   return false;
 }

@@ -92,8 +92,8 @@ int TooMuchWork(FmuInstance* instance, double tn) {
 // would go on taking steps that leave its time where it was until its step limit.
 int StepBelowResolution(FmuInstance* instance, double tn, double h) {
   fmiLog(instance, fmi2Error,
-         "Integration cannot advance at t = %.16g: the last %d internal steps (the last of %g s) "
-         "were below the resolution of the time",
+         "Integration cannot advance at t = %.16g: %d internal steps in a row were shorter than "
+         "the time resolves (the last %g s)",
          tn, MaxStepsBelowResolution, h);
   return FlagBelowResolution;
 }
@@ -292,7 +292,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
     }
     if (in->freePending) {
       // The instance was terminated from inside a callback: free the integrator only now.
-      Failed(flag, "CVode", instance);
+      if (flag != FlagBelowResolution) Failed(flag, "CVode", instance);
       IntegratorStatisticsAndFree(instance);
       return 1;
     }
