@@ -57,7 +57,8 @@ bool fmiResultsFinite(FmuInstance* instance, unsigned scan, fmi2Status status, c
   if (!states) {
     const uint64_t k = FirstNotFinite(v.X, v.nx);
     std::snprintf(lead, sizeof lead, "%s: the state", tag);
-    LogNotFinite(instance, status, lead, "X", k, ModelStateName(static_cast<int>(k)), v.X[k], trail);
+    LogNotFinite(instance, status, lead, "X", k, ModelStateName(static_cast<int>(k)), v.X[k],
+                 trail);
   } else if (!derivatives) {
     const uint64_t k = FirstNotFinite(v.XD, v.nx);
     const char* state = ModelStateName(static_cast<int>(k));

@@ -80,11 +80,11 @@ struct Row {
   When when;
   fmi2ValueReference vr;
   double value;
-  double at;             // BetweenSteps: the time of the change
-  const char* call;      // the call that fails
+  double at;         // BetweenSteps: the time of the change
+  const char* call;  // the call that fails
   fmi2Status status;
-  double failsFrom;      // co-simulation: the start of the failing step
-  const char* message;   // the one message naming the time (its start) or the variable
+  double failsFrom;     // co-simulation: the start of the failing step
+  const char* message;  // the one message naming the time (its start) or the variable
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -93,61 +93,61 @@ constexpr const char* NoProgress = "Integration cannot advance at t = ";
 
 const Row Rows[] = {
     // The integrator's step falls below the resolution of the time.
-    {"PumpInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(167), -1.0, 0,
-     "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"MotorInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(150), -1.0, 0,
-     "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"Pump2InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(362), -1.0, 0,
-     "fmi2DoStep", fmi2Error, 202, NoProgress},
-    {"Pump3InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(557), -1.0, 0,
-     "fmi2DoStep", fmi2Error, 255, NoProgress},
-    {"ExchangerVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(98), -1.0,
-     0, "fmi2DoStep", fmi2Error, 200, NoProgress},
-    {"MotorVoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145), 1e30, 0,
-     "fmi2DoStep", fmi2Error, 0, NoProgress},
+    {"PumpInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(167),
+     -1.0, 0, "fmi2DoStep", fmi2Error, 202, NoProgress},
+    {"MotorInertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
+     Parameter(150), -1.0, 0, "fmi2DoStep", fmi2Error, 202, NoProgress},
+    {"Pump2InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
+     Parameter(362), -1.0, 0, "fmi2DoStep", fmi2Error, 202, NoProgress},
+    {"Pump3InertiaNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
+     Parameter(557), -1.0, 0, "fmi2DoStep", fmi2Error, 255, NoProgress},
+    {"ExchangerVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
+     Parameter(98), -1.0, 0, "fmi2DoStep", fmi2Error, 200, NoProgress},
+    {"MotorVoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145),
+     1e30, 0, "fmi2DoStep", fmi2Error, 0, NoProgress},
     // Parameters that are not finite, refused when the model takes them.
-    {"PumpInertiaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(167), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"PumpInertiaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(167),
+     NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[167] (PompeCentrifugeDyn1.J) is nan: the model takes finite parameters "
      "only"},
-    {"MotorInertiaInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(150), Inf, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"MotorInertiaInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(150),
+     Inf, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[150] (Moteur1.J) is inf: the model takes finite parameters only"},
-    {"ExchangerVolumeNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(98), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"ExchangerVolumeNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(98),
+     NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[98] (EchangeurAPlaques1D1.Vc) is nan: the model takes finite parameters "
      "only"},
-    {"RegulatorLagInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(858), -Inf, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"RegulatorLagInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(858),
+     -Inf, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[858] (ReguTemperature1.FctTrans1.a[1]) is -inf: the model takes finite "
      "parameters only"},
-    {"CouplingNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(994), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"CouplingNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(994), NaN,
+     0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[994] (CoupleurMecanique1.Ke) is nan: the model takes finite parameters "
      "only"},
-    {"TankAreaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1004), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
-     "The parameter DP[1004] (Bache1.A) is nan: the model takes finite parameters only"},
-    {"TankInletHeightInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1005), Inf, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
-     "The parameter DP[1005] (Bache1.ze1) is inf: the model takes finite parameters only"},
-    {"TankOutletDiameterNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1010), NaN,
+    {"TankAreaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(1004), NaN,
      0, "fmi2EnterInitializationMode", fmi2Error, 0,
+     "The parameter DP[1004] (Bache1.A) is nan: the model takes finite parameters only"},
+    {"TankInletHeightInf", On::Plant, fmi2ModelExchange, When::BeforeInitialisation,
+     Parameter(1005), Inf, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
+     "The parameter DP[1005] (Bache1.ze1) is inf: the model takes finite parameters only"},
+    {"TankOutletDiameterNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation,
+     Parameter(1010), NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1010] (Bache1.ds2) is nan: the model takes finite parameters only"},
-    {"HeatStepHeightNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1000), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"HeatStepHeightNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1000),
+     NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1000] is nan: the model takes finite parameters only"},
-    {"HeatStepTimeNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), NaN, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"HeatStepTimeNaN", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002),
+     NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1002] is nan: the model takes finite parameters only"},
-    {"HeatStepTimeInf", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002), Inf, 0,
-     "fmi2EnterInitializationMode", fmi2Error, 0,
+    {"HeatStepTimeInf", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(1002),
+     Inf, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
      "The parameter DP[1002] is inf: the model takes finite parameters only"},
-    {"HeatStepHeightNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, Parameter(1000), NaN,
-     150, "fmi2DoStep", fmi2Error, 150,
+    {"HeatStepHeightNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps,
+     Parameter(1000), NaN, 150, "fmi2DoStep", fmi2Error, 150,
      "The parameter DP[1000] is nan: the model takes finite parameters only"},
-    {"PumpInertiaInfBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, Parameter(167), Inf, 10,
-     "fmi2DoStep", fmi2Error, 10,
+    {"PumpInertiaInfBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, Parameter(167),
+     Inf, 10, "fmi2DoStep", fmi2Error, 10,
      "The parameter DP[167] (PompeCentrifugeDyn1.J) is inf: the model takes finite parameters "
      "only"},
     // States that are not finite after a clean start.
@@ -166,8 +166,8 @@ const Row Rows[] = {
     {"ShaftTwistNaN", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(44), NaN, 0,
      "fmi2GetDerivatives", fmi2Discard, 0,
      "fmi2GetDerivatives: the state X[44] is nan, not a finite value"},
-    {"TankLevelInfForIndicators", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(42), Inf, 0,
-     "fmi2GetEventIndicators", fmi2Discard, 0,
+    {"TankLevelInfForIndicators", On::Plant, fmi2ModelExchange, When::InContinuousTime, State(42),
+     Inf, 0, "fmi2GetEventIndicators", fmi2Discard, 0,
      "fmi2GetEventIndicators: the state X[42] is inf, not a finite value"},
     // The stand-in takes any parameter: what it computes from one that is not finite is refused.
     {"LinearRateNaN", On::Linear, fmi2ModelExchange, When::BeforeInitialisation, Parameter(0), NaN,
@@ -179,8 +179,9 @@ const Row Rows[] = {
     {"LinearInputNaNBetweenSteps", On::Linear, fmi2CoSimulation, When::BetweenSteps,
      importer::Input(0), NaN, 3, "fmi2DoStep", fmi2Error, 3,
      "fmi2DoStep: the derivative XD[0] is nan, not a finite value"},
-    {"MotorSpeedNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, State(1), NaN, 10,
-     "fmi2DoStep", fmi2Error, 10, "fmi2DoStep: the state X[1] (Moteur2.w) is nan, not a finite value"},
+    {"MotorSpeedNaNBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps, State(1), NaN,
+     10, "fmi2DoStep", fmi2Error, 10,
+     "fmi2DoStep: the state X[1] (Moteur2.w) is nan, not a finite value"},
 };
 
 class BadValues : public ::testing::TestWithParam<Row> {
