@@ -36,6 +36,7 @@
 #include "model/jacobian_chain.h"
 #include "model/model_data.h"
 #include "solvers/kavnl.h"
+#include "solvers/linsys.h"
 #include "source/messages.h"
 
 // Every system's number, ModelSystem + 1, fits the solver's counter tables.
@@ -149,6 +150,7 @@ struct NonlinearSolve {
   double lambda;  // StateHomotopy: -1 off, else the weight of the event values
   double step;
   double lastGood;
+  bool corrected;  // the least correction of a singular start has been tried in this solve
 };
 
 // The frame's words for a table, with nothing cleared and nothing solved: for evaluating
@@ -190,7 +192,9 @@ bool SystemWithinCapacity(int number, ModelInstanceData* data);
 
 // ---- The steps of the frame -------------------------------------------------------------
 
-enum class SolveStep { Evaluate, Finished, Restart, Leave, Done };
+// Correct: evaluate the residuals and the Jacobian at the start once more, then
+// SolveCorrectStart.
+enum class SolveStep { Evaluate, Correct, Finished, Restart, Leave, Done };
 
 // Entry into the system's code: the first solve after a new initialisation clears the store.
 void SolveBegin(NonlinearSolve& s);
@@ -204,6 +208,34 @@ void SolveEvaluationFailed(NonlinearSolve& s);
 SolveStep SolveAfterEvaluation(NonlinearSolve& s);
 // After the solver is done: Done, Restart with the next homotopy step, or Leave the block.
 SolveStep SolveFinish(NonlinearSolve& s);
+
+// A start whose Jacobian is singular, outside the initial systems. The solver's first call
+// tells: when the start meets the tolerance, the solve ends at it (SolveAfterEvaluation);
+// otherwise, once per solve, the start moves by the least correction that the linearised
+// equations ask for, the minimum-norm step in the solver's scaling (rank-deficient QR), so
+// that what the equations leave open keeps its last accepted value, and the solve starts
+// afresh from there (Evaluate). When the step cannot be taken (the evaluation at the start
+// failed, the factorisation finds full rank or no acceptable least-squares solution, or the
+// point leaves an unknown's bounds), the solver goes on with its own search from the start.
+// The scratch holds n x n doubles (matrix), LinsysRealWorkSize(n) (work), n (vector) and
+// LinsysIntegerWorkSize(n) ints.
+struct CorrectionScratch {
+  double* matrix;
+  double* work;
+  double* vector;
+  int* iwork;
+};
+SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch);
+
+// The scratch of SolveCorrectStart on the stack, only in the rare call that needs it.
+template <int N>
+[[gnu::noinline]] SolveStep SolveCorrectStartOf(NonlinearSolve& s) {
+  double matrix[N * N];
+  double work[LinsysRealWorkSize(N)];
+  double vector[N];
+  int iwork[LinsysIntegerWorkSize(N)];
+  return SolveCorrectStart(s, {matrix, work, vector, iwork});
+}
 
 inline bool SolveWantsJacobian(const NonlinearSolve& s) {
   return s.table.mode != JacobianDifferences && JacobianRequested(s.status);
@@ -260,13 +292,14 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
   while (step == SolveStep::Restart) {
     SolveRestart(s);
     do {
+      const bool correct = step == SolveStep::Correct;
       try {
         if (SolveEvaluate(s, residual, jacobian) != 0) return false;
       } catch (const ModelError&) {
         SolveEvaluationFailed(s);
       }
-      step = SolveAfterEvaluation(s);
-    } while (step == SolveStep::Evaluate);
+      step = correct ? SolveCorrectStartOf<N>(s) : SolveAfterEvaluation(s);
+    } while (step == SolveStep::Evaluate || step == SolveStep::Correct);
     if (step == SolveStep::Finished) step = SolveFinish(s);
   }
   return step == SolveStep::Done;
