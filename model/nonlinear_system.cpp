@@ -108,20 +108,17 @@ SolveStep StateHomotopyAfterFailure(NonlinearSolve& s) {
   return SolveStep::Leave;
 }
 
-// What a singular start leads to (SolveCorrectStart in model/nonlinear_system.h). Along the
-// null space of the Jacobian no equation holds the unknowns: every point along it that meets
-// the tolerance is as good a solution as another, and the solver's search for a regular
-// point would move them by chance from one solve to the next. Not for the initial systems,
-// whose start is no accepted solution.
+// What a singular start leads to (SolveCorrectStart in model/nonlinear_system.h): the least
+// correction, once per solve; after it, the end of the solve when the point meets the
+// tolerance. Not for the initial systems, whose start is no accepted solution.
 enum class SingularStart { None, Solved, Correct };
 SingularStart SingularStartOf(const NonlinearSolve& s, double tolerance) {
   double norm = 0;
   if (s.table.kind == SolveKind::Initial ||
       !KavNLSingularStart(s.store.work, s.store.integerWork, &norm))
     return SingularStart::None;
-  if (norm <= tolerance) return SingularStart::Solved;
-  return !s.corrected && s.table.mode == JacobianAnalytic ? SingularStart::Correct
-                                                          : SingularStart::None;
+  if (!s.corrected && s.table.mode == JacobianAnalytic) return SingularStart::Correct;
+  return norm <= tolerance ? SingularStart::Solved : SingularStart::None;
 }
 
 // The residuals that a solve drives to zero: during an integrator Jacobian sweep those of the
@@ -293,7 +290,7 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
         s.status = StatusFreshStart;
         return SolveStep::Correct;
       }
-      // The start is the solution; the evaluation there follows.
+      // The point is the solution; the evaluation there follows.
       s.status = 0;
       s.info = KavNLInfoConverged;
     }

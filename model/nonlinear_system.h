@@ -209,14 +209,17 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s);
 // After the solver is done: Done, Restart with the next homotopy step, or Leave the block.
 SolveStep SolveFinish(NonlinearSolve& s);
 
-// A start whose Jacobian is singular, outside the initial systems. The solver's first call
-// tells: when the start meets the tolerance, the solve ends at it (SolveAfterEvaluation);
-// otherwise, once per solve, the start moves by the least correction that the linearised
-// equations ask for, the minimum-norm step in the solver's scaling (rank-deficient QR), so
-// that what the equations leave open keeps its last accepted value, and the solve starts
-// afresh from there (Evaluate). When the step cannot be taken (the evaluation at the start
-// failed, the factorisation finds full rank or no acceptable least-squares solution, or the
-// point leaves an unknown's bounds), the solver goes on with its own search from the start.
+// A start whose Jacobian is singular, outside the initial systems (the solver's first call
+// tells). The equations do not hold the unknowns along the Jacobian's null space, and the
+// solver's search for a regular point would move them there by chance from solve to solve.
+// So, once per solve, the start (the last accepted values) moves by the least correction
+// that the linearised equations ask for: the minimum-norm step in the solver's scaling, by a
+// QR factorisation with a rank decision (as the linear systems take their singular
+// solutions). The solve starts afresh from the corrected point; when it is singular there
+// too and meets the tolerance, the solve ends at it (SolveAfterEvaluation). When the step
+// cannot be taken (the evaluation at the start failed, the factorisation finds full rank or
+// no acceptable least-squares solution, or the point leaves an unknown's bounds), the same
+// holds for the start itself; otherwise the solver goes on with its own search.
 // The scratch holds n x n doubles (matrix), LinsysRealWorkSize(n) (work), n (vector) and
 // LinsysIntegerWorkSize(n) ints.
 struct CorrectionScratch {
