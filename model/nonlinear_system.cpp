@@ -280,24 +280,19 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
       case SolveKind::StateHomotopy: return StateHomotopyAfterFailure(s);
     }
   }
-  if (entry == StatusFreshStart) {
-    const SingularStart singular = SingularStartOf(s, t.tolerance);
-    if (singular != SingularStart::None) {
-      // Back to the start, which the search has begun to move (the slots still hold it).
-      for (int i = 0; i < n; ++i) v.unknowns[i] = SlotOf(s, s.table.unknowns[i].slot);
-      if (singular == SingularStart::Correct) {
-        s.corrected = true;
-        s.status = StatusFreshStart;
-        return SolveStep::Correct;
-      }
-      // The point is the solution; the evaluation there follows.
-      s.status = 0;
-      s.info = KavNLInfoConverged;
-    }
+  const SingularStart singular =
+      entry == StatusFreshStart ? SingularStartOf(s, t.tolerance) : SingularStart::None;
+  if (singular != SingularStart::None) {
+    // Back to the start, which the search has begun to move (the slots still hold it): the
+    // least correction follows, or the point is the solution and the evaluation there.
+    for (int i = 0; i < n; ++i) v.unknowns[i] = SlotOf(s, s.table.unknowns[i].slot);
+    s.corrected = true;
+    s.status = singular == SingularStart::Correct ? StatusFreshStart : 0;
+    if (s.status == 0) s.info = KavNLInfoConverged;
   }
   for (int i = 0; i < n; ++i) SlotOf(s, s.table.unknowns[i].slot) = v.unknowns[i];
   IUSER[6] = IUSER[6] != 0 ? 1 : 0;
-  return SolveStep::Evaluate;
+  return singular == SingularStart::Correct ? SolveStep::Correct : SolveStep::Evaluate;
 }
 
 SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch) {
