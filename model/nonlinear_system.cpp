@@ -305,10 +305,8 @@ SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch)
   double* b = scratch.vector;
   const bool offset = SweepOffset(s);
   for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j)
-      sum += std::fabs(v.jacobian[i + n * j]) * (std::fabs(v.unknowns[j]) + s.table.nominals[j]);
-    const double row = 1.0 / (sum + 1.0);
+    const double row =
+        1.0 / (KavNLRowSum(n, v.jacobian, n, i, v.unknowns, s.table.nominals) + 1.0);
     for (int j = 0; j < n; ++j)
       scratch.matrix[i + n * j] =
           row * v.jacobian[i + n * j] * (std::fabs(v.unknowns[j]) + s.table.nominals[j]);
