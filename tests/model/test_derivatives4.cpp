@@ -339,13 +339,13 @@ TEST_F(Inlet, SingularStartKeepsWhatNoEquationHolds) {
     SCOPED_TRACE(c.what);
     const double starts[] = {c.density, 0.0, 0.0, kStart};
     for (int i = 0; i < 4; ++i) n.stepHistory[kTankInletSolve.unknowns[i].history] = starts[i];
-    const int evaluations = residualCounters[SystemSimulation4];
+    const int evaluations = call.nonlinear().residualCounters[SystemSimulation4];
     ASSERT_TRUE(Run()) << log.Messages().back().text;
     EXPECT_EQ(call.QiErr, 0);
     EXPECT_LT(std::fabs(W[kSectionFactor]), 1e-15);
     EXPECT_NEAR(W[kPressure], kStart, 0.1);
     EXPECT_LT(std::fabs(v.residuals[3]), 1e-3);  // the density of the record at the solution
-    EXPECT_LE(residualCounters[SystemSimulation4] - evaluations, 4);
+    EXPECT_LE(call.nonlinear().residualCounters[SystemSimulation4] - evaluations, 4);
     EXPECT_NEAR(W[kFlowC3], 0.0, 1e-12);
     EXPECT_NEAR(W[kFlowP4], 0.0, 1e-12);
   }
