@@ -77,6 +77,10 @@ constexpr int KavNLNoNewJacobian = 1;
 // earlier Jacobian, which may differ from its own by any factor.
 constexpr int KavNLScalingCurrent = 0;  // from the Jacobian at the base point
 constexpr int KavNLScalingOlder = 1;    // from the Jacobian at an earlier point
+// The solve ended when the tests at its final point held again in that point's own scaling:
+// fjac still holds the row-scaled Jacobian there, unfactorised. Only a restart reads the
+// factorisation, and it makes it first.
+constexpr int KavNLScalingUnfactorised = -1;
 // Any larger value: a Jacobian is being taken at a base point that met the tolerance in an
 // older scaling, to test it again in its own; the value is the status of the step that met
 // it (4, or 11..19 in a step-limited solve), which the iteration goes on with otherwise.

@@ -167,6 +167,8 @@ struct Iteration {
   Step NumericJacobian();
   Step ProcessJacobian();
   Step UseFactorisation();
+  void FormFactors();
+  void FactoriseKept();
   Step Perturb();
   Step PerturbBisection();
   Step TrialStep();
@@ -335,12 +337,13 @@ Step Iteration::FreshStart() {
     if (!(p.nominal[j] > 0.0)) proper = false;
   if (!proper) return Stop(KavNLExit::ImproperInput);
 
+  const int code = *status;
+  if (k.scaling == KavNLScalingUnfactorised && code >= -30 && code <= -20) FactoriseKept();
   k.iter = 1;
   k.ncsuc = k.ncfail = k.nslow1 = k.nslow2 = 0;
   k.firstJ = 1;
   k.scaling = KavNLScalingCurrent;
   *info = KavNLInfoRunning;
-  const int code = *status;
   if (code < -40 || code > -10) return Ask(NeedResiduals);
   k.nfev = 1;
   return Step::BasePoint;
@@ -453,14 +456,20 @@ Step Iteration::ProcessJacobian() {
   s.fnorm = SafeNorm(n, v.fvec);
 
   // A recheck of the tests that ended the solve, now in the scaling of this point. When they
-  // end it again, the factorisation is still completed (a restart reuses it), and the last
-  // step, which the failure report and the scan read in wa1, waits in wa4 meanwhile.
+  // end it again, only a restart of this system would read the factorisation: it is left to
+  // the restart (FactoriseKept), unless the diagnostics flag asks for the small-pivot notes,
+  // which come here. The last step, which the failure report and the scan read in wa1, waits
+  // in wa4 meanwhile.
   if (recheck) {
     *status = k.scaling;
     k.scaling = KavNLScalingCurrent;
     endAfterFactorisation = TestsEnd(false);
     if (endAfterFactorisation) {
       for (int j = 0; j < n; ++j) v.wa4[j] = v.wa1[j];
+      if (!Diagnostics()) {
+        k.scaling = KavNLScalingUnfactorised;
+        return Step::UseFactorisation;
+      }
     } else if (n == 1 && SlopeChanged()) {
       Unscale(v.fvec);
       return Step::SignSearch;
@@ -517,25 +526,18 @@ Step Iteration::UseFactorisation() {
     s.delta = p.factor;
   }
 
-  // Form Q^T f by the Householder reflections.
-  for (int i = 0; i < n; ++i) v.qtf[i] = v.fvec[i];
-  for (int j = 0; j < n; ++j) {
-    if (Fjac(j, j) == 0.0) continue;
-    double sum = 0.0;
-    for (int i = j; i < n; ++i) sum += Fjac(i, j) * v.qtf[i];
-    const double temp = -sum / Fjac(j, j);
-    for (int i = j; i < n; ++i) v.qtf[i] += Fjac(i, j) * temp;
+  if (k.scaling != KavNLScalingUnfactorised) {
+    // Form Q^T f by the Householder reflections.
+    for (int i = 0; i < n; ++i) v.qtf[i] = v.fvec[i];
+    for (int j = 0; j < n; ++j) {
+      if (Fjac(j, j) == 0.0) continue;
+      double sum = 0.0;
+      for (int i = j; i < n; ++i) sum += Fjac(i, j) * v.qtf[i];
+      const double temp = -sum / Fjac(j, j);
+      for (int i = j; i < n; ++i) v.qtf[i] += Fjac(i, j) * temp;
+    }
+    FormFactors();
   }
-
-  // Copy the triangular factor, then form Q in fjac.
-  k.sing = 0;
-  for (int i = 0; i < n; ++i) {
-    double* row = v.r + KavNLRowStart(n, i);
-    row[0] = v.wa1[i];
-    for (int j = i + 1; j < n; ++j) row[j - i] = Fjac(i, j);
-    if (v.wa1[i] == 0.0) k.sing = 1;
-  }
-  KavNLQrForm(n, n, v.fjac, v.ldfjac, v.wa3);
 
   // Column scaling by the size of the unknowns; once progress is slow it may only shrink.
   for (int j = 0; j < n; ++j) {
@@ -546,6 +548,27 @@ Step Iteration::UseFactorisation() {
   if (KavNLInfoOf(exit) != KavNLInfoConverged)
     for (int j = 0; j < n; ++j) v.wa1[j] = v.wa4[j];
   return Step::End;
+}
+
+// R from the factorisation (rdiag in wa1, the rest above the diagonal of fjac), then Q in fjac.
+void Iteration::FormFactors() {
+  k.sing = 0;
+  for (int i = 0; i < n; ++i) {
+    double* row = v.r + KavNLRowStart(n, i);
+    row[0] = v.wa1[i];
+    for (int j = i + 1; j < n; ++j) row[j - i] = Fjac(i, j);
+    if (v.wa1[i] == 0.0) k.sing = 1;
+  }
+  KavNLQrForm(n, n, v.fjac, v.ldfjac, v.wa3);
+}
+
+// A restart of a solve that ended unfactorised: the factorisation of the row-scaled Jacobian
+// kept in fjac, as the end of that solve would have made it (without small-pivot notes, which
+// that solve did not ask for).
+void Iteration::FactoriseKept() {
+  KavNLQrFactor(n, n, v.fjac, v.ldfjac, v.ipvt != nullptr, v.ipvt, n, v.wa1, v.wa2, v.wa3, p.names,
+                v.x, p.flags & ~KavNLDiagnosticsFlag);
+  FormFactors();
 }
 
 // Perturbation after a singular Jacobian: one unknown at a time, sweeps of growing size and
