@@ -427,12 +427,18 @@ Step Iteration::ProcessJacobian() {
   const bool recheck = k.scaling > KavNLScalingOlder;
   if (n == 1 && !recheck && SlopeChanged()) return Step::SignSearch;
 
-  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)).
+  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)). The sums of all
+  // rows are formed column by column in rowscale, each in the order of its columns.
+  for (int i = 0; i < n; ++i) v.rowscale[i] = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double size = std::fabs(v.x[j]) + Nominal(j);
+    const double* column = v.fjac + static_cast<long>(j) * v.ldfjac;
+    for (int i = 0; i < n; ++i) v.rowscale[i] += std::fabs(column[i]) * size;
+  }
   int zeroRows = 0;
   bool inconsistentZeroRow = false;
   for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += std::fabs(Fjac(i, j)) * (std::fabs(v.x[j]) + Nominal(j));
+    const double sum = v.rowscale[i];
     if (Tracing()) {
       char line[120];
       CLocaleSnprintf(line, sizeof line, "Residual scale row %d, J_sum=%g", i + 1, sum);
@@ -449,8 +455,11 @@ Step Iteration::ProcessJacobian() {
         inconsistentZeroRow = true;
     }
     v.rowscale[i] = 1.0 / (sum + 1.0);
-    for (int j = 0; j < n; ++j) Fjac(i, j) *= v.rowscale[i];
     v.fvec[i] *= v.rowscale[i];
+  }
+  for (int j = 0; j < n; ++j) {
+    double* column = v.fjac + static_cast<long>(j) * v.ldfjac;
+    for (int i = 0; i < n; ++i) column[i] *= v.rowscale[i];
   }
   if (inconsistentZeroRow) zeroRows = n + 1;
   s.fnorm = SafeNorm(n, v.fvec);
@@ -850,12 +859,34 @@ Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
   if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
       informative) {
-    for (int j = 0; j < n; ++j) {
+    // Q^T of the scaled trial residuals, four columns at a time (each sum in row order).
+    int j = 0;
+    auto update = [&](int column, double sum) {
+      v.wa2[column] = (sum - v.wa3[column]) / s.pnorm;
+      v.wa1[column] = v.diag[column] * ((v.diag[column] * v.wa1[column]) / s.pnorm);
+      if (s.ratio >= AcceptRatio) v.qtf[column] = sum;
+    };
+    for (; j + 3 < n; j += 4) {
+      const double* q0 = v.fjac + static_cast<long>(j) * v.ldfjac;
+      const double* q1 = q0 + v.ldfjac;
+      const double* q2 = q1 + v.ldfjac;
+      const double* q3 = q2 + v.ldfjac;
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      for (int i = 0; i < n; ++i) {
+        s0 += q0[i] * v.wa4[i];
+        s1 += q1[i] * v.wa4[i];
+        s2 += q2[i] * v.wa4[i];
+        s3 += q3[i] * v.wa4[i];
+      }
+      update(j, s0);
+      update(j + 1, s1);
+      update(j + 2, s2);
+      update(j + 3, s3);
+    }
+    for (; j < n; ++j) {
       double sum = 0.0;
       for (int i = 0; i < n; ++i) sum += Fjac(i, j) * v.wa4[i];
-      v.wa2[j] = (sum - v.wa3[j]) / s.pnorm;
-      v.wa1[j] = v.diag[j] * ((v.diag[j] * v.wa1[j]) / s.pnorm);
-      if (s.ratio >= AcceptRatio) v.qtf[j] = sum;
+      update(j, sum);
     }
     bool sing = false;
     KavNLQrUpdate(n, n, v.r, v.lr, v.wa1, v.wa2, v.wa3, &sing, v.ipvt);
