@@ -285,6 +285,15 @@ TEST(WholeModel, CoSimulationRunIsTheRecordedOneBitForBit) {
                                              "Number of f function evaluations",
                                              "Number of Jac function evaluations"}),
             kRecordedCounts);
+  // CVODE's own counts are totals of the run too, across its restart at the heat step: the
+  // steps, iterations and root functions of both segments, and as many Jacobians as the unit
+  // evaluated.
+  EXPECT_EQ(StatisticsCounts(run.importer, {"Number of internal steps",
+                                             "Number of non-linear iterations",
+                                             "Number of g function evaluations",
+                                             "Number of Jacobian-evaluations (direct)"}),
+            "Number of internal steps=300;Number of non-linear iterations=332;"
+            "Number of g function evaluations=303;Number of Jacobian-evaluations (direct)=7;");
 }
 
 TEST(WholeModel, TwoInstancesDrivenInTurnGiveTheResultsOfOneAlone) {
