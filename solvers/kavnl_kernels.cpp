@@ -103,6 +103,11 @@ void TransposeSquare(double* a, int n, long ld) {
 // Columns whose sums are formed together, with the rows in the outer loop.
 constexpr int ColumnChunk = 64;
 
+// The loops over the columns of a row are built twice, with the processor's 256-bit vectors
+// (AVX2) and without them, and the one the processor has is chosen when the unit is loaded.
+// Both make the same roundings: only elementwise products, sums and quotients, none fused.
+#define KAVNL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
 // Applies the Householder reflection with the vector u (rows p..m-1, u(i) its element in row
 // i, u(p) its pivot) to the columns c0..c1-1 of rows p..m-1, column by column as
 //   sum = 0; sum += u_i a_ik for i = p..m-1; a_ik -= (sum / u_p) u_i for i = p..m-1.
@@ -110,7 +115,8 @@ constexpr int ColumnChunk = 64;
 // outside: each column's sum still adds its terms in row order, and the inner loops run over
 // the columns of one row.
 template <bool ByRows, typename Vector>
-void Reflect(const MatrixView<ByRows>& A, int p, int m, int c0, int c1, Vector u) {
+KAVNL_VECTOR_CLONES void Reflect(const MatrixView<ByRows>& A, int p, int m, int c0, int c1,
+                                 Vector u) {
   const long step = ByRows ? 1 : A.ld;
   double t[ColumnChunk];
   for (int k0 = c0; k0 < c1; k0 += ColumnChunk) {
@@ -168,7 +174,8 @@ void Reflect(const MatrixView<ByRows>& A, int p, int m, int c0, int c1, Vector u
 // too much against the norm w_k it was last computed as; a zero norm stays. The arithmetic of
 // all columns comes first (a loop without branches), then the tests column by column.
 template <bool ByRows>
-void DowndateNorms(const MatrixView<ByRows>& A, int j, int m, int n, double* rdiag, double* wa) {
+KAVNL_VECTOR_CLONES void DowndateNorms(const MatrixView<ByRows>& A, int j, int m, int n,
+                                       double* rdiag, double* wa) {
   double r[ColumnChunk], lost[ColumnChunk];
   for (int k0 = j + 1; k0 < n; k0 += ColumnChunk) {
     const int w = std::min(ColumnChunk, n - k0);
