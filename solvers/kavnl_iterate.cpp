@@ -732,11 +732,8 @@ Step Iteration::TrialEvaluated() {
   }
 
   // Predicted residual Q^T f + R p (in the order of the factorisation).
-  for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = i; j < n; ++j) sum += R(i, j) * v.wa1[Unknown(j)];
-    v.wa3[i] = v.qtf[i] + sum;
-  }
+  KavNLUpperProduct(n, v.r, [this](int j) { return v.wa1[Unknown(j)]; },
+                    [this](int i, double sum) { v.wa3[i] = v.qtf[i] + sum; });
   if (!takeAtOnce) {
     // Actual versus predicted reduction.
     s.actred = s.fnorm1 < s.fnorm ? 1.0 - (s.fnorm1 / s.fnorm) * (s.fnorm1 / s.fnorm) : -1.0;

@@ -340,11 +340,8 @@ void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const d
     double alpha = delta / qnorm;
     if (gnorm != 0.0) {
       for (int j = 0; j < n; ++j) wa1[j] = (wa1[j] / gnorm) / diag[Unknown(ipvt, j)];
-      for (int i = 0; i < n; ++i) {
-        double s = 0.0;
-        for (int j = i; j < n; ++j) s += R(i, j) * wa1[j];
-        wa2[i] = s;
-      }
+      KavNLUpperProduct(n, r, [wa1](int j) { return wa1[j]; },
+                        [wa2](int i, double s) { wa2[i] = s; });
       const double temp = KavNLEnorm(n, wa2);
       sgnorm = (gnorm / temp) / temp;
       alpha = 0.0;
