@@ -105,47 +105,33 @@ __wrap__ZN12ThermoSysPro10Properties10WaterSteam13IF97_packages8IF97_wAJ12Water_
       p, h, mode, pDer, hDer, caller);
 }
 
-double __real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE(
-    double, double, const if97::Frame*);
-double __wrap__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE(
-    double d, double T, const if97::Frame* caller) {
-  counted[ViscDT].Note({d, T});
-  return __real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE(
-      d, T, caller);
-}
-
-double
-__real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE(
-    double, double, double, double, const if97::Frame*);
-double
-__wrap__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE(
-    double d, double T, double dDer, double TDer, const if97::Frame* caller) {
-  counted[ViscDTDer].Note({d, T, dDer, TDer});
-  return __real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE(
-      d, T, dDer, TDer, caller);
-}
-
-double
-__real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport18cond_industrial_dTEddPKN4if975FrameE(
-    double, double, const if97::Frame*);
-double
-__wrap__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport18cond_industrial_dTEddPKN4if975FrameE(
-    double d, double T, const if97::Frame* caller) {
-  counted[CondDT].Note({d, T});
-  return __real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport18cond_industrial_dTEddPKN4if975FrameE(
-      d, T, caller);
-}
-
-double
-__real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE(
-    double, double, double, double, const if97::Frame*);
-double
-__wrap__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE(
-    double d, double T, double dDer, double TDer, const if97::Frame* caller) {
-  counted[CondDTDer].Note({d, T, dDer, TDer});
-  return __real__ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE(
-      d, T, dDer, TDer, caller);
-}
+// The transport functions of (d, T) and their derivatives of (d, T, d_der, T_der).
+#define ZEN_COUNTED_TRANSPORT(symbol, counter)                                        \
+  double __real_##symbol(double, double, const if97::Frame*);                          \
+  double __wrap_##symbol(double d, double T, const if97::Frame* caller) {              \
+    counted[counter].Note({d, T});                                                     \
+    return __real_##symbol(d, T, caller);                                              \
+  }
+#define ZEN_COUNTED_TRANSPORT_DER(symbol, counter)                                          \
+  double __real_##symbol(double, double, double, double, const if97::Frame*);               \
+  double __wrap_##symbol(double d, double T, double dDer, double TDer,                      \
+                         const if97::Frame* caller) {                                       \
+    counted[counter].Note({d, T, dDer, TDer});                                              \
+    return __real_##symbol(d, T, dDer, TDer, caller);                                       \
+  }
+ZEN_COUNTED_TRANSPORT(
+    _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport7visc_dTEddPKN4if975FrameE, ViscDT)
+ZEN_COUNTED_TRANSPORT_DER(
+    _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport12visc_dT_derfEddddPKN4if975FrameE,
+    ViscDTDer)
+ZEN_COUNTED_TRANSPORT(
+    _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport18cond_industrial_dTEddPKN4if975FrameE,
+    CondDT)
+ZEN_COUNTED_TRANSPORT_DER(
+    _ZN12ThermoSysPro10Properties10WaterSteam8BaseIF979Transport23cond_industrial_dT_derfEddddPKN4if975FrameE,
+    CondDTDer)
+#undef ZEN_COUNTED_TRANSPORT
+#undef ZEN_COUNTED_TRANSPORT_DER
 }  // extern "C"
 
 namespace {

@@ -108,16 +108,27 @@ struct Outcome {
   std::vector<double> x, fvec, f;  // solution, the solver's residuals there, F(x)
 };
 
-Outcome SolveWithKavNL(const ProblemCase& c, int mode, double scale, double tol) {
-  const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+// The arrays of a run of the table from scale x0, and its options.
+SolverArrays StartArrays(const ProblemCase& c, double scale) {
   SolverArrays a(c.n);
   ProblemStart(c.problem, c.n, a.x.data());
   for (double& x : a.x) x *= scale;
+  return a;
+}
+
+SolveOptions TableOptions(int mode, double tol) {
   SolveOptions o;
   o.mode = mode;
   o.tol1 = o.tol2 = tol;
   o.startStatus = mode == 1 ? -11 : -10;
   o.flags = KavNLQuietFlag;
+  return o;
+}
+
+Outcome SolveWithKavNL(const ProblemCase& c, int mode, double scale, double tol) {
+  const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+  SolverArrays a = StartArrays(c, scale);
+  const SolveOptions o = TableOptions(mode, tol);
   Outcome run;
   EXPECT_GT(SolveLoop(system, a, o), 0) << "the solve did not end";
   run.info = a.info;
@@ -323,14 +334,8 @@ TEST(StandardProblemsRecord, EveryRunEndsAsRecorded) {
       for (int mode = 1; mode <= 2; ++mode) {
         for (double scale : Scales) {
           const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
-          SolverArrays a(c.n);
-          ProblemStart(c.problem, c.n, a.x.data());
-          for (double& x : a.x) x *= scale;
-          SolveOptions o;
-          o.mode = mode;
-          o.tol1 = o.tol2 = tol;
-          o.startStatus = mode == 1 ? -11 : -10;
-          o.flags = KavNLQuietFlag;
+          SolverArrays a = StartArrays(c, scale);
+          SolveOptions o = TableOptions(mode, tol);
           f.Add(a, SolveLoop(system, a, o));
           for (double& x : a.x) x *= 1.0 + 1e-3;
           o.startStatus = -20;
