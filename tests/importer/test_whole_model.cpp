@@ -240,7 +240,7 @@ TEST(WholeModel, RerunsAndAResetRunReproduceTheFirstRunBitForBit) {
 // derivative at every communication point, and the counts of CVODE's statistics that the unit
 // keeps itself (communication steps, right-hand sides, Jacobians). Work on the solvers or the
 // model that is meant to keep every decision and every rounding keeps this run.
-constexpr unsigned long long kRecordedCoSimulationRun = 0x6cdd6080e3698b27ull;
+constexpr unsigned long long kRecordedCoSimulationRun = 0x4357f33c526bebf2ull;
 constexpr const char* kRecordedCounts =
     "Number of external steps=1001;Number of f function evaluations=558;"
     "Number of Jac function evaluations=7;";
