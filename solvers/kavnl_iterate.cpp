@@ -427,14 +427,9 @@ Step Iteration::ProcessJacobian() {
   const bool recheck = k.scaling > KavNLScalingOlder;
   if (n == 1 && !recheck && SlopeChanged()) return Step::SignSearch;
 
-  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)). The sums of all
-  // rows are formed column by column in rowscale, each in the order of its columns.
-  for (int i = 0; i < n; ++i) v.rowscale[i] = 0.0;
-  for (int j = 0; j < n; ++j) {
-    const double size = std::fabs(v.x[j]) + Nominal(j);
-    const double* column = v.fjac + static_cast<long>(j) * v.ldfjac;
-    for (int i = 0; i < n; ++i) v.rowscale[i] += std::fabs(column[i]) * size;
-  }
+  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)), the sums formed
+  // in rowscale.
+  KavNLRowSums(n, v.fjac, v.ldfjac, v.x, p.nominal, v.rowscale);
   int zeroRows = 0;
   bool inconsistentZeroRow = false;
   for (int i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solvers/kavnl.h"
 #include "solvers/kavnl_internal.h"
 #include "source/clocale.h"
 #include "source/messages.h"
@@ -548,4 +549,14 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
   savedX = xl;
   x[column] = phase == ForwardPoint ? xl + h : xl - h;
   *iflag = 1;
+}
+
+void KavNLRowSums(int n, const double* fjac, int ldfjac, const double* x, const double* nominal,
+                  double* sums) {
+  for (int i = 0; i < n; ++i) sums[i] = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double size = std::fabs(x[j]) + (nominal != nullptr ? nominal[j] : 1.0);
+    const double* column = fjac + static_cast<long>(j) * ldfjac;
+    for (int i = 0; i < n; ++i) sums[i] += std::fabs(column[i]) * size;
+  }
 }
