@@ -14,12 +14,12 @@
 #include <set>
 #include <vector>
 
+#include "fmi/fmi_instance.h"
 #include "importer/harness.h"
 #include "importer/whole_run.h"
 #include "media/fluid_record.h"
 #include "model/model_data.h"
 #include "model/model_guid.h"
-#include "solvers/nonlinear_globals.h"
 
 namespace if97 {
 struct Frame;
@@ -154,9 +154,12 @@ void BM_UnitWholeRunCounted(benchmark::State& state) {
                                           importer.Callbacks(), fmi2False, fmi2False);
     importer::WholeRunRecord record;
     const bool ok = c != nullptr && importer::RunWhole(fmi, c, options, record);
-    // The counters of the systems are the solver's, zeroed by the initial call of this run.
-    residuals = residualCounters[SystemSimulation3];
-    jacobians = jacobianCounters[SystemSimulation3];
+    // The counters of the systems are the instance's, zeroed by the initial call of this run.
+    if (c != nullptr) {
+      const NonlinearWords& words = static_cast<FmuInstance*>(c)->owned.modelData->named.nonlinear;
+      residuals = words.residualCounters[SystemSimulation3];
+      jacobians = words.jacobianCounters[SystemSimulation3];
+    }
     if (c != nullptr) fmi.fmi2FreeInstance(c);
     if (!ok) {
       state.SkipWithError("the run failed");
