@@ -107,7 +107,13 @@ constexpr int ColumnChunk = 64;
 // The loops over the columns of a row are built twice, with the processor's 256-bit vectors
 // (AVX2) and without them, and the one the processor has is chosen when the unit is loaded.
 // Both make the same roundings: only elementwise products, sums and quotients, none fused.
+// Under ThreadSanitizer the loops are built once: the loader runs the chooser while it relocates
+// the program, before the sanitizer's runtime can serve the chooser's instrumented code.
+#if defined(__SANITIZE_THREAD__)
+#define KAVNL_VECTOR_CLONES
+#else
 #define KAVNL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 
 // Applies the Householder reflection with the vector u (rows p..m-1, u(i) its element in row
 // i, u(p) its pivot) to the columns c0..c1-1 of rows p..m-1, column by column as
