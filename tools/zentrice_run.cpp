@@ -31,13 +31,14 @@
 
 namespace {
 
-#define ZEN_TOOL_FUNCTIONS(X)                                                             \
-  X(fmi2Instantiate) X(fmi2FreeInstance) X(fmi2SetupExperiment)                           \
-  X(fmi2EnterInitializationMode) X(fmi2ExitInitializationMode) X(fmi2Terminate)           \
-  X(fmi2GetReal) X(fmi2SetReal) X(fmi2DoStep) X(fmi2NewDiscreteStates)                    \
-  X(fmi2EnterContinuousTimeMode) X(fmi2EnterEventMode) X(fmi2CompletedIntegratorStep)     \
-  X(fmi2SetTime) X(fmi2SetContinuousStates) X(fmi2GetContinuousStates)                    \
-  X(fmi2GetDerivatives) X(fmi2GetEventIndicators) X(fmi2GetNominalsOfContinuousStates)
+#define ZEN_TOOL_FUNCTIONS(X)                                                                    \
+  X(fmi2Instantiate)                                                                             \
+  X(fmi2FreeInstance) X(fmi2SetupExperiment) X(fmi2EnterInitializationMode)                      \
+      X(fmi2ExitInitializationMode) X(fmi2Terminate) X(fmi2GetReal) X(fmi2SetReal) X(fmi2DoStep) \
+          X(fmi2NewDiscreteStates) X(fmi2EnterContinuousTimeMode) X(fmi2EnterEventMode)          \
+              X(fmi2CompletedIntegratorStep) X(fmi2SetTime) X(fmi2SetContinuousStates)           \
+                  X(fmi2GetContinuousStates) X(fmi2GetDerivatives) X(fmi2GetEventIndicators)     \
+                      X(fmi2GetNominalsOfContinuousStates)
 
 struct Api {
 #define ZEN_TOOL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -55,26 +56,32 @@ constexpr int kLevelDerivatives = 2;
 constexpr int kLevelAllVariables = 3;
 constexpr int kHighestLevel = 4;  // the event indicators
 
-// The real-valued categories: the letters of their arrays and the lengths (the strings have no
-// real values, the extra arrays are empty).
+// The real-valued categories: the letters of their arrays, their words and lengths (the
+// strings have no real values, the extra arrays are empty).
 const char* ArrayLetters(unsigned category) {
   static const char* const letters[] = {"", "DP", "X", "XD", "Y", "U", "W"};
   return category < std::size(letters) ? letters[category] : "";
 }
 const char* ArrayWord(unsigned category) {
-  static const char* const words[] = {"", "parameters", "states", "derivatives", "outputs",
-                                      "inputs", "auxiliaries"};
+  static const char* const words[] = {"",        "parameters", "states",     "derivatives",
+                                      "outputs", "inputs",     "auxiliaries"};
   return category < std::size(words) ? words[category] : "";
 }
 uint32_t ArrayLength(unsigned category) {
   switch (category) {
-    case CategoryParameters: return ZENTRICE_MODEL_PARAMETERS;
+    case CategoryParameters:
+      return ZENTRICE_MODEL_PARAMETERS;
     case CategoryStates:
-    case CategoryDerivatives: return ZENTRICE_MODEL_STATES;
-    case CategoryOutputs: return ZENTRICE_MODEL_OUTPUTS;
-    case CategoryInputs: return ZENTRICE_MODEL_INPUTS;
-    case CategoryAuxiliaries: return ZENTRICE_MODEL_AUXILIARIES;
-    default: return 0;
+    case CategoryDerivatives:
+      return ZENTRICE_MODEL_STATES;
+    case CategoryOutputs:
+      return ZENTRICE_MODEL_OUTPUTS;
+    case CategoryInputs:
+      return ZENTRICE_MODEL_INPUTS;
+    case CategoryAuxiliaries:
+      return ZENTRICE_MODEL_AUXILIARIES;
+    default:
+      return 0;
   }
 }
 
@@ -106,7 +113,7 @@ std::string UnknownReason(fmi2ValueReference r) {
   if (d.level > kHighestLevel)
     return "its level (bits 28-31) is " + std::to_string(d.level) + ", above the highest, " +
            std::to_string(kHighestLevel);
-  if (ArrayLength(d.category) == 0 && ArrayWord(d.category)[0] == '\0')
+  if (ArrayWord(d.category)[0] == '\0')
     return "its category (bits 24-27) is " + std::to_string(d.category) +
            ", which holds no real variables";
   if (d.index >= ArrayLength(d.category))
@@ -132,7 +139,8 @@ std::string ParseVariable(const std::string& text, fmi2ValueReference& ref) {
   }
   if (text.size() > 5 && text.compare(0, 4, "der(") == 0 && text.back() == ')') {
     const int k = StateIndex(text.substr(4, text.size() - 5));
-    if (k < 0) return "'" + text + "': '" + text.substr(4, text.size() - 5) + "' is not a state's name";
+    if (k < 0)
+      return "'" + text + "': '" + text.substr(4, text.size() - 5) + "' is not a state's name";
     ref = Encode(kLevelDerivatives, CategoryDerivatives, static_cast<uint32_t>(k));
     return "";
   }
@@ -263,8 +271,8 @@ std::string Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool takesValue = a == "--unit" || a == "--guid" || a == "--mode" || a == "--start" ||
-                            a == "--stop" || a == "--step" || a == "--tolerance" ||
-                            a == "--set" || a == "--output";
+                            a == "--stop" || a == "--step" || a == "--tolerance" || a == "--set" ||
+                            a == "--output";
     if (takesValue && i + 1 >= argc) return a + " needs a value";
     const char* value = takesValue ? argv[++i] : nullptr;
     auto number = [&](double& v) {
@@ -318,12 +326,11 @@ std::string Parse(int argc, char** argv, Options& o) {
     if (!why.empty()) return why;
   }
   if (!(o.stop > o.start))
-    return std::string(stopGiven ? "--stop" : "--start") + ": the stop time " +
-           Text(o.stop) + " is not after the start time " + Text(o.start);
+    return std::string(stopGiven ? "--stop" : "--start") + ": the stop time " + Text(o.stop) +
+           " is not after the start time " + Text(o.start);
   const double far = std::max(std::fabs(o.start), std::fabs(o.stop));
   if (!(far + o.step > far))
-    return "--step: " + Text(o.step) + " is too small to advance the time at " +
-           Text(far);
+    return "--step: " + Text(o.step) + " is too small to advance the time at " + Text(far);
   if (o.refs.empty())
     for (uint32_t k = 0; k < kDefaultColumns; ++k) o.refs.push_back(Encode(0, CategoryStates, k));
   if (o.report) o.modelExchange = true;
@@ -420,7 +427,8 @@ int Report(Session& s) {
   for (int k : kSolvedStates)
     if (x[k] != kStateStart[k]) moved.push_back(k);
   std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) { return change(a) > change(b); });
-  std::printf("%-6s %-36s %22s %22s %12s\n", "state", "name", "initialised", "declared", "relative");
+  std::printf("%-6s %-36s %22s %22s %12s\n", "state", "name", "initialised", "declared",
+              "relative");
   for (int k : moved)
     std::printf("X[%-3d] %-36s %22.17g %22.17g %12.4g\n", k,
                 ColumnName(Encode(0, CategoryStates, k)).c_str(), x[k], kStateStart[k], change(k));
@@ -508,8 +516,9 @@ int RunCoSimulation(Session& s) {
 // Instantiates, sets the --set values, initialises and runs (or reports); returns the exit status.
 int Simulate(const Api& api, const Options& o) {
   fmi2CallbackFunctions callbacks{&Logger, &Allocate, &std::free, nullptr, nullptr};
-  fmi2Component c = api.fmi2Instantiate("Zentrice", o.modelExchange ? fmi2ModelExchange : fmi2CoSimulation,
-                                        o.guid.c_str(), "", &callbacks, fmi2False, o.log ? fmi2True : fmi2False);
+  fmi2Component c =
+      api.fmi2Instantiate("Zentrice", o.modelExchange ? fmi2ModelExchange : fmi2CoSimulation,
+                          o.guid.c_str(), "", &callbacks, fmi2False, o.log ? fmi2True : fmi2False);
   if (c == nullptr) {
     std::fprintf(stderr, "%s: fmi2Instantiate failed\n", kTool);
     return 1;
@@ -522,17 +531,17 @@ int Simulate(const Api& api, const Options& o) {
       api.fmi2FreeInstance(c);
       return 1;
     }
-  const bool ready =
-      s.Ok(api.fmi2SetupExperiment(c, o.modelExchange ? fmi2False : fmi2True, o.tolerance,
-                                   o.start, fmi2True, o.stop),
-           "fmi2SetupExperiment", t) &&
-      s.Ok(api.fmi2EnterInitializationMode(c), "fmi2EnterInitializationMode", t) &&
-      s.Ok(api.fmi2ExitInitializationMode(c), "fmi2ExitInitializationMode", t);
+  const bool ready = s.Ok(api.fmi2SetupExperiment(c, o.modelExchange ? fmi2False : fmi2True,
+                                                  o.tolerance, o.start, fmi2True, o.stop),
+                          "fmi2SetupExperiment", t) &&
+                     s.Ok(api.fmi2EnterInitializationMode(c), "fmi2EnterInitializationMode", t) &&
+                     s.Ok(api.fmi2ExitInitializationMode(c), "fmi2ExitInitializationMode", t);
   int rc = 1;
   if (ready && o.report) {
     rc = Report(s);
   } else if (ready && !o.output.empty() && (s.out = std::fopen(o.output.c_str(), "w")) == nullptr) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", kTool, o.output.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kTool, o.output.c_str(),
+                 std::strerror(errno));
     s.out = stdout;
   } else if (ready) {
     std::fprintf(s.out, "time");
@@ -541,7 +550,8 @@ int Simulate(const Api& api, const Options& o) {
     rc = o.modelExchange ? RunModelExchange(s) : RunCoSimulation(s);
     if (s.out != stdout) {
       if (std::fclose(s.out) != 0) rc = 1;
-      std::printf("%s: %ld rows%s\n", o.output.c_str(), s.rows, rc == 0 ? "" : " (the run stopped early)");
+      std::printf("%s: %ld rows%s\n", o.output.c_str(), s.rows,
+                  rc == 0 ? "" : " (the run stopped early)");
     }
   }
   // After fmi2Error or fmi2Fatal the unit takes no fmi2Terminate.
@@ -571,13 +581,14 @@ int main(int argc, char** argv) {
   }
   Api api;
   bool complete = true;
-#define ZEN_TOOL_RESOLVE(name)                                                     \
-  api.name = reinterpret_cast<decltype(api.name)>(dlsym(handle, #name));           \
+#define ZEN_TOOL_RESOLVE(name)                                           \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(handle, #name)); \
   complete = complete && api.name != nullptr;
   ZEN_TOOL_FUNCTIONS(ZEN_TOOL_RESOLVE)
 #undef ZEN_TOOL_RESOLVE
   const int rc = complete ? Simulate(api, o) : 1;
-  if (!complete) std::fprintf(stderr, "%s: %s does not export the FMI 2.0 functions\n", kTool, o.unit.c_str());
+  if (!complete)
+    std::fprintf(stderr, "%s: %s does not export the FMI 2.0 functions\n", kTool, o.unit.c_str());
   dlclose(handle);
   return rc;
 }

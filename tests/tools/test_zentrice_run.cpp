@@ -1,7 +1,7 @@
 // zentrice_run as a user runs it: a process with arguments, an exit status, a CSV on standard
 // output and messages on standard error.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +80,8 @@ Csv ParseCsv(const std::string& text) {
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<double> row;
     std::stringstream s(lines[i]);
-    for (std::string cell; std::getline(s, cell, ',');) row.push_back(std::strtod(cell.c_str(), nullptr));
+    for (std::string cell; std::getline(s, cell, ',');)
+      row.push_back(std::strtod(cell.c_str(), nullptr));
     csv.rows.push_back(row);
   }
   return csv;
@@ -153,9 +154,9 @@ TEST(ZentriceRun, HelpListsEveryOptionWithItsDefaultOnStandardOutput) {
   const Outcome o = RunTool({"--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
-  for (const char* option : {"--unit PATH", "--guid GUID", "--mode me|cs", "--start T",
-                             "--stop T", "--step H", "--tolerance TOL", "--set REF=VALUE",
-                             "--log", "--output FILE", "--report", "--help", "der(NAME)"})
+  for (const char* option : {"--unit PATH", "--guid GUID", "--mode me|cs", "--start T", "--stop T",
+                             "--step H", "--tolerance TOL", "--set REF=VALUE", "--log",
+                             "--output FILE", "--report", "--help", "der(NAME)"})
     EXPECT_NE(o.out.find(std::string("  ") + option), std::string::npos) << option;
   for (const char* value : {"(default: cs)", "(default: 0)", "(default: 10)", "(default: 0.1)",
                             "(default: 1e-06)", "(default: the first 5 states)"})
@@ -176,7 +177,8 @@ TEST(ZentriceRun, UnstableModelExchangeStopsAtTheFirstFailedCall) {
   EXPECT_TRUE(message.find("returned fmi2Discard") != std::string::npos ||
               message.find("returned fmi2Error") != std::string::npos)
       << message;
-  const double failedAt = std::strtod(message.c_str() + message.find(marker) + marker.size(), nullptr);
+  const double failedAt =
+      std::strtod(message.c_str() + message.find(marker) + marker.size(), nullptr);
   const Csv csv = ParseCsv(o.out);
   ASSERT_FALSE(csv.rows.empty());
   EXPECT_LT(csv.rows.back()[0], failedAt);
@@ -214,9 +216,10 @@ TEST(ZentriceRun, NamesSelectAndHeadTheColumns) {
 // --set changes the heat input before the initialisation: the exchanger cells settle at other
 // enthalpies from the start on.
 TEST(ZentriceRun, SetHeatInputChangesTheCellEnthalpies) {
-  const std::vector<std::string> cells = {
-      "--stop", "2", "--step", "1", "SourceC1.C[1].W", "EchangeurAPlaques1D1.Hmc[1]",
-      "EchangeurAPlaques1D1.Hmc[5]", "EchangeurAPlaques1D2.Hmf[1]"};
+  std::vector<std::string> cells = {"--stop", "2", "--step", "1", "SourceC1.C[1].W"};
+  for (const char* cell : {"EchangeurAPlaques1D1.Hmc[1]", "EchangeurAPlaques1D1.Hmc[5]",
+                           "EchangeurAPlaques1D2.Hmf[1]"})
+    cells.push_back(cell);
   const Outcome base = RunTool(cells);
   std::vector<std::string> args = {"--set", std::string(kHeatInput) + "=15e6"};
   args.insert(args.end(), cells.begin(), cells.end());
@@ -237,9 +240,9 @@ TEST(ZentriceRun, SetHeatInputChangesTheCellEnthalpies) {
 // A set that the unit refuses (a unit without that parameter) ends the tool with the unit's
 // message, before any initialisation.
 TEST(ZentriceRun, RefusedSetEndsTheToolWithTheUnitsMessage) {
-  const Outcome o = RunTool({"--unit", ZENTRICE_STANDIN_PATH, "--guid",
-                         "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}", "--set",
-                         std::string(kHeatInput) + "=1"});
+  const Outcome o =
+      RunTool({"--unit", ZENTRICE_STANDIN_PATH, "--guid", "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}",
+               "--set", std::string(kHeatInput) + "=1"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("cannot set #r16778217#"), std::string::npos) << o.err;
