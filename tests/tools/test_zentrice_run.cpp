@@ -99,7 +99,7 @@ std::string Reference(unsigned level, unsigned category, unsigned index) {
 TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
   struct Case {
     std::vector<std::string> args;
-    const char* named;  // in the first line of standard error
+    std::string named;  // in the first line of standard error
     const char* why;
   };
   const Case cases[] = {
@@ -122,9 +122,9 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"12abc"}, "'12abc'", "neither a value reference nor a state's name"},
       {{"-5"}, "'-5'", "neither a value reference nor a state's name"},
       {{"99999999"}, "'99999999'", "the unit has 0 inputs"},
-      {{Reference(0, 2, 99)}, Reference(0, 2, 99).c_str(), "the unit has 47 states"},
-      {{Reference(5, 2, 1)}, Reference(5, 2, 1).c_str(), "above the highest"},
-      {{Reference(0, 8, 1)}, Reference(0, 8, 1).c_str(), "holds no real variables"},
+      {{Reference(0, 2, 99)}, Reference(0, 2, 99), "the unit has 47 states"},
+      {{Reference(5, 2, 1)}, Reference(5, 2, 1), "above the highest"},
+      {{Reference(0, 8, 1)}, Reference(0, 8, 1), "holds no real variables"},
       {{"0x100000000"}, "'0x100000000'", "above the largest value reference"},
       {{"der(Bache1.x)"}, "'der(Bache1.x)'", "not a state's name"},
       {{"--set", kHeatInput}, "--set", "not REF=VALUE"},
