@@ -1,5 +1,7 @@
 #include "extc/file_cache.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +107,12 @@ FILE* FileCacheOpenForReading(const char* name, int startLine) {
   if (stream == nullptr) {
     stream = std::fopen(name, "r");
     if (stream == nullptr) ModelicaFormatError(openFailureText, name, std::strerror(errno));
+    // A directory opens as a stream here, but it is no file to read lines from.
+    struct stat status;
+    if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+      std::fclose(stream);
+      ModelicaFormatError(openFailureText, name, std::strerror(EISDIR));
+    }
   }
   SkipLines(stream, skip);
   return stream;

@@ -12,8 +12,9 @@
 // and the number of the last line read through the stream.
 
 // A stream positioned after startLine lines (at the end of the file when it has fewer; a
-// negative startLine skips to the end). The caller owns it: it gives it back with
-// FileCacheStore or closes it. A file that cannot be opened ends the model call.
+// negative startLine skips to the end; a read error stops the skipping with the stream's error
+// indicator set). The caller owns it: it gives it back with FileCacheStore or closes it. A
+// file that cannot be opened, or a directory, ends the model call.
 FILE* FileCacheOpenForReading(const char* name, int startLine);
 // Files the stream under the name with the last line read through it. A null name only closes
 // the stream. A stream that cannot be filed (no memory) is closed.

@@ -153,6 +153,13 @@ int ModelicaInternal_countLines(const char* fileName) {
     if (lineStart) ++count;
     lineStart = c == '\n';
   }
+  // A read error is reported with the line being read, not counted as the end of the file.
+  if (std::ferror(stream)) {
+    const int error = errno;
+    std::fclose(stream);
+    ModelicaFormatError(readLineErrorText, lineStart ? count + 1 : count, fileName,
+                        std::strerror(error));
+  }
   std::fclose(stream);
   return count;
 }
@@ -162,6 +169,11 @@ void ModelicaInternal_readFile(const char* fileName, const char** lines, size_t 
   LineRead line;
   for (size_t i = 1; i <= n; ++i) {
     ReadLine(stream, line);
+    if (std::ferror(stream)) {
+      const int error = errno;
+      std::fclose(stream);
+      ModelicaFormatError(readFileSeekText, ReportedCount(i), fileName, std::strerror(error));
+    }
     char* text = AllocateLine(line);
     if (text == nullptr) {
       std::fclose(stream);
@@ -187,9 +199,12 @@ void ModelicaInternal_readFile(const char* fileName, const char** lines, size_t 
 const char* ModelicaInternal_readLine(const char* fileName, int lineNumber, int* endOfFile) {
   // A line number of 0 or below is the end of the file at once.
   FILE* stream = FileCacheOpenForReading(fileName, lineNumber > 0 ? lineNumber - 1 : 0);
+  if (std::ferror(stream)) ReadLineError(stream, fileName, lineNumber);
   if (lineNumber <= 0 || std::feof(stream)) return EndOfFile(stream, fileName, endOfFile);
   LineRead line;
   ReadLine(stream, line);
+  // A read error stops the reading as the end of the file does; only the end is the end.
+  if (std::ferror(stream)) ReadLineError(stream, fileName, lineNumber);
   if (line.nothing) return EndOfFile(stream, fileName, endOfFile);
   char* text = AllocateLine(line);
   if (text == nullptr || CopyLine(stream, line, text) != LineCopy::Done)

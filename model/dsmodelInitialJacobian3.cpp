@@ -80,7 +80,7 @@ void Rows35And36(const CellInputs& in) {
   ModelInstanceData* d = in.data;
   Term<515>(in) = in.DP[e1.emetal] * W[wall5.hc];
   Term<516>(in) = WallSquare(wall5, d);
-  Term<517>(in) = WallSquareReciprocal(wall5, Term<516>(in));
+  Term<517>(in) = WallSquareReciprocal(wall5, Term<516>(in), W);
   Term<518>(in) = Stored(d, wall5.difference) * W[e1.area];
   Term<519>(in) = WallByHf(wall5, e1, in, Term<517>(in), Term<515>(in)) * Term<518>(in);
   Term<520>(in) = HeatByConductivity(f5, in) * Term<519>(in);
@@ -206,7 +206,7 @@ void Rows40And41(const CellInputs& in) {
   Term<608>(in) = 4 * W[Cs3Flow];
   Term<609>(in) = (-4) * W[Cs3Flow];
   Term<610>(in) = WallSquare(wall1, d);
-  Term<611>(in) = WallSquareReciprocal(wall1, Term<610>(in));
+  Term<611>(in) = WallSquareReciprocal(wall1, Term<610>(in), W);
   Term<612>(in) = WallByHc(wall1, e2, in, Term<611>(in));
   Term<613>(in) = Stored(d, wall1.difference) * W[e2.area];
   Term<614>(in) = Term<612>(in) * Term<613>(in);
@@ -294,7 +294,7 @@ void Row44(const CellInputs& in) {
   Term<703>(in) = Stored(d, wall2.product) *
                   (1 + Stored(d, e2.inverseLambdam) * in.DP[e2.emetal] * W[wall2.hf]);
   Term<704>(in) = WallSquare(wall2, d);
-  Term<705>(in) = WallSquareReciprocal(wall2, Term<704>(in));
+  Term<705>(in) = WallSquareReciprocal(wall2, Term<704>(in), W);
   Term<706>(in) = Stored(d, wall2.difference) * W[e2.area];
   HotWallHeat<707, D2c2, D2Wall2, 705, 706, 703, 684, Hcc3, Hcc2>(in);
   // The cold side, D2.f2.

@@ -43,7 +43,7 @@ void ColdWallPass(const CellInputs& in) {
   ModelInstanceData* d = in.data;
   Term<t>(in) = in.DP[e2.emetal] * W[w.hc];
   Term<t + 1>(in) = WallSquare(w, d);
-  Term<t + 2>(in) = WallSquareReciprocal(w, Term<t + 1>(in));
+  Term<t + 2>(in) = WallSquareReciprocal(w, Term<t + 1>(in), W);
   Term<t + 3>(in) = Stored(d, w.difference) * W[e2.area];
   ColdWallHeat<t + 4, cold, wall, t, t + 2, t + 3>(in);
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "model/equation_kit.h"
+#include "model/families.h"
 #include "model/jacobian_chain.h"
 #include "model/property_record.h"
 
@@ -343,12 +344,13 @@ inline double FlowByViscosity(const CellSide& s, const CellInputs& in, double re
   return -reciprocalSquare * Stored(in.data, s.absFlow) * in.W[s.M] * floorFactor;
 }
 
-// D^2 of a wall as a product of the stored denominator, and its guarded reciprocal.
+// D^2 of a wall as a product of the stored denominator, and its guarded reciprocal (0 for a
+// wall without a film on either side, NoFilm).
 inline double WallSquare(const CellWall& w, ModelInstanceData* data) {
   return Stored(data, w.sum) * Stored(data, w.sum);
 }
-inline double WallSquareReciprocal(const CellWall& w, double square) {
-  return ReciprocalOfSquare(square, w.sumSquare);
+inline double WallSquareReciprocal(const CellWall& w, double square, const double* W) {
+  return NoFilm(W[w.hc], W[w.hf]) ? 0.0 : ReciprocalOfSquare(square, w.sumSquare);
 }
 
 // The partials of the wall's hc hf / D by hc and by hf, with 1/D^2 as the link formed it:
@@ -414,7 +416,7 @@ void HotCellHeatByState(const CellInputs& in) {
   const double* W = in.W;
   ModelInstanceData* d = in.data;
   Term<t>(in) = WallSquare(wall, d);
-  Term<t + 1>(in) = WallSquareReciprocal(wall, Term<t>(in));
+  Term<t + 1>(in) = WallSquareReciprocal(wall, Term<t>(in), W);
   Term<t + 2>(in) = WallByHc(wall, e, in, Term<t + 1>(in));
   Term<t + 3>(in) = Stored(d, wall.difference) * W[e.area];
   Term<t + 4>(in) = Term<t + 2>(in) * Term<t + 3>(in);

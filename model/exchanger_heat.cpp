@@ -66,7 +66,10 @@ void ExchangerCellBalances(const ExchangerCells& e, double* conductivities,
     const double sum = hc + hf;
     const double wall =
         SafeDivide((hc * hf) * DP[e.emetal], cell.wallText, DP[e.lambdam], e.lambdamText);
-    W[cell.K] = SafeDivide(hc * hf, cell.productText, sum + wall, cell.sumText);
+    // A cell without a film on either side passes no heat: K is 0, not 0 / 0.
+    W[cell.K] = NoFilm(hc, hf)
+                    ? 0.0
+                    : SafeDivide(hc * hf, cell.productText, sum + wall, cell.sumText);
     W[cell.dW] = (W[cell.K] * surface) * (W[cell.c.record + kT] - W[cell.f.record + kT]);
     const CellBalance& b = cell.fBalance;
     Balance(b, ((Qcf * W[b.upper]) - (Qcf * W[b.lower])) + W[cell.dW], DP[e.Vf],

@@ -336,7 +336,7 @@ constexpr int ExchangerConductivityCount = 2 * ExchangerCellCount;
 // For each cell in the table's order: the conductivity of side c, its film coefficient (0.0
 // below a reduced flow of 0.001, else 11.245 |qm|^0.8 |mu cp / lambda|^0.4 lambda), the same
 // on side f, the coefficient K through the plate (1/K = 1/hc + 1/hf + emetal/lambdam, written
-// without reciprocals, so that one film coefficient 0 gives K = 0 and both end the call), the
+// without reciprocals, so that one film coefficient 0 gives K = 0; both 0 give K = 0 too), the
 // heat flow dW = K surface (proc.T - prof.T) and the f-side balance; then the c-side balances
 // in their order. Every division is checked; the balances are scalar equations from their
 // step-history entries (ScalarForm::Singular).

@@ -241,6 +241,13 @@ void ExchangerChannels(const PlateExchanger& x, double* W, const double* DP);
 // The cell factor (0.2 (plates - 2)) factor.
 void ExchangerCellFactor(const PlateExchanger& x, double* W, const double* DP);
 
+// A cell whose film coefficients are both 0 (neither side carries the correlation's least
+// flow) passes no heat: its coefficient through the plate hc hf / (hc + hf + hc hf emetal /
+// lambdam) is 0, as are its partial derivatives, where the quotient itself would be 0 / 0.
+// The sum then is 0 and its reciprocals are taken as 0, so that K = (1/D) hc hf and every
+// term of dK that multiplies 1/D or 1/D^2 is 0.
+constexpr bool NoFilm(double hc, double hf) { return hc == 0.0 && hf == 0.0; }
+
 // ---- Valve capacity products ------------------------------------------------------------
 
 // W[w] := DP[a] DP[b], the capacity factor that the valve's residual multiplies.

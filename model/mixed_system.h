@@ -30,8 +30,9 @@
 //                solve frame runs whole on every pass, from its set-up on, so its start values
 //                are taken anew each time and replace the moved values of its unknowns.
 //
-// A system whose nonlinear solve or blend list is still to be written runs
-// SolveMixedSystemPasses over its MixedSystemShape, with one callable for its whole pass.
+// A system whose pass does more than the equations and one nonlinear solve (the pass of
+// simulation.nonlinear[3] runs its own solve among its equations) runs SolveMixedSystemPasses
+// over its MixedSystemShape, with one callable for its whole pass.
 //
 // What the frame does, in order:
 //   1. DiscreteStartValues::FromRelations: on the initial call, or when modelTime equals
@@ -115,9 +116,7 @@ constexpr const MixedSystemLayout* LayoutOf(ModelSystem system) {
 }
 }  // namespace mixed_detail
 
-// A table seen without its sizes, for the frame's steps. A system whose blend list is still
-// to be written has none (blendCount 0): its re-check and crossing search run as with one,
-// and nothing is moved.
+// A table seen without its sizes, for the frame's steps.
 struct MixedSystemShape {
   ModelSystem system;
   DiscreteStartValues start;
@@ -190,9 +189,8 @@ void FixPointRecheck(const MixedSystemShape& m, FixPointLoop& loop, ModelInstanc
 // follow.
 bool MixedSystemEnd(ModelInstanceData* data, int* QiErr);
 
-// The frame over one callable for everything of a pass before the re-check: pass() returns
-// false when the block goes to its exit. A system whose nonlinear solve is still to be written
-// gives its equations alone.
+// The frame over one callable for everything of a pass before the re-check (its equations
+// and its solve): pass() returns false when the block goes to its exit.
 template <typename Pass>
 bool SolveMixedSystemPasses(const MixedSystemShape& m, ModelInstanceData* data, double* W,
                             double* Z, const int* IUSER, int* QiErr, Pass&& pass) {

@@ -63,6 +63,14 @@ void BlendStates(NonlinearSolve& s) {
   }
 }
 
+// A state homotopy that ends without a solution puts its states back to the event's values:
+// the failed call leaves no blend behind.
+void StatesBackToTheEvent(NonlinearSolve& s) {
+  const StateHomotopyTable& t = *s.table.stateHomotopy;
+  const double* eventValues = MIDPointer(s.data, t.recordMID);
+  for (int i = 0; i < t.count; ++i) s.X[t.states[i]] = eventValues[i];
+}
+
 // The start value from the step history: extrapolated from the two last accepted points
 // while an integrator drives the model and the history holds two times, else the last value.
 struct HistoryStart {
@@ -108,6 +116,11 @@ SolveStep StateHomotopyAfterFailure(NonlinearSolve& s) {
 }
 
 }  // namespace
+
+void SolveAbandoned(NonlinearSolve& s) {
+  if (s.table.kind == SolveKind::StateHomotopy && s.lambda != StateHomotopyOff)
+    StatesBackToTheEvent(s);
+}
 
 NonlinearSolve NonlinearSolveOf(const SystemTable& table, ModelInstanceData* data, double* X,
                                 double* W, int* IUSER, int* QiErr) {

@@ -58,6 +58,8 @@ enum class SolveKind : unsigned char {
   // simulation.nonlinear[2]: as FixPoint for the start values; during event iterations a
   // failure starts a homotopy over the states the system depends on (from their values
   // before the event to those of the event), else the block ends with the solver's QiErr.
+  // A homotopy that gives up puts the states back to the event's values before the block
+  // ends.
   StateHomotopy,
 };
 
@@ -204,6 +206,25 @@ void SolveEvaluationFailed(NonlinearSolve& s);
 SolveStep SolveAfterEvaluation(NonlinearSolve& s);
 // After the solver is done: Done, Restart with the next homotopy step, or Leave the block.
 SolveStep SolveFinish(NonlinearSolve& s);
+// A solve that leaves without a solution, or through a model error outside the guard: the
+// states of a state homotopy under way go back to their values at the event.
+void SolveAbandoned(NonlinearSolve& s);
+
+// Calls SolveAbandoned unless the solve was done.
+class SolveAbandonGuard {
+ public:
+  explicit SolveAbandonGuard(NonlinearSolve& s) : s_(s) {}
+  ~SolveAbandonGuard() {
+    if (!done_) SolveAbandoned(s_);
+  }
+  void Done() { done_ = true; }
+  SolveAbandonGuard(const SolveAbandonGuard&) = delete;
+  SolveAbandonGuard& operator=(const SolveAbandonGuard&) = delete;
+
+ private:
+  NonlinearSolve& s_;
+  bool done_ = false;
+};
 
 inline bool SolveWantsJacobian(const NonlinearSolve& s) {
   return s.table.mode != JacobianDifferences && JacobianRequested(s.status);
@@ -255,6 +276,7 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
                           Jacobian&& jacobian) {
   const TerminateRequestAside request(QiErr);
   NonlinearSolve s = NonlinearSolveOf(TableOf(table), data, X, W, IUSER, QiErr);
+  SolveAbandonGuard abandoned(s);
   SolveBegin(s);
   SolveStep step = SolveStep::Restart;
   while (step == SolveStep::Restart) {
@@ -269,5 +291,6 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
     } while (step == SolveStep::Evaluate);
     if (step == SolveStep::Finished) step = SolveFinish(s);
   }
+  if (step == SolveStep::Done) abandoned.Done();
   return step == SolveStep::Done;
 }

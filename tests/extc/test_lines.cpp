@@ -1,6 +1,7 @@
 // The line functions over real files: counting, reading all lines, reading by number through
 // the open-file cache, and the long-line path.
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,49 @@ TEST_F(LineFunctions, Failures) {
             "Not enough memory to allocate string for reading line 2 from file\n\"" + file +
                 "\".\n(this file contains 2 lines)\n");
   EXPECT_EQ(OpenDescriptors(), baseline);
+}
+
+// Guards that neither a directory nor a stream that fails to read passes for an empty file:
+// a directory is refused as a file that cannot be opened, and a read error (the memory file
+// of the process reads with an I/O error from its start) is reported with its cause, by each
+// reader with the line it was reading; nothing stays open and nothing is cached.
+TEST_F(LineFunctions, DirectoryAndReadErrorAreNoEndOfFile) {
+  const std::string directory = dir.path();
+  const std::string isDirectory =
+      "Not possible to open file \"" + directory + "\" for reading:\nIs a directory\n";
+  const std::string memory = "/proc/self/mem";
+  const std::string readError =
+      "Error when reading line 1 from file\n\"" + memory + "\":\nInput/output error";
+  int endOfFile = -1;
+  const char* lines[2];
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    std::string message;
+  } cases[] = {
+      {"count, directory", [&] { ModelicaInternal_countLines(directory.c_str()); }, isDirectory},
+      {"line 1, directory", [&] { ModelicaInternal_readLine(directory.c_str(), 1, &endOfFile); },
+       isDirectory},
+      {"line 3, directory", [&] { ModelicaInternal_readLine(directory.c_str(), 3, &endOfFile); },
+       isDirectory},
+      {"all lines, directory", [&] { ExternalReadFile(directory.c_str()); }, isDirectory},
+      {"count, read error", [&] { ModelicaInternal_countLines(memory.c_str()); }, readError},
+      {"line 1, read error", [&] { ModelicaInternal_readLine(memory.c_str(), 1, &endOfFile); },
+       readError},
+      {"line 2, read error while skipping",
+       [&] { ModelicaInternal_readLine(memory.c_str(), 2, &endOfFile); },
+       "Error when reading line 2 from file\n\"" + memory + "\":\nInput/output error"},
+      {"all lines, read error", [&] { ModelicaInternal_readFile(memory.c_str(), lines, 2); },
+       readError + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    endOfFile = -1;
+    EXPECT_EQ(ErrorOf(c.call), c.message);
+    EXPECT_EQ(endOfFile, -1);
+    EXPECT_EQ(FileCacheCount(), 0u);
+    EXPECT_EQ(OpenDescriptors(), baseline);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 // record or a viscosity can be made to fail its checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "media/fluid.h"
 #include "media/water_if97.h"
+#include "model/exchanger_init_pass1.h"
 #include "model/losses_and_valves_chain.h"
 #include "model/model_blocks.h"
 #include "model/nonlinear_system.h"
@@ -78,16 +81,35 @@ constexpr int kHmc = 5;        // X: Hmc[i] at kHmc + i
 constexpr int kProc5 = 549;    // proc[5].T, .d at +1
 constexpr int kQuc5 = 472;
 
-#define ZEN_WALL_TEXT(i)                                                                    \
-  "(1.0) / (EchangeurAPlaques1D1.hc[" #i "]+EchangeurAPlaques1D1.hf[" #i                     \
-  "]+EchangeurAPlaques1D1.hc[" #i "]*EchangeurAPlaques1D1.hf[" #i                           \
-  "]*EchangeurAPlaques1D1.emetal/EchangeurAPlaques1D1.lambdam) = (1) / (0)"
+// Guards the cells whose two flows are below the threshold (no hot flow, and huge cold
+// viscosities in the cells named): the chain goes on, those walls' reciprocal is 0 instead of
+// a division by zero, and no cell passes heat (the hot side has no film anywhere).
+TEST(Exchanger1Pass1, CellsWithoutFilmsPassNoHeat) {
+  const ExchangerPass1Member& x = kExchangerPass1[Exchanger1Pass1];
+  const struct {
+    const char* what;
+    std::vector<int> cells;  // 1-based
+  } cases[] = {{"cells 3 and 4", {3, 4}}, {"cells 1 and 4", {1, 4}}, {"cell 1", {1}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::unique_ptr<ModelCall> call = Prepared();
+    call->W[kHotFlow] = 0.0;
+    for (int i : k.cells) call->W[kMuf + i] = 1e12;
+    MessageCapture messages;
+    ASSERT_TRUE(RunChain(*call)) << FirstError(messages);
+    for (int i = 1; i <= 5; ++i) {
+      const Pass1Wall& wall = x.walls[i - 1];
+      const bool none = std::find(k.cells.begin(), k.cells.end(), i) != k.cells.end();
+      EXPECT_EQ(Helper(*call)[wall.inverse] == 0.0, none) << i;
+      EXPECT_EQ(call->W[wall.kw], 0.0) << i;
+      EXPECT_EQ(call->W[wall.dW], 0.0) << i;
+    }
+  }
+}
 
 // Guards the exchanger's failures through the chain, each from the prepared instance: the
-// division by M at the first step, the wall division of the first cell whose two flows are
-// below the threshold in the order 2, 3, 4, 5, 1 (no hot flow, and huge cold viscosities in
-// the cells named), a zero viscosity entering the flow ratio as 1e-9, and a negative hot
-// viscosity failing its check.
+// division by M at the first step, a zero viscosity entering the flow ratio as 1e-9, and a
+// negative hot viscosity failing its check.
 TEST(Exchanger1Pass1, Failures) {
   const struct {
     const char* what;
@@ -96,17 +118,6 @@ TEST(Exchanger1Pass1, Failures) {
   } cases[] = {
       {"M = 0", [](ModelCall& c) { c.W[kM] = 0.0; },
        "(1.0) / (EchangeurAPlaques1D1.M) = (1) / (0)"},
-      {"cells 3 and 4 without flow",
-       [](ModelCall& c) { c.W[kHotFlow] = 0.0; c.W[kMuf + 3] = c.W[kMuf + 4] = 1e12; },
-       ZEN_WALL_TEXT(3)},
-      {"cells 1 and 4 without flow",
-       [](ModelCall& c) { c.W[kHotFlow] = 0.0; c.W[kMuf + 1] = c.W[kMuf + 4] = 1e12; },
-       ZEN_WALL_TEXT(4)},
-      {"cells 1 and 2 without flow",
-       [](ModelCall& c) { c.W[kHotFlow] = 0.0; c.W[kMuf + 1] = c.W[kMuf + 2] = 1e12; },
-       ZEN_WALL_TEXT(2)},
-      {"cell 1 without flow",
-       [](ModelCall& c) { c.W[kHotFlow] = 0.0; c.W[kMuf + 1] = 1e12; }, ZEN_WALL_TEXT(1)},
       {"cold viscosity 0.0", [](ModelCall& c) { c.W[kMuf + 2] = 0.0; }, nullptr},
       {"hot viscosity 0.0",
        [](ModelCall&) {

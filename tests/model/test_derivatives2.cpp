@@ -256,7 +256,7 @@ TEST_F(Derivatives2, TankPropertiesRefused) {
 // from their values before the event to the event's. A start density that gives a negative
 // pressure at the event's level is overcome and the homotopy ends at the event's states; an
 // enthalpy the fluid properties refuse fails at every blend near it, and the block ends with
-// the solver's failure.
+// the solver's failure and the states back at the event's values.
 TEST_F(Derivatives2, TankStateHomotopy) {
   const struct {
     double level, enthalpy;  // at the event, after 0.0 and 100000.0 before it
@@ -303,10 +303,14 @@ TEST_F(Derivatives2, TankStateHomotopy) {
       blended += (z != 0.0 && z != c.level) || (h != 100000.0 && h != c.enthalpy);
     }
     EXPECT_GT(blended, 0);
+    // Solved or given up, the states are the event's, not a blend.
+    EXPECT_EQ(call.X[45], c.level);
+    EXPECT_EQ(call.X[46], c.enthalpy);
     if (c.qiErr == 0) {
-      EXPECT_EQ(call.X[45], c.level);
       EXPECT_EQ(states.back().first, c.level);
       EXPECT_NEAR(call.W[2299], Density(call.W[2283], 100000.0), 1e-6 * call.W[2299]);
+    } else {
+      EXPECT_NE(states.back(), std::make_pair(c.level, c.enthalpy)) << "the last try was a blend";
     }
 
     // The block itself from the same point.
@@ -317,6 +321,8 @@ TEST_F(Derivatives2, TankStateHomotopy) {
     EXPECT_EQ(call.QiErr, c.qiErr);
     EXPECT_TRUE(messages.Contains(TryingHomotopyText));
     EXPECT_EQ(call.W[2297] != Sentinel, c.qiErr == 0);
+    EXPECT_EQ(call.X[45], c.level);
+    EXPECT_EQ(call.X[46], c.enthalpy);
   }
 }
 

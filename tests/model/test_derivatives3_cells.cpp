@@ -75,8 +75,8 @@ double Film(const ModelCall& call, const CellSide& s) {
 // Guards the low-flow switch of both sides and the exact zeros it leads to: a flow of
 // exactly 0.001 takes the correlation, anything below it (a negative stored flow included)
 // gives 0.0 without it, while a reversed side flow through the c-side chain takes it; a side
-// at rest with no flow through the cells exchanges nothing, and equal side temperatures give
-// no heat flow.
+// at rest with no flow through the cells exchanges nothing, so does a cell without flow on
+// either side, and equal side temperatures give no heat flow.
 TEST(ExchangerCells, LowFlowsAndExactZeros) {
   const ExchangerCell& cell = Cell(3);
   const struct {
@@ -131,6 +131,32 @@ TEST(ExchangerCells, LowFlowsAndExactZeros) {
   EXPECT_EQ(rest.W[cell.dW], 0.0);
   EXPECT_EQ(rest.F[cell.fBalance.derivative], 0.0);
 
+  // No film on either side: K is 0 rather than 0 / 0, with no report; with both sides' flows
+  // at rest every balance is 0 exactly.
+  for (const bool atRest : {false, true}) {
+    ModelCall none;
+    SetCells(none);
+    MessageCapture messages;
+    for (const ExchangerCell& c : kExchanger2Cells.cells) none.W[c.c.qm] = none.W[c.f.qm] = 0.0;
+    none.W[cell.c.qm] = 0.000999;
+    none.W[cell.f.qm] = -0.0;
+    if (atRest) none.W[kExchanger2Cells.Q] = none.W[kExchanger2Cells.Qcf] = 0.0;
+    ASSERT_TRUE(RunCells(none)) << atRest;
+    EXPECT_TRUE(messages.Messages().empty()) << atRest;
+    for (const ExchangerCell& c : kExchanger2Cells.cells) {
+      EXPECT_EQ(none.W[c.c.h], 0.0);
+      EXPECT_EQ(none.W[c.f.h], 0.0);
+      EXPECT_EQ(none.W[c.K], 0.0);
+      EXPECT_EQ(none.W[c.dW], 0.0);
+      if (atRest) {
+        EXPECT_EQ(none.F[c.fBalance.derivative], 0.0);
+        EXPECT_EQ(none.F[c.cBalance.derivative], 0.0);
+      } else {
+        EXPECT_TRUE(std::isfinite(none.F[c.cBalance.derivative]));
+      }
+    }
+  }
+
   ModelCall equal;
   SetCells(equal);
   equal.W[cell.f.record] = equal.W[cell.c.record];
@@ -175,7 +201,7 @@ TEST(ExchangerCells, IndependentChecks) {
 
 // Guards the failures of the cells, each ending the call with its report in the cells'
 // order (5 down to 1, the f-side balance of a cell before the next cell, the c-side balances
-// last): both film coefficients zero, a zero plate conductivity, a density below the triple
+// last): a zero plate conductivity (also in a cell without films), a density below the triple
 // point inside the conductivity (reported under the cell's call text), a zero f-side volume
 // with heat to store; with nothing to store the balances keep their presets.
 TEST(ExchangerCells, Failures) {
@@ -190,11 +216,14 @@ TEST(ExchangerCells, Failures) {
     std::vector<int> written;  // F slots written; the others of 16..25 keep the sentinel
     std::vector<int> presets;  // F slots left at their presets
   } cases[] = {
-      {"both flows of cell 5 below 0.001",
-       [](ModelCall& c) { c.W[749] = c.W[754] = 0.0005; }, true,
-       {"division by zero: (EchangeurAPlaques1D2.hc[5]*EchangeurAPlaques1D2.hf[5]) / "
-        "(EchangeurAPlaques1D2.hc[5]+EchangeurAPlaques1D2.hf[5]+EchangeurAPlaques1D2.hc[5]*"
-        "EchangeurAPlaques1D2.hf[5]*EchangeurAPlaques1D2.emetal/EchangeurAPlaques1D2.lambdam)"},
+      {"both flows of cell 5 below 0.001, lambdam 0: the plate's division comes first",
+       [](ModelCall& c) {
+         c.W[749] = c.W[754] = 0.0005;
+         c.DP[kLambdam] = 0.0;
+       },
+       true,
+       {"division by zero: (EchangeurAPlaques1D2.hc[5]*EchangeurAPlaques1D2.hf[5]*"
+        "EchangeurAPlaques1D2.emetal) / (EchangeurAPlaques1D2.lambdam)"},
        nullptr, {}, {}},
       {"lambdam 0", [](ModelCall& c) { c.DP[kLambdam] = 0.0; }, true,
        {"division by zero: (EchangeurAPlaques1D2.hc[5]*EchangeurAPlaques1D2.hf[5]*"

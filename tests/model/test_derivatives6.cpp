@@ -102,8 +102,8 @@ TEST_F(Derivatives6, HeatStep) {
   }
 }
 
-// Guards the heat exchange of the cells, cell 5 varied: its powers, film coefficients and
-// the 0/0 report of K with both coefficients 0; then the c-side walls at rest.
+// Guards the heat exchange of the cells, cell 5 varied: its powers, film coefficients and K,
+// 0 with both coefficients 0 (no 0/0); then the c-side walls at rest.
 TEST_F(Derivatives6, Cells) {
   double* lambdas = Derivatives6Temporaries(call.data.get()) + b6Conductivities;
   auto cells = [&](auto...) {
@@ -122,13 +122,10 @@ TEST_F(Derivatives6, Cells) {
     const char* what;
     double qmc, qmf;
     int powers;  // cell 5's; cells 4 to 1 take four each
-    const char* error;  // null: the cells compute
   } rows[] = {
-      {"qmc exactly the minimum", 0.001, 0.0, 2, nullptr},
-      {"both sides above", 0.5, 0.3, 4, nullptr},
-      {"negative and small fluxes", -0.5, 0.000999, 0,
-       "(EchangeurAPlaques1D1.hc[5]*EchangeurAPlaques1D1.hf[5]) / "
-       "(EchangeurAPlaques1D1.hc[5]+EchangeurAPlaques1D1.hf[5]+"},
+      {"qmc exactly the minimum", 0.001, 0.0, 2},
+      {"both sides above", 0.5, 0.3, 4},
+      {"negative and small fluxes", -0.5, 0.000999, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -141,17 +138,15 @@ TEST_F(Derivatives6, Cells) {
     const bool ok = call.RunBlock(cells);
     EXPECT_EQ(call.W[493], lambdas[0]);  // lambdac[5], lambdaf[5]
     EXPECT_EQ(call.W[498], lambdas[1]);
-    if (r.error != nullptr) {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(shim::powers, r.powers);
-      EXPECT_TRUE(messages.Contains(r.error));
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(shim::powers, r.powers + 16);
+    if (r.powers == 0) {
       EXPECT_EQ(call.W[426], 0.0);  // hc[5] and hf[5]
       EXPECT_EQ(call.W[431], 0.0);
-      EXPECT_EQ(call.W[436], -1);
+      EXPECT_EQ(call.W[436], 0.0);
       continue;
     }
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(shim::powers, r.powers + 16);
     const double expected = 11.245 * std::pow(r.qmc, 0.8) *
                             std::pow(1e-3 * 4180.0 / call.W[493], 0.4) * call.W[493];
     EXPECT_DOUBLE_EQ(call.W[426], expected);

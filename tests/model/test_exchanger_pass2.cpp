@@ -107,8 +107,8 @@ TEST(ExchangerPass2, ChainFillsEverySlotOfThePass) {
 
 // Guards hot cell 1 and the wall of cell 1 on one prepared instance: a flow ratio of exactly
 // 0.001 applies the friction and heat-transfer laws, one step below gives neither; no hot
-// flow with a cold coefficient leaves the wall without conductance and heat flow, and no flow
-// on either side fails the conductance division with its text.
+// flow with a cold coefficient leaves the wall without conductance and heat flow, and so does
+// no flow on either side, with the wall's reciprocal 0 instead of a division by zero.
 TEST(ExchangerPass2, HotCell1AndItsWall) {
   std::unique_ptr<ModelCall> call = Prepared();
   ASSERT_TRUE(RunChain(*call));
@@ -125,20 +125,15 @@ TEST(ExchangerPass2, HotCell1AndItsWall) {
   double below = std::nextafter(atThreshold, 0.0);
   while (inverse * below >= 0.001) below = std::nextafter(below, 0.0);
 
-  const std::string conductance =
-      "division by zero: (1.0) / (EchangeurAPlaques1D2.hc[1]+EchangeurAPlaques1D2.hf[1]+"
-      "EchangeurAPlaques1D2.hc[1]*EchangeurAPlaques1D2.hf[1]*EchangeurAPlaques1D2.emetal/"
-      "EchangeurAPlaques1D2.lambdam)";
   const struct {
     const char* what;
     double absHotFlow, hf;
-    double flag;       // expected; NaN: the evaluation fails
-    const char* text;  // of the failure
+    double flag;  // expected
   } cases[] = {
-      {"qmc[1] = 0.001", atThreshold, hf1, 0.0, nullptr},
-      {"qmc[1] just below 0.001", below, hf1, 1.0, nullptr},
-      {"hc[1] = 0, hf[1] not 0", 0.0, hf1, 1.0, nullptr},
-      {"hc[1] = hf[1] = 0", 0.0, 0.0, NaN, conductance.c_str()},
+      {"qmc[1] = 0.001", atThreshold, hf1, 0.0},
+      {"qmc[1] just below 0.001", below, hf1, 1.0},
+      {"hc[1] = 0, hf[1] not 0", 0.0, hf1, 1.0},
+      {"hc[1] = hf[1] = 0", 0.0, 0.0, 1.0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -147,13 +142,8 @@ TEST(ExchangerPass2, HotCell1AndItsWall) {
     W[Hot1().h] = W[E2.walls[0].kw] = W[E2.walls[0].dW] = -7.0;
     MessageCapture messages;
     const bool ok = Stretch(*call, Exchanger2Pass1, 0);
-    if (k.text != nullptr) {
-      EXPECT_FALSE(ok);
-      EXPECT_TRUE(messages.Contains(k.text)) << FirstError(messages);
-      EXPECT_EQ(W[E2.walls[0].kw], -7.0) << "nothing after the division";
-      continue;
-    }
     ASSERT_TRUE(ok) << FirstError(messages);
+    EXPECT_EQ(H[E2.walls[0].inverse] == 0.0, k.hf == 0.0);
     EXPECT_EQ(H[kFlag], k.flag);
     const double qm = W[Hot1().qm];
     const double lambda = W[Hot1().lambda];

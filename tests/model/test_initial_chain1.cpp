@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "media/water_if97.h"
 #include "model/exchanger_init_pass1.h"
@@ -211,19 +212,9 @@ TEST_F(Chain1, FlowRatioThresholdAndViscosityFloor) {
   }
 }
 
-// Guards the failures of pass 1 with their texts: M, lambdam, the wall of the first cell
-// (5, 4, 3, 2) whose sides are both below the threshold, and a zero conductivity.
+// Guards the failures of pass 1 with their texts: M, lambdam and a zero conductivity.
 TEST_F(Chain1, FailuresEndTheEvaluation) {
   const std::string e = "EchangeurAPlaques1D2.";
-  auto wall = [&](int i) {
-    const std::string n = std::to_string(i);
-    return Division("1.0", e + "hc[" + n + "]+" + e + "hf[" + n + "]+" + e + "hc[" + n + "]*" +
-                               e + "hf[" + n + "]*" + e + "emetal/" + e + "lambdam");
-  };
-  // No hot flow: every pump, volume and tank flow 0.
-  auto noHotFlow = [](Chain1& t) {
-    for (int w : {17, 308, 1002, 1108, 1163, 166, 170}) t.W[w] = 0.0;
-  };
   const struct {
     const char* what;
     void (*set)(Chain1&);
@@ -231,16 +222,11 @@ TEST_F(Chain1, FailuresEndTheEvaluation) {
   } cases[] = {
       {"M = 0", [](Chain1& t) { t.W[M] = 0.0; }, Division("1.0", e + "M")},
       {"lambdam = 0", [](Chain1& t) { t.DP[112] = 0.0; }, Division("1.0", e + "lambdam")},
-      {"no flow on either side", [](Chain1& t) { t.W[Qcf] = 0.0; }, wall(5)},
-      {"cold cell 4 below", [](Chain1& t) { t.W[Cold(4).mu] = 1e6; }, wall(4)},
-      {"cold cell 3 below", [](Chain1& t) { t.W[Cold(3).mu] = 1e6; }, wall(3)},
-      {"cold cell 2 below", [](Chain1& t) { t.W[Cold(2).mu] = 1e6; }, wall(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     c.set(*this);
-    if (c.text.find("hc[") != std::string::npos) noHotFlow(*this);
     EXPECT_FALSE(Chain());
     EXPECT_TRUE(Failed(c.text)) << (log.Messages().empty() ? "" : log.Messages().back().text);
   }
@@ -250,6 +236,39 @@ TEST_F(Chain1, FailuresEndTheEvaluation) {
   W[Cold(1).lambda] = 0.0;
   EXPECT_FALSE(Statement({Pass1Op::HeatTransfer, Pass1Side::Cold, 0, -1, -1, -1, -1}));
   EXPECT_TRUE(Failed(Division(e + "muf[1]*" + e + "prof[1].cp", e + "lambdaf[1]")));
+}
+
+// Guards the cells without a film on either side (no hot flow at all, and the cold side at
+// rest or cold cells 4, 3 or 2 below the threshold by their viscosity): the pass goes on, with
+// the wall's reciprocal, K and the heat flow 0 in those cells, and the other cells as before.
+TEST_F(Chain1, CellsWithoutFilmsPassNoHeat) {
+  const struct {
+    const char* what;
+    void (*set)(Chain1&);
+    std::vector<int> noFilm;  // cells, 1-based
+  } cases[] = {
+      {"no flow on either side", [](Chain1& t) { t.W[Qcf] = 0.0; }, {1, 2, 3, 4, 5}},
+      {"cold cell 4 below", [](Chain1& t) { t.W[Cold(4).mu] = 1e6; }, {4}},
+      {"cold cell 3 below", [](Chain1& t) { t.W[Cold(3).mu] = 1e6; }, {3}},
+      {"cold cell 2 below", [](Chain1& t) { t.W[Cold(2).mu] = 1e6; }, {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.set(*this);
+    // No hot flow: every pump, volume and tank flow 0.
+    for (int w : {17, 308, 1002, 1108, 1163, 166, 170}) W[w] = 0.0;
+    ASSERT_TRUE(Chain()) << (log.Messages().empty() ? "" : log.Messages().back().text);
+    for (int i = 1; i <= 5; ++i) {
+      const Pass1Wall& wall = E2.walls[i - 1];
+      const bool none = std::find(c.noFilm.begin(), c.noFilm.end(), i) != c.noFilm.end();
+      EXPECT_EQ(W[Hot(i).h], 0.0) << i;
+      EXPECT_EQ(W[Cold(i).h] == 0.0, none) << i;
+      EXPECT_EQ(H()[wall.inverse] == 0.0, none) << i;
+      EXPECT_EQ(W[wall.kw], 0.0) << i;
+      EXPECT_EQ(W[wall.dW], 0.0) << i;
+    }
+  }
 }
 
 // Guards the record checks of a cell: a bad x fails on the record's text and nothing after

@@ -374,8 +374,8 @@ TEST(Links56Residuals, EntriesAgreeWithDifferenceQuotients) {
   {
     std::vector<double> r(InitialSystem2Size, NaN);
     ASSERT_TRUE(system.residuals(call, r.data()));
-    if (!ResidualsWritten(r))
-      GTEST_SKIP() << "the residuals of initialization.nonlinear[2] are not built yet";
+    ASSERT_TRUE(ResidualsWritten(r))
+        << "the residuals of initialization.nonlinear[2] are not evaluated";
   }
   auto with = [&](std::initializer_list<std::pair<int, double>> changes) {
     std::vector<double> x = starts;

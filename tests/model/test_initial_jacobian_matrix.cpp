@@ -37,17 +37,17 @@ struct Initial2Chain {
     EXPECT_TRUE(call.Pass());
     solution = jacobiantest::PointOf(call, system);
   }
-  // Why the whole matrix cannot be compared yet, or "" when it can: the residuals are
-  // evaluated and the chain writes every position of the structure.
+  // What keeps the whole matrix from being compared, or "" when nothing does: the residuals
+  // are evaluated and the chain writes every position of the structure.
   std::string Missing(const std::vector<double>& x) {
     std::vector<double> r(N, std::nan(""));
     if (!system.residuals(call, r.data()) || std::isnan(r[0]))
-      return "the residuals of initialization.nonlinear[2] are not built yet";
+      return "the residuals of initialization.nonlinear[2] are not evaluated";
     const jacobiantest::Matrix m = jacobiantest::AnalyticMatrix(call, system, x);
     if (m.empty()) return "the chain fails at the start values";
     for (int k = 0; k < N * N; ++k)
       if (Initial2IsStructural(k % N, k / N) && m[k] == jacobiantest::Unwritten)
-        return "links 1 to 6 of the chain do not write all their entries yet";
+        return "links 1 to 6 of the chain leave entries of the structure unwritten";
     return "";
   }
 };
@@ -57,34 +57,73 @@ std::vector<double> With(std::vector<double> x, std::initializer_list<std::pair<
   return x;
 }
 
+// The point beside the start values with no flow through either side of
+// EchangeurAPlaques1D2: its c-side flow VolumeD2.Cs3.Q, a sum over the network's flows, is
+// cancelled through VolumeA1.Ce2.Q (unknown 72, which enters it with the factor 1), its f-side
+// flow (unknown 91) is 1e-5.
+constexpr int kCs3Flow = 174;  // W: VolumeD2.Cs3.Q
+double Cs3FlowAt(Initial2Chain& s, const std::vector<double>& x) {
+  for (int j = 0; j < N; ++j) {
+    const VariableRef v = InitialSystem2Table.unknowns[j].slot;
+    (v.array == ModelArray::X ? s.call.X : s.call.W)[v.index] = x[j];
+  }
+  std::vector<double> r(N);
+  EXPECT_TRUE(s.system.residuals(s.call, r.data()));
+  return s.call.W[kCs3Flow];
+}
+std::vector<double> WithoutExchanger2Flows(Initial2Chain& s, const std::vector<double>& beside) {
+  const std::vector<double> x =
+      With(beside, {{72, beside[72] - Cs3FlowAt(s, beside)}, {91, 1e-5}});
+  EXPECT_LT(std::fabs(Cs3FlowAt(s, x)), 1e-9);
+  return x;
+}
+// The columns whose step moves VolumeD2.Cs3.Q off that zero: each takes the hot side's film
+// switch within the step (the coefficient jumps there), so their quotients are no reference.
+std::vector<bool> MovingCs3Flow(Initial2Chain& s, const std::vector<double>& x) {
+  const double at = Cs3FlowAt(s, x);
+  std::vector<bool> moving(N);
+  for (int j = 0; j < N; ++j) {
+    std::vector<double> y = x;
+    y[j] += 1e-3 * (std::fabs(y[j]) + 1.0);
+    moving[j] = Cs3FlowAt(s, y) != at;
+  }
+  return moving;
+}
+
 // The findings that count: not those with a switch within the step, nor those of a column whose
 // evaluation within the step failed (at the declared starts pump 3 stands still, and any step
 // of its flow makes its head fail its check).
 std::vector<jacobiantest::Finding> Compared(const jacobiantest::Differences& d,
-                                            const std::vector<jacobiantest::Finding>& findings) {
+                                            const std::vector<jacobiantest::Finding>& findings,
+                                            const std::vector<bool>& switching = {}) {
   std::vector<jacobiantest::Finding> rest;
   for (const jacobiantest::Finding& f : jacobiantest::Without(findings, Fault::SwitchWithinStep))
-    if (!d.failedColumns[f.column]) rest.push_back(f);
+    if (!d.failedColumns[f.column] && (switching.empty() || !switching[f.column]))
+      rest.push_back(f);
   return rest;
 }
 
 // Guards every entry of the matrix, all 101 rows and every column, against central
 // differences (step 2^-17 of the unknown's scale) and the solver's own forward quotients, at:
 // the declared start values, beside them, the solution of the initial equations, reversed
-// flows and a cell side below its low-flow threshold. Tolerance: relative 1e-2 with the harness's
-// rounding allowance, since the chain takes the water properties' slopes from their derivative
-// records, which differ from the property functions' own slopes by up to 2e-2 along p and
-// 5e-3 along h (T comes from the backward equations); the largest disagreement found is
-// 7.3e-3, an entry built wrongly is far outside. A position with a switch within the step is
-// reported, not compared; nothing outside the structure may be written and nothing inside it
-// left.
+// flows, a cell side below its low-flow threshold and each exchanger without flow on either
+// side (its cells' coefficients K and their partials 0; for EchangeurAPlaques1D2 without the
+// columns that move its hot flow across the threshold within the step). Tolerance: relative
+// 1e-2 with the harness's rounding allowance, since the chain takes the water properties'
+// slopes from their derivative records, which differ from the property functions' own slopes
+// by up to 2e-2 along p and 5e-3 along h (T comes from the backward equations); the largest
+// disagreement found is 7.3e-3, an entry built wrongly is far outside. A position with a
+// switch within the step is reported, not compared; nothing outside the structure may be
+// written and nothing inside it left.
 TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
   Initial2Chain s;
   const std::vector<double> beside = modeltest::Initial2Beside();
-  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(s.Missing(beside), "");
+  const std::vector<double> still2 = WithoutExchanger2Flows(s, beside);
   const struct {
     const char* what;
     std::vector<double> x;
+    std::vector<bool> switching = {};  // columns with a film switch within the step
   } points[] = {
       {"the declared start values", modeltest::Initial2Starts()},
       {"beside the start values", beside},
@@ -92,6 +131,8 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
       {"VolumeA1.Ce2.Q and VolumeD2.Cs1.Q reversed",
        With(beside, {{72, -beside[72]}, {76, -beside[76]}})},
       {"EchangeurAPlaques1D1's c side below its low-flow threshold", With(beside, {{76, 1e-5}})},
+      {"EchangeurAPlaques1D1 without flow on either side", With(beside, {{76, 1e-5}, {29, 1e-5}})},
+      {"EchangeurAPlaques1D2 without flow on either side", still2, MovingCs3Flow(s, still2)},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(p.what);
@@ -99,8 +140,9 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
     ASSERT_TRUE(d.ok);
     const jacobiantest::Matrix analytic = jacobiantest::AnalyticMatrix(s.call, s.system, p.x);
     ASSERT_FALSE(analytic.empty()) << "the chain failed or did not return 0";
-    const auto central =
-        Compared(d, jacobiantest::Compare(s.system, p.x, analytic, d.central, &d.switched, {1e-2}));
+    const auto central = Compared(
+        d, jacobiantest::Compare(s.system, p.x, analytic, d.central, &d.switched, {1e-2}),
+        p.switching);
     EXPECT_TRUE(central.empty()) << jacobiantest::Describe(s.system, central);
     const jacobiantest::Matrix quotients = jacobiantest::SolverQuotients(s.call, s.system, p.x);
     if (quotients.empty()) {
@@ -110,7 +152,8 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
     }
     const auto solver =
         Compared(d, jacobiantest::Compare(s.system, p.x, analytic, quotients, &d.switched,
-                                          {1e-2, jacobiantest::SolverStep}));
+                                          {1e-2, jacobiantest::SolverStep}),
+                 p.switching);
     EXPECT_TRUE(solver.empty()) << jacobiantest::Describe(s.system, solver);
   }
 }
@@ -121,7 +164,7 @@ TEST(Initial2WholeJacobian, AgreesWithDifferenceQuotients) {
 TEST(Initial2WholeJacobian, SecondRequestLeavesOnlyTheStructure) {
   Initial2Chain s;
   const std::vector<double> beside = modeltest::Initial2Beside();
-  if (const std::string missing = s.Missing(beside); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(s.Missing(beside), "");
   jacobiantest::Matrix first = jacobiantest::AnalyticMatrix(s.call, s.system, beside);
   int written = 0;
   for (int k = 0; k < N * N; ++k) written += first[k] != jacobiantest::Unwritten;
@@ -167,7 +210,7 @@ struct Solved {
   }
 };
 
-// Why the solve in mode 1 cannot be compared yet, or "".
+// What keeps the solve in mode 1 from being compared, or "".
 std::string SolveMissing() {
   Initial2Chain s;
   return s.Missing(modeltest::Initial2Beside());
@@ -180,7 +223,7 @@ std::string SolveMissing() {
 // 49), the enthalpies of the branch of the stopped pump 3, which the residuals weigh only with
 // its zero flow, so that each mode stops where its own steps left them.
 TEST(Initial2Solve, ModeOneReachesTheSolutionOfModeTwo) {
-  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(SolveMissing(), "");
   const InitialSystem2 analyticSystem = {modeltest::Initial2BesideTable(JacobianAnalytic),
                                          modeltest::Initial2SuppliedChain, InitialSystem2Residuals,
                                          dsmodelInitialJacobian};
@@ -222,7 +265,7 @@ int FailingFirstJacobian(CHAIN_LINK_PARAMS) {
 // and counts, and with the diagnostics flag the solver logs no mismatch of the chain's matrix
 // against its own quotients.
 TEST(Initial2Solve, ChainCalledForEveryJacobianRequest) {
-  if (const std::string missing = SolveMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(SolveMissing(), "");
   chainCalls = 0;
   const InitialSystem2 counted = {modeltest::Initial2BesideTable(JacobianAnalytic),
                                   modeltest::Initial2SuppliedChain, InitialSystem2Residuals,

@@ -450,6 +450,31 @@ TEST(SolveFrame, StateHomotopy) {
   EXPECT_FALSE(Solve(call, kFollower, follower, UnitJacobian(p)));
   EXPECT_EQ(call.QiErr, 1);
   EXPECT_FALSE(messages.Contains(TryingHomotopyText));
+
+  // A homotopy that gives up, at once from the values before the event or after its steps
+  // fell below their least: the state is the event's again, not the last blend.
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce);
+    call.PrepareContinuous(2);
+    call.X[45] = 0.0;
+    p.failWhen = nullptr;
+    EXPECT_TRUE(Solve(call, kFollower, follower, UnitJacobian(p)));
+    call.PrepareEvent();
+    call.X[45] = 1.0;
+    p.seen.clear();
+    messages.Clear();
+    double lastState = std::nan("");
+    p.failWhen = [atOnce, &lastState](const NonlinearSolve& s) {
+      lastState = s.X[45];
+      return atOnce || s.X[45] > 0.2;
+    };
+    EXPECT_FALSE(Solve(call, kFollower, follower, UnitJacobian(p)));
+    EXPECT_EQ(call.QiErr, 1);
+    EXPECT_TRUE(messages.Contains(TryingHomotopyText));
+    EXPECT_EQ(messages.Contains(HomotopyReducingText), !atOnce);
+    EXPECT_LT(lastState, 1.0);  // the last try was a blend
+    EXPECT_EQ(call.X[45], 1.0);
+  }
 }
 
 // Guards the difference-quotient mode: the system converges and its Jacobian callable is
