@@ -6,6 +6,7 @@
 
 #include "fmi/entry_guard.h"
 #include "fmi/entry_points.h"
+#include "fmi/finite_values.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
 #include "fmi/model_call.h"
@@ -203,10 +204,13 @@ fmi2Status fmiDoCommunicationStep(FmuInstance* instance, double cp, double H, in
     if (r == QiErrFailure) return fmi2Discard;
     if (r != 0) return fmiErrorTerminate(instance);
   }
+  if (!fmiResultsFinite(instance, ScanStates | ScanDerivatives, fmi2Error, tag))
+    return fmiErrorTerminate(instance);
 
   fmi2Status r = InlineIntegration(instance) ? AdvanceInline(instance, tEnd, noRollback)
                                              : AdvanceWithCvode(instance, tEnd, noRollback);
   if (r != fmi2OK) return r;
+  if (!fmiResultsFinite(instance, ScanStates, fmi2Error, tag)) return fmiErrorTerminate(instance);
   fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }

@@ -101,6 +101,7 @@ struct FmuProgress {
   int firstEventCall;           // the next model call is the first one in event mode
   int stepEventSeen;            // the step-event variant of the event update has run
   int lastQiErr;                // QiErr of the last model call
+  int parametersChanged;        // a parameter was set since the model last took them
 };
 
 // The directional-derivative matrices and difference buffers (fmi/directional_derivative.cpp).

@@ -31,6 +31,12 @@ constexpr int MaxNonlinIters = 3;
 constexpr int MaxErrTestFails = 15;
 constexpr double TwoPow50 = 8.881784197001252e-16;  // 2^-50: the rounding margin of time tests
 constexpr double TwoPow51 = 4.440892098500626e-16;  // 2^-51: initial step after a too-close target
+// Internal steps in a row below the resolution of the time (2^-50 of it) before a call fails:
+// as many as CVODE warns of steps that leave its time where it was. The explicit initial step
+// after a too-close target is one such step, and CVODE grows it tenfold at most per step.
+constexpr int MaxStepsBelowResolution = 10;
+// The result of a call that ended so, reported already; outside CVODE's flags.
+constexpr int FlagBelowResolution = -1000;
 
 
 bool Failed(int flag, const char* function, FmuInstance* instance) {
@@ -82,6 +88,16 @@ int TooMuchWork(FmuInstance* instance, double tn) {
   return CV_TOO_MUCH_WORK;
 }
 
+// The failure of a call whose internal steps have fallen below what the time resolves: CVODE
+// would go on taking steps that leave its time where it was until its step limit.
+int StepBelowResolution(FmuInstance* instance, double tn, double h) {
+  fmiLog(instance, fmi2Error,
+         "Integration cannot advance at t = %.16g: %d internal steps in a row were shorter than "
+         "the time resolves (the last %g s)",
+         tn, MaxStepsBelowResolution, h);
+  return FlagBelowResolution;
+}
+
 }  // namespace
 
 // CVode in normal mode towards tout, with the step hook, over single internal steps.
@@ -106,6 +122,7 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
   if (CVodeGetNumSteps(mem, &steps) == CV_SUCCESS && steps > 0 &&
       CVodeGetCurrentTime(mem, &tn) == CV_SUCCESS && tn >= tout)
     return interpolateAt(tout);  // the target lies inside the last internal step
+  int belowResolution = 0;
   for (long taken = 0;;) {
     const long before = steps;
     int flag = CVode(mem, tout, in->y, tret, CV_ONE_STEP);
@@ -124,6 +141,10 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
     // hands back the step it interrupted).
     if (steps != before) {
       ++taken;
+      double h = 0;
+      if (CVodeGetLastStep(mem, &h) != CV_SUCCESS) return CV_MEM_NULL;
+      belowResolution = std::fabs(h) < (std::fabs(tn) + 1) * TwoPow50 ? belowResolution + 1 : 0;
+      if (belowResolution >= MaxStepsBelowResolution) return StepBelowResolution(instance, tn, h);
       if (in->stepHook != nullptr && in->stepHook(instance) != 0) {
         if (tout - tn >= 0) return CV_ROOT_RETURN;  // y(tn) is in y already
         flag = interpolateAt(tout);
@@ -271,7 +292,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
     }
     if (in->freePending) {
       // The instance was terminated from inside a callback: free the integrator only now.
-      Failed(flag, "CVode", instance);
+      if (flag != FlagBelowResolution) Failed(flag, "CVode", instance);
       IntegratorStatisticsAndFree(instance);
       return 1;
     }
@@ -313,7 +334,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       if (instance->owned.integrator == nullptr || IntegratorRestart(instance) != 0) return 1;
       continue;
     }
-    Failed(flag, "CVode", instance);
+    if (flag != FlagBelowResolution) Failed(flag, "CVode", instance);
     return 1;
   }
 }

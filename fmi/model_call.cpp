@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fmi/entry_points.h"
+#include "fmi/finite_values.h"
 #include "model/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
@@ -416,6 +417,16 @@ void fmiModelCall(FmuInstance* instance, int demand) {
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
   platform::ProcessLockGuard lock(platform::ProcessLock());
+  // The model takes the parameters at the initialisation and at the first call after a change.
+  if (finiteParametersOnly &&
+      (level == DemandStart || fmiInStates(instance, CallsInitialisation) ||
+       instance->progress.parametersChanged)) {
+    if (!fmiParametersFinite(instance)) {
+      instance->progress.lastQiErr = QiErrParameterNotFinite;
+      return instance->progress.lastQiErr;
+    }
+    instance->progress.parametersChanged = 0;
+  }
   ModelInstanceData* data = instance->owned.modelData;
   int demand = level;
   if (fmiInStates(instance, CallsBeforeEvents)) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "fmi/entry_guard.h"
+#include "fmi/finite_values.h"
 #include "fmi/model_call.h"
 #include "fmi/values.h"
 #include "model/model_interface.h"
@@ -242,6 +243,8 @@ fmi2Status fmiLeaveInitializationMode(FmuInstance* instance, const char* tag, in
   SetModelCallMode(instance->owned.modelData, CallModeLeaveInit);
   const int r = fmiCallDsblock(instance, DemandStart, tag, nullptr);  // a failure is reported
   if (r != 0) return fmiErrorTerminate(instance);
+  if (!fmiResultsFinite(instance, ScanStates | ScanDerivatives | ScanIndicators, fmi2Error, tag))
+    return fmiErrorTerminate(instance);
   SetModelCallMode(instance->owned.modelData, CallModeIterate);
   instance->progress.state = newState;
   return fmi2OK;
@@ -344,6 +347,8 @@ fmi2Status fmiDerivatives(FmuInstance* instance, fmi2Real derivatives[], size_t 
     const fmi2Status s = EvaluateLevel(instance, DemandDerivatives, tag);
     if (s != fmi2OK) return s;
   }
+  if (!fmiResultsFinite(instance, ScanStates | ScanDerivatives, fmi2Discard, tag))
+    return fmi2Discard;
   Copy(derivatives, instance->vars.XD, count);
   fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;
@@ -359,6 +364,8 @@ fmi2Status fmiEventIndicators(FmuInstance* instance, fmi2Real indicators[], size
     const fmi2Status s = EvaluateLevel(instance, DemandEventIndicators, tag);
     if (s != fmi2OK) return s;
   }
+  if (!fmiResultsFinite(instance, ScanStates | ScanIndicators, fmi2Discard, tag))
+    return fmi2Discard;
   Copy(indicators, instance->vars.Z, count);
   fmiLog(instance, fmi2OK, "%s", tag);
   return mismatch ? fmi2Warning : fmi2OK;

@@ -190,8 +190,10 @@ fmi2Status SetNumeric(FmuInstance* instance, const fmi2ValueReference vr[], size
     if (v != *element || std::isnan(v) || std::isnan(*element)) {
       *element = v;
       changed = true;
-      if (category == CategoryParameters && instance->work.IUSER != nullptr)
-        instance->work.IUSER[IuserNewEventCount] += 1;
+      if (category == CategoryParameters) {
+        instance->progress.parametersChanged = 1;
+        if (instance->work.IUSER != nullptr) instance->work.IUSER[IuserNewEventCount] += 1;
+      }
       if (category == CategoryInputs && instance->fmuType == FmuCoSimulation) {
         SyncInputBase(instance, Decode(vr[j]).index);
         instance->progress.inputChangedInStep = 1;

@@ -62,6 +62,15 @@ void DeclareStartValues(double* X, double* DP, double* U, char** strings, int* Q
   dsmodelDeclareValues(X, DP, U, strings, QiErr, mode, 0, 0, 0, 0, 0, 0, p);
 }
 
+const char* ModelStateName(int index) {
+  constexpr int count = static_cast<int>(sizeof kStateName / sizeof kStateName[0]);
+  return index >= 0 && index < count ? kStateName[index] : "";
+}
+
+const char* ModelParameterName(int index) {
+  return index >= 0 && index < ModelParameterCount ? ModelParameters[index].name : "";
+}
+
 void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   DeclareStartValues(X, DP, U, strings, QiErr, 0, nullptr);
 }

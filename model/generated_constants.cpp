@@ -29,6 +29,7 @@ const int savedBooleanCount = 0;
 const unsigned int savedBooleanReferences[1] = {0};
 const int fullStateAccessConstant = 0;
 const int analyticJacobianAvailable = 0;
+const int finiteParametersOnly = 1;
 
 void ModelDimensions(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7, int* o8,
                      int* o9) {

@@ -23,6 +23,7 @@ extern const int32_t jacGroupTable[];            // G, then per group: n, n colu
 extern const int32_t jacRowTable[];              // G x nx, group-major
 extern const int fullStateAccessConstant;    // build constant copied into every instance
 extern const int analyticJacobianAvailable;  // the model fills analytic Jacobian matrices
+extern const int finiteParametersOnly;       // every parameter of the model must be finite
 
 // Dimension functions; every output is an int written through a pointer (null pointers are skipped).
 void ModelDimensions(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7, int* o8,
@@ -78,6 +79,11 @@ struct BlockProfile {
 const BlockProfile* BlockProfiles(ModelInstanceData* data, int* count);
 void CopyExtraArraysIn(ModelInstanceData* data, const double* extra1, const double* extra2);
 void CopyExtraArraysOut(ModelInstanceData* data, double* extra1, double* extra2);
+
+// The names the model gives its states and parameters, for messages; "" where it has none or
+// the index is outside the model.
+const char* ModelStateName(int index);
+const char* ModelParameterName(int index);
 
 // The DSblock interface of the model.
 void declare_(double* X, double* DP, double* U, char** strings, int* QiErr);

@@ -11,179 +11,180 @@ enum ParameterOrigin : unsigned char { Stated, Chosen };
 struct ParameterValue {
   double value;
   ParameterOrigin origin;
+  const char* name = "";  // the component's parameter name; empty where the model has none
 };
 
 inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Stated},  // 0
-    {1.0, Stated},  // 1 VolumeA1.V
+    {1.0, Stated, "VolumeA1.V"},  // 1
     {100000.0, Chosen},  // 2 (start pressure/enthalpy of VolumeA1)
     {100000.0, Chosen},  // 3 (start pressure/enthalpy of VolumeA1)
-    {1.0, Chosen},  // 4 VolumeA1.fluid (water, the fluid of every component)
-    {1.0, Stated},  // 5 PerteDP1.L
-    {0.2, Stated},  // 6 PerteDP1.D
+    {1.0, Chosen, "VolumeA1.fluid"},  // 4 (water, the fluid of every component)
+    {1.0, Stated, "PerteDP1.L"},  // 5
+    {0.2, Stated, "PerteDP1.D"},  // 6
     {1.0, Stated},  // 7
-    {0.005, Stated},  // 8 PerteDP1.lambda
-    {0.0001, Chosen},  // 9 PerteDP1.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Stated, "PerteDP1.lambda"},  // 8
+    {0.0001, Chosen, "PerteDP1.rugosrel"},  // 9 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 10
     {0.0, Stated},  // 11
-    {1.0, Stated},  // 12 PerteDP1.fluid
-    {0.001, Stated},  // 13 PerteDP1.eps
+    {1.0, Stated, "PerteDP1.fluid"},  // 12
+    {0.001, Stated, "PerteDP1.eps"},  // 13
     {0.0, Chosen},  // 14 (automatic region choice)
     {8005.42, Stated},  // 15
     {0.0, Chosen},  // 16 (not read by the equations)
-    {1.0, Stated},  // 17 VanneUtil.fluid
-    {1.0, Stated},  // 18 VanneUtil.eps
+    {1.0, Stated, "VanneUtil.fluid"},  // 17
+    {1.0, Stated, "VanneUtil.eps"},  // 18
     {0.0, Chosen},  // 19 (as DP[141] of the sister component)
     {0.0, Chosen},  // 20 (not read by the equations)
-    {1400.0, Stated},  // 21 Moteur2.Vrot
+    {1400.0, Stated, "Moteur2.Vrot"},  // 21
     {0.0, Chosen},  // 22 (not read by the equations)
-    {380.0, Stated},  // 23 Moteur2.Ualim
-    {10.0, Chosen},  // 24 Moteur2.D (as Moteur1.D; fits the converged start point)
-    {1.0, Chosen},  // 25 Moteur2.Lm (as Moteur1.Lm)
-    {1e-05, Chosen},  // 26 Moteur2.Rm (as Moteur1.Rm; reproduces the converged motor current)
+    {380.0, Stated, "Moteur2.Ualim"},  // 23
+    {10.0, Chosen, "Moteur2.D"},  // 24 (as Moteur1.D; fits the converged start point)
+    {1.0, Chosen, "Moteur2.Lm"},  // 25 (as Moteur1.Lm)
+    {1e-05, Chosen, "Moteur2.Rm"},  // 26 (as Moteur1.Rm; reproduces the converged motor current)
     {1.0, Chosen},  // 27 (as the torque constants of motors 1 and 3)
-    {4.0, Chosen},  // 28 Moteur2.J (as Moteur1.J)
-    {300000.0, Chosen},  // 29 SourceP3.P0 (as SourceP1; solves the VanneTOR1 start point)
-    {290.0, Chosen},  // 30 SourceP3.T0 (the common start temperature)
+    {4.0, Chosen, "Moteur2.J"},  // 28 (as Moteur1.J)
+    {300000.0, Chosen, "SourceP3.P0"},  // 29 (as SourceP1; solves the VanneTOR1 start point)
+    {290.0, Chosen, "SourceP3.T0"},  // 30 (the common start temperature)
     {0.0, Chosen},  // 31 (not read by the equations)
-    {0.0, Chosen},  // 32 SourceP3.mode (automatic IF97 region choice, as DP[0])
-    {1000.0, Chosen},  // 33 VanneTOR1.k (pressure-loss coefficient of an open on/off valve)
+    {0.0, Chosen, "SourceP3.mode"},  // 32 (automatic IF97 region choice, as DP[0])
+    {1000.0, Chosen, "VanneTOR1.k"},  // 33 (pressure-loss coefficient of an open on/off valve)
     {0.0, Stated},  // 34
-    {1.0, Chosen},  // 35 VanneTOR1.fluid (water, the fluid of every component)
-    {0.001, Chosen},  // 36 VanneTOR1.eps (flow threshold as the pressure losses)
+    {1.0, Chosen, "VanneTOR1.fluid"},  // 35 (water, the fluid of every component)
+    {0.001, Chosen, "VanneTOR1.eps"},  // 36 (flow threshold as the pressure losses)
     {0.0, Chosen},  // 37 (not read by the equations)
-    {1.0, Stated},  // 38 VolumeD2.V
+    {1.0, Stated, "VolumeD2.V"},  // 38
     {100000.0, Chosen},  // 39 (start pressure/enthalpy of VolumeD2)
     {100000.0, Chosen},  // 40 (start pressure/enthalpy of VolumeD2)
-    {1.0, Chosen},  // 41 VolumeD2.fluid (water, the fluid of every component)
-    {1.0, Stated},  // 42 VolumeC2.V
+    {1.0, Chosen, "VolumeD2.fluid"},  // 41 (water, the fluid of every component)
+    {1.0, Stated, "VolumeC2.V"},  // 42
     {100000.0, Chosen},  // 43 (start pressure/enthalpy of VolumeC2)
     {100000.0, Chosen},  // 44 (start pressure/enthalpy of VolumeC2)
-    {1.0, Chosen},  // 45 VolumeC2.fluid (water, the fluid of every component)
+    {1.0, Chosen, "VolumeC2.fluid"},  // 45 (water, the fluid of every component)
     {8005.42, Stated},  // 46
     {0.0, Chosen},  // 47 (not read by the equations)
-    {1.0, Stated},  // 48 VanneSerie1.fluid
-    {1.0, Stated},  // 49 VanneSerie1.eps
+    {1.0, Stated, "VanneSerie1.fluid"},  // 48
+    {1.0, Stated, "VanneSerie1.eps"},  // 49
     {0.0, Chosen},  // 50 (not read by the equations)
     {0.0, Chosen},  // 51 (not read by the equations)
     {8005.42, Stated},  // 52
     {0.0, Chosen},  // 53 (not read by the equations)
-    {1.0, Stated},  // 54 VanneSerie2.fluid
-    {1.0, Stated},  // 55 VanneSerie2.eps
+    {1.0, Stated, "VanneSerie2.fluid"},  // 54
+    {1.0, Stated, "VanneSerie2.eps"},  // 55
     {0.0, Chosen},  // 56 (not read by the equations)
     {0.0, Chosen},  // 57 (not read by the equations)
     {8005.42, Stated},  // 58
     {0.0, Chosen},  // 59 (not read by the equations)
-    {1.0, Stated},  // 60 VanneBypass.fluid
-    {1.0, Stated},  // 61 VanneBypass.eps
+    {1.0, Stated, "VanneBypass.fluid"},  // 60
+    {1.0, Stated, "VanneBypass.eps"},  // 61
     {0.0, Chosen},  // 62 (not read by the equations)
     {0.0, Chosen},  // 63 (not read by the equations)
     {0.0, Chosen},  // 64 (not read by the equations)
     {0.0, Chosen},  // 65 (not read by the equations)
-    {800.0, Stated},  // 66 Flux1.A[1]
-    {1000.0, Stated},  // 67 Flux1.k[1]
-    {1.0, Stated},  // 68 VolumeD3.V
+    {800.0, Stated, "Flux1.A[1]"},  // 66
+    {1000.0, Stated, "Flux1.k[1]"},  // 67
+    {1.0, Stated, "VolumeD3.V"},  // 68
     {100000.0, Chosen},  // 69 (start pressure/enthalpy of VolumeD3)
     {100000.0, Chosen},  // 70 (start pressure/enthalpy of VolumeD3)
-    {1.0, Chosen},  // 71 VolumeD3.fluid (water, the fluid of every component)
+    {1.0, Chosen, "VolumeD3.fluid"},  // 71 (water, the fluid of every component)
     {500.0, Stated},  // 72
     {0.0, Chosen},  // 73 (not read by the equations)
-    {1.0, Stated},  // 74 VanneFuite.fluid
-    {1.0, Stated},  // 75 VanneFuite.eps
+    {1.0, Stated, "VanneFuite.fluid"},  // 74
+    {1.0, Stated, "VanneFuite.eps"},  // 75
     {0.0, Chosen},  // 76 (not read by the equations)
     {0.0, Chosen},  // 77 (not read by the equations)
-    {100000.0, Stated},  // 78 PuitsP3.P0
-    {290.0, Chosen},  // 79 PuitsP3.T0 (sink temperature, used only for reverse flow)
+    {100000.0, Stated, "PuitsP3.P0"},  // 78
+    {290.0, Chosen, "PuitsP3.T0"},  // 79 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 80 (not read by the equations)
-    {0.0, Chosen},  // 81 PuitsP3.mode (automatic IF97 region choice, as DP[0])
+    {0.0, Chosen, "PuitsP3.mode"},  // 81 (automatic IF97 region choice, as DP[0])
     {0.0, Stated},  // 82
-    {1.0, Stated},  // 83 PerteDP4.L
-    {0.2, Stated},  // 84 PerteDP4.D
+    {1.0, Stated, "PerteDP4.L"},  // 83
+    {0.2, Stated, "PerteDP4.D"},  // 84
     {1.0, Stated},  // 85
-    {0.005, Stated},  // 86 PerteDP4.lambda
-    {0.0001, Chosen},  // 87 PerteDP4.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Stated, "PerteDP4.lambda"},  // 86
+    {0.0001, Chosen, "PerteDP4.rugosrel"},  // 87 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 88
     {0.0, Stated},  // 89
-    {1.0, Stated},  // 90 PerteDP4.fluid
-    {0.001, Stated},  // 91 PerteDP4.eps
+    {1.0, Stated, "PerteDP4.fluid"},  // 90
+    {0.001, Stated, "PerteDP4.eps"},  // 91
     {0.0, Chosen},  // 92 (automatic region choice)
-    {15.0, Chosen},  // 93 EchangeurAPlaques1D1.lambdam (stainless steel plate, W/(m.K))
+    {15.0, Chosen, "EchangeurAPlaques1D1.lambdam"},  // 93 (stainless steel plate, W/(m.K))
     {0.0, Chosen},  // 94 (not read by the equations)
     {0.0, Chosen},  // 95 (not read by the equations)
     {0.0, Chosen},  // 96 (not read by the equations)
     {0.0, Chosen},  // 97 (not read by the equations)
-    {1.0, Chosen},  // 98 EchangeurAPlaques1D1.Vc (side volume, m3, as the lumped volumes)
-    {1.0, Chosen},  // 99 EchangeurAPlaques1D1.Vf (side volume, m3, as the lumped volumes)
-    {0.0006, Chosen},  // 100 EchangeurAPlaques1D1.emetal (plate thickness, m)
+    {1.0, Chosen, "EchangeurAPlaques1D1.Vc"},  // 98 (side volume, m3, as the lumped volumes)
+    {1.0, Chosen, "EchangeurAPlaques1D1.Vf"},  // 99 (side volume, m3, as the lumped volumes)
+    {0.0006, Chosen, "EchangeurAPlaques1D1.emetal"},  // 100 (plate thickness, m)
     {2.0, Stated},  // 101
     {499.0, Stated},  // 102
-    {1.12647, Stated},  // 103 EchangeurAPlaques1D1.c1
-    {300000.0, Stated},  // 104 SourceP1.P0
-    {285.0, Chosen},  // 105 SourceP1.T0 (gives the converged cold inlet enthalpy)
+    {1.12647, Stated, "EchangeurAPlaques1D1.c1"},  // 103
+    {300000.0, Stated, "SourceP1.P0"},  // 104
+    {285.0, Chosen, "SourceP1.T0"},  // 105 (gives the converged cold inlet enthalpy)
     {0.0, Chosen},  // 106 (not read by the equations)
-    {0.0, Chosen},  // 107 SourceP1.mode (automatic IF97 region choice, as DP[0])
-    {100000.0, Stated},  // 108 PuitsP1.P0
-    {290.0, Chosen},  // 109 PuitsP1.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen, "SourceP1.mode"},  // 107 (automatic IF97 region choice, as DP[0])
+    {100000.0, Stated, "PuitsP1.P0"},  // 108
+    {290.0, Chosen, "PuitsP1.T0"},  // 109 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 110 (not read by the equations)
-    {0.0, Chosen},  // 111 PuitsP1.mode (automatic IF97 region choice, as DP[0])
-    {15.0, Chosen},  // 112 EchangeurAPlaques1D2.lambdam (stainless steel plate, W/(m.K))
+    {0.0, Chosen, "PuitsP1.mode"},  // 111 (automatic IF97 region choice, as DP[0])
+    {15.0, Chosen, "EchangeurAPlaques1D2.lambdam"},  // 112 (stainless steel plate, W/(m.K))
     {0.0, Chosen},  // 113 (not read by the equations)
     {0.0, Chosen},  // 114 (not read by the equations)
     {0.0, Chosen},  // 115 (not read by the equations)
     {0.0, Chosen},  // 116 (not read by the equations)
-    {1.0, Chosen},  // 117 EchangeurAPlaques1D2.Vc (side volume, m3, as the lumped volumes)
-    {1.0, Chosen},  // 118 EchangeurAPlaques1D2.Vf (side volume, m3, as the lumped volumes)
-    {0.0006, Chosen},  // 119 EchangeurAPlaques1D2.emetal (plate thickness, m)
+    {1.0, Chosen, "EchangeurAPlaques1D2.Vc"},  // 117 (side volume, m3, as the lumped volumes)
+    {1.0, Chosen, "EchangeurAPlaques1D2.Vf"},  // 118 (side volume, m3, as the lumped volumes)
+    {0.0006, Chosen, "EchangeurAPlaques1D2.emetal"},  // 119 (plate thickness, m)
     {2.0, Stated},  // 120
     {499.0, Stated},  // 121
-    {1.12647, Stated},  // 122 EchangeurAPlaques1D2.c1
-    {300000.0, Chosen},  // 123 SourceP2.P0 (as SourceP1.P0; exchanger 2 runs as exchanger 1)
-    {285.0, Chosen},  // 124 SourceP2.T0 (gives the converged cold inlet enthalpy)
+    {1.12647, Stated, "EchangeurAPlaques1D2.c1"},  // 122
+    {300000.0, Chosen, "SourceP2.P0"},  // 123 (as SourceP1.P0; exchanger 2 runs as exchanger 1)
+    {285.0, Chosen, "SourceP2.T0"},  // 124 (gives the converged cold inlet enthalpy)
     {0.0, Chosen},  // 125 (not read by the equations)
-    {0.0, Chosen},  // 126 SourceP2.mode (automatic IF97 region choice, as DP[0])
-    {100000.0, Chosen},  // 127 PuitsP2.P0 (as PuitsP1.P0; exchanger 2 runs as exchanger 1)
-    {290.0, Chosen},  // 128 PuitsP2.T0 (sink temperature, used only for reverse flow)
+    {0.0, Chosen, "SourceP2.mode"},  // 126 (automatic IF97 region choice, as DP[0])
+    {100000.0, Chosen, "PuitsP2.P0"},  // 127 (as PuitsP1.P0; exchanger 2 runs as exchanger 1)
+    {290.0, Chosen, "PuitsP2.T0"},  // 128 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 129 (not read by the equations)
-    {0.0, Chosen},  // 130 PuitsP2.mode (automatic IF97 region choice, as DP[0])
+    {0.0, Chosen, "PuitsP2.mode"},  // 130 (automatic IF97 region choice, as DP[0])
     {0.0, Chosen},  // 131 (stop signal off)
-    {1.0, Stated},  // 132 VolumeC1.V
+    {1.0, Stated, "VolumeC1.V"},  // 132
     {100000.0, Chosen},  // 133 (start pressure/enthalpy of VolumeC1)
     {100000.0, Chosen},  // 134 (start pressure/enthalpy of VolumeC1)
-    {1.0, Stated},  // 135 VolumeC1.fluid
-    {1.0, Stated},  // 136 VolumeD1.V
+    {1.0, Stated, "VolumeC1.fluid"},  // 135
+    {1.0, Stated, "VolumeD1.V"},  // 136
     {100000.0, Chosen},  // 137 (start pressure/enthalpy of VolumeD1)
     {100000.0, Chosen},  // 138 (start pressure/enthalpy of VolumeD1)
-    {1.0, Chosen},  // 139 VolumeD1.fluid (water, the fluid of every component)
-    {10.0, Chosen},  // 140 ClapetDP0_1.dPOuvert (opening pressure difference of a check valve, Pa)
+    {1.0, Chosen, "VolumeD1.fluid"},  // 139 (water, the fluid of every component)
+    {10.0, Chosen, "ClapetDP0_1.dPOuvert"},  // 140 (opening pressure difference of a check valve, Pa)
     {0.0, Stated},  // 141
     {0.0, Chosen},  // 142 (not read by the equations)
-    {1400.0, Stated},  // 143 Moteur1.Vrot
+    {1400.0, Stated, "Moteur1.Vrot"},  // 143
     {0.0, Chosen},  // 144 (not read by the equations)
-    {380.0, Stated},  // 145 Moteur1.Ualim
-    {10.0, Stated},  // 146 Moteur1.D
-    {1.0, Stated},  // 147 Moteur1.Lm
-    {1e-05, Stated},  // 148 Moteur1.Rm
+    {380.0, Stated, "Moteur1.Ualim"},  // 145
+    {10.0, Stated, "Moteur1.D"},  // 146
+    {1.0, Stated, "Moteur1.Lm"},  // 147
+    {1e-05, Stated, "Moteur1.Rm"},  // 148
     {1.0, Stated},  // 149
-    {4.0, Stated},  // 150 Moteur1.J
-    {10.0, Chosen},  // 151 ClapetDP0_2.dPOuvert (opening pressure difference of a check valve, Pa)
+    {4.0, Stated, "Moteur1.J"},  // 150
+    {10.0, Chosen, "ClapetDP0_2.dPOuvert"},  // 151 (opening pressure difference of a check valve, Pa)
     {0.0, Stated},  // 152
     {0.0, Chosen},  // 153 (not read by the equations)
-    {1400.0, Stated},  // 154 Moteur3.Vrot
+    {1400.0, Stated, "Moteur3.Vrot"},  // 154
     {0.0, Chosen},  // 155 (not read by the equations)
-    {380.0, Stated},  // 156 Moteur3.Ualim
-    {10.0, Chosen},  // 157 Moteur3.D (as Moteur1.D)
-    {1.0, Chosen},  // 158 Moteur3.Lm (as Moteur1.Lm)
-    {1e-05, Chosen},  // 159 Moteur3.Rm (as Moteur1.Rm)
+    {380.0, Stated, "Moteur3.Ualim"},  // 156
+    {10.0, Chosen, "Moteur3.D"},  // 157 (as Moteur1.D)
+    {1.0, Chosen, "Moteur3.Lm"},  // 158 (as Moteur1.Lm)
+    {1e-05, Chosen, "Moteur3.Rm"},  // 159 (as Moteur1.Rm)
     {1.0, Stated},  // 160
-    {4.0, Chosen},  // 161 Moteur3.J (as Moteur1.J)
-    {10.0, Chosen},  // 162 ClapetDP0_3.dPOuvert (opening pressure difference of a check valve, Pa)
+    {4.0, Chosen, "Moteur3.J"},  // 161 (as Moteur1.J)
+    {10.0, Chosen, "ClapetDP0_3.dPOuvert"},  // 162 (opening pressure difference of a check valve, Pa)
     {0.0, Stated},  // 163
     {0.0, Chosen},  // 164 (not read by the equations)
     {0.0, Chosen},  // 165 (not read by the equations)
     {1400.0, Stated},  // 166
-    {10.0, Stated},  // 167 PompeCentrifugeDyn1.J
-    {1.0, Chosen},  // 168 PompeCentrifugeDyn1.V (pump casing volume, m3, as the lumped volumes)
-    {1.0, Stated},  // 169 PompeCentrifugeDyn1.fluid
+    {10.0, Stated, "PompeCentrifugeDyn1.J"},  // 167
+    {1.0, Chosen, "PompeCentrifugeDyn1.V"},  // 168 (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated, "PompeCentrifugeDyn1.fluid"},  // 169
     {0.0, Chosen},  // 170 (not read by the equations)
     {0.0, Chosen},  // 171 (not read by the equations)
     {0.0, Chosen},  // 172 (not read by the equations)
@@ -366,19 +367,19 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 349 (not read by the equations)
     {0.0, Chosen},  // 350 (not read by the equations)
     {0.0, Chosen},  // 351 (not read by the equations)
-    {-88.67, Stated},  // 352 PompeCentrifugeDyn1.hn_coef[1]
-    {43.15, Stated},  // 353 PompeCentrifugeDyn1.hn_coef[2]
-    {-3.7751, Stated},  // 354 PompeCentrifugeDyn1.rh_coef[1]
-    {3.61, Stated},  // 355 PompeCentrifugeDyn1.rh_coef[2]
-    {0.0001, Stated},  // 356 PompeCentrifugeDyn1.w_a_min
+    {-88.67, Stated, "PompeCentrifugeDyn1.hn_coef[1]"},  // 352
+    {43.15, Stated, "PompeCentrifugeDyn1.hn_coef[2]"},  // 353
+    {-3.7751, Stated, "PompeCentrifugeDyn1.rh_coef[1]"},  // 354
+    {3.61, Stated, "PompeCentrifugeDyn1.rh_coef[2]"},  // 355
+    {0.0001, Stated, "PompeCentrifugeDyn1.w_a_min"},  // 356
     {0.0001, Stated},  // 357
     {0.0, Chosen},  // 358 (as DP[163] of the sister component)
     {0.0, Chosen},  // 359 (not read by the equations)
     {0.0, Chosen},  // 360 (not read by the equations)
     {1400.0, Stated},  // 361
-    {10.0, Stated},  // 362 PompeCentrifugeDyn2.J
-    {1.0, Chosen},  // 363 PompeCentrifugeDyn2.V (pump casing volume, m3, as the lumped volumes)
-    {1.0, Stated},  // 364 PompeCentrifugeDyn2.fluid
+    {10.0, Stated, "PompeCentrifugeDyn2.J"},  // 362
+    {1.0, Chosen, "PompeCentrifugeDyn2.V"},  // 363 (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated, "PompeCentrifugeDyn2.fluid"},  // 364
     {0.0, Chosen},  // 365 (not read by the equations)
     {0.0, Chosen},  // 366 (not read by the equations)
     {0.0, Chosen},  // 367 (not read by the equations)
@@ -561,19 +562,19 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 544 (not read by the equations)
     {0.0, Chosen},  // 545 (not read by the equations)
     {0.0, Chosen},  // 546 (not read by the equations)
-    {-88.67, Stated},  // 547 PompeCentrifugeDyn2.hn_coef[1]
-    {43.15, Stated},  // 548 PompeCentrifugeDyn2.hn_coef[2]
-    {-3.7751, Stated},  // 549 PompeCentrifugeDyn2.rh_coef[1]
-    {3.61, Stated},  // 550 PompeCentrifugeDyn2.rh_coef[2]
-    {0.0001, Stated},  // 551 PompeCentrifugeDyn2.w_a_min
+    {-88.67, Stated, "PompeCentrifugeDyn2.hn_coef[1]"},  // 547
+    {43.15, Stated, "PompeCentrifugeDyn2.hn_coef[2]"},  // 548
+    {-3.7751, Stated, "PompeCentrifugeDyn2.rh_coef[1]"},  // 549
+    {3.61, Stated, "PompeCentrifugeDyn2.rh_coef[2]"},  // 550
+    {0.0001, Stated, "PompeCentrifugeDyn2.w_a_min"},  // 551
     {0.0001, Chosen},  // 552 (as the angle-law threshold of pump 1)
     {0.0, Chosen},  // 553 (as DP[163] of the sister component)
     {0.0, Chosen},  // 554 (not read by the equations)
     {0.0, Chosen},  // 555 (not read by the equations)
     {1400.0, Stated},  // 556
-    {10.0, Stated},  // 557 PompeCentrifugeDyn3.J
-    {1.0, Chosen},  // 558 PompeCentrifugeDyn3.V (pump casing volume, m3, as the lumped volumes)
-    {1.0, Stated},  // 559 PompeCentrifugeDyn3.fluid
+    {10.0, Stated, "PompeCentrifugeDyn3.J"},  // 557
+    {1.0, Chosen, "PompeCentrifugeDyn3.V"},  // 558 (pump casing volume, m3, as the lumped volumes)
+    {1.0, Stated, "PompeCentrifugeDyn3.fluid"},  // 559
     {0.0, Chosen},  // 560 (not read by the equations)
     {0.0, Chosen},  // 561 (not read by the equations)
     {0.0, Chosen},  // 562 (not read by the equations)
@@ -756,11 +757,11 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 739 (not read by the equations)
     {0.0, Chosen},  // 740 (not read by the equations)
     {0.0, Chosen},  // 741 (not read by the equations)
-    {-88.67, Stated},  // 742 PompeCentrifugeDyn3.hn_coef[1]
-    {43.15, Stated},  // 743 PompeCentrifugeDyn3.hn_coef[2]
-    {-3.7751, Stated},  // 744 PompeCentrifugeDyn3.rh_coef[1]
-    {3.61, Stated},  // 745 PompeCentrifugeDyn3.rh_coef[2]
-    {0.0001, Stated},  // 746 PompeCentrifugeDyn3.w_a_min
+    {-88.67, Stated, "PompeCentrifugeDyn3.hn_coef[1]"},  // 742
+    {43.15, Stated, "PompeCentrifugeDyn3.hn_coef[2]"},  // 743
+    {-3.7751, Stated, "PompeCentrifugeDyn3.rh_coef[1]"},  // 744
+    {3.61, Stated, "PompeCentrifugeDyn3.rh_coef[2]"},  // 745
+    {0.0001, Stated, "PompeCentrifugeDyn3.w_a_min"},  // 746
     {0.0001, Chosen},  // 747 (as the angle-law threshold of pump 1)
     {0.0, Chosen},  // 748 (not read by the equations)
     {0.0, Chosen},  // 749 (not read by the equations)
@@ -768,73 +769,73 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 751 (not read by the equations)
     {0.0, Stated},  // 752
     {0.0, Chosen},  // 753 (not read by the equations)
-    {1.0, Stated},  // 754 PerteDP5.L
-    {0.2, Stated},  // 755 PerteDP5.D
+    {1.0, Stated, "PerteDP5.L"},  // 754
+    {0.2, Stated, "PerteDP5.D"},  // 755
     {1.0, Stated},  // 756
-    {0.005, Stated},  // 757 PerteDP5.lambda
-    {0.0001, Chosen},  // 758 PerteDP5.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Stated, "PerteDP5.lambda"},  // 757
+    {0.0001, Chosen, "PerteDP5.rugosrel"},  // 758 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 759
     {0.0, Stated},  // 760
-    {1.0, Stated},  // 761 PerteDP5.fluid
-    {0.001, Stated},  // 762 PerteDP5.eps
+    {1.0, Stated, "PerteDP5.fluid"},  // 761
+    {0.001, Stated, "PerteDP5.eps"},  // 762
     {0.0, Chosen},  // 763 (automatic region choice)
-    {30.0, Stated},  // 764 PerteDP6.L
-    {0.05, Stated},  // 765 PerteDP6.D
+    {30.0, Stated, "PerteDP6.L"},  // 764
+    {0.05, Stated, "PerteDP6.D"},  // 765
     {1.0, Stated},  // 766
-    {0.03, Stated},  // 767 PerteDP6.lambda
-    {0.0001, Chosen},  // 768 PerteDP6.rugosrel (relative roughness of a commercial pipe)
+    {0.03, Stated, "PerteDP6.lambda"},  // 767
+    {0.0001, Chosen, "PerteDP6.rugosrel"},  // 768 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 769
     {30.0, Stated},  // 770
-    {1.0, Stated},  // 771 PerteDP6.fluid
-    {0.001, Stated},  // 772 PerteDP6.eps
+    {1.0, Stated, "PerteDP6.fluid"},  // 771
+    {0.001, Stated, "PerteDP6.eps"},  // 772
     {0.0, Chosen},  // 773 (automatic region choice)
-    {100000.0, Chosen},  // 774 PuitsP4.P0 (satisfies the tank outlet start point)
-    {290.0, Chosen},  // 775 PuitsP4.T0 (sink temperature, used only for reverse flow)
+    {100000.0, Chosen, "PuitsP4.P0"},  // 774 (satisfies the tank outlet start point)
+    {290.0, Chosen, "PuitsP4.T0"},  // 775 (sink temperature, used only for reverse flow)
     {0.0, Chosen},  // 776 (not read by the equations)
-    {0.0, Chosen},  // 777 PuitsP4.mode (automatic IF97 region choice, as DP[0])
-    {10.0, Chosen},  // 778 PerteDP3.L (pipe length as PerteDP7)
-    {0.2, Chosen},  // 779 PerteDP3.D (pipe diameter as the main lines)
+    {0.0, Chosen, "PuitsP4.mode"},  // 777 (automatic IF97 region choice, as DP[0])
+    {10.0, Chosen, "PerteDP3.L"},  // 778 (pipe length as PerteDP7)
+    {0.2, Chosen, "PerteDP3.D"},  // 779 (pipe diameter as the main lines)
     {1.0, Chosen},  // 780 (section factor as the other pressure losses)
-    {0.005, Chosen},  // 781 PerteDP3.lambda (friction coefficient as the 0.2 m lines)
-    {0.0001, Chosen},  // 782 PerteDP3.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Chosen, "PerteDP3.lambda"},  // 781 (friction coefficient as the 0.2 m lines)
+    {0.0001, Chosen, "PerteDP3.rugosrel"},  // 782 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 783
     {0.0, Stated},  // 784
-    {1.0, Stated},  // 785 PerteDP3.fluid
+    {1.0, Stated, "PerteDP3.fluid"},  // 785
     {0.001, Stated},  // 786
     {0.0, Chosen},  // 787 (automatic region choice)
-    {300000.0, Chosen},  // 788 SourceP4.P0 (as SourceP1; solves the VanneTOR1 start point)
-    {290.0, Chosen},  // 789 SourceP4.T0 (the common start temperature)
+    {300000.0, Chosen, "SourceP4.P0"},  // 788 (as SourceP1; solves the VanneTOR1 start point)
+    {290.0, Chosen, "SourceP4.T0"},  // 789 (the common start temperature)
     {0.0, Chosen},  // 790 (not read by the equations)
-    {0.0, Chosen},  // 791 SourceP4.mode (automatic IF97 region choice, as DP[0])
-    {1000.0, Chosen},  // 792 VanneTOR2.k (pressure-loss coefficient of an open on/off valve)
+    {0.0, Chosen, "SourceP4.mode"},  // 791 (automatic IF97 region choice, as DP[0])
+    {1000.0, Chosen, "VanneTOR2.k"},  // 792 (pressure-loss coefficient of an open on/off valve)
     {0.0, Stated},  // 793
-    {1.0, Chosen},  // 794 VanneTOR2.fluid (water, the fluid of every component)
-    {0.001, Chosen},  // 795 VanneTOR2.eps (flow threshold as the pressure losses)
+    {1.0, Chosen, "VanneTOR2.fluid"},  // 794 (water, the fluid of every component)
+    {0.001, Chosen, "VanneTOR2.eps"},  // 795 (flow threshold as the pressure losses)
     {0.0, Chosen},  // 796 (not read by the equations)
-    {1.0, Stated},  // 797 VolumeC3.V
+    {1.0, Stated, "VolumeC3.V"},  // 797
     {100000.0, Chosen},  // 798 (start pressure/enthalpy of VolumeC3)
     {100000.0, Chosen},  // 799 (start pressure/enthalpy of VolumeC3)
-    {1.0, Chosen},  // 800 VolumeC3.fluid (water, the fluid of every component)
+    {1.0, Chosen, "VolumeC3.fluid"},  // 800 (water, the fluid of every component)
     {0.0, Stated},  // 801
-    {10.0, Stated},  // 802 PerteDP7.L
-    {0.2, Stated},  // 803 PerteDP7.D
+    {10.0, Stated, "PerteDP7.L"},  // 802
+    {0.2, Stated, "PerteDP7.D"},  // 803
     {1.0, Stated},  // 804
-    {0.005, Stated},  // 805 PerteDP7.lambda
-    {0.0001, Chosen},  // 806 PerteDP7.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Stated, "PerteDP7.lambda"},  // 805
+    {0.0001, Chosen, "PerteDP7.rugosrel"},  // 806 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 807
     {0.0, Stated},  // 808
-    {1.0, Stated},  // 809 PerteDP7.fluid
-    {0.001, Stated},  // 810 PerteDP7.eps
+    {1.0, Stated, "PerteDP7.fluid"},  // 809
+    {0.001, Stated, "PerteDP7.eps"},  // 810
     {0.0, Chosen},  // 811 (automatic region choice)
-    {30.0, Stated},  // 812 PerteDP8.L
-    {0.05, Stated},  // 813 PerteDP8.D
+    {30.0, Stated, "PerteDP8.L"},  // 812
+    {0.05, Stated, "PerteDP8.D"},  // 813
     {1.0, Stated},  // 814
-    {0.03, Stated},  // 815 PerteDP8.lambda
-    {0.0001, Chosen},  // 816 PerteDP8.rugosrel (relative roughness of a commercial pipe)
+    {0.03, Stated, "PerteDP8.lambda"},  // 815
+    {0.0001, Chosen, "PerteDP8.rugosrel"},  // 816 (relative roughness of a commercial pipe)
     {30.0, Stated},  // 817
     {0.0, Stated},  // 818
-    {1.0, Stated},  // 819 PerteDP8.fluid
-    {0.001, Stated},  // 820 PerteDP8.eps
+    {1.0, Stated, "PerteDP8.fluid"},  // 819
+    {0.001, Stated, "PerteDP8.eps"},  // 820
     {0.0, Chosen},  // 821 (automatic region choice)
     {0.36, Stated},  // 822
     {1.0, Stated},  // 823
@@ -847,23 +848,23 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {-1.0, Chosen},  // 830 (measured temperature enters the error with -1)
     {1.0, Stated},  // 831
     {0.0, Stated},  // 832
-    {0.562, Stated},  // 833 ReguTemperature1.PIsat1.ureset0
+    {0.562, Stated, "ReguTemperature1.PIsat1.ureset0"},  // 833
     {-1.0, Chosen},  // 834 (anti-windup: unlimited minus limited output, so that a saturated PI winds back; with +1 the integrator grows by e every Ti once saturated)
     {1.0, Chosen},  // 835 (anti-windup: unlimited minus limited output, as DP[834])
-    {1.0, Stated},  // 836 ReguTemperature1.PIsat1.Add1.k1
-    {1.0, Stated},  // 837 ReguTemperature1.PIsat1.Add1.k2
+    {1.0, Stated, "ReguTemperature1.PIsat1.Add1.k1"},  // 836
+    {1.0, Stated, "ReguTemperature1.PIsat1.Add1.k2"},  // 837
     {0.0, Chosen},  // 838 (not read by the equations)
     {0.0, Chosen},  // 839 (not read by the equations)
     {1.0, Stated},  // 840
     {1.0, Stated},  // 841
     {-1.0, Stated},  // 842
-    {1.0, Stated},  // 843 ReguTemperature1.Limiteur1.maxval
-    {0.05, Stated},  // 844 ReguTemperature1.Limiteur1.minval
+    {1.0, Stated, "ReguTemperature1.Limiteur1.maxval"},  // 843
+    {0.05, Stated, "ReguTemperature1.Limiteur1.minval"},  // 844
     {0.0, Stated},  // 845
     {1.0, Stated},  // 846
     {1.0, Stated},  // 847
-    {0.6, Stated},  // 848 ReguTemperature1.Limiteur2.maxval
-    {0.0, Stated},  // 849 ReguTemperature1.Limiteur2.minval
+    {0.6, Stated, "ReguTemperature1.Limiteur2.maxval"},  // 848
+    {0.0, Stated, "ReguTemperature1.Limiteur2.minval"},  // 849
     {0.6648, Stated},  // 850
     {0.0, Chosen},  // 851 (not read by the equations)
     {0.0, Chosen},  // 852 (not read by the equations)
@@ -872,7 +873,7 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {0.0, Chosen},  // 855 (not read by the equations)
     {0.294, Stated},  // 856
     {1.0, Chosen},  // 857 (unit gain of the transfer function)
-    {1.0, Chosen},  // 858 ReguTemperature1.FctTrans1.a[1] (W[1539]; a 1 s lag)
+    {1.0, Chosen, "ReguTemperature1.FctTrans1.a[1]"},  // 858 (W[1539]; a 1 s lag)
     {4.2, Chosen},  // 859 (second high-level threshold above Max1)
     {4.0, Chosen},  // 860 (high-level threshold below inlet e1 (5.0))
     {1.5, Chosen},  // 861 (low-level threshold above Min2 (1.25))
@@ -1004,47 +1005,47 @@ inline constexpr ParameterValue ModelParameters[ModelParameterCount] = {
     {4.0, Stated},  // 987
     {2.0, Chosen},  // 988 (as the TEX1/TEX2 delays)
     {4.0, Chosen},  // 989 (as the IMP1/IMP2 pulse lengths)
-    {1.0, Stated},  // 990 VolumeA2.V
+    {1.0, Stated, "VolumeA2.V"},  // 990
     {100000.0, Chosen},  // 991 (start pressure/enthalpy of VolumeA2)
     {100000.0, Chosen},  // 992 (start pressure/enthalpy of VolumeA2)
-    {1.0, Chosen},  // 993 VolumeA2.fluid (water, the fluid of every component)
-    {2.0, Stated},  // 994 CoupleurMecanique1.Ke
+    {1.0, Chosen, "VolumeA2.fluid"},  // 993 (water, the fluid of every component)
+    {2.0, Stated, "CoupleurMecanique1.Ke"},  // 994
     {0.3, Stated},  // 995
-    {2.0, Stated},  // 996 CoupleurMecanique2.Ke
+    {2.0, Stated, "CoupleurMecanique2.Ke"},  // 996
     {0.3, Chosen},  // 997 (as the damping of coupler 1)
-    {2.0, Stated},  // 998 CoupleurMecanique3.Ke
+    {2.0, Stated, "CoupleurMecanique3.Ke"},  // 998
     {0.3, Chosen},  // 999 (as the damping of coupler 1)
     {-10000000.0, Stated},  // 1000
     {25000000.0, Stated},  // 1001
     {200.0, Stated},  // 1002
     {101300.0, Stated},  // 1003
-    {10.0, Chosen},  // 1004 Bache1.A (tank cross-section, m2)
-    {5.0, Stated},  // 1005 Bache1.ze1
-    {4.5, Chosen},  // 1006 Bache1.zs1 (overflow outlet above the converged level)
-    {0.2, Stated},  // 1007 Bache1.de1
-    {0.2, Stated},  // 1008 Bache1.de2
-    {0.2, Chosen},  // 1009 Bache1.ds1 (as the other tank openings)
-    {0.2, Stated},  // 1010 Bache1.ds2
+    {10.0, Chosen, "Bache1.A"},  // 1004 (tank cross-section, m2)
+    {5.0, Stated, "Bache1.ze1"},  // 1005
+    {4.5, Chosen, "Bache1.zs1"},  // 1006 (overflow outlet above the converged level)
+    {0.2, Stated, "Bache1.de1"},  // 1007
+    {0.2, Stated, "Bache1.de2"},  // 1008
+    {0.2, Chosen, "Bache1.ds1"},  // 1009 (as the other tank openings)
+    {0.2, Stated, "Bache1.ds2"},  // 1010
     {3.11, Chosen},  // 1011 (level of the converged tank-line pressures)
     {100000.0, Stated},  // 1012
     {1.0, Stated},  // 1013
     {1.0, Stated},  // 1014
     {1.0, Stated},  // 1015
     {1.0, Stated},  // 1016
-    {1.0, Stated},  // 1017 Bache1.fluid
+    {1.0, Stated, "Bache1.fluid"},  // 1017
     {9.80665, Stated},  // 1018
     {1.0, Stated},  // 1019
-    {3.141592653589793, Stated},  // 1020 Bache1.pi
-    {0.0, Chosen},  // 1021 CapteurT1.mode (automatic IF97 region choice, as DP[0])
+    {3.141592653589793, Stated, "Bache1.pi"},  // 1020
+    {0.0, Chosen, "CapteurT1.mode"},  // 1021 (automatic IF97 region choice, as DP[0])
     {0.0, Chosen},  // 1022 (not read by the equations)
-    {1.0, Stated},  // 1023 PerteDP2.L
-    {0.2, Stated},  // 1024 PerteDP2.D
+    {1.0, Stated, "PerteDP2.L"},  // 1023
+    {0.2, Stated, "PerteDP2.D"},  // 1024
     {1.0, Stated},  // 1025
-    {0.005, Stated},  // 1026 PerteDP2.lambda
-    {0.0001, Chosen},  // 1027 PerteDP2.rugosrel (relative roughness of a commercial pipe)
+    {0.005, Stated, "PerteDP2.lambda"},  // 1026
+    {0.0001, Chosen, "PerteDP2.rugosrel"},  // 1027 (relative roughness of a commercial pipe)
     {0.0, Stated},  // 1028
     {0.0, Stated},  // 1029
-    {1.0, Stated},  // 1030 PerteDP2.fluid
-    {0.001, Stated},  // 1031 PerteDP2.eps
+    {1.0, Stated, "PerteDP2.fluid"},  // 1030
+    {0.001, Stated, "PerteDP2.eps"},  // 1031
     {0.0, Chosen},  // 1032 (automatic region choice)
 };

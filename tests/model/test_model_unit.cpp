@@ -197,10 +197,12 @@ TEST_F(ModelUnit, StartValuesReplaceWhatTheImporterSet) {
 // initialisation going to its limit; the final, verbose pass names the variable once from
 // each end, and the initialisation fails.
 TEST_F(ModelUnit, DiscreteChangeOnEveryPassFailsInitialisation) {
-  // The parameter of the initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1: its output
-  // "ReguNiveau1.STVanneTOR1.IMP1.yL.signal" starts at NaN and never equals its pre value.
-  Set(Parameter(873), std::nan(""));
+  // W[1589], the initial input of the pulse ReguNiveau1.STVanneTOR1.IMP1 that the parameter
+  // section takes from DP[873], set to NaN in initialisation mode (a NaN parameter is refused
+  // before the model takes it): the pulse's output "ReguNiveau1.STVanneTOR1.IMP1.yL.signal"
+  // becomes NaN and never equals its pre value.
   EnterInitialisation();
+  Set(Auxiliary(1589), std::nan(""));
   importer.ClearLog();
   EXPECT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2Error) << importer.LogText();
   std::vector<std::string> texts;

@@ -283,8 +283,7 @@ TEST(SimulationJacobian, WritesExactlyTheStructure) {
   EXPECT_NE(net.Entry(40, 40), 0.0);
 }
 
-// Two evaluations at the same state write bit-identical records, temporaries, work space and
-// entries.
+// Two evaluations at the same state write bit-identical records, temporaries and entries.
 TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
   Net net;
   ASSERT_TRUE(net.Evaluate());
@@ -293,8 +292,6 @@ TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
                           MIDPointer(net.call.data.get(), SimulationJacobianTempEnd));
     const double* records = SimulationDerivativeRecord(net.call.data.get(), 0);
     v.insert(v.end(), records, records + RecordFieldCount * SimulationRecordCount);
-    const double* rows = SimulationResidualRow(net.call.data.get(), 0);
-    v.insert(v.end(), rows, rows + N * N);
     const std::vector<double> e = net.Entries();
     v.insert(v.end(), e.begin(), e.end());
     return v;
@@ -303,6 +300,96 @@ TEST(SimulationJacobian, RepeatedEvaluationIsBitIdentical) {
   ASSERT_TRUE(net.Chain());
   const std::vector<double> second = words();
   EXPECT_EQ(std::memcmp(first.data(), second.data(), sizeof(double) * first.size()), 0);
+}
+
+// A sentinel in every temporary, every derivative record and the whole matrix before one call
+// of the chain: afterwards every temporary 22874 to 23311 and every record double holds a value
+// of the call, the matrix keeps the sentinel exactly off its structure, and nothing else of the
+// record or of the model arrays has changed.
+TEST(SimulationJacobian, RewritesEveryTemporaryAndNothingElse) {
+  Net net;
+  ASSERT_TRUE(net.Evaluate());
+  ModelInstanceData* data = net.call.data.get();
+  const double sentinel = jacobiantest::Unwritten;
+  const int recordsEnd = SimulationDerivativeRecordsMID + RecordFieldCount * SimulationRecordCount;
+  std::fill(MIDPointer(data, SimulationJacobianTempMID), MIDPointer(data, SimulationJacobianTempEnd),
+            sentinel);
+  std::fill(MIDPointer(data, SimulationDerivativeRecordsMID), MIDPointer(data, recordsEnd),
+            sentinel);
+  std::fill(Matrix(net.call), Matrix(net.call) + N * N, sentinel);
+  const auto bytes = [data] {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    return std::vector<unsigned char>(p, p + sizeof(ModelInstanceData));
+  };
+  const std::vector<unsigned char> before = bytes();
+  const std::vector<double> W = net.call.W, X = net.call.X, DP = net.call.DP;
+  int result = -1;
+  ASSERT_TRUE(net.call.RunBlock([&](MODEL_BLOCK_PARAMS) {
+    result = dsmodelSimulationJacobian(MODEL_BLOCK_ARGS, Matrix(net.call), N);
+  }));
+  ASSERT_EQ(result, 0);
+  for (int k = SimulationJacobianTempMID; k < SimulationJacobianTempEnd; ++k)
+    EXPECT_NE(net.MID(k), sentinel) << "temporary " << k;
+  for (int k = SimulationDerivativeRecordsMID; k < recordsEnd; ++k)
+    EXPECT_NE(net.MID(k), sentinel) << "record double " << k;
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j)
+      EXPECT_EQ(net.Entry(i, j) != sentinel, IsSimulation3Structural(i, j)) << i << ", " << j;
+  const std::vector<unsigned char> after = bytes();
+  const int matrixMID = static_cast<int>(Matrix(net.call) - MIDPointer(data, 0));
+  const auto outside = [](int mid, int first, int end) { return mid < first || mid >= end; };
+  for (size_t b = 0; b < after.size(); ++b) {
+    const int mid = static_cast<int>(b / sizeof(double));
+    if (outside(mid, SimulationJacobianTempMID, SimulationJacobianTempEnd) &&
+        outside(mid, SimulationDerivativeRecordsMID, recordsEnd) &&
+        outside(mid, matrixMID, matrixMID + N * N)) {
+      ASSERT_EQ(after[b], before[b]) << "MID[" << mid << "]";
+    }
+  }
+  EXPECT_EQ(net.call.W, W);
+  EXPECT_EQ(net.call.X, X);
+  EXPECT_EQ(net.call.DP, DP);
+}
+
+// Entries and temporaries that the chain's formulas name, over the record's own slots, bit for
+// bit: the first and the last entry, the own entry of EchangeurAPlaques1D2's cell 4 and its
+// propagation, that of EchangeurAPlaques1D1's cell 1 with its flow, pump 3's record row, and
+// PerteDP4's.
+TEST(SimulationJacobian, NamedFormulas) {
+  Net net;
+  ASSERT_TRUE(net.Evaluate());
+  const auto M = [&net](int n) { return net.MID(n); };
+  const auto dp = [&net](int m, RecordField f) {
+    return SimulationDerivativeRecord(net.call.data.get(), m)[f];
+  };
+  const double* W = net.call.W.data();
+  EXPECT_EQ(M(23102), M(23026) * dp(0, FieldT));
+  EXPECT_EQ(M(23104), M(23024) * M(23025) * M(23102));
+  EXPECT_EQ(M(23182), M(22891) * dp(9, FieldT));
+  EXPECT_EQ(M(23183), M(22890) * M(23182));
+  EXPECT_EQ(M(23184), M(22889) * M(23183));
+  const struct {
+    int row, column;
+    double value;
+  } cases[] = {
+      {0, 8, M(22879) * 9.80665 * M(22770) - M(22882) * 2.0 * M(22879) * M(22880)},
+      {0, 12, M(22895) * M(22896)},
+      {0, 13, M(22895) * M(22897) + M(22893) * M(22898)},
+      {0, 26, M(22940) * W[1239]},
+      {12, 0, 1.0 - M(23104) * 0.5 * M(23035)},
+      {12, 1, (M(23104) * M(23036) + M(23102) * M(23037)) * -0.5},
+      {12, 3, M(23106) * -1.0 * M(23046) - M(23102) * M(23047)},
+      {12, 38, dp(0, FieldT) * -1.0},
+      {22, 10, (dp(8, FieldD) * -4.903325 * M(22784) + 1.0) - M(22967) * -1.0 * dp(8, FieldD) *
+                                                                M(22965)},
+      {22, 11, M(22783) * -0.5 * dp(8, FieldD) * M(22968)},
+      {23, 35, (M(22944) * M(23182) * M(22947) + M(23183) * M(22948)) * -0.5},
+      {35, 26, M(22828) * -4.903325 * M(22984) * W[1212] * W[1239] * dp(18, FieldD)},
+      {35, 27, 1.0 - dp(18, FieldD) * 4.903325 * W[1220]},
+      {40, 40, 1.0 - (M(23311) * M(23097) + M(23295) * M(23098)) * 0.5},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(net.Entry(c.row, c.column), c.value) << c.row << ", " << c.column;
 }
 
 // ---- The choices ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@ struct RegisterDefault {
 }  // namespace
 
 const int savedBooleanCount = 0;
+const int finiteParametersOnly = 0;  // the stand-ins take infinite times and steps
 const unsigned int savedBooleanReferences[1] = {0};
 
 void ModelDimensionsExtended(int* o1, int* o2, int* o3, int* o4, int* o5, int* o6, int* o7,
@@ -64,4 +65,6 @@ void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 void ModelNoOpHook(ModelInstanceData*) {}
 int KavNLInitHook() { return 0; }
+const char* ModelStateName(int) { return ""; }
+const char* ModelParameterName(int) { return ""; }
 void ModelNonlinearWordsReset(double tolerance) { NonlinearGlobalsReset(tolerance); }
