@@ -2,6 +2,7 @@
 #include "model/nonlinear_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "source/context.h"
 
@@ -115,6 +116,29 @@ SolveStep StateHomotopyAfterFailure(NonlinearSolve& s) {
   return SolveStep::Leave;
 }
 
+// What a singular start leads to (SolveCorrectStart in model/nonlinear_system.h): the least
+// correction, once per solve; after it, the end of the solve when the point meets the
+// tolerance. Not for the initial systems, whose start is no accepted solution.
+enum class SingularStart { None, Solved, Correct };
+SingularStart SingularStartOf(const NonlinearSolve& s, double tolerance) {
+  double norm = 0;
+  if (s.table.kind == SolveKind::Initial ||
+      !KavNLSingularStart(s.store.work, s.store.integerWork, &norm))
+    return SingularStart::None;
+  if (!s.corrected && s.table.mode == JacobianAnalytic) return SingularStart::Correct;
+  return norm <= tolerance ? SingularStart::Solved : SingularStart::None;
+}
+
+// The residuals that a solve drives to zero: during an integrator Jacobian sweep those of the
+// saved solution are subtracted.
+bool SweepOffset(const NonlinearSolve& s) {
+  return s.IUSER[3] != 0 && *s.store.savedForJacobian != 0;
+}
+
+bool WithinBounds(double x, const AttributeBounds& b) {
+  return (b.minText == nullptr || x >= b.min) && (b.maxText == nullptr || x <= b.max);
+}
+
 }  // namespace
 
 void SolveAbandoned(NonlinearSolve& s) {
@@ -177,6 +201,7 @@ void SolveRestart(NonlinearSolve& s) {
   }
   *v.seenInitCount = h.initCount;
   s.status = StatusFreshStart;
+  s.corrected = false;
 
   // An integrator Jacobian sweep starts every solve from the unknowns of the solve before it
   // and keeps the residuals there; the first solve after the sweep drops the copies.
@@ -242,12 +267,13 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
         v.residuals[i] = v.residuals[i] - s.weight * v.savedResiduals[i];
   }
   // During a sweep the solve reproduces the residuals of the saved solution.
-  if (IUSER[3] != 0 && *v.savedForJacobian != 0)
+  if (SweepOffset(s))
     for (int i = 0; i < n; ++i) v.residuals[i] = v.residuals[i] - v.savedResiduals[i];
 
   const int number = s.table.system + 1;
   if (!SystemWithinCapacity(number, s.data)) return SolveStep::Leave;
   const SolveTolerances t = SolveTolerancesOf(s);
+  const int entry = s.status;
   KavNLSolve(&s.status, s.table.mode, n, v.unknowns, v.residuals, v.jacobian, t.tolerance,
              t.tight, &s.info, v.work, v.workLength, v.integerWork, IUSER[1], IUSER[3], number,
              h.modelTime, residualCounters, jacobianCounters, QNLmax, s.table.names,
@@ -267,8 +293,56 @@ SolveStep SolveAfterEvaluation(NonlinearSolve& s) {
       case SolveKind::StateHomotopy: return StateHomotopyAfterFailure(s);
     }
   }
+  const SingularStart singular =
+      entry == StatusFreshStart ? SingularStartOf(s, t.tolerance) : SingularStart::None;
+  if (singular != SingularStart::None) {
+    // Back to the start, which the search has begun to move (the slots still hold it): the
+    // least correction follows, or the point is the solution and the evaluation there.
+    for (int i = 0; i < n; ++i) v.unknowns[i] = SlotOf(s, s.table.unknowns[i].slot);
+    s.corrected = true;
+    s.status = singular == SingularStart::Correct ? StatusFreshStart : 0;
+    if (s.status == 0) s.info = KavNLInfoConverged;
+  }
   for (int i = 0; i < n; ++i) SlotOf(s, s.table.unknowns[i].slot) = v.unknowns[i];
   IUSER[6] = IUSER[6] != 0 ? 1 : 0;
+  return singular == SingularStart::Correct ? SolveStep::Correct : SolveStep::Evaluate;
+}
+
+SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch) {
+  // The evaluation at the start failed: the solver takes it from there.
+  if (s.status != StatusFreshStart) return SolveAfterEvaluation(s);
+  const NonlinearSystemView& v = s.store;
+  const int n = v.n;
+  // The scaled system of the solver: columns by |x| + nominal, each row by 1 / (1 + the sum
+  // of its scaled magnitudes); right-hand side the scaled residuals, negated.
+  double* b = scratch.vector;
+  const bool offset = SweepOffset(s);
+  for (int i = 0; i < n; ++i) {
+    const double row =
+        1.0 / (KavNLRowSum(n, v.jacobian, n, i, v.unknowns, s.table.nominals) + 1.0);
+    for (int j = 0; j < n; ++j)
+      scratch.matrix[i + n * j] =
+          row * v.jacobian[i + n * j] * (std::fabs(v.unknowns[j]) + s.table.nominals[j]);
+    b[i] = -row * (offset ? v.residuals[i] - v.savedResiduals[i] : v.residuals[i]);
+  }
+  const int flags = LinsysQrOnly;
+  const int number = s.table.system + 1;
+  int state = LinsysNoFactors;
+  int result = LinsysRegular;
+  linsysFactorSolve(&flags, scratch.matrix, &n, &n, b, nullptr, LinsysTolerance, scratch.iwork,
+                    scratch.work, scratch.iwork + n + 1, &state, &result, &number,
+                    s.table.names, nullptr);
+  if (result != LinsysSingularAccepted) return SolveAfterEvaluation(s);
+  for (int j = 0; j < n; ++j) {
+    b[j] = v.unknowns[j] + b[j] * (std::fabs(v.unknowns[j]) + s.table.nominals[j]);
+    if (!std::isfinite(b[j]) || !WithinBounds(b[j], s.table.unknowns[j].bounds))
+      return SolveAfterEvaluation(s);
+  }
+  // A fresh start from the corrected point.
+  for (int j = 0; j < n; ++j) {
+    v.unknowns[j] = b[j];
+    SlotOf(s, s.table.unknowns[j].slot) = b[j];
+  }
   return SolveStep::Evaluate;
 }
 

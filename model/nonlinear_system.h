@@ -36,6 +36,7 @@
 #include "model/jacobian_chain.h"
 #include "model/model_data.h"
 #include "solvers/kavnl.h"
+#include "solvers/linsys.h"
 #include "source/messages.h"
 
 // Every system's number, ModelSystem + 1, fits the solver's counter tables.
@@ -151,6 +152,7 @@ struct NonlinearSolve {
   double lambda;  // StateHomotopy: -1 off, else the weight of the event values
   double step;
   double lastGood;
+  bool corrected;  // the least correction of a singular start has been tried in this solve
 };
 
 // The frame's words for a table, with nothing cleared and nothing solved: for evaluating
@@ -192,7 +194,9 @@ bool SystemWithinCapacity(int number, ModelInstanceData* data);
 
 // ---- The steps of the frame -------------------------------------------------------------
 
-enum class SolveStep { Evaluate, Finished, Restart, Leave, Done };
+// Correct: evaluate the residuals and the Jacobian at the start once more, then
+// SolveCorrectStart.
+enum class SolveStep { Evaluate, Correct, Finished, Restart, Leave, Done };
 
 // Entry into the system's code: the first solve after a new initialisation clears the store.
 void SolveBegin(NonlinearSolve& s);
@@ -225,6 +229,37 @@ class SolveAbandonGuard {
   NonlinearSolve& s_;
   bool done_ = false;
 };
+
+// A start whose Jacobian is singular, outside the initial systems (the solver's first call
+// tells). The equations do not hold the unknowns along the Jacobian's null space, and the
+// solver's search for a regular point would move them there by chance from solve to solve.
+// So, once per solve, the start (the last accepted values) moves by the least correction
+// that the linearised equations ask for: the minimum-norm step in the solver's scaling, by a
+// QR factorisation with a rank decision (as the linear systems take their singular
+// solutions). The solve starts afresh from the corrected point; when it is singular there
+// too and meets the tolerance, the solve ends at it (SolveAfterEvaluation). When the step
+// cannot be taken (the evaluation at the start failed, the factorisation finds full rank or
+// no acceptable least-squares solution, or the point leaves an unknown's bounds), the same
+// holds for the start itself; otherwise the solver goes on with its own search.
+// The scratch holds n x n doubles (matrix), LinsysRealWorkSize(n) (work), n (vector) and
+// LinsysIntegerWorkSize(n) ints.
+struct CorrectionScratch {
+  double* matrix;
+  double* work;
+  double* vector;
+  int* iwork;
+};
+SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch);
+
+// The scratch of SolveCorrectStart on the stack, only in the rare call that needs it.
+template <int N>
+[[gnu::noinline]] SolveStep SolveCorrectStartOf(NonlinearSolve& s) {
+  double matrix[N * N];
+  double work[LinsysRealWorkSize(N)];
+  double vector[N];
+  int iwork[LinsysIntegerWorkSize(N)];
+  return SolveCorrectStart(s, {matrix, work, vector, iwork});
+}
 
 inline bool SolveWantsJacobian(const NonlinearSolve& s) {
   return s.table.mode != JacobianDifferences && JacobianRequested(s.status);
@@ -282,13 +317,14 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
   while (step == SolveStep::Restart) {
     SolveRestart(s);
     do {
+      const bool correct = step == SolveStep::Correct;
       try {
         if (SolveEvaluate(s, residual, jacobian) != 0) return false;
       } catch (const ModelError&) {
         SolveEvaluationFailed(s);
       }
-      step = SolveAfterEvaluation(s);
-    } while (step == SolveStep::Evaluate);
+      step = correct ? SolveCorrectStartOf<N>(s) : SolveAfterEvaluation(s);
+    } while (step == SolveStep::Evaluate || step == SolveStep::Correct);
     if (step == SolveStep::Finished) step = SolveFinish(s);
   }
   if (step == SolveStep::Done) abandoned.Done();

@@ -149,3 +149,14 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
     KavNLReportSolution(sysno, n, x, fvec, nres, njac, nsys, names);
   }
 }
+
+bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
+  if (work == nullptr || istate == nullptr) return false;
+  KavNLState state;
+  std::memcpy(&state.real, work, sizeof state.real);
+  std::memcpy(&state.integer, istate, sizeof state.integer);
+  // The first base point is the start: one residual evaluation, a perturbation under way.
+  if (state.integer.nfev != 1 || state.integer.pertIndex <= 0) return false;
+  if (norm != nullptr) *norm = state.real.pertNorm;
+  return true;
+}

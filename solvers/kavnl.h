@@ -75,3 +75,16 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
                 double tol2, int* info, double* work, int lwork, int* istate, int flags,
                 int fullStep, int sysno, double time, int* nres, int* njac, int nsys,
                 const char* const* names, const double* nominal, int* failed, const char* tag);
+
+// The solver's row scaling of a Jacobian at x: row i of fjac (column-major, leading dimension
+// ldfjac) scaled by 1 / (1 + this sum), the sum over j of |J_ij| (|x_j| + nominal_j) (nominal
+// 1 where null).
+double KavNLRowSum(int n, const double* fjac, int ldfjac, int i, const double* x,
+                   const double* nominal);
+
+// After the first call of a solve from a fresh start (status -10..-19): true when the
+// Jacobian at the start was singular and the solver has begun its search for a regular point
+// near it (the status asks for residuals at a moved unknown); *norm then receives the norm of
+// the scaled residuals at the start, the measure of its acceptance test (tol1). work and
+// istate are the arrays of that call.
+bool KavNLSingularStart(const double* work, const int* istate, double* norm);

@@ -428,8 +428,7 @@ Step Iteration::ProcessJacobian() {
   int zeroRows = 0;
   bool inconsistentZeroRow = false;
   for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += std::fabs(Fjac(i, j)) * (std::fabs(v.x[j]) + Nominal(j));
+    const double sum = KavNLRowSum(n, v.fjac, v.ldfjac, i, v.x, p.nominal);
     if (Tracing()) {
       char line[120];
       CLocaleSnprintf(line, sizeof line, "Residual scale row %d, J_sum=%g", i + 1, sum);

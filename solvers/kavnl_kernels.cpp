@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solvers/kavnl.h"
 #include "solvers/kavnl_internal.h"
 #include "source/clocale.h"
 #include "source/messages.h"
@@ -428,4 +429,13 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
   savedX = xl;
   x[column] = phase == ForwardPoint ? xl + h : xl - h;
   *iflag = 1;
+}
+
+double KavNLRowSum(int n, const double* fjac, int ldfjac, int i, const double* x,
+                   const double* nominal) {
+  double sum = 0.0;
+  for (int j = 0; j < n; ++j)
+    sum += std::fabs(fjac[static_cast<long>(j) * ldfjac + i]) *
+           (std::fabs(x[j]) + (nominal != nullptr ? nominal[j] : 1.0));
+  return sum;
 }

@@ -25,53 +25,21 @@ constexpr double kStop = 1000.0, kHeatStepTime = 200.0;
 constexpr int kTankLevel = 45, kTankEnthalpy = 46, kFirstCell = 6, kLastCell = 25;
 constexpr int kHeatFlow = 297;  // W index of SourceC1.C[1].W
 
-// A whole run meets no message at warning or error level, except these with 10 s communication
-// steps, each with its reason; any other message fails the run.
-struct KnownMessage {
-  const char* key;  // as the record tallies it: status, text, each number as "#"
-  const char* reason;
-};
-
-// With 10 s communication steps the integrator also tries steps long enough to take the
-// pressure after PerteDP7 below 0 and its property call out of its region; each failed
-// evaluation is handed back and the step retried.
-constexpr KnownMessage kLongStepMessages[] = {
-    {"Error: PerteDP7.C2.P >= #", "the pressure's lower bound on a rejected trial step"},
-    {"Error: PerteDP7.pro.d >= #", "the density's lower bound on a rejected trial step"},
-    {"Error: Water_Ph: Incorrect region number (#)", "the property call on a rejected trial step"},
-    {"Error: The following error was detected at time: #", "the failure's location"},
-    {"Error: Value is: #", "the failure's value"},
-    {"Error: The stack of functions is:", "its trace"},
-    {"Error: ThermoSysPro.Properties.Fluid.Ph", "its trace"},
-    {"Error: ThermoSysPro.Properties.Fluid.Ph(PerteDP7.Pm, VolumeC3.Cs.h, PerteDP7.mode, "
-     "PerteDP7.fluid)",
-     "its trace"},
-    {"Error: ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph", "its trace"},
-    {"Error: false", "its trace"},
-    {"Error: fmi2GetDerivatives: dsblock_ failed, QiErr = #",
-     "the model call of the rejected trial step reports the failure; CVODE retries shorter"},
-};
-
-bool Known(const std::string& key, bool longSteps) {
-  if (longSteps)
-    for (const KnownMessage& m : kLongStepMessages)
-      if (key == m.key) return true;
-  return false;
-}
-
 // The states the initial systems solve: their declared starts are a converged point.
 constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                  17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 31, 33, 38, 41};
 
 // One instance of the real unit driven through a whole run.
 struct WholeRun {
-  WholeRun(fmi2Type mode, double step, double stop = kStop) : unit(UnitPath()) {
+  WholeRun(fmi2Type mode, double step, double stop = kStop, double tolerance = 1e-6)
+      : unit(UnitPath()) {
     if (!unit.Loaded()) return;
     c = unit.fmi().fmi2Instantiate("whole", mode, ZENTRICE_MODEL_GUID, "", importer.Callbacks(),
                                    fmi2False, fmi2False);
     options.mode = mode;
     options.step = step;
     options.stop = stop;
+    options.tolerance = tolerance;
     options.importer = &importer;
     ok = c != nullptr && RunWhole(unit.fmi(), c, options, record);
   }
@@ -80,13 +48,13 @@ struct WholeRun {
     if (c != nullptr) unit.fmi().fmi2FreeInstance(c);
     c = nullptr;
   }
-  // Every call fmi2OK, only the known messages, the stop reached, finite values throughout.
-  void ExpectClean(bool longSteps = false) const {
+  // Every call fmi2OK, no message at warning or error level, the stop reached, finite values
+  // throughout.
+  void ExpectClean() const {
     ASSERT_TRUE(unit.Loaded()) << unit.Error();
     EXPECT_TRUE(ok);
     for (const std::string& f : record.failures) ADD_FAILURE() << f;
-    for (const auto& m : record.messages)
-      EXPECT_TRUE(Known(m.first, longSteps)) << m.second << " x " << m.first;
+    for (const auto& m : record.messages) ADD_FAILURE() << m.second << " x " << m.first;
     EXPECT_FALSE(record.terminated);
     EXPECT_NEAR(record.reached, options.stop, 1e-9);
     for (const WholeRunPoint& p : record.points) {
@@ -157,9 +125,33 @@ TEST(WholeModel, CoSimulationOneSecondStepsRunsToTheEndAtRestBeforeTheHeatStep) 
 
 TEST(WholeModel, CoSimulationTenSecondStepsStepsAcrossTheHeatStep) {
   WholeRun run(fmi2CoSimulation, 10.0);
-  run.ExpectClean(true);
+  run.ExpectClean();
   EXPECT_EQ(run.record.points.size(), 101u);
   ExpectHeatStep(run);
+}
+
+// The tank's idle make-up branch: both on/off valves shut, its inlet into the tank above the
+// water. At an event whose solve leaves the branch's zero flow negative by rounding, the
+// inlet's section factor for the reverse flow is the wetted share of an inlet above the
+// water, 0 to rounding, and no equation holds the branch pressure any more. With 10 s steps
+// such events keep it so for long stretches; the pressure must stay at the tank's, over
+// 10000 s at a loose and a tight tolerance (it used to wander off and end the run at 6340 s
+// and 5240 s).
+TEST(WholeModel, CoSimulationTenSecondStepsKeepTheIdleBranchAtTheTankPressure) {
+  constexpr double kLongStop = 10000.0, kTankPressure = 101300.0;  // DP[1003]
+  constexpr int kBranchPressure = 1455;                            // PerteDP7.C2.P
+  for (const double tolerance : {1e-4, 1e-6}) {
+    SCOPED_TRACE(tolerance);
+    WholeRun run(fmi2CoSimulation, 10.0, kLongStop, tolerance);
+    run.ExpectClean();
+    double worst = 0.0, at = 0.0;
+    for (const WholeRunPoint& p : run.record.points) {
+      if (p.w.empty()) continue;
+      const double off = std::fabs(p.w[kBranchPressure] - kTankPressure);
+      if (!(off <= worst)) worst = off, at = p.time;
+    }
+    EXPECT_LE(worst, 1.0) << "t=" << at;
+  }
 }
 
 TEST(WholeModel, ModelExchangeStartsAtRestMeetsTheHeatStepAsATimeEventAndAgreesWithCoSimulation) {

@@ -172,7 +172,7 @@ bool RunWhole(const Functions& fmi, fmi2Component c, const WholeRunOptions& opti
   run.wRefs.resize(kAuxiliaries);
   for (size_t k = 0; k < kAuxiliaries; ++k) run.wRefs[k] = Auxiliary(static_cast<unsigned>(k));
   const fmi2Boolean cs = options.mode == fmi2CoSimulation;
-  if (!run.Check(fmi.fmi2SetupExperiment(c, cs, 1e-6, 0.0, fmi2True, options.stop),
+  if (!run.Check(fmi.fmi2SetupExperiment(c, cs, options.tolerance, 0.0, fmi2True, options.stop),
                  "fmi2SetupExperiment", 0.0) ||
       !run.Check(fmi.fmi2EnterInitializationMode(c), "fmi2EnterInitializationMode", 0.0) ||
       !run.Check(fmi.fmi2ExitInitializationMode(c), "fmi2ExitInitializationMode", 0.0))

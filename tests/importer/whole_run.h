@@ -17,6 +17,7 @@ struct WholeRunOptions {
   double stop = 1000.0;
   double step = 1.0;         // communication step (co-simulation) or record interval
   double eulerStep = 0.02;   // model exchange: the fixed step of the explicit Euler integrator
+  double tolerance = 1e-6;   // the set-up's tolerance (co-simulation: CVODE's relative one)
   bool record = true;        // false: only the statuses (the benchmark)
   Importer* importer = nullptr;  // when given: its log is tallied and cleared at every point
 };

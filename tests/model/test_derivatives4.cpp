@@ -307,6 +307,51 @@ TEST_F(Inlet, OutflowAtRest) {
   EXPECT_EQ(W[kSectionFactor], 1.0);
 }
 
+// Guards a start at which the Jacobian is singular, the idle branch of a long run: both
+// valves shut, the inlet above the water and the outflow's relations false (an event found
+// its zero flow negative by rounding), so the section factor is the wetted share of an inlet
+// above the water, 0 to rounding, and no equation holds PerteDP7.C2.P. Between events the
+// solve keeps it at its start, the last accepted value, in a handful of evaluations (the
+// solver's search for a regular point took some 150 and moved it by chance); a start whose
+// density is off takes the least correction, which solves the density and leaves the
+// pressure where it was.
+TEST_F(Inlet, SingularStartKeepsWhatNoEquationHolds) {
+  ASSERT_TRUE(Run()) << log.Messages().back().text;  // the initial call: the outflow at rest
+  ASSERT_EQ(call.QiErr, 0);
+  const double density = W[kDensity];
+  ModelInstanceData* data = call.data.get();
+  ModelInstanceHeader& h = call.head();
+  ModelNamedAreas& n = call.named();
+  h.initialCall = 0;
+  h.eventActive = 0;
+  h.modelTime = h.initialTime + 10.0;
+  for (int k : {44, 45}) n.relationState[k] &= ~1;
+  *DiscreteExpression(data, 76) = 0.0;
+  *DiscreteExpression(data, 77) = 0.0;
+  constexpr double kStart = 101250.0;  // away from the tank's 101300 Pa, which no equation says
+  const NonlinearSystemView v = NonlinearSystemOf(data, SystemSimulation4);
+  const struct {
+    const char* what;
+    double density;
+  } cases[] = {{"the start meets the tolerance", density},
+               {"the start's density is 2 kg/m3 off", density + 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double starts[] = {c.density, 0.0, 0.0, kStart};
+    for (int i = 0; i < 4; ++i) n.stepHistory[kTankInletSolve.unknowns[i].history] = starts[i];
+    const int evaluations = residualCounters[SystemSimulation4];
+    ASSERT_TRUE(Run()) << log.Messages().back().text;
+    EXPECT_EQ(call.QiErr, 0);
+    EXPECT_LT(std::fabs(W[kSectionFactor]), 1e-15);
+    EXPECT_NEAR(W[kPressure], kStart, 0.1);
+    EXPECT_LT(std::fabs(v.residuals[3]), 1e-3);  // the density of the record at the solution
+    EXPECT_LE(residualCounters[SystemSimulation4] - evaluations, 4);
+    EXPECT_NEAR(W[kFlowC3], 0.0, 1e-12);
+    EXPECT_NEAR(W[kFlowP4], 0.0, 1e-12);
+  }
+  EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
+}
+
 // Guards the solver's guard: a VanneTOR2 property call that fails at the first iterate is
 // reported, handed to the solver, which recovers, and the call goes on; a start density
 // below its minimum fails outside the guard and ends the call.
