@@ -1,13 +1,16 @@
 // Speed of one KavNL solve of a well-scaled 101-unknown system with a dense Jacobian (the
 // discrete integral equation, from 10 x0), driven by reverse communication as the model code
 // drives it: mode 1 with the analytic Jacobian, mode 2 with the solver's finite differences.
-// The counters give the residual evaluations and analytic Jacobians of one solve.
+// The counters give the residual evaluations and analytic Jacobians of one solve. Then the
+// factorisation kernels alone: the pivoted QR of a dense n x n matrix and the forming of Q,
+// for n = 41 (the model's network system) and n = 101.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "solvers/kavnl.h"
+#include "solvers/kavnl_internal.h"
 
 namespace {
 
@@ -75,6 +78,30 @@ void BM_KavNL_Dense101(benchmark::State& state) {
   state.counters["jacobians"] = njac[0];
 }
 BENCHMARK(BM_KavNL_Dense101)->ArgName("mode")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One factorise-and-form as the iteration makes it: the pivoted QR of a copy of the matrix,
+// then Q formed in its place. The matrix is dense with a dominant diagonal and entries of
+// mixed magnitude, fixed by a linear congruential sequence.
+void BM_KavNL_QrFactorForm(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const size_t nn = static_cast<size_t>(n) * n;
+  std::vector<double> matrix(nn), a(nn), rdiag(n), acnorm(n), wa(n);
+  std::vector<int> ipvt(n);
+  unsigned long long seed = 12345;
+  for (size_t k = 0; k < nn; ++k) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    matrix[k] = (static_cast<double>(seed >> 11) * 0x1p-53 - 0.5) * std::pow(10.0, (seed >> 60) % 4);
+  }
+  for (int i = 0; i < n; ++i) matrix[static_cast<size_t>(i) * n + i] += 50.0;
+  for (auto _ : state) {
+    a = matrix;
+    KavNLQrFactor(n, n, a.data(), n, true, ipvt.data(), n, rdiag.data(), acnorm.data(), wa.data(),
+                  nullptr, nullptr, 0);
+    KavNLQrForm(n, n, a.data(), n, wa.data());
+    benchmark::DoNotOptimize(a.data());
+  }
+}
+BENCHMARK(BM_KavNL_QrFactorForm)->ArgName("n")->Arg(41)->Arg(101)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -194,16 +194,14 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
       return false;
     }
   }
-  // A save only reads: CVODE steps on as if nothing had been saved. The internal steps since
-  // its last restart belong to the work saved; a restore restarts CVODE at the saved point.
+  // A save only reads: CVODE steps on as if nothing had been saved. CVODE's counts since its
+  // last restart belong to the work saved; a restore restarts CVODE at the saved point.
   N_Vector vectors[VectorCount] = {in->abstol, in->ewt, in->ftemp, in->ysave};
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(out->vectorValues + v * nx, N_VGetArrayPointer(vectors[v]), nx * sizeof(double));
   CopyHistory(out, in, instance);
   out->statistics = in->statistics;
-  long steps = 0;
-  if (CVodeGetNumSteps(in->cvodeMem, &steps) == CV_SUCCESS)
-    out->statistics.internalSteps += static_cast<int32_t>(steps);
+  IntegratorAddSegmentCounts(in->cvodeMem, out->statistics, nullptr);
   out->initialStep = in->initialStep;
   return true;
 }

@@ -339,12 +339,26 @@ int IntegratorStep(FmuInstance* instance, double tout) {
   }
 }
 
+void IntegratorAddSegmentCounts(void* cvodeMem, IntegratorStatistics& s, FmuInstance* instance) {
+  auto add = [&](int flag, const char* function, const long& count, int32_t& total) {
+    if (instance != nullptr ? !Failed(flag, function, instance) : flag == CV_SUCCESS)
+      total += static_cast<int32_t>(count);
+  };
+  long steps = 0, iterations = 0, failures = 0, roots = 0, jacobians = 0;
+  add(CVodeGetNumSteps(cvodeMem, &steps), "CVodeGetNumSteps", steps, s.internalSteps);
+  add(CVodeGetNumNonlinSolvIters(cvodeMem, &iterations), "CVodeGetNumNonlinSolvIters", iterations,
+      s.nonlinearIterations);
+  add(CVodeGetNumNonlinSolvConvFails(cvodeMem, &failures), "CVodeGetNumNonlinSolvConvFails",
+      failures, s.convergenceFailures);
+  add(CVodeGetNumGEvals(cvodeMem, &roots), "CVodeGetNumGEvals", roots, s.gEvaluations);
+  add(CVodeGetNumJacEvals(cvodeMem, &jacobians), "CVodeGetNumJacEvals", jacobians,
+      s.directJacobianEvaluations);
+}
+
 int IntegratorRestart(FmuInstance* instance) {
   CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
-  long steps = 0;
-  if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
-  in->statistics.internalSteps += static_cast<int32_t>(steps);
+  IntegratorAddSegmentCounts(in->cvodeMem, in->statistics, instance);
   in->pendingRoot = 0;
   if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
     return 1;
@@ -377,8 +391,11 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     s.fSeconds /= 1000;
     s.rejectedFSeconds /= 1000;
     s.cpuStart = (IntegratorProcessorTicks() - s.cpuStart) / 1000;
-    long nonlinIters = -1, convFails = -1, gEvals = -1, jacEvals = -1;
+    // Totals of the whole run: the counts of the segments before the last restart and those of
+    // the running one (-1 when a query of the running segment fails).
+    long steps = -1, nonlinIters = -1, convFails = -1, gEvals = -1, jacEvals = -1;
     double tolScale = -1.0;
+    if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
     if (Failed(CVodeGetNumNonlinSolvIters(in->cvodeMem, &nonlinIters), "CVodeGetNumNonlinSolvIters", instance))
       nonlinIters = -1;
     if (Failed(CVodeGetNumNonlinSolvConvFails(in->cvodeMem, &convFails), "CVodeGetNumNonlinSolvConvFails", instance))
@@ -387,6 +404,12 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
     if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
       tolScale = -1.0;
+    auto total = [](long segment, int32_t before) { return segment < 0 ? -1L : segment + before; };
+    const int internalSteps = static_cast<int>(total(steps, s.internalSteps));
+    nonlinIters = total(nonlinIters, s.nonlinearIterations);
+    convFails = total(convFails, s.convergenceFailures);
+    gEvals = total(gEvals, s.gEvaluations);
+    jacEvals = total(jacEvals, s.directJacobianEvaluations);
     fmiLog(instance, fmi2OK,
            "Sundials CVode Statistics\n"
            "    Stop time                                : %.2f s\n"
@@ -402,7 +425,7 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
            "    Suggested tolerance scale factor         : %.1f\n"
            "    Grouping used                            : %s",
            instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps,
-           s.internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
+           internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
            gEvals, static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
            cvodeJacGroupCount() != 0 ? "yes" : "no");
     fmiLog(instance, fmi2OK,

@@ -30,7 +30,18 @@ struct IntegratorStatistics {
   int32_t rejectedFEvaluations;
   int32_t rejectedJacEvaluations;
   float rejectedFSeconds;
+  // CVODE's own counts of the segments before its last restart (CVodeReInit starts them
+  // again); the report adds those of the running segment.
+  int32_t nonlinearIterations;
+  int32_t convergenceFailures;
+  int32_t gEvaluations;
+  int32_t directJacobianEvaluations;
 };
+
+// Adds CVODE's counts since its last (re)initialisation (internal steps, nonlinear iterations
+// and convergence failures, root-function and Jacobian evaluations) to s; a query that fails
+// adds nothing, and is logged when instance is given.
+void IntegratorAddSegmentCounts(void* cvodeMem, IntegratorStatistics& s, FmuInstance* instance);
 
 struct CoSimIntegrator {
   N_Vector y;            // over the instance's X: CVODE reads and writes the states there

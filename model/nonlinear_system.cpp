@@ -317,9 +317,10 @@ SolveStep SolveCorrectStart(NonlinearSolve& s, const CorrectionScratch& scratch)
   // of its scaled magnitudes); right-hand side the scaled residuals, negated.
   double* b = scratch.vector;
   const bool offset = SweepOffset(s);
+  // The row sums first, in b, which then takes the right-hand side row by row.
+  KavNLRowSums(n, v.jacobian, n, v.unknowns, s.table.nominals, b);
   for (int i = 0; i < n; ++i) {
-    const double row =
-        1.0 / (KavNLRowSum(n, v.jacobian, n, i, v.unknowns, s.table.nominals) + 1.0);
+    const double row = 1.0 / (b[i] + 1.0);
     for (int j = 0; j < n; ++j)
       scratch.matrix[i + n * j] =
           row * v.jacobian[i + n * j] * (std::fabs(v.unknowns[j]) + s.table.nominals[j]);

@@ -77,10 +77,10 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
                 const char* const* names, const double* nominal, int* failed, const char* tag);
 
 // The solver's row scaling of a Jacobian at x: row i of fjac (column-major, leading dimension
-// ldfjac) scaled by 1 / (1 + this sum), the sum over j of |J_ij| (|x_j| + nominal_j) (nominal
-// 1 where null).
-double KavNLRowSum(int n, const double* fjac, int ldfjac, int i, const double* x,
-                   const double* nominal);
+// ldfjac) scaled by 1 / (1 + sums[i]), the sum over j of |J_ij| (|x_j| + nominal_j) (nominal
+// 1 where null), added in the order of j. All n rows at once, column by column.
+void KavNLRowSums(int n, const double* fjac, int ldfjac, const double* x, const double* nominal,
+                  double* sums);
 
 // After the first call of a solve from a fresh start (status -10..-19): true when the
 // Jacobian at the start was singular and the solver has begun its search for a regular point

@@ -77,6 +77,10 @@ constexpr int KavNLNoNewJacobian = 1;
 // earlier Jacobian, which may differ from its own by any factor.
 constexpr int KavNLScalingCurrent = 0;  // from the Jacobian at the base point
 constexpr int KavNLScalingOlder = 1;    // from the Jacobian at an earlier point
+// The solve ended when the tests at its final point held again in that point's own scaling:
+// fjac still holds the row-scaled Jacobian there, unfactorised. Only a restart reads the
+// factorisation, and it makes it first.
+constexpr int KavNLScalingUnfactorised = -1;
 // Any larger value: a Jacobian is being taken at a base point that met the tolerance in an
 // older scaling, to test it again in its own; the value is the status of the step that met
 // it (4, or 11..19 in a step-limited solve), which the iteration goes on with otherwise.
@@ -210,6 +214,45 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
 // Offset of row i (0-based) of an n x n upper triangle packed by rows.
 constexpr long KavNLRowStart(int n, int i) {
   return static_cast<long>(i) * n - static_cast<long>(i) * (i - 1) / 2;
+}
+
+// The rows of R p for R packed by rows: calls row(i, s) with s = sum over j >= i of
+// R(i, j) p(j), added from 0.0 in the order of j. Four rows are summed side by side, each in
+// its own order, with one p(j) for all four.
+template <typename Vector, typename Row>
+void KavNLUpperProduct(int n, const double* r, Vector p, Row row) {
+  int i = 0;
+  for (; i + 3 < n; i += 4) {
+    const double* r0 = r + KavNLRowStart(n, i) - i;  // r0[j] = R(i, j)
+    const double* r1 = r + KavNLRowStart(n, i + 1) - (i + 1);
+    const double* r2 = r + KavNLRowStart(n, i + 2) - (i + 2);
+    const double* r3 = r + KavNLRowStart(n, i + 3) - (i + 3);
+    const double p0 = p(i), p1 = p(i + 1), p2 = p(i + 2);
+    double s0 = 0.0 + r0[i] * p0;
+    s0 += r0[i + 1] * p1;
+    s0 += r0[i + 2] * p2;
+    double s1 = 0.0 + r1[i + 1] * p1;
+    s1 += r1[i + 2] * p2;
+    double s2 = 0.0 + r2[i + 2] * p2;
+    double s3 = 0.0;
+    for (int j = i + 3; j < n; ++j) {
+      const double pj = p(j);
+      s0 += r0[j] * pj;
+      s1 += r1[j] * pj;
+      s2 += r2[j] * pj;
+      s3 += r3[j] * pj;
+    }
+    row(i, s0);
+    row(i + 1, s1);
+    row(i + 2, s2);
+    row(i + 3, s3);
+  }
+  for (; i < n; ++i) {
+    const double* ri = r + KavNLRowStart(n, i) - i;
+    double s = 0.0;
+    for (int j = i; j < n; ++j) s += ri[j] * p(j);
+    row(i, s);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -167,6 +167,8 @@ struct Iteration {
   Step NumericJacobian();
   Step ProcessJacobian();
   Step UseFactorisation();
+  void FormFactors();
+  void FactoriseKept();
   Step Perturb();
   Step PerturbBisection();
   Step TrialStep();
@@ -335,12 +337,13 @@ Step Iteration::FreshStart() {
     if (!(p.nominal[j] > 0.0)) proper = false;
   if (!proper) return Stop(KavNLExit::ImproperInput);
 
+  const int code = *status;
+  if (k.scaling == KavNLScalingUnfactorised && code >= -30 && code <= -20) FactoriseKept();
   k.iter = 1;
   k.ncsuc = k.ncfail = k.nslow1 = k.nslow2 = 0;
   k.firstJ = 1;
   k.scaling = KavNLScalingCurrent;
   *info = KavNLInfoRunning;
-  const int code = *status;
   if (code < -40 || code > -10) return Ask(NeedResiduals);
   k.nfev = 1;
   return Step::BasePoint;
@@ -424,11 +427,13 @@ Step Iteration::ProcessJacobian() {
   const bool recheck = k.scaling > KavNLScalingOlder;
   if (n == 1 && !recheck && SlopeChanged()) return Step::SignSearch;
 
-  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)).
+  // Row scaling: each row by 1 / (1 + its sum of |J_ij| (|x_j| + nominal_j)), the sums formed
+  // in rowscale.
+  KavNLRowSums(n, v.fjac, v.ldfjac, v.x, p.nominal, v.rowscale);
   int zeroRows = 0;
   bool inconsistentZeroRow = false;
   for (int i = 0; i < n; ++i) {
-    const double sum = KavNLRowSum(n, v.fjac, v.ldfjac, i, v.x, p.nominal);
+    const double sum = v.rowscale[i];
     if (Tracing()) {
       char line[120];
       CLocaleSnprintf(line, sizeof line, "Residual scale row %d, J_sum=%g", i + 1, sum);
@@ -445,21 +450,30 @@ Step Iteration::ProcessJacobian() {
         inconsistentZeroRow = true;
     }
     v.rowscale[i] = 1.0 / (sum + 1.0);
-    for (int j = 0; j < n; ++j) Fjac(i, j) *= v.rowscale[i];
     v.fvec[i] *= v.rowscale[i];
+  }
+  for (int j = 0; j < n; ++j) {
+    double* column = v.fjac + static_cast<long>(j) * v.ldfjac;
+    for (int i = 0; i < n; ++i) column[i] *= v.rowscale[i];
   }
   if (inconsistentZeroRow) zeroRows = n + 1;
   s.fnorm = SafeNorm(n, v.fvec);
 
   // A recheck of the tests that ended the solve, now in the scaling of this point. When they
-  // end it again, the factorisation is still completed (a restart reuses it), and the last
-  // step, which the failure report and the scan read in wa1, waits in wa4 meanwhile.
+  // end it again, only a restart of this system would read the factorisation: it is left to
+  // the restart (FactoriseKept), unless the diagnostics flag asks for the small-pivot notes,
+  // which come here. The last step, which the failure report and the scan read in wa1, waits
+  // in wa4 meanwhile.
   if (recheck) {
     *status = k.scaling;
     k.scaling = KavNLScalingCurrent;
     endAfterFactorisation = TestsEnd(false);
     if (endAfterFactorisation) {
       for (int j = 0; j < n; ++j) v.wa4[j] = v.wa1[j];
+      if (!Diagnostics()) {
+        k.scaling = KavNLScalingUnfactorised;
+        return Step::UseFactorisation;
+      }
     } else if (n == 1 && SlopeChanged()) {
       Unscale(v.fvec);
       return Step::SignSearch;
@@ -516,25 +530,18 @@ Step Iteration::UseFactorisation() {
     s.delta = p.factor;
   }
 
-  // Form Q^T f by the Householder reflections.
-  for (int i = 0; i < n; ++i) v.qtf[i] = v.fvec[i];
-  for (int j = 0; j < n; ++j) {
-    if (Fjac(j, j) == 0.0) continue;
-    double sum = 0.0;
-    for (int i = j; i < n; ++i) sum += Fjac(i, j) * v.qtf[i];
-    const double temp = -sum / Fjac(j, j);
-    for (int i = j; i < n; ++i) v.qtf[i] += Fjac(i, j) * temp;
+  if (k.scaling != KavNLScalingUnfactorised) {
+    // Form Q^T f by the Householder reflections.
+    for (int i = 0; i < n; ++i) v.qtf[i] = v.fvec[i];
+    for (int j = 0; j < n; ++j) {
+      if (Fjac(j, j) == 0.0) continue;
+      double sum = 0.0;
+      for (int i = j; i < n; ++i) sum += Fjac(i, j) * v.qtf[i];
+      const double temp = -sum / Fjac(j, j);
+      for (int i = j; i < n; ++i) v.qtf[i] += Fjac(i, j) * temp;
+    }
+    FormFactors();
   }
-
-  // Copy the triangular factor, then form Q in fjac.
-  k.sing = 0;
-  for (int i = 0; i < n; ++i) {
-    double* row = v.r + KavNLRowStart(n, i);
-    row[0] = v.wa1[i];
-    for (int j = i + 1; j < n; ++j) row[j - i] = Fjac(i, j);
-    if (v.wa1[i] == 0.0) k.sing = 1;
-  }
-  KavNLQrForm(n, n, v.fjac, v.ldfjac, v.wa3);
 
   // Column scaling by the size of the unknowns; once progress is slow it may only shrink.
   for (int j = 0; j < n; ++j) {
@@ -545,6 +552,27 @@ Step Iteration::UseFactorisation() {
   if (KavNLInfoOf(exit) != KavNLInfoConverged)
     for (int j = 0; j < n; ++j) v.wa1[j] = v.wa4[j];
   return Step::End;
+}
+
+// R from the factorisation (rdiag in wa1, the rest above the diagonal of fjac), then Q in fjac.
+void Iteration::FormFactors() {
+  k.sing = 0;
+  for (int i = 0; i < n; ++i) {
+    double* row = v.r + KavNLRowStart(n, i);
+    row[0] = v.wa1[i];
+    for (int j = i + 1; j < n; ++j) row[j - i] = Fjac(i, j);
+    if (v.wa1[i] == 0.0) k.sing = 1;
+  }
+  KavNLQrForm(n, n, v.fjac, v.ldfjac, v.wa3);
+}
+
+// A restart of a solve that ended unfactorised: the factorisation of the row-scaled Jacobian
+// kept in fjac, as the end of that solve would have made it (without small-pivot notes, which
+// that solve did not ask for).
+void Iteration::FactoriseKept() {
+  KavNLQrFactor(n, n, v.fjac, v.ldfjac, v.ipvt != nullptr, v.ipvt, n, v.wa1, v.wa2, v.wa3, p.names,
+                v.x, p.flags & ~KavNLDiagnosticsFlag);
+  FormFactors();
 }
 
 // Perturbation after a singular Jacobian: one unknown at a time, sweeps of growing size and
@@ -699,11 +727,8 @@ Step Iteration::TrialEvaluated() {
   }
 
   // Predicted residual Q^T f + R p (in the order of the factorisation).
-  for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = i; j < n; ++j) sum += R(i, j) * v.wa1[Unknown(j)];
-    v.wa3[i] = v.qtf[i] + sum;
-  }
+  KavNLUpperProduct(n, v.r, [this](int j) { return v.wa1[Unknown(j)]; },
+                    [this](int i, double sum) { v.wa3[i] = v.qtf[i] + sum; });
   if (!takeAtOnce) {
     // Actual versus predicted reduction.
     s.actred = s.fnorm1 < s.fnorm ? 1.0 - (s.fnorm1 / s.fnorm) * (s.fnorm1 / s.fnorm) : -1.0;
@@ -826,12 +851,34 @@ Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
   if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
       informative) {
-    for (int j = 0; j < n; ++j) {
+    // Q^T of the scaled trial residuals, four columns at a time (each sum in row order).
+    int j = 0;
+    auto update = [&](int column, double sum) {
+      v.wa2[column] = (sum - v.wa3[column]) / s.pnorm;
+      v.wa1[column] = v.diag[column] * ((v.diag[column] * v.wa1[column]) / s.pnorm);
+      if (s.ratio >= AcceptRatio) v.qtf[column] = sum;
+    };
+    for (; j + 3 < n; j += 4) {
+      const double* q0 = v.fjac + static_cast<long>(j) * v.ldfjac;
+      const double* q1 = q0 + v.ldfjac;
+      const double* q2 = q1 + v.ldfjac;
+      const double* q3 = q2 + v.ldfjac;
+      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      for (int i = 0; i < n; ++i) {
+        s0 += q0[i] * v.wa4[i];
+        s1 += q1[i] * v.wa4[i];
+        s2 += q2[i] * v.wa4[i];
+        s3 += q3[i] * v.wa4[i];
+      }
+      update(j, s0);
+      update(j + 1, s1);
+      update(j + 2, s2);
+      update(j + 3, s3);
+    }
+    for (; j < n; ++j) {
       double sum = 0.0;
       for (int i = 0; i < n; ++i) sum += Fjac(i, j) * v.wa4[i];
-      v.wa2[j] = (sum - v.wa3[j]) / s.pnorm;
-      v.wa1[j] = v.diag[j] * ((v.diag[j] * v.wa1[j]) / s.pnorm);
-      if (s.ratio >= AcceptRatio) v.qtf[j] = sum;
+      update(j, sum);
     }
     bool sing = false;
     KavNLQrUpdate(n, n, v.r, v.lr, v.wa1, v.wa2, v.wa3, &sing, v.ipvt);

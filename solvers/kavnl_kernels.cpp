@@ -60,14 +60,13 @@ Rotation RotationFromTau(double tau) {
   return g;
 }
 
-}  // namespace
-
-double KavNLEnorm(int n, const double* x) {
+// The norm of n elements a stride apart.
+double EnormStrided(int n, const double* x, long stride) {
   if (n < 1) return 0.0;
   if (n == 1) return std::fabs(x[0]);
   double scale = 0.0;
   double sum = 1.0;
-  for (int i = 0; i < n; ++i) {
+  for (long i = 0; i < n * stride; i += stride) {
     if (!std::isfinite(x[i])) return DBL_MAX;
     const double a = std::fabs(x[i]);
     if (a == 0.0) continue;
@@ -83,31 +82,141 @@ double KavNLEnorm(int n, const double* x) {
   return scale * std::sqrt(sum);
 }
 
-void KavNLQrFactor(int m, int n, double* a, int lda, bool pivot, int* ipvt, int /*lipvt*/,
-                   double* rdiag, double* acnorm, double* wa, const char* const* names,
-                   const double* x, int flags) {
-  auto col = [&](int j) { return a + static_cast<long>(j) * lda; };
-  const bool diagnose = pivot && (flags & 0x100) != 0;
-  KavNLPivotNotes notes{};
-
-  // Initial column norms.
-  for (int j = 0; j < n; ++j) {
-    acnorm[j] = KavNLEnorm(m, col(j));
-    rdiag[j] = acnorm[j];
-    wa[j] = rdiag[j];
-    if (pivot) ipvt[j] = j + 1;
-    if (acnorm[j] < KavNLSmallPivot) notes.anySmallColumn = true;
+// A matrix in one of two layouts: by columns, as the callers hold it (element (i, j) at
+// i + j ld), or by rows once a square matrix has been transposed in place, so that a loop over
+// the columns of one row runs over adjacent elements.
+template <bool ByRows>
+struct MatrixView {
+  double* a;
+  long ld;
+  double& operator()(int i, int j) const {
+    return ByRows ? a[i * ld + j] : a[i + j * ld];
   }
+  double* Column(int j) const { return ByRows ? a + j : a + j * ld; }
+  long ColumnStride() const { return ByRows ? ld : 1; }
+};
 
+void TransposeSquare(double* a, int n, long ld) {
+  for (int j = 1; j < n; ++j)
+    for (int i = 0; i < j; ++i) std::swap(a[i + j * ld], a[j + i * ld]);
+}
+
+// Columns whose sums are formed together, with the rows in the outer loop.
+constexpr int ColumnChunk = 64;
+
+// The loops over the columns of a row are built twice, with the processor's 256-bit vectors
+// (AVX2) and without them, and the one the processor has is chosen when the unit is loaded.
+// Both make the same roundings: only elementwise products, sums and quotients, none fused.
+#define KAVNL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+// Applies the Householder reflection with the vector u (rows p..m-1, u(i) its element in row
+// i, u(p) its pivot) to the columns c0..c1-1 of rows p..m-1, column by column as
+//   sum = 0; sum += u_i a_ik for i = p..m-1; a_ik -= (sum / u_p) u_i for i = p..m-1.
+// The columns do not depend on each other, so a chunk of them is taken at once with the rows
+// outside: each column's sum still adds its terms in row order, and the inner loops run over
+// the columns of one row.
+template <bool ByRows, typename Vector>
+KAVNL_VECTOR_CLONES void Reflect(const MatrixView<ByRows>& A, int p, int m, int c0, int c1,
+                                 Vector u) {
+  const long step = ByRows ? 1 : A.ld;
+  double t[ColumnChunk];
+  for (int k0 = c0; k0 < c1; k0 += ColumnChunk) {
+    const int w = std::min(ColumnChunk, c1 - k0);
+    // The sums, four rows per pass, each row's term added in its turn (the first to 0.0).
+    {
+      const double up = u(p);
+      const double* __restrict row = &A(p, k0);
+      for (int k = 0; k < w; ++k) t[k] = 0.0 + up * row[k * step];
+    }
+    int i = p + 1;
+    for (; i + 3 < m; i += 4) {
+      const double u0 = u(i), u1 = u(i + 1), u2 = u(i + 2), u3 = u(i + 3);
+      const double* __restrict r0 = &A(i, k0);
+      const double* __restrict r1 = &A(i + 1, k0);
+      const double* __restrict r2 = &A(i + 2, k0);
+      const double* __restrict r3 = &A(i + 3, k0);
+      for (int k = 0; k < w; ++k)
+        t[k] = (((t[k] + u0 * r0[k * step]) + u1 * r1[k * step]) + u2 * r2[k * step]) +
+               u3 * r3[k * step];
+    }
+    for (; i < m; ++i) {
+      const double ui = u(i);
+      const double* __restrict row = &A(i, k0);
+      for (int k = 0; k < w; ++k) t[k] += ui * row[k * step];
+    }
+    const double up = u(p);
+    for (int k = 0; k < w; ++k) t[k] = t[k] / up;
+    // The updates, four rows per pass.
+    int r = p;
+    for (; r + 3 < m; r += 4) {
+      const double u0 = u(r), u1 = u(r + 1), u2 = u(r + 2), u3 = u(r + 3);
+      double* __restrict r0 = &A(r, k0);
+      double* __restrict r1 = &A(r + 1, k0);
+      double* __restrict r2 = &A(r + 2, k0);
+      double* __restrict r3 = &A(r + 3, k0);
+      for (int k = 0; k < w; ++k) {
+        const double tk = t[k];
+        r0[k * step] -= tk * u0;
+        r1[k * step] -= tk * u1;
+        r2[k * step] -= tk * u2;
+        r3[k * step] -= tk * u3;
+      }
+    }
+    for (; r < m; ++r) {
+      const double ur = u(r);
+      double* __restrict row = &A(r, k0);
+      for (int k = 0; k < w; ++k) row[k * step] -= t[k] * ur;
+    }
+  }
+}
+
+// After step j, the norms of the remaining columns k without their row j:
+//   r_k := r_k sqrt(max(0, 1 - (a_jk / r_k)^2)), recomputed from rows j+1.. when r_k has lost
+// too much against the norm w_k it was last computed as; a zero norm stays. The arithmetic of
+// all columns comes first (a loop without branches), then the tests column by column.
+template <bool ByRows>
+KAVNL_VECTOR_CLONES void DowndateNorms(const MatrixView<ByRows>& A, int j, int m, int n,
+                                       double* rdiag, double* wa) {
+  double r[ColumnChunk], lost[ColumnChunk];
+  for (int k0 = j + 1; k0 < n; k0 += ColumnChunk) {
+    const int w = std::min(ColumnChunk, n - k0);
+    const double* row = &A(j, k0);
+    const long step = ByRows ? 1 : A.ld;
+    for (int k = 0; k < w; ++k) {
+      const double t = row[k * step] / rdiag[k0 + k];
+      r[k] = rdiag[k0 + k] * std::sqrt(std::max(0.0, 1.0 - t * t));
+      lost[k] = r[k] / wa[k0 + k];
+    }
+    for (int k = 0; k < w; ++k) {
+      if (rdiag[k0 + k] == 0.0) continue;
+      rdiag[k0 + k] = r[k];
+      if (NormRecomputeFactor * lost[k] * lost[k] <= KavNLEpsilon) {
+        rdiag[k0 + k] = EnormStrided(m - j - 1, &A(j + 1, k0 + k), A.ColumnStride());
+        wa[k0 + k] = rdiag[k0 + k];
+      }
+    }
+  }
+}
+
+template <bool ByRows>
+void QrFactorIn(const MatrixView<ByRows>& A, int m, int n, bool pivot, int* ipvt, double* rdiag,
+                double* wa, const char* const* names, const double* x, int flags,
+                KavNLPivotNotes& notes) {
+  const bool diagnose = pivot && (flags & 0x100) != 0;
+  const long cs = A.ColumnStride();
   const int steps = std::min(m, n);
   for (int j = 0; j < steps; ++j) {
     if (pivot) {
       // Bring the column of largest remaining norm (the first of them) to the pivot place.
       int kmax = j;
+      double largest = rdiag[j];
       for (int k = j + 1; k < n; ++k)
-        if (rdiag[k] > rdiag[kmax]) kmax = k;
+        if (rdiag[k] > largest) {
+          largest = rdiag[k];
+          kmax = k;
+        }
       if (kmax != j) {
-        std::swap_ranges(col(j), col(j) + m, col(kmax));
+        for (int i = 0; i < m; ++i) std::swap(A(i, j), A(i, kmax));
         rdiag[kmax] = rdiag[j];
         wa[kmax] = wa[j];
         std::swap(ipvt[j], ipvt[kmax]);
@@ -117,59 +226,73 @@ void KavNLQrFactor(int m, int n, double* a, int lda, bool pivot, int* ipvt, int 
     }
 
     // Householder reflection that maps column j onto a multiple of the j-th unit vector.
-    double* aj = col(j);
-    double ajnorm = KavNLEnorm(m - j, aj + j);
+    double ajnorm = EnormStrided(m - j, &A(j, j), cs);
     if (ajnorm != 0.0) {
-      if (aj[j] < 0.0) ajnorm = -ajnorm;
-      for (int i = j; i < m; ++i) aj[i] /= ajnorm;
-      aj[j] += 1.0;
+      if (A(j, j) < 0.0) ajnorm = -ajnorm;
+      for (int i = j; i < m; ++i) A(i, j) /= ajnorm;
+      A(j, j) += 1.0;
 
-      // Apply it to the remaining columns and downdate their norms.
-      for (int k = j + 1; k < n; ++k) {
-        double* ak = col(k);
-        double sum = 0.0;
-        for (int i = j; i < m; ++i) sum += aj[i] * ak[i];
-        const double temp = sum / aj[j];
-        for (int i = j; i < m; ++i) ak[i] -= temp * aj[i];
-        if (!pivot || rdiag[k] == 0.0) continue;
-        const double t = ak[j] / rdiag[k];
-        rdiag[k] *= std::sqrt(std::max(0.0, 1.0 - t * t));
-        const double lost = rdiag[k] / wa[k];
-        if (NormRecomputeFactor * lost * lost <= KavNLEpsilon) {
-          rdiag[k] = KavNLEnorm(m - j - 1, ak + j + 1);
-          wa[k] = rdiag[k];
-        }
-      }
+      // Apply it to the remaining columns, then downdate their norms.
+      Reflect(A, j, m, j + 1, n, [&A, j](int i) { return A(i, j); });
+      if (pivot) DowndateNorms(A, j, m, n, rdiag, wa);
     }
     rdiag[j] = -ajnorm;
   }
 }
 
-void KavNLQrForm(int m, int n, double* q, int ldq, double* wa) {
-  auto at = [&](int i, int j) -> double& { return q[static_cast<long>(j) * ldq + i]; };
+template <bool ByRows>
+void QrFormIn(const MatrixView<ByRows>& Q, int m, int n, double* wa) {
   const int steps = std::min(m, n);
   // Zero the upper triangle of the first columns, start the remaining ones as identity.
   for (int j = 1; j < steps; ++j)
-    for (int i = 0; i < j; ++i) at(i, j) = 0.0;
+    for (int i = 0; i < j; ++i) Q(i, j) = 0.0;
   for (int j = n; j < m; ++j) {
-    for (int i = 0; i < m; ++i) at(i, j) = 0.0;
-    at(j, j) = 1.0;
+    for (int i = 0; i < m; ++i) Q(i, j) = 0.0;
+    Q(j, j) = 1.0;
   }
   // Accumulate the reflections from the last to the first.
   for (int k = steps - 1; k >= 0; --k) {
     for (int i = k; i < m; ++i) {
-      wa[i] = at(i, k);
-      at(i, k) = 0.0;
+      wa[i] = Q(i, k);
+      Q(i, k) = 0.0;
     }
-    at(k, k) = 1.0;
+    Q(k, k) = 1.0;
     if (wa[k] == 0.0) continue;
-    for (int j = k; j < m; ++j) {
-      double sum = 0.0;
-      for (int i = k; i < m; ++i) sum += at(i, j) * wa[i];
-      const double temp = sum / wa[k];
-      for (int i = k; i < m; ++i) at(i, j) -= temp * wa[i];
-    }
+    Reflect(Q, k, m, k, m, [wa](int i) { return wa[i]; });
   }
+}
+
+}  // namespace
+
+double KavNLEnorm(int n, const double* x) { return EnormStrided(n, x, 1); }
+
+// A square matrix is transposed in place for the elimination and back after it; the loops are
+// the same in either layout.
+void KavNLQrFactor(int m, int n, double* a, int lda, bool pivot, int* ipvt, int /*lipvt*/,
+                   double* rdiag, double* acnorm, double* wa, const char* const* names,
+                   const double* x, int flags) {
+  KavNLPivotNotes notes{};
+  // Initial column norms.
+  for (int j = 0; j < n; ++j) {
+    acnorm[j] = KavNLEnorm(m, a + static_cast<long>(j) * lda);
+    rdiag[j] = acnorm[j];
+    wa[j] = rdiag[j];
+    if (pivot) ipvt[j] = j + 1;
+    if (acnorm[j] < KavNLSmallPivot) notes.anySmallColumn = true;
+  }
+  if (m == n) {
+    TransposeSquare(a, n, lda);
+    QrFactorIn(MatrixView<true>{a, lda}, m, n, pivot, ipvt, rdiag, wa, names, x, flags, notes);
+    TransposeSquare(a, n, lda);
+  } else {
+    QrFactorIn(MatrixView<false>{a, lda}, m, n, pivot, ipvt, rdiag, wa, names, x, flags, notes);
+  }
+}
+
+void KavNLQrForm(int m, int n, double* q, int ldq, double* wa) {
+  TransposeSquare(q, m, ldq);
+  QrFormIn(MatrixView<true>{q, ldq}, m, n, wa);
+  TransposeSquare(q, m, ldq);
 }
 
 void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const double* qtb,
@@ -218,11 +341,8 @@ void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const d
     double alpha = delta / qnorm;
     if (gnorm != 0.0) {
       for (int j = 0; j < n; ++j) wa1[j] = (wa1[j] / gnorm) / diag[Unknown(ipvt, j)];
-      for (int i = 0; i < n; ++i) {
-        double s = 0.0;
-        for (int j = i; j < n; ++j) s += R(i, j) * wa1[j];
-        wa2[i] = s;
-      }
+      KavNLUpperProduct(n, r, [wa1](int j) { return wa1[j]; },
+                        [wa2](int i, double s) { wa2[i] = s; });
       const double temp = KavNLEnorm(n, wa2);
       sgnorm = (gnorm / temp) / temp;
       alpha = 0.0;
@@ -431,11 +551,12 @@ void KavNLNumericJacobian(int* iflag, int n, double* x, double* fvec, double* fj
   *iflag = 1;
 }
 
-double KavNLRowSum(int n, const double* fjac, int ldfjac, int i, const double* x,
-                   const double* nominal) {
-  double sum = 0.0;
-  for (int j = 0; j < n; ++j)
-    sum += std::fabs(fjac[static_cast<long>(j) * ldfjac + i]) *
-           (std::fabs(x[j]) + (nominal != nullptr ? nominal[j] : 1.0));
-  return sum;
+void KavNLRowSums(int n, const double* fjac, int ldfjac, const double* x, const double* nominal,
+                  double* sums) {
+  for (int i = 0; i < n; ++i) sums[i] = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double size = std::fabs(x[j]) + (nominal != nullptr ? nominal[j] : 1.0);
+    const double* column = fjac + static_cast<long>(j) * ldfjac;
+    for (int i = 0; i < n; ++i) sums[i] += std::fabs(column[i]) * size;
+  }
 }

@@ -228,6 +228,66 @@ TEST(WholeModel, RerunsAndAResetRunReproduceTheFirstRunBitForBit) {
   EXPECT_TRUE(SameRecords(first.record, again));
 }
 
+// The co-simulation run as the unit made it when it was recorded: the bits of every state and
+// derivative at every communication point, and the counts of CVODE's statistics that the unit
+// keeps itself (communication steps, right-hand sides, Jacobians). Work on the solvers or the
+// model that is meant to keep every decision and every rounding keeps this run.
+constexpr unsigned long long kRecordedCoSimulationRun = 0x4357f33c526bebf2ull;
+constexpr const char* kRecordedCounts =
+    "Number of external steps=1001;Number of f function evaluations=558;"
+    "Number of Jac function evaluations=7;";
+
+// The counts named in the statistics that fmi2Terminate logs with debug logging on.
+std::string StatisticsCounts(const Importer& importer, std::initializer_list<const char*> labels) {
+  std::string counts;
+  for (const LogRecord& r : importer.Log()) {
+    if (r.message.rfind("Sundials CVode Statistics", 0) != 0) continue;
+    for (const char* label : labels) {
+      const size_t at = r.message.find(label);
+      if (at == std::string::npos) continue;
+      const size_t colon = r.message.find(':', at);
+      counts += std::string(label) + "=" + std::to_string(std::stol(r.message.substr(colon + 1))) + ";";
+    }
+  }
+  return counts;
+}
+
+TEST(WholeModel, CoSimulationRunIsTheRecordedOneBitForBit) {
+  WholeRun run(fmi2CoSimulation, 1.0);
+  run.ExpectClean();
+  unsigned long long h = 1469598103934665603ull;
+  auto add = [&h](double d) {
+    unsigned long long bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    for (int b = 0; b < 8; ++b) {
+      h ^= (bits >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const WholeRunPoint& p : run.record.points) {
+    add(p.time);
+    for (double v : p.x) add(v);
+    for (double v : p.f) add(v);
+  }
+  EXPECT_EQ(h, kRecordedCoSimulationRun) << "recorded as 0x" << std::hex << h << "ull";
+  run.importer.ClearLog();
+  ASSERT_EQ(run.unit.fmi().fmi2SetDebugLogging(run.c, fmi2True, 0, nullptr), fmi2OK);
+  ASSERT_EQ(run.unit.fmi().fmi2Terminate(run.c), fmi2OK);
+  EXPECT_EQ(StatisticsCounts(run.importer, {"Number of external steps",
+                                             "Number of f function evaluations",
+                                             "Number of Jac function evaluations"}),
+            kRecordedCounts);
+  // CVODE's own counts are totals of the run too, across its restart at the heat step: the
+  // steps, iterations and root functions of both segments, and as many Jacobians as the unit
+  // evaluated.
+  EXPECT_EQ(StatisticsCounts(run.importer, {"Number of internal steps",
+                                             "Number of non-linear iterations",
+                                             "Number of g function evaluations",
+                                             "Number of Jacobian-evaluations (direct)"}),
+            "Number of internal steps=300;Number of non-linear iterations=332;"
+            "Number of g function evaluations=303;Number of Jacobian-evaluations (direct)=7;");
+}
+
 TEST(WholeModel, TwoInstancesDrivenInTurnGiveTheResultsOfOneAlone) {
   WholeRun alone(fmi2CoSimulation, 1.0);
   alone.ExpectClean();

@@ -1,6 +1,7 @@
 // The numerical kernels of KavNL against their defining properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -100,6 +101,40 @@ TEST(QrFactor, ReproducesThePermutedMatrix) {
   // |R diagonal| does not increase along the pivots.
   for (int k = 1; k < n; ++k)
     EXPECT_LE(std::fabs(At(f.r, n, k, k)), std::fabs(At(f.r, n, k - 1, k - 1)) + 1e-12);
+}
+
+// Guards the factorisation of a matrix with more rows than columns (the kernels' other
+// layout): A P = Q(:, 1:3) R with Q (5 x 5) orthogonal, and the column norms of A.
+TEST(QrFactor, TallMatrix) {
+  const int m = 5, n = 3;
+  const double a[m * n] = {1.0, -2.0, 0.5, 3.0,  0.0,   // column 1
+                           4.0, 1.0,  1.0, -1.0, 2.0,   // column 2
+                           0.0, 0.5,  2.0, 1.0,  -3.0};  // column 3
+  std::vector<double> q(m * m, 0.0), rdiag(n), acnorm(n), wa(m);
+  std::copy(a, a + m * n, q.begin());
+  std::vector<int> ipvt(n);
+  KavNLQrFactor(m, n, q.data(), m, true, ipvt.data(), n, rdiag.data(), acnorm.data(), wa.data(),
+                nullptr, nullptr, 0);
+  double r[n][n] = {};
+  for (int i = 0; i < n; ++i) {
+    r[i][i] = rdiag[i];
+    for (int j = i + 1; j < n; ++j) r[i][j] = q[static_cast<size_t>(j) * m + i];
+  }
+  KavNLQrForm(m, n, q.data(), m, wa.data());
+  auto Q = [&](int i, int j) { return q[static_cast<size_t>(j) * m + i]; };
+  for (int j = 0; j < n; ++j) EXPECT_EQ(acnorm[j], KavNLEnorm(m, a + j * m));
+  for (int i = 0; i < m; ++i)
+    for (int k = 0; k < n; ++k) {
+      double qr = 0.0;
+      for (int l = 0; l <= k; ++l) qr += Q(i, l) * r[l][k];
+      EXPECT_NEAR(qr, a[(ipvt[k] - 1) * m + i], 1e-12) << i << "," << k;
+    }
+  for (int i = 0; i < m; ++i)
+    for (int k = 0; k < m; ++k) {
+      double qtq = 0.0;
+      for (int l = 0; l < m; ++l) qtq += Q(l, i) * Q(l, k);
+      EXPECT_NEAR(qtq, i == k ? 1.0 : 0.0, 1e-12) << i << "," << k;
+    }
 }
 
 // Packs a dense upper triangle by rows.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,16 +108,27 @@ struct Outcome {
   std::vector<double> x, fvec, f;  // solution, the solver's residuals there, F(x)
 };
 
-Outcome SolveWithKavNL(const ProblemCase& c, int mode, double scale, double tol) {
-  const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+// The arrays of a run of the table from scale x0, and its options.
+SolverArrays StartArrays(const ProblemCase& c, double scale) {
   SolverArrays a(c.n);
   ProblemStart(c.problem, c.n, a.x.data());
   for (double& x : a.x) x *= scale;
+  return a;
+}
+
+SolveOptions TableOptions(int mode, double tol) {
   SolveOptions o;
   o.mode = mode;
   o.tol1 = o.tol2 = tol;
   o.startStatus = mode == 1 ? -11 : -10;
   o.flags = KavNLQuietFlag;
+  return o;
+}
+
+Outcome SolveWithKavNL(const ProblemCase& c, int mode, double scale, double tol) {
+  const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+  SolverArrays a = StartArrays(c, scale);
+  const SolveOptions o = TableOptions(mode, tol);
   Outcome run;
   EXPECT_GT(SolveLoop(system, a, o), 0) << "the solve did not end";
   run.info = a.info;
@@ -252,6 +265,86 @@ TEST(StandardProblemsReference, SolveWhatMinpackSolvesFromX0) {
         "finite differences %ld (hybrd1 %ld)\n",
         tol, kavnl[0], minpack[0], kavnl[1], minpack[1]);
     EXPECT_LE(kavnl[0], minpack[0]) << "tol " << tol;
+  }
+}
+
+// The runs of the table as this solver made them when they were recorded: one fingerprint per
+// problem over its twelve runs (from x0, 10 x0 and 100 x0, both modes, both tolerances) and a
+// restart of each (status -20, from the solution moved by 1e-3 of itself). It covers the exit
+// code, the counters, the number of calls and the bits of the iterate and of the residuals at
+// the end. A change of the factorisation, of the convergence tests or of their order that is
+// meant to keep every decision and every rounding keeps these.
+constexpr unsigned long long RecordedRuns[] = {
+    0x2ea9045efd89a317ull,  // Rosenbrock 2
+    0xdf2c1069cf3183fdull,  // PowellSingular 4
+    0xc4b652e91f593dafull,  // PowellBadlyScaled 2
+    0x6696a96c11b3fcabull,  // Wood 4
+    0x44e8c56e7c4f41eull,  // HelicalValley 3
+    0xde751b3005b77dfaull,  // Watson 6
+    0xdc63df01d5a480full,  // Watson 9
+    0x6494f8b631744e35ull,  // Chebyquad 5
+    0x226777eb0c7efccbull,  // Chebyquad 6
+    0xdcc2b32968794963ull,  // Chebyquad 7
+    0x11a572d5079c6b73ull,  // Chebyquad 8
+    0x37ffb4ba3f426f5eull,  // Chebyquad 9
+    0x7dffb82ee0b54fceull,  // BrownAlmostLinear 10
+    0x8745a801cffdaaa4ull,  // BrownAlmostLinear 30
+    0x57f26fb545311920ull,  // BrownAlmostLinear 40
+    0x96538273c6f9a635ull,  // DiscreteBoundaryValue 10
+    0xce1013e823e3712aull,  // DiscreteIntegralEquation 1
+    0xb2e68bd7f167c343ull,  // DiscreteIntegralEquation 10
+    0x7e9960834118b70full,  // Trigonometric 10
+    0x9d7f3b315a841864ull,  // VariablyDimensioned 10
+    0xf08b8506f60912fdull,  // BroydenTridiagonal 10
+    0x37519c555815f5cfull,  // BroydenBanded 10
+};
+
+// FNV-1a over the words of a run.
+struct Fingerprint {
+  unsigned long long h = 1469598103934665603ull;
+  void Add(unsigned long long word) {
+    for (int b = 0; b < 8; ++b) {
+      h ^= (word >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  }
+  void Add(const std::vector<double>& v) {
+    for (double d : v) {
+      unsigned long long bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      Add(bits);
+    }
+  }
+  void Add(const SolverArrays& a, int calls) {
+    Add(static_cast<unsigned long long>(a.info));
+    Add(static_cast<unsigned long long>(a.nres[0]));
+    Add(static_cast<unsigned long long>(a.njac[0]));
+    Add(static_cast<unsigned long long>(calls));
+    Add(a.x);
+    Add(a.fvec);
+  }
+};
+
+TEST(StandardProblemsRecord, EveryRunEndsAsRecorded) {
+  ASSERT_EQ(std::size(RecordedRuns), std::size(ProblemCases));
+  for (size_t k = 0; k < std::size(ProblemCases); ++k) {
+    const ProblemCase& c = ProblemCases[k];
+    Fingerprint f;
+    for (double tol : Tolerances) {
+      for (int mode = 1; mode <= 2; ++mode) {
+        for (double scale : Scales) {
+          const TestSystem system = ProblemSystem(c.problem, c.n, mode == 1);
+          SolverArrays a = StartArrays(c, scale);
+          SolveOptions o = TableOptions(mode, tol);
+          f.Add(a, SolveLoop(system, a, o));
+          for (double& x : a.x) x *= 1.0 + 1e-3;
+          o.startStatus = -20;
+          f.Add(a, SolveLoop(system, a, o));
+        }
+      }
+    }
+    EXPECT_EQ(f.h, RecordedRuns[k]) << ProblemName(c.problem) << " n=" << c.n << " recorded as 0x"
+                                    << std::hex << f.h << "ull";
   }
 }
 
