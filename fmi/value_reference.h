@@ -28,3 +28,7 @@ struct DecodedReference {
 constexpr DecodedReference Decode(fmi2ValueReference vr) {
   return {static_cast<int>(vr >> 28), (vr >> 24) & 0xFu, vr & 0xFFFFFFu};
 }
+
+constexpr fmi2ValueReference Encode(int level, unsigned category, uint32_t index) {
+  return (static_cast<fmi2ValueReference>(level) << 28) | (category << 24) | index;
+}

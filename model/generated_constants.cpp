@@ -7,7 +7,21 @@ namespace {
 void Put(int* p, int v) {
   if (p != nullptr) *p = v;
 }
+// The first six outputs of both dimension functions; all but the second are the lengths of
+// arrays of the model description.
+void PutArrayCounts(int* nx, int* o2, int* nu, int* ny, int* nw, int* np) {
+  Put(nx, ZENTRICE_MODEL_STATES), Put(o2, 175), Put(nu, ZENTRICE_MODEL_INPUTS);
+  Put(ny, ZENTRICE_MODEL_OUTPUTS), Put(nw, ZENTRICE_MODEL_AUXILIARIES);
+  Put(np, ZENTRICE_MODEL_PARAMETERS);
+}
 }  // namespace
+
+// The counts of the model description are those of the record.
+static_assert(ModelStateCount == ZENTRICE_MODEL_STATES &&
+                  ModelCrossingCount == ZENTRICE_MODEL_EVENT_INDICATORS &&
+                  ModelParameterCount == ZENTRICE_MODEL_PARAMETERS &&
+                  ModelAuxiliaryCount == ZENTRICE_MODEL_AUXILIARIES,
+              "model description counts");
 
 const char* const ModelGUID = ZENTRICE_MODEL_GUID;
 const char* const externalLibraries[] = {nullptr};
@@ -19,13 +33,13 @@ const int finiteParametersOnly = 1;
 
 void ModelDimensions(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7, int* o8,
                      int* o9) {
-  Put(nx, 47), Put(o2, 175), Put(nu, 0), Put(ny, 0), Put(nw, 2364), Put(np, 1033);
+  PutArrayCounts(nx, o2, nu, ny, nw, np);
   Put(o7, 54), Put(o8, 0), Put(o9, 0);
 }
 
 void ModelDimensionsAll(int* nx, int* o2, int* nu, int* ny, int* nw, int* np, int* o7,
                         int* nrel1, int* nrel2, int* o10, int* o11) {
-  Put(nx, 47), Put(o2, 175), Put(nu, 0), Put(ny, 0), Put(nw, 2364), Put(np, 1033);
+  PutArrayCounts(nx, o2, nu, ny, nw, np);
   Put(o7, 0), Put(nrel1, 54), Put(nrel2, 54), Put(o10, 0), Put(o11, 0);
 }
 

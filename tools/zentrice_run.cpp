@@ -1,48 +1,341 @@
 // zentrice_run: loads the unit like an importer and simulates it, printing a CSV of chosen
-// variables at every communication point.
+// variables at every communication point; `zentrice_run --help` lists the options.
 //
-//   zentrice_run [--unit PATH] [--guid GUID] [--mode cs|me] [--start T] [--stop T]
-//                [--step H] [--tolerance TOL] [--log] [--output FILE] [VR ...]
-//   zentrice_run [--unit PATH] [--guid GUID] --report
+// The tool knows of the model what an importer reads from a model description: the GUID and
+// the lengths of the arrays that value references index (model/model_guid.h), the names and
+// declared starts of the states (model/declare.h). Everything else goes through the FMI
+// functions of the unit it loads.
 //
-// VR are value references in decimal or 0x hex (bits 28-31 level, 24-27 array: 1 DP, 2 X,
-// 3 XD, 6 W; bits 0-23 index); the default prints the first five states. The CSV has a header
-// row of time and the variable names, then one row per communication point; --output writes
-// it to FILE instead of standard output and prints the file's path at the end.
 // Co-simulation (the default) lets the unit integrate with its own solver; model exchange
-// integrates here with explicit Euler steps and the unit's event handling.
-// --report initialises the unit and lists how far its start is from rest: every derivative
-// scaled by the time before the heat step, largest first, and the states solved by the initial
-// systems whose value differs from their declared start.
+// integrates here with explicit Euler steps and the unit's event handling. The run stops at
+// the first call that returns fmi2Discard, fmi2Error or fmi2Fatal: no row after it, the call
+// and its time on standard error, exit status 1. Bad arguments exit with status 2 before the
+// unit is loaded.
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fmi/fmi2.h"
+#include "fmi/value_reference.h"
 #include "model/declare.h"
 #include "model/model_guid.h"
 
 namespace {
 
-#define ZEN_TOOL_FUNCTIONS(X)                                                             \
-  X(fmi2Instantiate) X(fmi2FreeInstance) X(fmi2SetupExperiment)                           \
-  X(fmi2EnterInitializationMode) X(fmi2ExitInitializationMode) X(fmi2Terminate)           \
-  X(fmi2GetReal) X(fmi2DoStep) X(fmi2NewDiscreteStates) X(fmi2EnterContinuousTimeMode)    \
-  X(fmi2EnterEventMode) X(fmi2CompletedIntegratorStep) X(fmi2SetTime)                     \
-  X(fmi2SetContinuousStates) X(fmi2GetContinuousStates) X(fmi2GetDerivatives)             \
-  X(fmi2GetEventIndicators) X(fmi2GetNominalsOfContinuousStates)
+#define ZEN_TOOL_FUNCTIONS(X)                                                                    \
+  X(fmi2Instantiate)                                                                             \
+  X(fmi2FreeInstance) X(fmi2SetupExperiment) X(fmi2EnterInitializationMode)                      \
+      X(fmi2ExitInitializationMode) X(fmi2Terminate) X(fmi2GetReal) X(fmi2SetReal) X(fmi2DoStep) \
+          X(fmi2NewDiscreteStates) X(fmi2EnterContinuousTimeMode) X(fmi2EnterEventMode)          \
+              X(fmi2CompletedIntegratorStep) X(fmi2SetTime) X(fmi2SetContinuousStates)           \
+                  X(fmi2GetContinuousStates) X(fmi2GetDerivatives) X(fmi2GetEventIndicators)     \
+                      X(fmi2GetNominalsOfContinuousStates)
 
 struct Api {
 #define ZEN_TOOL_MEMBER(name) decltype(&::name) name = nullptr;
   ZEN_TOOL_FUNCTIONS(ZEN_TOOL_MEMBER)
 #undef ZEN_TOOL_MEMBER
 };
+
+constexpr const char* kTool = "zentrice_run";
+constexpr size_t kStates = ZENTRICE_MODEL_STATES;
+constexpr size_t kEventIndicators = ZENTRICE_MODEL_EVENT_INDICATORS;
+
+// Levels of a value reference (bits 28-31): what the unit computes before it hands out the
+// value at the current time. A lower level reads what the model computed last.
+constexpr int kLevelDerivatives = 2;
+constexpr int kLevelAllVariables = 3;
+constexpr int kHighestLevel = 4;  // the event indicators
+
+// The real-valued categories: the letters of their arrays, their words and lengths (the
+// strings have no real values, the extra arrays are empty).
+const char* ArrayLetters(unsigned category) {
+  static const char* const letters[] = {"", "DP", "X", "XD", "Y", "U", "W"};
+  return category < std::size(letters) ? letters[category] : "";
+}
+const char* ArrayWord(unsigned category) {
+  static const char* const words[] = {"",        "parameters", "states",     "derivatives",
+                                      "outputs", "inputs",     "auxiliaries"};
+  return category < std::size(words) ? words[category] : "";
+}
+uint32_t ArrayLength(unsigned category) {
+  switch (category) {
+    case CategoryParameters:
+      return ZENTRICE_MODEL_PARAMETERS;
+    case CategoryStates:
+    case CategoryDerivatives:
+      return ZENTRICE_MODEL_STATES;
+    case CategoryOutputs:
+      return ZENTRICE_MODEL_OUTPUTS;
+    case CategoryInputs:
+      return ZENTRICE_MODEL_INPUTS;
+    case CategoryAuxiliaries:
+      return ZENTRICE_MODEL_AUXILIARIES;
+    default:
+      return 0;
+  }
+}
+
+// Names besides the states' and their derivatives': the heat source's flow, with the level
+// that makes it current.
+struct NamedVariable {
+  const char* name;
+  fmi2ValueReference ref;
+};
+constexpr NamedVariable kNamedVariables[] = {
+    {"SourceC1.C[1].W", Encode(kLevelAllVariables, CategoryAuxiliaries, 297)},
+};
+
+// The column name of a value reference: a name where there is one, else the array and index.
+std::string ColumnName(fmi2ValueReference r) {
+  const DecodedReference d = Decode(r);
+  const bool state = (d.category == CategoryStates || d.category == CategoryDerivatives) &&
+                     d.index < kStates && kStateName[d.index][0] != '\0';
+  if (state && d.category == CategoryStates) return kStateName[d.index];
+  if (state) return std::string("der(") + kStateName[d.index] + ")";
+  for (const NamedVariable& v : kNamedVariables)
+    if (Decode(v.ref).category == d.category && Decode(v.ref).index == d.index) return v.name;
+  return std::string(ArrayLetters(d.category)) + "[" + std::to_string(d.index) + "]";
+}
+
+// Why the unit has no real variable of this reference; empty when it has one.
+std::string UnknownReason(fmi2ValueReference r) {
+  const DecodedReference d = Decode(r);
+  if (d.level > kHighestLevel)
+    return "its level (bits 28-31) is " + std::to_string(d.level) + ", above the highest, " +
+           std::to_string(kHighestLevel);
+  if (ArrayWord(d.category)[0] == '\0')
+    return "its category (bits 24-27) is " + std::to_string(d.category) +
+           ", which holds no real variables";
+  if (d.index >= ArrayLength(d.category))
+    return "it names " + ColumnName(r) + ", but the unit has " +
+           std::to_string(ArrayLength(d.category)) + " " + ArrayWord(d.category);
+  return "";
+}
+
+// The index of a state's name, or -1.
+int StateIndex(const std::string& name) {
+  for (size_t k = 0; k < kStates; ++k)
+    if (kStateName[k][0] != '\0' && name == kStateName[k]) return static_cast<int>(k);
+  return -1;
+}
+
+// A variable given by name (a state, der(a state), a name of kNamedVariables) or by value
+// reference (decimal or 0x hex). Returns why it is refused, empty when it is accepted.
+std::string ParseVariable(const std::string& text, fmi2ValueReference& ref) {
+  const int state = StateIndex(text);
+  if (state >= 0) {
+    ref = Encode(0, CategoryStates, static_cast<uint32_t>(state));
+    return "";
+  }
+  if (text.size() > 5 && text.compare(0, 4, "der(") == 0 && text.back() == ')') {
+    const int k = StateIndex(text.substr(4, text.size() - 5));
+    if (k < 0)
+      return "'" + text + "': '" + text.substr(4, text.size() - 5) + "' is not a state's name";
+    ref = Encode(kLevelDerivatives, CategoryDerivatives, static_cast<uint32_t>(k));
+    return "";
+  }
+  for (const NamedVariable& v : kNamedVariables)
+    if (text == v.name) {
+      ref = v.ref;
+      return "";
+    }
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const size_t first = hex ? 2 : 0;
+  const bool digits =
+      first < text.size() && std::all_of(text.begin() + first, text.end(), [&](char c) {
+        return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                   : std::isdigit(static_cast<unsigned char>(c)) != 0;
+      });
+  if (!digits) return "'" + text + "' is neither a value reference nor a state's name";
+  const unsigned long long value = std::strtoull(text.c_str() + first, nullptr, hex ? 16 : 10);
+  if (text.size() - first > 10 || value > 0xFFFFFFFFull)
+    return "'" + text + "' is above the largest value reference, 0xFFFFFFFF";
+  ref = static_cast<fmi2ValueReference>(value);
+  const std::string unknown = UnknownReason(ref);
+  return unknown.empty() ? "" : "'" + text + "' is no variable of the unit: " + unknown;
+}
+
+// The whole text as a finite number. Returns why it is refused, empty when it is accepted.
+std::string ParseNumber(const char* text, double& v) {
+  char* end = nullptr;
+  v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
+    return std::string("'") + text + "' is not a number";
+  if (!std::isfinite(v)) return std::string("'") + text + "' is not a finite number";
+  return "";
+}
+
+std::string Text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+struct Setting {
+  std::string text;  // REF=VALUE as given
+  fmi2ValueReference ref;
+  double value;
+};
+
+struct Options {
+  std::string unit;
+  std::string guid = ZENTRICE_MODEL_GUID;
+  bool modelExchange = false;
+  double start = 0, stop = 10, step = 0.1, tolerance = 1e-6;
+  bool log = false;
+  bool report = false;
+  bool help = false;
+  std::string output;
+  std::vector<fmi2ValueReference> refs;
+  std::vector<Setting> settings;
+};
+
+constexpr size_t kDefaultColumns = 5;  // the first states
+
+std::string DefaultUnitPath(const char* argv0) {
+  std::string self = argv0;
+  size_t slash = self.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
+  return dir + "/../Zentrice.so";
+}
+
+void Usage(FILE* f) {
+  std::fprintf(f,
+               "usage: %s [--unit PATH] [--guid GUID] [--mode me|cs] [--start T] [--stop T]\n"
+               "                    [--step H] [--tolerance TOL] [--set REF=VALUE ...] [--log]\n"
+               "                    [--output FILE] [VARIABLE ...]\n"
+               "       %s [--unit PATH] [--guid GUID] [--set REF=VALUE ...] --report\n"
+               "       %s --help\n",
+               kTool, kTool, kTool);
+}
+
+void Help(const char* argv0) {
+  const Options d;
+  Usage(stdout);
+  std::printf(
+      "\n"
+      "Loads the unit, initialises it and simulates it, printing a CSV: a header row of time\n"
+      "and the variables' names, then one row per communication point.\n"
+      "\n"
+      "options:\n"
+      "  --unit PATH      the unit to load (default: %s)\n"
+      "  --guid GUID      the GUID given to fmi2Instantiate (default: the model's,\n"
+      "                   %s)\n"
+      "  --mode me|cs     cs: co-simulation, the unit integrates with CVODE; me: model exchange,\n"
+      "                   explicit Euler steps of H, stable for this plant at 0.1 s or below\n"
+      "                   (default: cs)\n"
+      "  --start T        start time in s (default: %g)\n"
+      "  --stop T         stop time in s, after the start (default: %g)\n"
+      "  --step H         communication step in s, positive (default: %g)\n"
+      "  --tolerance TOL  relative tolerance of the co-simulation's integrator, positive;\n"
+      "                   model exchange does not use it (default: %g)\n"
+      "  --set REF=VALUE  sets a value with fmi2SetReal before the initialisation, e.g. a\n"
+      "                   parameter; REF a value reference or a state's name, VALUE a finite\n"
+      "                   number; repeatable (default: none)\n"
+      "  --log            the unit logs every call, not only warnings and errors\n"
+      "                   (default: off)\n"
+      "  --output FILE    writes the CSV to FILE and prints its path and rows (default: the\n"
+      "                   CSV goes to standard output)\n"
+      "  --report         initialises the unit in model exchange and lists how far its start\n"
+      "                   is from rest, instead of simulating\n"
+      "  --help           prints this help\n"
+      "\n"
+      "variables (default: the first %zu states):\n"
+      "  NAME             a state, e.g. Bache1.h (the names of the states of model/declare.h)\n"
+      "  der(NAME)        the derivative of a state\n"
+      "  SourceC1.C[1].W  the heat flow of the source\n"
+      "  REF              a value reference, decimal or 0x hex: bits 28-31 the level computed\n"
+      "                   before the value is read (2 derivatives, 3 all variables), bits 24-27\n"
+      "                   the category (1 parameter DP, 2 state X, 3 derivative XD, 6 auxiliary\n"
+      "                   W), bits 0-23 the index\n"
+      "\n"
+      "exit status: 0 done, 1 the unit failed or refused a call, 2 bad arguments\n",
+      DefaultUnitPath(argv0).c_str(), ZENTRICE_MODEL_GUID, d.start, d.stop, d.step, d.tolerance,
+      kDefaultColumns);
+}
+
+// Reads the arguments; returns why one is refused, empty when all are accepted.
+std::string Parse(int argc, char** argv, Options& o) {
+  o.unit = DefaultUnitPath(argv[0]);
+  bool stopGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool takesValue = a == "--unit" || a == "--guid" || a == "--mode" || a == "--start" ||
+                            a == "--stop" || a == "--step" || a == "--tolerance" || a == "--set" ||
+                            a == "--output";
+    if (takesValue && i + 1 >= argc) return a + " needs a value";
+    const char* value = takesValue ? argv[++i] : nullptr;
+    auto number = [&](double& v) {
+      const std::string why = ParseNumber(value, v);
+      return why.empty() ? why : a + ": " + why;
+    };
+    std::string why;
+    if (a == "--help") {
+      o.help = true;
+      return "";
+    } else if (a == "--unit") {
+      o.unit = value;
+    } else if (a == "--guid") {
+      o.guid = value;
+    } else if (a == "--mode") {
+      if (std::strcmp(value, "me") != 0 && std::strcmp(value, "cs") != 0)
+        return a + ": '" + value + "' is neither me nor cs";
+      o.modelExchange = std::strcmp(value, "me") == 0;
+    } else if (a == "--start") {
+      why = number(o.start);
+    } else if (a == "--stop") {
+      why = number(o.stop);
+      stopGiven = true;
+    } else if (a == "--step") {
+      why = number(o.step);
+      if (why.empty() && !(o.step > 0)) why = a + ": " + value + " is not positive";
+    } else if (a == "--tolerance") {
+      why = number(o.tolerance);
+      if (why.empty() && !(o.tolerance > 0)) why = a + ": " + value + " is not positive";
+    } else if (a == "--set") {
+      const char* equals = std::strchr(value, '=');
+      if (equals == nullptr) return a + ": '" + value + "' is not REF=VALUE";
+      Setting s{value, 0, 0};
+      why = ParseVariable(std::string(value, equals), s.ref);
+      if (why.empty()) why = ParseNumber(equals + 1, s.value);
+      if (!why.empty()) return a + " " + value + ": " + why;
+      o.settings.push_back(s);
+    } else if (a == "--log") {
+      o.log = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--output") {
+      o.output = value;
+    } else if (a.compare(0, 2, "--") == 0) {
+      return a + ": no such option";
+    } else {
+      fmi2ValueReference ref = 0;
+      why = ParseVariable(a, ref);
+      o.refs.push_back(ref);
+    }
+    if (!why.empty()) return why;
+  }
+  if (!(o.stop > o.start))
+    return std::string(stopGiven ? "--stop" : "--start") + ": the stop time " + Text(o.stop) +
+           " is not after the start time " + Text(o.start);
+  const double far = std::max(std::fabs(o.start), std::fabs(o.stop));
+  if (!(far + o.step > far))
+    return "--step: " + Text(o.step) + " is too small to advance the time at " + Text(far);
+  if (o.refs.empty())
+    for (uint32_t k = 0; k < kDefaultColumns; ++k) o.refs.push_back(Encode(0, CategoryStates, k));
+  if (o.report) o.modelExchange = true;
+  return "";
+}
 
 void Logger(fmi2ComponentEnvironment, fmi2String instanceName, fmi2Status status, fmi2String,
             fmi2String message, ...) {
@@ -58,75 +351,42 @@ void Logger(fmi2ComponentEnvironment, fmi2String instanceName, fmi2Status status
 
 void* Allocate(size_t n, size_t size) { return std::calloc(n == 0 ? 1 : n, size == 0 ? 1 : size); }
 
-struct Options {
-  std::string unit;
-  std::string guid = ZENTRICE_MODEL_GUID;
-  bool modelExchange = false;
-  double start = 0, stop = 10, step = 0.1, tolerance = 1e-6;
-  bool log = false;
-  bool report = false;
-  std::string output;
-  std::vector<fmi2ValueReference> refs;
-};
-
-std::string DefaultUnitPath(const char* argv0) {
-  std::string self = argv0;
-  size_t slash = self.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
-  return dir + "/../Zentrice.so";
+const char* StatusName(fmi2Status s) {
+  static const char* const names[] = {"fmi2OK",    "fmi2Warning", "fmi2Discard",
+                                      "fmi2Error", "fmi2Fatal",   "fmi2Pending"};
+  return s >= fmi2OK && s <= fmi2Pending ? names[s] : "an unknown status";
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-  o.unit = DefaultUnitPath(argv[0]);
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](double& v) {
-      if (i + 1 >= argc) return false;
-      v = std::strtod(argv[++i], nullptr);
-      return true;
-    };
-    if (a == "--unit" && i + 1 < argc) o.unit = argv[++i];
-    else if (a == "--guid" && i + 1 < argc) o.guid = argv[++i];
-    else if (a == "--mode" && i + 1 < argc) o.modelExchange = std::strcmp(argv[++i], "me") == 0;
-    else if (a == "--start") { if (!value(o.start)) return false; }
-    else if (a == "--stop") { if (!value(o.stop)) return false; }
-    else if (a == "--step") { if (!value(o.step)) return false; }
-    else if (a == "--tolerance") { if (!value(o.tolerance)) return false; }
-    else if (a == "--log") o.log = true;
-    else if (a == "--report") o.report = true;
-    else if (a == "--output" && i + 1 < argc) o.output = argv[++i];
-    else if (!a.empty() && (a[0] >= '0' && a[0] <= '9'))
-      o.refs.push_back(static_cast<fmi2ValueReference>(std::strtoul(a.c_str(), nullptr, 0)));
-    else return false;
+// One instance being driven: every call's status goes through Ok, which ends the run at the
+// first status above fmi2Warning (or above `worst`) with the call and the time.
+struct Session {
+  const Api& api;
+  fmi2Component c;
+  const Options& o;
+  FILE* out = stdout;
+  long rows = 0;
+  fmi2Status failed = fmi2OK;  // the status that ended the run
+
+  bool Ok(fmi2Status s, const char* call, double t, fmi2Status worst = fmi2Warning) {
+    if (s <= worst) return true;
+    std::fprintf(stderr, "%s: %s returned %s at t = %s s; the run stops\n", kTool, call,
+                 StatusName(s), Text(t).c_str());
+    failed = s;
+    return false;
   }
-  if (o.refs.empty())
-    for (unsigned k = 0; k < 5; ++k) o.refs.push_back((2u << 24) | k);
-  if (o.report) o.modelExchange = true;
-  return o.step > 0 && o.stop >= o.start;
-}
 
-// The column name of a value reference: a state's name, else the array and index.
-std::string ColumnName(fmi2ValueReference r) {
-  const unsigned array = (r >> 24) & 0xFu, index = r & 0xFFFFFFu;
-  if (array == 2 && index < ZENTRICE_MODEL_STATES && kStateName[index][0] != '\0')
-    return kStateName[index];
-  if (array == 6 && index == 297) return "SourceC1.C[1].W";
-  static const char* const arrays[] = {"?", "DP", "X", "XD", "Y", "U", "W"};
-  return std::string(array < 7 ? arrays[array] : "?") + "[" + std::to_string(index) + "]";
-}
-
-FILE* out = stdout;
-long rows = 0;
-
-bool Print(const Api& api, fmi2Component c, double t, const Options& o) {
-  std::vector<double> v(o.refs.size());
-  if (api.fmi2GetReal(c, o.refs.data(), o.refs.size(), v.data()) > fmi2Warning) return false;
-  std::fprintf(out, "%.6f", t);
-  for (double x : v) std::fprintf(out, ",%.10g", x);
-  std::fprintf(out, "\n");
-  ++rows;
-  return true;
-}
+  // One row of the CSV; a variable that cannot be read ends the run.
+  bool Print(double t) {
+    std::vector<double> v(o.refs.size());
+    if (!Ok(api.fmi2GetReal(c, o.refs.data(), o.refs.size(), v.data()), "fmi2GetReal", t, fmi2OK))
+      return false;
+    std::fprintf(out, "%.6f", t);
+    for (double x : v) std::fprintf(out, ",%.10g", x);
+    std::fprintf(out, "\n");
+    ++rows;
+    return true;
+  }
+};
 
 // The states that the initial systems solve; their declared starts are a converged point.
 constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
@@ -134,13 +394,15 @@ constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
 
 // After initialisation: the scaled derivatives |F[i]|·200 s / max(|X[i]|, nominal), largest
 // first, and the solved states that left their declared start.
-int Report(const Api& api, fmi2Component c) {
-  constexpr size_t nx = ZENTRICE_MODEL_STATES;
+int Report(Session& s) {
+  constexpr size_t nx = kStates;
   constexpr double horizon = 200.0;
+  const double t = s.o.start;
   std::vector<double> x(nx), dx(nx), nominal(nx);
-  if (api.fmi2GetContinuousStates(c, x.data(), nx) > fmi2Warning ||
-      api.fmi2GetDerivatives(c, dx.data(), nx) > fmi2Warning ||
-      api.fmi2GetNominalsOfContinuousStates(c, nominal.data(), nx) > fmi2Warning)
+  if (!s.Ok(s.api.fmi2GetContinuousStates(s.c, x.data(), nx), "fmi2GetContinuousStates", t) ||
+      !s.Ok(s.api.fmi2GetDerivatives(s.c, dx.data(), nx), "fmi2GetDerivatives", t) ||
+      !s.Ok(s.api.fmi2GetNominalsOfContinuousStates(s.c, nominal.data(), nx),
+            "fmi2GetNominalsOfContinuousStates", t))
     return 1;
   std::vector<size_t> order(nx);
   std::vector<double> scaled(nx);
@@ -154,8 +416,9 @@ int Report(const Api& api, fmi2Component c) {
               horizon);
   std::printf("%-6s %-36s %14s %14s %10s %12s\n", "state", "name", "X", "F", "nominal", "scaled");
   for (size_t i : order)
-    std::printf("X[%-3zu] %-36s %14.8g %14.6g %10.4g %12.4g\n", i, ColumnName((2u << 24) | i).c_str(),
-                x[i], dx[i], nominal[i], scaled[i]);
+    std::printf("X[%-3zu] %-36s %14.8g %14.6g %10.4g %12.4g\n", i,
+                ColumnName(Encode(0, CategoryStates, i)).c_str(), x[i], dx[i], nominal[i],
+                scaled[i]);
   std::printf("\nsolved states that differ from their declared start, largest first\n");
   std::vector<int> moved;
   auto change = [&](int k) {
@@ -164,126 +427,168 @@ int Report(const Api& api, fmi2Component c) {
   for (int k : kSolvedStates)
     if (x[k] != kStateStart[k]) moved.push_back(k);
   std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) { return change(a) > change(b); });
-  std::printf("%-6s %-36s %22s %22s %12s\n", "state", "name", "initialised", "declared", "relative");
+  std::printf("%-6s %-36s %22s %22s %12s\n", "state", "name", "initialised", "declared",
+              "relative");
   for (int k : moved)
-    std::printf("X[%-3d] %-36s %22.17g %22.17g %12.4g\n", k, ColumnName((2u << 24) | k).c_str(),
-                x[k], kStateStart[k], change(k));
+    std::printf("X[%-3d] %-36s %22.17g %22.17g %12.4g\n", k,
+                ColumnName(Encode(0, CategoryStates, k)).c_str(), x[k], kStateStart[k], change(k));
   if (moved.empty()) std::printf("(none)\n");
   return 0;
 }
 
+// The step from t towards the next communication point: the last one lands on the stop time.
+double StepFrom(double t, const Options& o) {
+  constexpr double endSlack = 1e-9;  // a remainder this fraction of a step joins the step
+  return o.stop - t <= o.step * (1 + endSlack) ? o.stop - t : o.step;
+}
+
+// The time after a step of h from t: the stop time itself after the last step.
+double NextTime(double t, double h, const Options& o) { return h == o.stop - t ? o.stop : t + h; }
+
 // Event iteration of model exchange: new discrete states until converged.
-bool EventIteration(const Api& api, fmi2Component c, fmi2EventInfo& info) {
+bool EventIteration(Session& s, fmi2EventInfo& info, double t) {
   info.newDiscreteStatesNeeded = fmi2True;
   while (info.newDiscreteStatesNeeded && !info.terminateSimulation)
-    if (api.fmi2NewDiscreteStates(c, &info) > fmi2Warning) return false;
+    if (!s.Ok(s.api.fmi2NewDiscreteStates(s.c, &info), "fmi2NewDiscreteStates", t)) return false;
   return true;
 }
 
-int RunModelExchange(const Api& api, fmi2Component c, const Options& o, size_t nx, size_t nz) {
+int RunModelExchange(Session& s) {
+  const Api& api = s.api;
+  const fmi2Component c = s.c;
+  constexpr size_t nx = kStates, nz = kEventIndicators;
   fmi2EventInfo info{};
-  if (!EventIteration(api, c, info) || api.fmi2EnterContinuousTimeMode(c) > fmi2Warning) return 1;
+  double t = s.o.start;
+  if (!EventIteration(s, info, t) ||
+      !s.Ok(api.fmi2EnterContinuousTimeMode(c), "fmi2EnterContinuousTimeMode", t))
+    return 1;
   std::vector<double> x(nx), dx(nx), z(nz), zPrev(nz);
-  api.fmi2GetEventIndicators(c, zPrev.data(), nz);
-  double t = o.start;
-  if (!Print(api, c, t, o)) return 1;
-  while (t < o.stop - 1e-12 && !info.terminateSimulation) {
-    double h = std::min(o.step, o.stop - t);
-    if (info.nextEventTimeDefined && info.nextEventTime < t + h) h = std::max(info.nextEventTime - t, 0.0);
-    api.fmi2GetContinuousStates(c, x.data(), nx);
-    if (api.fmi2GetDerivatives(c, dx.data(), nx) > fmi2Warning) return 1;
+  if (!s.Ok(api.fmi2GetEventIndicators(c, zPrev.data(), nz), "fmi2GetEventIndicators", t) ||
+      !s.Print(t))
+    return 1;
+  while (t < s.o.stop && !info.terminateSimulation) {
+    double h = StepFrom(t, s.o);
+    if (info.nextEventTimeDefined && info.nextEventTime < t + h)
+      h = std::max(info.nextEventTime - t, 0.0);
+    if (!s.Ok(api.fmi2GetContinuousStates(c, x.data(), nx), "fmi2GetContinuousStates", t) ||
+        !s.Ok(api.fmi2GetDerivatives(c, dx.data(), nx), "fmi2GetDerivatives", t))
+      return 1;
     for (size_t i = 0; i < nx; ++i) x[i] += h * dx[i];
-    t += h;
-    api.fmi2SetTime(c, t);
-    api.fmi2SetContinuousStates(c, x.data(), nx);
+    t = NextTime(t, h, s.o);
     fmi2Boolean enterEventMode = fmi2False, terminate = fmi2False;
-    if (api.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate) > fmi2Warning) return 1;
-    api.fmi2GetEventIndicators(c, z.data(), nz);
+    if (!s.Ok(api.fmi2SetTime(c, t), "fmi2SetTime", t) ||
+        !s.Ok(api.fmi2SetContinuousStates(c, x.data(), nx), "fmi2SetContinuousStates", t) ||
+        !s.Ok(api.fmi2CompletedIntegratorStep(c, fmi2True, &enterEventMode, &terminate),
+              "fmi2CompletedIntegratorStep", t) ||
+        !s.Ok(api.fmi2GetEventIndicators(c, z.data(), nz), "fmi2GetEventIndicators", t))
+      return 1;
     bool crossed = false;
     for (size_t i = 0; i < nz; ++i) crossed = crossed || (zPrev[i] > 0) != (z[i] > 0);
-    bool timeEvent = info.nextEventTimeDefined && t >= info.nextEventTime;
+    const bool timeEvent = info.nextEventTimeDefined && t >= info.nextEventTime;
     if (enterEventMode || crossed || timeEvent) {
-      if (api.fmi2EnterEventMode(c) > fmi2Warning || !EventIteration(api, c, info) ||
-          api.fmi2EnterContinuousTimeMode(c) > fmi2Warning)
+      if (!s.Ok(api.fmi2EnterEventMode(c), "fmi2EnterEventMode", t) ||
+          !EventIteration(s, info, t) ||
+          !s.Ok(api.fmi2EnterContinuousTimeMode(c), "fmi2EnterContinuousTimeMode", t) ||
+          !s.Ok(api.fmi2GetEventIndicators(c, z.data(), nz), "fmi2GetEventIndicators", t))
         return 1;
-      api.fmi2GetEventIndicators(c, z.data(), nz);
     }
     zPrev = z;
-    if (!Print(api, c, t, o)) return 1;
+    if (!s.Print(t)) return 1;
+    if (terminate) info.terminateSimulation = fmi2True;
+  }
+  if (info.terminateSimulation)
+    std::fprintf(stderr, "%s: the unit ended the simulation at t = %s s\n", kTool, Text(t).c_str());
+  return 0;
+}
+
+int RunCoSimulation(Session& s) {
+  double t = s.o.start;
+  if (!s.Print(t)) return 1;
+  while (t < s.o.stop) {
+    const double h = StepFrom(t, s.o);
+    if (!s.Ok(s.api.fmi2DoStep(s.c, t, h, fmi2True), "fmi2DoStep", t)) return 1;
+    t = NextTime(t, h, s.o);
+    if (!s.Print(t)) return 1;
   }
   return 0;
 }
 
-int RunCoSimulation(const Api& api, fmi2Component c, const Options& o) {
-  double t = o.start;
-  if (!Print(api, c, t, o)) return 1;
-  while (t < o.stop - 1e-12) {
-    double h = std::min(o.step, o.stop - t);
-    fmi2Status s = api.fmi2DoStep(c, t, h, fmi2True);
-    if (s > fmi2Warning) return 1;
-    t += h;
-    if (!Print(api, c, t, o)) return 1;
+// Instantiates, sets the --set values, initialises and runs (or reports); returns the exit status.
+int Simulate(const Api& api, const Options& o) {
+  fmi2CallbackFunctions callbacks{&Logger, &Allocate, &std::free, nullptr, nullptr};
+  fmi2Component c =
+      api.fmi2Instantiate("Zentrice", o.modelExchange ? fmi2ModelExchange : fmi2CoSimulation,
+                          o.guid.c_str(), "", &callbacks, fmi2False, o.log ? fmi2True : fmi2False);
+  if (c == nullptr) {
+    std::fprintf(stderr, "%s: fmi2Instantiate failed\n", kTool);
+    return 1;
   }
-  return 0;
+  Session s{api, c, o};
+  const double t = o.start;
+  for (const Setting& set : o.settings)
+    if (api.fmi2SetReal(c, &set.ref, 1, &set.value) != fmi2OK) {
+      std::fprintf(stderr, "%s: the unit refused --set %s\n", kTool, set.text.c_str());
+      api.fmi2FreeInstance(c);
+      return 1;
+    }
+  const bool ready = s.Ok(api.fmi2SetupExperiment(c, o.modelExchange ? fmi2False : fmi2True,
+                                                  o.tolerance, o.start, fmi2True, o.stop),
+                          "fmi2SetupExperiment", t) &&
+                     s.Ok(api.fmi2EnterInitializationMode(c), "fmi2EnterInitializationMode", t) &&
+                     s.Ok(api.fmi2ExitInitializationMode(c), "fmi2ExitInitializationMode", t);
+  int rc = 1;
+  if (ready && o.report) {
+    rc = Report(s);
+  } else if (ready && !o.output.empty() && (s.out = std::fopen(o.output.c_str(), "w")) == nullptr) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kTool, o.output.c_str(),
+                 std::strerror(errno));
+    s.out = stdout;
+  } else if (ready) {
+    std::fprintf(s.out, "time");
+    for (fmi2ValueReference r : o.refs) std::fprintf(s.out, ",%s", ColumnName(r).c_str());
+    std::fprintf(s.out, "\n");
+    rc = o.modelExchange ? RunModelExchange(s) : RunCoSimulation(s);
+    if (s.out != stdout) {
+      if (std::fclose(s.out) != 0) rc = 1;
+      std::printf("%s: %ld rows%s\n", o.output.c_str(), s.rows,
+                  rc == 0 ? "" : " (the run stopped early)");
+    }
+  }
+  // After fmi2Error or fmi2Fatal the unit takes no fmi2Terminate.
+  if (ready && s.failed <= fmi2Discard) api.fmi2Terminate(c);
+  api.fmi2FreeInstance(c);
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: %s [--unit PATH] [--guid GUID] [--mode cs|me] [--start T] [--stop T] "
-                 "[--step H] [--tolerance TOL] [--log] [--output FILE] [VR ...]\n"
-                 "       %s [--unit PATH] [--guid GUID] --report\n",
-                 argv[0], argv[0]);
+  const std::string refused = Parse(argc, argv, o);
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kTool, refused.c_str());
+    Usage(stderr);
     return 2;
+  }
+  if (o.help) {
+    Help(argv[0]);
+    return 0;
   }
   void* handle = dlopen(o.unit.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    std::fprintf(stderr, "cannot load %s: %s\n", o.unit.c_str(), dlerror());
+    std::fprintf(stderr, "%s: cannot load %s: %s\n", kTool, o.unit.c_str(), dlerror());
     return 1;
   }
   Api api;
   bool complete = true;
-#define ZEN_TOOL_RESOLVE(name)                                                     \
-  api.name = reinterpret_cast<decltype(api.name)>(dlsym(handle, #name));           \
+#define ZEN_TOOL_RESOLVE(name)                                           \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(handle, #name)); \
   complete = complete && api.name != nullptr;
   ZEN_TOOL_FUNCTIONS(ZEN_TOOL_RESOLVE)
 #undef ZEN_TOOL_RESOLVE
-  if (!complete) {
-    std::fprintf(stderr, "%s does not export the FMI 2.0 functions\n", o.unit.c_str());
-    return 1;
-  }
-  fmi2CallbackFunctions callbacks{&Logger, &Allocate, &std::free, nullptr, nullptr};
-  fmi2Component c = api.fmi2Instantiate("Zentrice", o.modelExchange ? fmi2ModelExchange : fmi2CoSimulation,
-                                        o.guid.c_str(), "", &callbacks, fmi2False, o.log ? fmi2True : fmi2False);
-  if (c == nullptr) return 1;
-  int rc = 1;
-  if (api.fmi2SetupExperiment(c, o.modelExchange ? fmi2False : fmi2True, o.tolerance, o.start,
-                              fmi2True, o.stop) <= fmi2Warning &&
-      api.fmi2EnterInitializationMode(c) <= fmi2Warning &&
-      api.fmi2ExitInitializationMode(c) <= fmi2Warning) {
-    if (o.report) {
-      rc = Report(api, c);
-    } else if (!o.output.empty() && (out = std::fopen(o.output.c_str(), "w")) == nullptr) {
-      std::fprintf(stderr, "cannot write %s\n", o.output.c_str());
-      out = stdout;
-    } else {
-      std::fprintf(out, "time");
-      for (fmi2ValueReference r : o.refs) std::fprintf(out, ",%s", ColumnName(r).c_str());
-      std::fprintf(out, "\n");
-      const size_t nx = ZENTRICE_MODEL_STATES, nz = ZENTRICE_MODEL_EVENT_INDICATORS;
-      rc = o.modelExchange ? RunModelExchange(api, c, o, nx, nz) : RunCoSimulation(api, c, o);
-      if (out != stdout) {
-        rc = std::fclose(out) == 0 ? rc : 1;
-        out = stdout;
-        std::printf("%s: %ld rows%s\n", o.output.c_str(), rows, rc == 0 ? "" : " (the run stopped early)");
-      }
-    }
-    api.fmi2Terminate(c);
-  }
-  api.fmi2FreeInstance(c);
+  const int rc = complete ? Simulate(api, o) : 1;
+  if (!complete)
+    std::fprintf(stderr, "%s: %s does not export the FMI 2.0 functions\n", kTool, o.unit.c_str());
   dlclose(handle);
   return rc;
 }
