@@ -20,7 +20,7 @@
 
 #include "importer/harness.h"
 #include "importer/whole_run.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 namespace {
 

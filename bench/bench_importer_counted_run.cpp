@@ -18,8 +18,8 @@
 #include "importer/harness.h"
 #include "importer/whole_run.h"
 #include "media/fluid_record.h"
-#include "model/model_data.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
+#include "model/kit/model_data.h"
 
 namespace if97 {
 struct Frame;

@@ -3,8 +3,8 @@
 // record after the initial equations (Google Benchmark).
 #include <benchmark/benchmark.h>
 
-#include "model/model_blocks.h"
-#include "model/system_init2.h"
+#include "model/initial/system2.h"
+#include "model/kit/model_blocks.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
 

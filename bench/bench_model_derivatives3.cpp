@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "derivatives3_fixture.h"
-#include "model/model_blocks.h"
+#include "model/kit/model_blocks.h"
 #include "solvers/nonlinear_words.h"
 
 namespace {

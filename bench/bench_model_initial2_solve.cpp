@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "initial2_solve_fixture.h"
-#include "model/jacobian_chain.h"
+#include "model/kit/jacobian_chain.h"
 
 namespace {
 

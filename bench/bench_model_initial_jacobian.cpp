@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "initial_jacobian_fixture.h"
-#include "model/jacobian_chain.h"
+#include "model/kit/jacobian_chain.h"
 
 namespace {
 

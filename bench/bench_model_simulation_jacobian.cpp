@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/simulation_jacobian.h"
+#include "model/jacobians/simulation_chain.h"
 #include "simulation_jacobian_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "fmi/model_call.h"
 #include "fmi/value_reference.h"
 #include "fmi/values.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

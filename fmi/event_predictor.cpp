@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "fmi/model_call.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

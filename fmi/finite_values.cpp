@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

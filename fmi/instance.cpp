@@ -6,7 +6,7 @@
 #include "fmi/entry_guard.h"
 #include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
 #include "source/simulator.h"

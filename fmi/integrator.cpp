@@ -19,7 +19,7 @@
 
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "source/clocale.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "fmi/entry_points.h"
 #include "fmi/finite_values.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "source/context.h"
 #include "source/messages.h"
 #include "source/simulator.h"

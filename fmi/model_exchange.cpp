@@ -11,7 +11,7 @@
 #include "fmi/finite_values.h"
 #include "fmi/model_call.h"
 #include "fmi/values.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

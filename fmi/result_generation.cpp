@@ -5,7 +5,7 @@
 
 #include "fmi/fmi_instance.h"
 #include "matfile/result_buffer.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // words; model/ places this header first in ModelInstanceData, so a ModelInstanceData* is a
 // ModelInstanceHeader* as well. The areas whose sizes depend on the model (relations, pre
 // values, when-clause flags, crossing histories) are reached through ModelDataAreas
-// (model/model_interface.h).
+// (model/kit/model_interface.h).
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // variables at every communication point; `zentrice_run --help` lists the options.
 //
 // The tool knows of the model what an importer reads from a model description: the GUID and
-// the lengths of the arrays that value references index (model/model_guid.h), the names and
-// declared starts of the states (model/declare.h). Everything else goes through the FMI
+// the lengths of the arrays that value references index (model/data/model_guid.h), the names and
+// declared starts of the states (model/data/declare.h). Everything else goes through the FMI
 // functions of the unit it loads.
 //
 // Co-simulation (the default) lets the unit integrate with its own solver; model exchange
@@ -26,8 +26,8 @@
 
 #include "fmi/fmi2.h"
 #include "fmi/value_reference.h"
-#include "model/declare.h"
-#include "model/model_guid.h"
+#include "model/data/declare.h"
+#include "model/data/model_guid.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ void Help(const char* argv0) {
       "  --help           prints this help\n"
       "\n"
       "variables (default: the first %zu states):\n"
-      "  NAME             a state, e.g. Bache1.h (the names of the states of model/declare.h)\n"
+      "  NAME             a state, e.g. Bache1.h (the names of the states of model/data/declare.h)\n"
       "  der(NAME)        the derivative of a state\n"
       "  SourceC1.C[1].W  the heat flow of the source\n"
       "  REF              a value reference, decimal or 0x hex: bits 28-31 the level computed\n"

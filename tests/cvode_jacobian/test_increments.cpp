@@ -16,7 +16,7 @@
 
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "tests/cvode_jacobian/probe_model.h"
 
 namespace {

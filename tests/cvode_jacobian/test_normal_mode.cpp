@@ -18,7 +18,7 @@
 
 #include "fmi/fmi_instance.h"
 #include "fmi/integrator.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "extc/operators.h"
 #include "fmi/fmi_instance.h"
 #include "fmi/model_call.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "model_fixture.h"
 #include "source/context.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "importer/harness.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 using importer::Allocator;
 using importer::Importer;

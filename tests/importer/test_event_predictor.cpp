@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fmi/model_call.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

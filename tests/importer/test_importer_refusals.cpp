@@ -13,7 +13,7 @@
 #include <string>
 
 #include "importer/harness.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 using importer::Allocator;
 using importer::Importer;

@@ -20,8 +20,8 @@
 
 #include "fmi/fmu_state.h"
 #include "importer/harness.h"
-#include "model/model_data.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
+#include "model/kit/model_data.h"
 
 using importer::Allocator;
 using importer::Importer;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "importer/standin_session.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 namespace {
 

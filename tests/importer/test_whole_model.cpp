@@ -13,8 +13,8 @@
 
 #include "importer/harness.h"
 #include "importer/whole_run.h"
-#include "model/declare.h"
-#include "model/model_guid.h"
+#include "model/data/declare.h"
+#include "model/data/model_guid.h"
 
 using namespace importer;
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/model_data.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
+#include "model/kit/model_data.h"
 
 namespace importer {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "model/model_blocks.h"
-#include "model/system_init2.h"
+#include "model/initial/system2.h"
+#include "model/kit/model_blocks.h"
 #include "model_fixture.h"
 #include "source/timeevents.h"
 

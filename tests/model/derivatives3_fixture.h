@@ -3,10 +3,10 @@
 // the block on the real record.
 #pragma once
 
-#include "model/derivatives3_temporaries.h"
-#include "model/exchanger_heat.h"
-#include "model/start_values.h"
-#include "model/system_sim3.h"
+#include "model/data/start_values.h"
+#include "model/plant/exchanger_heat.h"
+#include "model/simulation/derivatives3_temporaries.h"
+#include "model/simulation/system3.h"
 #include "model_fixture.h"
 
 namespace modeltest {

@@ -2,9 +2,9 @@
 // EchangeurAPlaques1D2, for the tests of dsmodelOutputs.
 #pragma once
 
-#include "model/families.h"
-#include "model/start_values.h"
-#include "model/system_sim1.h"
+#include "model/data/start_values.h"
+#include "model/plant/families.h"
+#include "model/simulation/system1.h"
 #include "model_fixture.h"
 
 namespace modeltest {

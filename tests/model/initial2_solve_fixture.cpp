@@ -1,7 +1,7 @@
 #include "initial2_solve_fixture.h"
 
-#include "model/model_blocks.h"
-#include "model/sections.h"
+#include "model/kit/model_blocks.h"
+#include "model/kit/sections.h"
 #include "source/timeevents.h"
 
 namespace modeltest {

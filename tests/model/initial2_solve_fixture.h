@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model/system_init2.h"
+#include "model/initial/system2.h"
 #include "model_fixture.h"
 
 namespace modeltest {

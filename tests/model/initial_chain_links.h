@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "initial_jacobian_fixture.h"
-#include "model/jacobian_chain.h"
+#include "model/kit/jacobian_chain.h"
 
 namespace record {
 struct Call {

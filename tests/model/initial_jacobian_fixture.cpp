@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/pump_init.h"
-#include "model/system_init2.h"
+#include "model/initial/pump_pass.h"
+#include "model/initial/system2.h"
 #include "source/timeevents.h"
 
 namespace modeltest {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <type_traits>
 
-#include "model/init2_structure.h"
-#include "model/system_init2.h"
+#include "model/initial/system2.h"
+#include "model/jacobians/init2_structure.h"
 #include "solvers/kavnl_internal.h"
 
 namespace jacobiantest {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_blocks.h"
-#include "model/sections.h"
+#include "model/kit/model_blocks.h"
+#include "model/kit/sections.h"
 #include "model_fixture.h"
 
 namespace jacobiantest {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/model_blocks.h"
+#include "model/kit/model_blocks.h"
 #include "model_fixture.h"
 
 namespace modeltest {

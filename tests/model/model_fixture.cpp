@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "model/declare.h"
-#include "model/model_blocks.h"
-#include "model/model_interface.h"
-#include "model/sections.h"
-#include "model/system_init2.h"
+#include "model/data/declare.h"
+#include "model/initial/system2.h"
+#include "model/kit/model_blocks.h"
+#include "model/kit/model_interface.h"
+#include "model/kit/sections.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/messages.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_blocks.h"
-#include "model/model_data.h"
+#include "model/kit/model_blocks.h"
+#include "model/kit/model_data.h"
 
 namespace modeltest {
 

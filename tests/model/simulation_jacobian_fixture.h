@@ -5,12 +5,12 @@
 
 #include <utility>
 
-#include "model/families.h"
-#include "model/pressure_losses.h"
-#include "model/start_values.h"
-#include "model/simulation_jacobian.h"
-#include "model/system_sim3.h"
-#include "model/valves.h"
+#include "model/data/start_values.h"
+#include "model/jacobians/simulation_chain.h"
+#include "model/plant/families.h"
+#include "model/plant/pressure_losses.h"
+#include "model/plant/valves.h"
+#include "model/simulation/system3.h"
 #include "model_fixture.h"
 
 namespace modeltest {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "importer/harness.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 using importer::Allocator;
 using importer::Auxiliary;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "importer/harness.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 
 namespace modeltest {
 

@@ -18,7 +18,7 @@
 #include "extc/extc_support.h"
 #include "fmi/fmi_instance.h"
 #include "matfile/matio_files.h"
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "importer/harness.h"
-#include "model/model_guid.h"
+#include "model/data/model_guid.h"
 #include "source_services/decimal_comma.h"
 
 using importer::Parameter;

@@ -27,10 +27,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
+#include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/messages.h"
-#include "solvers/nonlinear_words.h"
 
 struct ModelInstanceData {
   ModelInstanceHeader head;

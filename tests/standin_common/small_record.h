@@ -4,7 +4,7 @@
 // in place of defining its own record.
 #pragma once
 
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "solvers/nonlinear_words.h"
 
 struct ModelInstanceData {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 

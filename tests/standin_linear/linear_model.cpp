@@ -20,7 +20,7 @@
 #include <limits>
 #include <string>
 
-#include "model/model_interface.h"
+#include "model/kit/model_interface.h"
 #include "source/context.h"
 #include "source/messages.h"
 
