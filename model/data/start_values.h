@@ -1,3 +1,7 @@
+// model/data/: the model's data: parameter values, start values, declarations, generated
+// constants, discrete variables and expressions, the initial pre values, time events and the
+// GUID. It may include model/kit/ only.
+//
 // Start values of the auxiliary variables that have one, set by the start-value section of
 // the initial call and used for the step history during a re-initialisation. Stated: a value
 // of the model's published data (the section's own values, the start values of the unknowns

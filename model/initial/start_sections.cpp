@@ -11,7 +11,6 @@
 #include "model/plant/level_regulator.h"
 #include "model/plant/pump1_command.h"
 #include "model/plant/pump_command.h"
-#include "model/simulation/derivatives6.h"
 
 namespace {
 

@@ -1,3 +1,8 @@
+// model/initial/: the initial call's own blocks: the parameter and start-value sections, the
+// initial-equation blocks, initialization.nonlinear[1] to [3], and the exchanger, pump, loss and
+// valve passes of the residual chain of [2]. It may include model/kit/, model/data/ and
+// model/plant/ (not model/simulation/).
+//
 // The system initialization.nonlinear[2] of the initial equations: 101 unknowns that couple
 // both plate heat exchangers, the pumps with their motors, the volumes, the valves and the
 // input of the temperature regulator's limiter. Its table of unknowns, its descriptor (table,

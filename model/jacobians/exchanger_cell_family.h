@@ -1,3 +1,9 @@
+// model/jacobians/: the analytic Jacobian chains of initialization.nonlinear[2] and
+// simulation.nonlinear[3]: their links, structure tables, entries and families, and this cell
+// family that both use. It may include every other folder of the model; the systems reach
+// their chains through declarations below (model/kit/jacobian_chain.h,
+// model/simulation/system3.h).
+//
 // The exchanger cell family of the analytic Jacobians: the partial derivatives of one side of
 // one cell of a plate heat exchanger with respect to its own variables, written once over a
 // descriptor of the cell side (its W slots, the places where the residual evaluation keeps

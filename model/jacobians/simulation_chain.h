@@ -31,7 +31,3 @@ inline double* SimulationDerivativeRecord(ModelInstanceData* data, int m) {
 // record m, under its call text.
 void SimulationDerivativeRecords(ModelInstanceData* data, const double* X, const double* W,
                                  const double* DP);
-
-// The chain at the network solve's iterate, on the solve's record and arrays, into the
-// solve's matrix (zeroed by the solve). The block arguments no link reads are not handed on.
-int NetworkJacobian(NonlinearSolve& s, const double* DP);

@@ -1,3 +1,8 @@
+// model/kit/: what every block of the model stands on: this record and its sections, the
+// equation kit, the frames of the nonlinear, mixed and linear systems, the Jacobian chains'
+// contract, the property records and checks, the model function and its services. It includes
+// no other folder of the model.
+//
 // The model's data record, ModelInstanceData: the runtime words shared with the driver
 // (ModelInstanceHeader, first, so that a ModelInstanceData* is a ModelInstanceHeader*), then
 // the model's own storage.

@@ -1,3 +1,8 @@
+// model/plant/: the plant's components as the plant names them: pumps, valves and check valves,
+// pressure losses, the plate exchangers and their cells, the tank, volumes, boundary states,
+// the regulators, the property steps and stages of the components, and the command logic with
+// its elements. It may include model/kit/ and model/data/.
+//
 // The component families whose constants both the parameters-changed section and the initial
 // equations compute: motors, pipe pressure losses, centrifugal pumps, the plate heat
 // exchangers' plate constants, the valves' capacity products and the mechanical couplings.

@@ -35,8 +35,3 @@ void Derivatives6FirstHalf(MODEL_BLOCK_PARAMS);
 // indications and the logic of CmdPompes.STPO1, CmdPompes.NormalSecours1 and
 // ReguNiveau1.STVanneTOR1.
 void Derivatives6AllVariables(MODEL_BLOCK_PARAMS);
-
-// The initial values of STPO2 up to its start delay POPompe1.TEX1 (W[1986]), from the restored
-// pre value of CmdPompes.STPO2.Pre1 (W[1928]), the backup signal W[1751] and the low-level
-// trip W[1709].
-void Pump2CommandStart(double* W);

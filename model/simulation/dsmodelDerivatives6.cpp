@@ -9,6 +9,7 @@
 #include "model/plant/exchanger_heat.h"
 #include "model/plant/logic_elements.h"
 #include "model/plant/logic_steps.h"
+#include "model/plant/pump_command.h"
 #include "model/plant/start_stop_sequence.h"
 #include "model/plant/temperature_regulator.h"
 #include "model/plant/volumes.h"

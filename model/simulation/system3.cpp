@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "model/jacobians/simulation_chain.h"
 #include "model/plant/exchanger_cside.h"
 #include "model/plant/pressure_losses.h"
 #include "model/plant/pump_heads.h"

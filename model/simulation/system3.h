@@ -1,3 +1,7 @@
+// model/simulation/: the outputs block, derivative blocks 2 to 6 with their temporaries, the
+// crossings block, simulation.nonlinear[1] to [6] with the tank outlet, and the discrete
+// update. It may include model/kit/, model/data/ and model/plant/ (not model/initial/).
+//
 // The mixed system around simulation.nonlinear[3] in the third derivative block: thirteen flow
 // directions of the water loop, frozen in discreteexpr_13. to discreteexpr_25. while the
 // network is solved, each the state of one relation "flow > 0" (">= 0", "<= 0") of its
@@ -187,6 +191,11 @@ static_assert(IsValidSystem(kSimulation3System) &&
 // switches, the last cell of EchangeurAPlaques1D2; then the 41 residuals. Writes only W, the
 // residual vector and the evaluation's values and records that the network's Jacobian reads.
 void Simulation3Residual(NonlinearSolve& s, const double* DP);
+
+// The network's analytic Jacobian: its chain (model/jacobians/simulation_chain.h) at the
+// network solve's iterate, on the solve's record and arrays, into the solve's matrix (zeroed by
+// the solve). The block arguments no link reads are not handed on.
+int NetworkJacobian(NonlinearSolve& s, const double* DP);
 
 // The network's solve in one pass of the mixed system: the opening (a new initialisation
 // clears the store; the integrator's Jacobian sweep saves and restores the unknowns), the

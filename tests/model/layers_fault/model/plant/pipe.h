@@ -1,0 +1,4 @@
+// A component that reads a simulation block: the one upward include of this tree.
+#pragma once
+
+#include "model/simulation/flow.h"

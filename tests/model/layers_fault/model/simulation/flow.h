@@ -1,0 +1,4 @@
+// A simulation block.
+#pragma once
+
+#include "model/plant/pipe.h"
