@@ -98,6 +98,31 @@ int StepBelowResolution(FmuInstance* instance, double tn, double h) {
   return FlagBelowResolution;
 }
 
+// CVODE's counts that a restart starts again, each with the statistics' word that keeps those
+// of the segments before it; the report prints them in this order.
+struct SegmentCount {
+  int (*query)(void*, long*);
+  const char* function;
+  int32_t IntegratorStatistics::*before;
+};
+enum SegmentCountIndex {
+  CountSteps,
+  CountNonlinearIterations,
+  CountConvergenceFailures,
+  CountGEvaluations,
+  CountJacobianEvaluations,
+  SegmentCountTotal
+};
+constexpr SegmentCount segmentCounts[SegmentCountTotal] = {
+    {CVodeGetNumSteps, "CVodeGetNumSteps", &IntegratorStatistics::internalSteps},
+    {CVodeGetNumNonlinSolvIters, "CVodeGetNumNonlinSolvIters",
+     &IntegratorStatistics::nonlinearIterations},
+    {CVodeGetNumNonlinSolvConvFails, "CVodeGetNumNonlinSolvConvFails",
+     &IntegratorStatistics::convergenceFailures},
+    {CVodeGetNumGEvals, "CVodeGetNumGEvals", &IntegratorStatistics::gEvaluations},
+    {CVodeGetNumJacEvals, "CVodeGetNumJacEvals", &IntegratorStatistics::directJacobianEvaluations},
+};
+
 }  // namespace
 
 // CVode in normal mode towards tout, with the step hook, over single internal steps.
@@ -340,19 +365,12 @@ int IntegratorStep(FmuInstance* instance, double tout) {
 }
 
 void IntegratorAddSegmentCounts(void* cvodeMem, IntegratorStatistics& s, FmuInstance* instance) {
-  auto add = [&](int flag, const char* function, const long& count, int32_t& total) {
-    if (instance != nullptr ? !Failed(flag, function, instance) : flag == CV_SUCCESS)
-      total += static_cast<int32_t>(count);
-  };
-  long steps = 0, iterations = 0, failures = 0, roots = 0, jacobians = 0;
-  add(CVodeGetNumSteps(cvodeMem, &steps), "CVodeGetNumSteps", steps, s.internalSteps);
-  add(CVodeGetNumNonlinSolvIters(cvodeMem, &iterations), "CVodeGetNumNonlinSolvIters", iterations,
-      s.nonlinearIterations);
-  add(CVodeGetNumNonlinSolvConvFails(cvodeMem, &failures), "CVodeGetNumNonlinSolvConvFails",
-      failures, s.convergenceFailures);
-  add(CVodeGetNumGEvals(cvodeMem, &roots), "CVodeGetNumGEvals", roots, s.gEvaluations);
-  add(CVodeGetNumJacEvals(cvodeMem, &jacobians), "CVodeGetNumJacEvals", jacobians,
-      s.directJacobianEvaluations);
+  for (const SegmentCount& c : segmentCounts) {
+    long count = 0;
+    const int flag = c.query(cvodeMem, &count);
+    if (instance != nullptr ? !Failed(flag, c.function, instance) : flag == CV_SUCCESS)
+      s.*c.before += static_cast<int32_t>(count);
+  }
 }
 
 int IntegratorRestart(FmuInstance* instance) {
@@ -393,23 +411,16 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
     s.cpuStart = (IntegratorProcessorTicks() - s.cpuStart) / 1000;
     // Totals of the whole run: the counts of the segments before the last restart and those of
     // the running one (-1 when a query of the running segment fails).
-    long steps = -1, nonlinIters = -1, convFails = -1, gEvals = -1, jacEvals = -1;
+    long totals[SegmentCountTotal];
+    for (int k = 0; k < SegmentCountTotal; ++k) {
+      const SegmentCount& c = segmentCounts[k];
+      long segment = -1;
+      const bool failed = Failed(c.query(in->cvodeMem, &segment), c.function, instance);
+      totals[k] = failed || segment < 0 ? -1 : segment + s.*c.before;
+    }
     double tolScale = -1.0;
-    if (Failed(CVodeGetNumSteps(in->cvodeMem, &steps), "CVodeGetNumSteps", instance)) steps = -1;
-    if (Failed(CVodeGetNumNonlinSolvIters(in->cvodeMem, &nonlinIters), "CVodeGetNumNonlinSolvIters", instance))
-      nonlinIters = -1;
-    if (Failed(CVodeGetNumNonlinSolvConvFails(in->cvodeMem, &convFails), "CVodeGetNumNonlinSolvConvFails", instance))
-      convFails = -1;
-    if (Failed(CVodeGetNumGEvals(in->cvodeMem, &gEvals), "CVodeGetNumGEvals", instance)) gEvals = -1;
-    if (Failed(CVodeGetNumJacEvals(in->cvodeMem, &jacEvals), "CVodeGetNumJacEvals", instance)) jacEvals = -1;
     if (Failed(CVodeGetTolScaleFactor(in->cvodeMem, &tolScale), "CVodeGetTolScaleFactor", instance))
       tolScale = -1.0;
-    auto total = [](long segment, int32_t before) { return segment < 0 ? -1L : segment + before; };
-    const int internalSteps = static_cast<int>(total(steps, s.internalSteps));
-    nonlinIters = total(nonlinIters, s.nonlinearIterations);
-    convFails = total(convFails, s.convergenceFailures);
-    gEvals = total(gEvals, s.gEvaluations);
-    jacEvals = total(jacEvals, s.directJacobianEvaluations);
     fmiLog(instance, fmi2OK,
            "Sundials CVode Statistics\n"
            "    Stop time                                : %.2f s\n"
@@ -425,8 +436,10 @@ void IntegratorStatisticsAndFree(FmuInstance* instance) {
            "    Suggested tolerance scale factor         : %.1f\n"
            "    Grouping used                            : %s",
            instance->progress.time, static_cast<double>(s.cpuStart), s.externalSteps,
-           internalSteps, nonlinIters, convFails, s.fEvaluations, static_cast<double>(s.fSeconds),
-           gEvals, static_cast<double>(s.gSeconds), jacEvals, s.jacEvaluations, tolScale,
+           static_cast<int>(totals[CountSteps]), totals[CountNonlinearIterations],
+           totals[CountConvergenceFailures], s.fEvaluations, static_cast<double>(s.fSeconds),
+           totals[CountGEvaluations], static_cast<double>(s.gSeconds),
+           totals[CountJacobianEvaluations], s.jacEvaluations, tolScale,
            cvodeJacGroupCount(in) != 0 ? "yes" : "no");
     fmiLog(instance, fmi2OK,
            "Rejected count\n"
