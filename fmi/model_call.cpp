@@ -417,10 +417,10 @@ void fmiModelCall(FmuInstance* instance, int demand) {
 }
 
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
-  // The model takes the parameters at the initialisation and at the first call after a change.
-  if (finiteParametersOnly &&
-      (level == DemandStart || fmiInStates(instance, CallsInitialisation) ||
-       instance->progress.parametersChanged)) {
+  // In initialisation mode every call is an initial one. The model takes the parameters at
+  // the initial calls and at the first call after a change.
+  const bool initialCall = level == DemandStart || fmiInStates(instance, CallsInitialisation);
+  if (finiteParametersOnly && (initialCall || instance->progress.parametersChanged)) {
     if (!fmiParametersFinite(instance)) {
       instance->progress.lastQiErr = QiErrParameterNotFinite;
       return instance->progress.lastQiErr;
@@ -431,7 +431,7 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   int demand = level;
   if (fmiInStates(instance, CallsBeforeEvents)) {
     if (GetModelCallMode(data) == CallModeIterate) SetModelCallMode(data, CallModePlain);
-    if (fmiInStates(instance, CallsInitialisation)) demand = DemandStart;
+    if (initialCall) demand = DemandStart;
   } else if (fmiInStates(instance, CallsEventUpdate)) {
     if (instance->progress.firstEventCall) {
       SetModelCallMode(data, CallModeFirstEvent);
