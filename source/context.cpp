@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "source/messages.h"
@@ -89,6 +91,9 @@ void ContextListRemove(RuntimeContext* context) {
   context->previousContext = context->nextContext = nullptr;
 }
 
+static_assert(std::is_trivially_destructible<RuntimeContext>::value,
+              "a thread's record is freed without running a destructor");
+
 void FreeContext(void* p) {
   auto* context = static_cast<RuntimeContext*>(p);
   if (context == nullptr) return;
@@ -156,7 +161,7 @@ RuntimeContext* RuntimeContextGet() {
     if (!RuntimeContextSlotCreate()) return cachedContext = &fallback;
     p = std::calloc(1, sizeof(RuntimeContext));
     if (p == nullptr) return cachedContext = &fallback;  // not in the list: it goes with its thread
-    static_cast<RuntimeContext*>(p)->sectionActive = 1;  // zero-filled but for the flag
+    new (p) RuntimeContext{};  // as the fallback starts
     ContextListAdd(static_cast<RuntimeContext*>(p));
     platform::TlsSetValue(p);
   }
