@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "importer/harness.h"
+#include "importer/watchdog.h"
 #include "model/data/model_guid.h"
 
 using importer::Allocator;
@@ -35,34 +32,6 @@ constexpr auto WatchdogLimit = std::chrono::minutes(10);
 // Records of the failing call's log at most: the failure ends after bounded work, the model's
 // reports of the rejected trial steps included.
 constexpr size_t LogBound = 100000;
-
-// Ends the program when a row does not finish in time.
-class Watchdog {
- public:
-  explicit Watchdog(std::string row) : row_(std::move(row)), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    woken_.notify_one();
-    thread_.join();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (woken_.wait_for(lock, WatchdogLimit, [this] { return done_; })) return;
-    std::fprintf(stderr, "row \"%s\": a call did not return, ending the test\n", row_.c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-  }
-  std::string row_;
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 enum class When {
   BeforeInitialisation,  // fmi2SetReal before fmi2EnterInitializationMode
@@ -281,7 +250,7 @@ class BadValues : public ::testing::TestWithParam<Row> {
 TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   const Row& row = GetParam();
   {
-    Watchdog watchdog(row.name);
+    const importer::Watchdog watchdog(std::string("row ") + row.name, WatchdogLimit);
     ASSERT_NO_FATAL_FAILURE(Run());
   }
   EXPECT_EQ(failedCall, row.call) << LogHead();

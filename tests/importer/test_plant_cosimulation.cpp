@@ -4,14 +4,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "importer/harness.h"
+#include "importer/watchdog.h"
 #include "model/data/model_guid.h"
 
 namespace {
@@ -58,37 +55,6 @@ TEST_F(PlantCoSimulation, OneSecondStepFromTheInitialPoint) {
   EXPECT_EQ(t, 1.0);
 }
 
-// Ends the test program when the guarded stretch does not end within its time: a call that
-// never returns is a failure, not a test that runs for ever.
-class Watchdog {
- public:
-  explicit Watchdog(std::chrono::seconds limit)
-      : thread_([this, limit] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
-            std::fprintf(stderr, "watchdog: a call did not return within %lld s\n",
-                         static_cast<long long>(limit.count()));
-            std::_Exit(EXIT_FAILURE);
-          }
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
-    done_.notify_one();
-    thread_.join();
-  }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool finished_ = false;
-  std::thread thread_;
-};
-
 // Guards a trip while the plant runs: at 50 s the two-out-of-three vote of the low-level
 // switches is told that none of the three is needed (its required count DP[924] := 0 between
 // two steps), so it trips pumps 1 and 2 at once, taken as an event; pump 3 stands still from
@@ -103,7 +69,7 @@ TEST_F(PlantCoSimulation, PumpsTrippedWhileRunning) {
   double reached = 0.0;
   fmi2Status last = fmi2OK;
   {
-    const Watchdog watchdog(std::chrono::seconds(120));
+    const importer::Watchdog watchdog("PumpsTrippedWhileRunning", std::chrono::seconds(120));
     for (int n = 0; n < static_cast<int>(kStop); ++n) {
       const double t = n;
       if (t == kTrip) {
