@@ -9,7 +9,6 @@
 #include "model/kit/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
-#include "source/simulator.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST_F(ModelCall, ToggleForeverWhenLeavingInitialisationFails) {
   EXPECT_TRUE(Terminated());
 }
 
-// Guards the process-wide words of the nonlinear solver: every initial call writes the
+// Guards the instance's words of the nonlinear solver: every initial call writes the
 // tolerance and clears the counter tables, whatever the calls before it left there.
 TEST_F(ModelCall, InitialCallsResetTheSolverWords) {
   ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK);
