@@ -10,6 +10,7 @@
 #include "fmi/entry_points.h"
 #include "fmi/finite_values.h"
 #include "model/kit/model_interface.h"
+#include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/messages.h"
 #include "source/simulator.h"
@@ -19,7 +20,6 @@ namespace {
 // Driver constants.
 constexpr int MaxEventIterations = 25;
 constexpr double EventEpsilonBase = 1e-10;       // scale of the relation hysteresis
-constexpr double InitialNonlinearTolerance = 1e-4;
 constexpr double HistoryTimeUnset = -1e33;       // step-history times after an initial call
 constexpr int RelationClearPeriod = 11;          // relationActive is cleared before every 11th pass
 constexpr double InactiveIndicator = 0.1;        // indicators of relations not evaluated at an event

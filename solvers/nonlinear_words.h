@@ -5,6 +5,7 @@
 #pragma once
 
 constexpr int QNLmax = 10;  // entries of each counter table; higher system numbers are refused
+constexpr double InitialNonlinearTolerance = 1e-4;  // the tolerance every initial call sets
 
 struct NonlinearWords {
   double NonlinearTolerance;

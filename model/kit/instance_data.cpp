@@ -24,7 +24,7 @@ void SetTemplateValues(ModelInstanceData* data) {
   data->named.stepHistoryTime = HistoryTimeUnset;
   data->named.stepHistoryPreviousTime = HistoryTimeUnset;
   // The nonlinear systems' words as the first initial call sets them again.
-  NonlinearWordsReset(&data->named.nonlinear, 1e-4);
+  NonlinearWordsReset(&data->named.nonlinear, InitialNonlinearTolerance);
   // This model has no sample operators; the blocks are there for the runtime's layout.
   data->head.sampleCounterOffset =
       static_cast<int32_t>(offsetof(ModelInstanceData, named) +
