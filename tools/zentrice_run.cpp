@@ -153,7 +153,7 @@ std::string ParseVariable(const std::string& text, fmi2ValueReference& ref) {
       });
   if (!digits) return "'" + text + "' is neither a value reference nor a state's name";
   const unsigned long long value = std::strtoull(text.c_str() + first, nullptr, hex ? 16 : 10);
-  if (text.size() - first > 10 || value > 0xFFFFFFFFull)
+  if (value > 0xFFFFFFFFull)  // strtoull saturates above its range
     return "'" + text + "' is above the largest value reference, 0xFFFFFFFF";
   ref = static_cast<fmi2ValueReference>(value);
   const std::string unknown = UnknownReason(ref);
