@@ -126,7 +126,7 @@ inline double ValveQuotient(NetworkValveId id, double numerator, double square) 
   return SafeDivide(numerator, kValveTexts[id].law, square, kValveTexts[id].square);
 }
 inline double ValveReciprocal(NetworkValveId id, double square) {
-  return SafeDivide(1.0, "1.0", square, kValveTexts[id].square);
+  return ReciprocalOfSquare(square, kValveTexts[id].square);
 }
 inline double ValveCoefficientTerm(NetworkValveId id, const CellInputs& in) {
   const NetworkValve& v = kNetworkValves[id];
