@@ -255,6 +255,37 @@ void KavNLUpperProduct(int n, const double* r, Vector p, Row row) {
   }
 }
 
+// The columns of Q^T w for Q n x n by columns (leading dimension ldq): calls column(j, s) with
+// s = sum over i of Q(i, j) w(i), added from 0.0 in the order of i. Four columns are summed
+// side by side, each in its own order, with one w(i) for all four.
+template <typename Column>
+void KavNLTransposedProduct(int n, const double* q, int ldq, const double* w, Column column) {
+  int j = 0;
+  for (; j + 3 < n; j += 4) {
+    const double* q0 = q + static_cast<long>(j) * ldq;
+    const double* q1 = q0 + ldq;
+    const double* q2 = q1 + ldq;
+    const double* q3 = q2 + ldq;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int i = 0; i < n; ++i) {
+      s0 += q0[i] * w[i];
+      s1 += q1[i] * w[i];
+      s2 += q2[i] * w[i];
+      s3 += q3[i] * w[i];
+    }
+    column(j, s0);
+    column(j + 1, s1);
+    column(j + 2, s2);
+    column(j + 3, s3);
+  }
+  for (; j < n; ++j) {
+    const double* qj = q + static_cast<long>(j) * ldq;
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) s += qj[i] * w[i];
+    column(j, s);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Reports and diagnostics.
 

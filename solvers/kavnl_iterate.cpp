@@ -361,11 +361,8 @@ Step Iteration::BasePoint() {
     k.scaling = KavNLScalingOlder;
     Scale(v.fvec);
     s.fnorm = SafeNorm(n, v.fvec);
-    for (int j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (int i = 0; i < n; ++i) sum += Fjac(i, j) * v.fvec[i];
-      v.qtf[j] = sum;
-    }
+    KavNLTransposedProduct(n, v.fjac, v.ldfjac, v.fvec,
+                           [this](int j, double sum) { v.qtf[j] = sum; });
     s.delta = p.factor;
     *status = code == -20 ? NeedJacobian : -10 - code;
     return Step::TrialStep;
@@ -852,35 +849,12 @@ Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
   if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
       informative) {
-    // Q^T of the scaled trial residuals, four columns at a time (each sum in row order).
-    int j = 0;
-    auto update = [&](int column, double sum) {
-      v.wa2[column] = (sum - v.wa3[column]) / s.pnorm;
-      v.wa1[column] = v.diag[column] * ((v.diag[column] * v.wa1[column]) / s.pnorm);
-      if (s.ratio >= AcceptRatio) v.qtf[column] = sum;
-    };
-    for (; j + 3 < n; j += 4) {
-      const double* q0 = v.fjac + static_cast<long>(j) * v.ldfjac;
-      const double* q1 = q0 + v.ldfjac;
-      const double* q2 = q1 + v.ldfjac;
-      const double* q3 = q2 + v.ldfjac;
-      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-      for (int i = 0; i < n; ++i) {
-        s0 += q0[i] * v.wa4[i];
-        s1 += q1[i] * v.wa4[i];
-        s2 += q2[i] * v.wa4[i];
-        s3 += q3[i] * v.wa4[i];
-      }
-      update(j, s0);
-      update(j + 1, s1);
-      update(j + 2, s2);
-      update(j + 3, s3);
-    }
-    for (; j < n; ++j) {
-      double sum = 0.0;
-      for (int i = 0; i < n; ++i) sum += Fjac(i, j) * v.wa4[i];
-      update(j, sum);
-    }
+    // Q^T of the scaled trial residuals.
+    KavNLTransposedProduct(n, v.fjac, v.ldfjac, v.wa4, [this](int j, double sum) {
+      v.wa2[j] = (sum - v.wa3[j]) / s.pnorm;
+      v.wa1[j] = v.diag[j] * ((v.diag[j] * v.wa1[j]) / s.pnorm);
+      if (s.ratio >= AcceptRatio) v.qtf[j] = sum;
+    });
     bool sing = false;
     KavNLQrUpdate(n, n, v.r, v.lr, v.wa1, v.wa2, v.wa3, &sing, v.ipvt);
     k.sing = sing ? 1 : 0;

@@ -92,7 +92,6 @@ struct MatrixView {
   double& operator()(int i, int j) const {
     return ByRows ? a[i * ld + j] : a[i + j * ld];
   }
-  double* Column(int j) const { return ByRows ? a + j : a + j * ld; }
   long ColumnStride() const { return ByRows ? ld : 1; }
 };
 

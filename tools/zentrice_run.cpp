@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,33 +57,26 @@ constexpr int kLevelDerivatives = 2;
 constexpr int kLevelAllVariables = 3;
 constexpr int kHighestLevel = 4;  // the event indicators
 
-// The real-valued categories: the letters of their arrays, their words and lengths (the
-// strings have no real values, the extra arrays are empty).
-const char* ArrayLetters(unsigned category) {
-  static const char* const letters[] = {"", "DP", "X", "XD", "Y", "U", "W"};
-  return category < std::size(letters) ? letters[category] : "";
-}
-const char* ArrayWord(unsigned category) {
-  static const char* const words[] = {"",        "parameters", "states",     "derivatives",
-                                      "outputs", "inputs",     "auxiliaries"};
-  return category < std::size(words) ? words[category] : "";
-}
-uint32_t ArrayLength(unsigned category) {
-  switch (category) {
-    case CategoryParameters:
-      return ZENTRICE_MODEL_PARAMETERS;
-    case CategoryStates:
-    case CategoryDerivatives:
-      return ZENTRICE_MODEL_STATES;
-    case CategoryOutputs:
-      return ZENTRICE_MODEL_OUTPUTS;
-    case CategoryInputs:
-      return ZENTRICE_MODEL_INPUTS;
-    case CategoryAuxiliaries:
-      return ZENTRICE_MODEL_AUXILIARIES;
-    default:
-      return 0;
-  }
+// The real-valued categories, in the order of their numbers: the letters and the word of
+// their arrays and the arrays' lengths (the strings have no real values, the extra arrays are
+// empty).
+struct RealArray {
+  const char* letters;
+  const char* word;
+  uint32_t length;
+};
+constexpr RealArray kRealArrays[] = {
+    {"", "", 0},
+    {"DP", "parameters", ZENTRICE_MODEL_PARAMETERS},
+    {"X", "states", ZENTRICE_MODEL_STATES},
+    {"XD", "derivatives", ZENTRICE_MODEL_STATES},
+    {"Y", "outputs", ZENTRICE_MODEL_OUTPUTS},
+    {"U", "inputs", ZENTRICE_MODEL_INPUTS},
+    {"W", "auxiliaries", ZENTRICE_MODEL_AUXILIARIES},
+};
+static_assert(std::size(kRealArrays) == CategoryAuxiliaries + 1, "one entry per category");
+const RealArray& ArrayOf(unsigned category) {
+  return kRealArrays[category < std::size(kRealArrays) ? category : 0];
 }
 
 // Names besides the states' and their derivatives': the heat source's flow, with the level
@@ -104,7 +98,7 @@ std::string ColumnName(fmi2ValueReference r) {
   if (state) return std::string("der(") + kStateName[d.index] + ")";
   for (const NamedVariable& v : kNamedVariables)
     if (Decode(v.ref).category == d.category && Decode(v.ref).index == d.index) return v.name;
-  return std::string(ArrayLetters(d.category)) + "[" + std::to_string(d.index) + "]";
+  return std::string(ArrayOf(d.category).letters) + "[" + std::to_string(d.index) + "]";
 }
 
 // Why the unit has no real variable of this reference; empty when it has one.
@@ -113,12 +107,13 @@ std::string UnknownReason(fmi2ValueReference r) {
   if (d.level > kHighestLevel)
     return "its level (bits 28-31) is " + std::to_string(d.level) + ", above the highest, " +
            std::to_string(kHighestLevel);
-  if (ArrayWord(d.category)[0] == '\0')
+  const RealArray& array = ArrayOf(d.category);
+  if (array.word[0] == '\0')
     return "its category (bits 24-27) is " + std::to_string(d.category) +
            ", which holds no real variables";
-  if (d.index >= ArrayLength(d.category))
-    return "it names " + ColumnName(r) + ", but the unit has " +
-           std::to_string(ArrayLength(d.category)) + " " + ArrayWord(d.category);
+  if (d.index >= array.length)
+    return "it names " + ColumnName(r) + ", but the unit has " + std::to_string(array.length) +
+           " " + array.word;
   return "";
 }
 
@@ -158,7 +153,7 @@ std::string ParseVariable(const std::string& text, fmi2ValueReference& ref) {
       });
   if (!digits) return "'" + text + "' is neither a value reference nor a state's name";
   const unsigned long long value = std::strtoull(text.c_str() + first, nullptr, hex ? 16 : 10);
-  if (text.size() - first > 10 || value > 0xFFFFFFFFull)
+  if (value > 0xFFFFFFFFull)  // strtoull saturates above its range
     return "'" + text + "' is above the largest value reference, 0xFFFFFFFF";
   ref = static_cast<fmi2ValueReference>(value);
   const std::string unknown = UnknownReason(ref);

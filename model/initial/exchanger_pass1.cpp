@@ -699,9 +699,7 @@ void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,
       return;
     case Pass1Op::WallRest:
       H[wall.sum] = (W[hot.h] + W[cold.h]) + (H[x.inverseLambdam] * H[wall.product]) * DP[x.emetal];
-      H[wall.inverse] = NoFilm(W[hot.h], W[cold.h])
-                            ? 0.0
-                            : SafeDivide(1.0, "1.0", H[wall.sum], wall.sumText);
+      H[wall.inverse] = WallQuotient(W[hot.h], W[cold.h], 1.0, "1.0", H[wall.sum], wall.sumText);
       W[wall.kw] = H[wall.inverse] * H[wall.product];
       H[wall.surfaceTerm] = W[wall.kw] * W[x.surface];
       H[wall.difference] = W[hot.pro + FieldT] - W[cold.pro + FieldT];

@@ -67,10 +67,8 @@ void Exchanger2Cell5Terms(ModelInstanceData* data, const double* W, const double
   JM(18089) = H[f.channelInverse] * JM(17730);
   JM(18090) = H[wall.inverse] * W[wall.hc];
   JM(18091) = H[wall.sum] * H[wall.sum];
-  JM(18092) = NoFilm(W[wall.hc], W[wall.hf])
-                  ? 0.0
-                  : SafeDivide(hcf * (1.0 + (lambdaFactor * W[wall.hc])), kCell5WallNumerator,
-                               JM(18091), wall.sumSquare);
+  JM(18092) = WallQuotient(W[wall.hc], W[wall.hf], hcf * (1.0 + (lambdaFactor * W[wall.hc])),
+                           kCell5WallNumerator, JM(18091), wall.sumSquare);
   JM(18093) = WallSquareReciprocal(wall, JM(18091), W);
   JM(18094) = H[wall.difference] * W[x.area];
   JM(18095) = (JM(18090) - JM(18092)) * JM(18094);

@@ -27,7 +27,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(22885) = M(22769) * M(22884);
 
     // Cell 1 of EchangeurAPlaques1D1: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(22886) = MaxFloorFlag(W[479]);
     S(22887) = ChannelSquare(kD1[0], in);
     S(22888) = ChannelSquareReciprocal(kD1[0], M(22887));
@@ -45,7 +45,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(22898) = LossByDensity(kD1[0], in);
 
     // Cell 2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(22899) = MaxFloorFlag(W[480]);
     S(22900) = ChannelSquare(kD1[1], in);
     S(22901) = ChannelSquareReciprocal(kD1[1], M(22900));
@@ -58,7 +58,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(22908) = LossByDensity(kD1[1], in);
 
     // Cell 3: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(22909) = MaxFloorFlag(W[481]);
     S(22910) = ChannelSquare(kD1[2], in);
     S(22911) = ChannelSquareReciprocal(kD1[2], M(22910));
@@ -71,7 +71,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(22918) = LossByDensity(kD1[2], in);
 
     // Cell 4: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(22919) = MaxFloorFlag(W[482]);
     S(22920) = ChannelSquare(kD1[3], in);
     S(22921) = ChannelSquareReciprocal(kD1[3], M(22920));
@@ -84,7 +84,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(22928) = LossByDensity(kD1[3], in);
 
     // Cell 5: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(22929) = MaxFloorFlag(W[483]);
     S(22930) = ChannelSquare(kD1[4], in);
     S(22931) = ChannelSquareReciprocal(kD1[4], M(22930));
@@ -200,7 +200,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(23020) = M(22867) * M(22762) * M(22939) - M(23019);
 
     // Cell 4 of EchangeurAPlaques1D2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(23021) = MaxFloorFlag(W[769]);
     S(23022) = ChannelSquare(kD2[3], in);
     S(23023) = ChannelSquareReciprocal(kD2[3], M(23022));
@@ -222,7 +222,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(23037) = LossByDensity(kD2[3], in);
 
     // Cell 3: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(23038) = MaxFloorFlag(W[768]);
     S(23039) = ChannelSquare(kD2[2], in);
     S(23040) = ChannelSquareReciprocal(kD2[2], M(23039));
@@ -235,7 +235,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(23047) = LossByDensity(kD2[2], in);
 
     // Cell 2: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(23048) = MaxFloorFlag(W[767]);
     S(23049) = ChannelSquare(kD2[1], in);
     S(23050) = ChannelSquareReciprocal(kD2[1], M(23049));
@@ -248,7 +248,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(23057) = LossByDensity(kD2[1], in);
 
     // Cell 1: the floor's flag, (max(1E-009, muc) M)^2, its reciprocal,
-  // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
+    // dqm/dmu, ddp/dqm; the products with the side's factor, dmu/dT, dmu/dd, ddp/dd.
     S(23058) = MaxFloorFlag(W[766]);
     S(23059) = ChannelSquare(kD2[0], in);
     S(23060) = ChannelSquareReciprocal(kD2[0], M(23059));
@@ -289,7 +289,7 @@ int dsmodelSimulationJacobian(CHAIN_LINK_PARAMS) {
     S(23090) = M(23089) + M(23070) + M(22762) * M(22939) * M(23068) - (M(23089) + M(23070));
 
     // Cell 5: the viscosity's flag, (max(1E-009, muc) M)^2, its reciprocal, dqm/dmu, the
-  // product, dmu/dT, dmu/dd, ddp/dd.
+    // product, dmu/dT, dmu/dd, ddp/dd.
     S(23091) = MaxFloorFlag(W[770]);
     S(23092) = ChannelSquare(kD2[4], in);
     S(23093) = ChannelSquareReciprocal(kD2[4], M(23092));

@@ -351,12 +351,12 @@ inline double FlowByViscosity(const CellSide& s, const CellInputs& in, double re
 }
 
 // D^2 of a wall as a product of the stored denominator, and its guarded reciprocal (0 for a
-// wall without a film on either side, NoFilm).
+// wall without a film on either side, WallQuotient).
 inline double WallSquare(const CellWall& w, ModelInstanceData* data) {
   return Stored(data, w.sum) * Stored(data, w.sum);
 }
 inline double WallSquareReciprocal(const CellWall& w, double square, const double* W) {
-  return NoFilm(W[w.hc], W[w.hf]) ? 0.0 : ReciprocalOfSquare(square, w.sumSquare);
+  return WallQuotient(W[w.hc], W[w.hf], 1.0, "1.0", square, w.sumSquare);
 }
 
 // The partials of the wall's hc hf / D by hc and by hf, with 1/D^2 as the link formed it:

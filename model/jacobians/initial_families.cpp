@@ -245,14 +245,14 @@ int LossDensitySensitivity(LossChainId id, ModelInstanceData* data) {
   auto t = [&](int i) -> double& { return ChainTemp(data, m.first + i); };
   if (m.quotientNumerator) {
     t(0) = -ChainGravity * v[LossAltitude];
-    t(1) = v[LossDivisor] * v[LossDivisor];
+    t(1) = LossDivisorSquare(v);
     t(2) = SafeDivide((-2.0 * v[LossKhiSquare]) * v[LossAreaSquare], m.quotientNumerator, t(1),
                       m.divisorSquare);
     t(4) = t(0) - t(2);
     return m.first + 4;
   }
-  t(0) = v[LossKhiSquare] * v[LossAreaSquare];
-  t(1) = v[LossDivisor] * v[LossDivisor];
+  t(0) = LossAreaProduct(v);
+  t(1) = LossDivisorSquare(v);
   t(2) = ReciprocalOfSquare(t(1), m.divisorSquare);
   t(3) = m.addsLoss ? (ChainGravity * v[LossAltitude]) - ((t(2) * 2.0) * t(0))
                     : (-ChainGravity * v[LossAltitude]) - ((t(2) * -2.0) * t(0));
@@ -262,9 +262,7 @@ int LossDensitySensitivity(LossChainId id, ModelInstanceData* data) {
 double LossFlowSlope(LossChainId id, ModelInstanceData* data, const double* W,
                      const double* DP) {
   const LossChainMember& m = kLossChain[id];
-  const double* v = LossChainValues(data, m);
-  return W[m.khi] * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow], W[m.flow],
-                                                DP[LossLawOf(m.loss).eps]);
+  return LossFlowSlope(LossChainValues(data, m), W[m.khi], W[m.flow], DP[LossLawOf(m.loss).eps]);
 }
 
 // ---- Cell-density rows -----------------------------------------------------------------------

@@ -126,7 +126,7 @@ inline double ValveQuotient(NetworkValveId id, double numerator, double square) 
   return SafeDivide(numerator, kValveTexts[id].law, square, kValveTexts[id].square);
 }
 inline double ValveReciprocal(NetworkValveId id, double square) {
-  return SafeDivide(1.0, "1.0", square, kValveTexts[id].square);
+  return ReciprocalOfSquare(square, kValveTexts[id].square);
 }
 inline double ValveCoefficientTerm(NetworkValveId id, const CellInputs& in) {
   const NetworkValve& v = kNetworkValves[id];
@@ -147,21 +147,18 @@ inline const double* LossValues(ModelInstanceData* data, NetworkLossId id) {
   return MIDPointer(data, kNetworkLosses[id].values);
 }
 inline double LossAreaProduct(NetworkLossId id, const CellInputs& in) {
-  const double* v = LossValues(in.data, id);
-  return v[LossKhiSquare] * v[LossAreaSquare];
+  return ::LossAreaProduct(LossValues(in.data, id));
 }
 inline double LossDivisorSquare(NetworkLossId id, const CellInputs& in) {
-  const double* v = LossValues(in.data, id);
-  return v[LossDivisor] * v[LossDivisor];
+  return ::LossDivisorSquare(LossValues(in.data, id));
 }
 inline double LossDivisorReciprocal(NetworkLossId id, double square) {
   return ReciprocalOfSquare(square, kLossSquareTexts[id]);
 }
 inline double LossSlope(NetworkLossId id, const CellInputs& in) {
   const NetworkLoss& l = kNetworkLosses[id];
-  const double* v = LossValues(in.data, id);
-  return in.W[kLosses[l.loss].k] *
-         RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow], in.W[l.flow], in.DP[l.eps]);
+  return LossFlowSlope(LossValues(in.data, id), in.W[kLosses[l.loss].k], in.W[l.flow],
+                       in.DP[l.eps]);
 }
 
 // A pump's head characteristic (1 - c) Qv_a abs(Qv_a) by Qv_a: abs(Qv_a) (1 - c) + (1 - c) Qv_a

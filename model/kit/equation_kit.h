@@ -3,7 +3,7 @@
 // numerator / denominator, when-clauses, time comparisons, the re-initialisation of a state
 // and the stored texts. The block frame, the section guards, the call-site record and the
 // single relation are in model/kit/sections.h; checked division, powers and arcsine in
-// source/checked.h; the nonlinear solve frame in model/nonlinear_system.h.
+// source/checked.h; the nonlinear solve frame in model/kit/nonlinear_system.h.
 //
 // Every shape reads and writes only the record, the arrays it is given and the runtime; texts
 // are literals, and nothing is formatted or allocated unless a check fails.

@@ -67,9 +67,7 @@ void ExchangerCellBalances(const ExchangerCells& e, double* conductivities,
     const double wall =
         SafeDivide((hc * hf) * DP[e.emetal], cell.wallText, DP[e.lambdam], e.lambdamText);
     // A cell without a film on either side passes no heat: K is 0, not 0 / 0.
-    W[cell.K] = NoFilm(hc, hf)
-                    ? 0.0
-                    : SafeDivide(hc * hf, cell.productText, sum + wall, cell.sumText);
+    W[cell.K] = WallQuotient(hc, hf, hc * hf, cell.productText, sum + wall, cell.sumText);
     W[cell.dW] = (W[cell.K] * surface) * (W[cell.c.record + kT] - W[cell.f.record + kT]);
     const CellBalance& b = cell.fBalance;
     Balance(b, ((Qcf * W[b.upper]) - (Qcf * W[b.lower])) + W[cell.dW], DP[e.Vf],

@@ -252,6 +252,12 @@ void ExchangerCellFactor(const PlateExchanger& x, double* W, const double* DP);
 // The sum then is 0 and its reciprocals are taken as 0, so that K = (1/D) hc hf and every
 // term of dK that multiplies 1/D or 1/D^2 is 0.
 constexpr bool NoFilm(double hc, double hf) { return hc == 0.0 && hf == 0.0; }
+// A guarded quotient of the cell's wall (K, 1/D, 1/D^2 or a term over D^2): 0 for a cell
+// without a film on either side, else the division with its report on a zero denominator.
+inline double WallQuotient(double hc, double hf, double numerator, const char* numeratorText,
+                           double denominator, const char* denominatorText) {
+  return NoFilm(hc, hf) ? 0.0 : SafeDivide(numerator, numeratorText, denominator, denominatorText);
+}
 
 // ---- Valve capacity products ------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 // The law's values lie at fixed places of the record for the network's Jacobian.
 #pragma once
 
+#include "model/kit/jacobian_chain.h"
 #include "model/kit/model_data.h"
 #include "model/kit/property_record.h"
 #include "model/plant/component_properties.h"
@@ -84,6 +85,14 @@ enum LossValue : int {
   LossAltitude,    // the altitude difference, second port's minus first port's
   LossValueCount
 };
+
+// The friction law's terms in the Jacobian chains, from its values v: khi s(Q) A^2,
+// (2 A^2 d)^2, and k s'(Q) by the stored test and |Q|.
+inline double LossAreaProduct(const double* v) { return v[LossKhiSquare] * v[LossAreaSquare]; }
+inline double LossDivisorSquare(const double* v) { return v[LossDivisor] * v[LossDivisor]; }
+inline double LossFlowSlope(const double* v, double k, double Q, double eps) {
+  return k * RegularisedSquareDerivative(v[LossAboveEps], v[LossAbsFlow], Q, eps);
+}
 
 // The friction law on the values v (laid out as LossValue): the values from Q, eps, the
 // pipe's khi and A, the density and the two altitudes, then the friction and total pressure

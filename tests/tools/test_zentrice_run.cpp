@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fmi/value_reference.h"
+
 extern char** environ;
 
 namespace {
@@ -90,8 +92,8 @@ Csv ParseCsv(const std::string& text) {
 constexpr const char* kHeatInput = "16778217";  // DP[1001]: category 1, index 1001
 constexpr unsigned kBacheH = 46;                // the tank's enthalpy, X[46]
 
-std::string Reference(unsigned level, unsigned category, unsigned index) {
-  return std::to_string((level << 28) | (category << 24) | index);
+std::string Reference(int level, unsigned category, uint32_t index) {
+  return std::to_string(Encode(level, category, index));
 }
 
 // Every refused argument: status 2, first a line naming the argument and the reason, then the
