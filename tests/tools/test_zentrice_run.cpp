@@ -121,8 +121,8 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"--mode", "ME"}, "--mode", "neither me nor cs"},
       {{"--mode"}, "--mode", "needs a value"},
       {{"--frobnicate"}, "--frobnicate", "no such option"},
-      {{"12abc"}, "'12abc'", "neither a value reference nor a state's name"},
-      {{"-5"}, "'-5'", "neither a value reference nor a state's name"},
+      {{"12abc"}, "'12abc'", "neither a value reference nor a variable's name"},
+      {{"-5"}, "'-5'", "neither a value reference nor a variable's name"},
       {{"99999999"}, "'99999999'", "the unit has 0 inputs"},
       {{Reference(0, 2, 99)}, Reference(0, 2, 99), "the unit has 47 states"},
       {{Reference(5, 2, 1)}, Reference(5, 2, 1), "above the highest"},
@@ -132,7 +132,7 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"--set", kHeatInput}, "--set", "not REF=VALUE"},
       {{"--set", std::string(kHeatInput) + "=abc"}, "--set", "not a number"},
       {{"--set", std::string(kHeatInput) + "=inf"}, "--set", "not a finite number"},
-      {{"--set", "Bache1.x=1"}, "--set", "neither a value reference nor a state's name"},
+      {{"--set", "Bache1.x=1"}, "--set", "neither a value reference nor a variable's name"},
   };
   const std::string output = testing::TempDir() + "zentrice_run_refused.csv";
   for (const Case& c : cases) {
@@ -246,7 +246,7 @@ TEST(ZentriceRun, RefusedSetEndsTheToolWithTheUnitsMessage) {
       RunTool({"--unit", ZENTRICE_STANDIN_PATH, "--guid", "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}",
                "--set", std::string(kHeatInput) + "=1"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(Lines(o.out).size(), 1u) << "the header alone: " << o.out;
   EXPECT_NE(o.err.find("cannot set #r16778217#"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("zentrice_run: the unit refused --set 16778217=1"), std::string::npos);
 }
