@@ -106,9 +106,8 @@ std::string ColumnName(fmi2ValueReference r) {
   const DecodedReference d = Decode(r);
   const bool state = d.category == CategoryStates || d.category == CategoryDerivatives;
   if (state && d.index < kStates) {
-    const std::string name = kStateName[d.index][0] != '\0'
-                                 ? std::string(kStateName[d.index])
-                                 : "X[" + std::to_string(d.index) + "]";
+    const std::string name = kStateName[d.index][0] != '\0' ? std::string(kStateName[d.index])
+                                                            : "X[" + std::to_string(d.index) + "]";
     return d.category == CategoryStates ? name : "der(" + name + ")";
   }
   if (d.category == CategoryParameters && d.index < std::size(ModelParameters) &&
@@ -239,14 +238,19 @@ std::string Text(double v) {
   return text;
 }
 
-// The shortest text that reads back as v: the time column, whose rows may be closer than ten
-// digits tell apart.
+// The shortest text that reads back as v, without an exponent where the integer digits fit:
+// the time column, whose rows may be closer than ten digits tell apart.
 std::string ExactText(double v) {
+  constexpr int kMostDigits = 17;  // enough for every double
   char text[32];
-  for (int digits = 1; digits <= 17; ++digits) {
+  int digits = 1;
+  for (; digits < kMostDigits; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, v);
     if (std::strtod(text, nullptr) == v) break;
   }
+  const int integerDigits = std::fabs(v) >= 1 ? static_cast<int>(std::log10(std::fabs(v))) + 1 : 1;
+  std::snprintf(text, sizeof text, "%.*g", std::min(std::max(digits, integerDigits), kMostDigits),
+                v);
   return text;
 }
 
@@ -336,8 +340,8 @@ void Help(const char* argv0) {
       "  --help           prints this help\n"
       "\n"
       "variables (default: the first %zu states):\n"
-      "  NAME             a state, e.g. Bache1.h (the names of the states of model/data/declare.h)\n"
-      "                   or a parameter, e.g. Bache1.A (the names of model/data/parameter_values.h)\n"
+      "  NAME             a state, e.g. Bache1.h (the names of model/data/declare.h), or a\n"
+      "                   parameter, e.g. Bache1.A (the names of model/data/parameter_values.h)\n"
       "  der(NAME)        the derivative of a state\n"
       "  SourceC1.C[1].W  the heat flow of the source\n"
       "  X[k], der(X[k]), DP[k], W[k]\n"
@@ -526,8 +530,8 @@ struct Output {
   bool ok = true;
 
   bool Write(const std::string& text) {
-    if (ok && (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-               std::fflush(file) != 0))
+    if (ok &&
+        (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0))
       Fail();
     return ok;
   }
@@ -821,8 +825,7 @@ int main(int argc, char** argv) {
 #undef ZEN_TOOL_RESOLVE
     rc = complete ? Simulate(api, o, out) : 1;
     if (!complete)
-      std::fprintf(stderr, "%s: %s does not export the FMI 2.0 functions\n", kTool,
-                   o.unit.c_str());
+      std::fprintf(stderr, "%s: %s does not export the FMI 2.0 functions\n", kTool, o.unit.c_str());
     dlclose(handle);
   }
   // What went to standard output besides a CSV written there: the help, the report, the rows
