@@ -424,9 +424,11 @@ std::string Parse(int argc, char** argv, Options& o) {
     }
     if (!why.empty()) return why;
   }
-  if (o.report && !o.notForReport.empty())
-    return "--report: " + o.notForReport.front() +
-           " is for a simulation; the report does not use it";
+  if (o.report && !o.notForReport.empty()) {
+    std::string unused;
+    for (const std::string& a : o.notForReport) unused += (unused.empty() ? "" : ", ") + a;
+    return "--report: the report does not use what only a simulation uses: " + unused;
+  }
   if (!(o.stop > o.start))
     return std::string(stopGiven ? "--stop" : "--start") + ": the stop time " + Text(o.stop) +
            " is not after the start time " + Text(o.start);
