@@ -672,9 +672,9 @@ int RunModelExchange(Session& s) {
   for (uint64_t k = 1; t < s.o.stop && !info.terminateSimulation; ++k) {
     const double row = GridPoint(k, s.o);
     while (t < row && !info.terminateSimulation) {
-      const double end = info.nextEventTimeDefined && info.nextEventTime < row
-                             ? std::max(info.nextEventTime, t)
-                             : row;
+      const bool eventInside =
+          info.nextEventTimeDefined && info.nextEventTime > t && info.nextEventTime < row;
+      const double end = eventInside ? info.nextEventTime : row;
       const double h = end - t;
       if (!s.Ok(api.fmi2GetContinuousStates(c, x.data(), nx), "fmi2GetContinuousStates", t) ||
           !s.Ok(api.fmi2GetDerivatives(c, dx.data(), nx), "fmi2GetDerivatives", t))

@@ -173,6 +173,7 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"--output", ""}, "--output", "the file name is empty"},
   };
   const std::string output = testing::TempDir() + "zentrice_run_refused.csv";
+  std::remove(output.c_str());
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--output", output};
     args.insert(args.end(), c.args.begin(), c.args.end());
