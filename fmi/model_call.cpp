@@ -447,8 +447,15 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
   CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
   if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
   SetModelCallMode(data, CallModeIterate);
-  instance->progress.valuesChanged = 0;
   if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
+  if (instance->progress.lastQiErr == 0 || instance->progress.lastQiErr == QiErrTerminated) {
+    instance->progress.valuesChanged = 0;
+  } else {
+    // The model raises the computed level as it enters each section, so a call that failed
+    // leaves the levels it was computing marked as current: none of them is, and the values
+    // set before it still wait for a call that takes them.
+    instance->progress.computedLevel = 0;
+  }
   if (instance->progress.lastQiErr != 0 && name != nullptr)
     fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", name,
            instance->progress.lastQiErr);
