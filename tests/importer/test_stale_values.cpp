@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "importer/harness.h"
+#include "importer/standin_session.h"
 #include "importer/watchdog.h"
 #include "model/data/model_guid.h"
 
@@ -158,5 +159,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, StaleValues, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                            return std::string(info.param.name);
                          });
+
+// In initialisation mode every read after a set evaluates: after one that failed, the next
+// read evaluates again rather than hand out what the failed evaluation left.
+using StaleValuesInInitialisation = standin::Session;
+TEST_F(StaleValuesInInitialisation, ReadsAfterAFailedEvaluationEvaluateAgain) {
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  const double callsBefore = Calls();
+  Set(standin::FailCode, standin::ModelFailure);
+  Set(standin::FailDemand, standin::EveryDemand);
+  double v = 0;
+  for (fmi2ValueReference vr : {standin::Derivative, standin::StateCopy, standin::Derivative})
+    EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2Discard) << "#r" << vr;
+  // Mended, the model evaluates once more and its values are read.
+  Set(standin::FailCode, 0);
+  EXPECT_EQ(fmi.fmi2GetReal(c, &standin::Derivative, 1, &v), fmi2OK) << log.LogText();
+  EXPECT_EQ(Calls(), callsBefore + 4) << "each read evaluated";
+  EXPECT_EQ(v, -1.0);
+}
 
 }  // namespace
