@@ -15,6 +15,11 @@ namespace {
 
 constexpr size_t LogBufferSize = 4096;  // at most 4095 characters reach the logger
 constexpr int MaxInstanceNameLength = 1024;
+// Warning and error records of trial evaluations delivered in one FMI call; chosen, far above
+// the few of a sound run's calls, few enough for any importer's log.
+constexpr uint32_t MaxTrialRecords = 200;
+constexpr const char* TrialRecordsLeftOut =
+    "%s: %u more messages of evaluations that the integrator rejected and retried were left out";
 
 void Deliver(FmuInstance* instance, const char* instanceName, fmi2Status status,
              const char* category, const char* text) {
@@ -33,6 +38,16 @@ FmuInstance* fmiSingleInstance = nullptr;
 void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
                    const char* category, const char* format, ...) {
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
+  FmuLogging& logging = instance->logging;
+  // Bounded are the warnings and errors of trial evaluations, what their rejections report;
+  // the debug records asked for stay whole.
+  if (logging.trialDepth > 0 && status >= fmi2Warning &&
+      ++logging.trialRecords > MaxTrialRecords) {
+    ++logging.trialRecordsLeftOut;
+    logging.pendingEnd = logging.pendingText;
+    logging.pendingText[0] = '\0';
+    return;
+  }
   char buffer[LogBufferSize];
   size_t pending =
       static_cast<size_t>(instance->logging.pendingEnd - instance->logging.pendingText);
@@ -93,6 +108,15 @@ void ModelMessageSink(const char* text, int immediate, int level) {
     fmiLog(target, status, "%s", buffer);
   else
     fmiLogAppend(target, target->logging.instanceName, status, "", "%s", buffer);
+}
+
+void fmiLogCallEnd(FmuInstance* instance, const char* tag) {
+  FmuLogging& logging = instance->logging;
+  const uint32_t leftOut = logging.trialRecordsLeftOut;
+  logging.trialDepth = 0;
+  logging.trialRecords = 0;
+  logging.trialRecordsLeftOut = 0;
+  if (leftOut > 0) fmiLog(instance, fmi2Warning, TrialRecordsLeftOut, tag, leftOut);
 }
 
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name) {
