@@ -19,7 +19,7 @@ constexpr int MaxPassesWithoutProgress = 100;
 // Jacobian's columns, root functions, output fetches and event updates) before it ends as a
 // failure; chosen, far beyond the most any sound run makes in one step, few enough that a step
 // the integrator cannot carry on ends within seconds.
-constexpr uint64_t MaxStepEvaluations = 20000;
+constexpr uint64_t MaxStepEvaluations = 10000;
 
 // Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
 // until the report turns them into seconds.
