@@ -60,6 +60,19 @@ struct Row {
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
+// The name of a row's case.
+template <class R>
+std::string RowName(const ::testing::TestParamInfo<R>& info) {
+  return info.param.name;
+}
+
+// The records of the log that start with text.
+size_t LoggedStart(const Importer& log, const std::string& text) {
+  size_t n = 0;
+  for (const auto& r : log.Log()) n += r.message.compare(0, text.size(), text) == 0;
+  return n;
+}
+
 constexpr const char* NoProgress = "Integration cannot advance at t = ";
 constexpr const char* WorkBound = "Integration stopped at t = ";
 
@@ -245,12 +258,6 @@ class BadValues : public ::testing::TestWithParam<Row> {
       }
     }
   }
-  // The records of the failing call that start with text.
-  size_t Logged(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& r : log.Log()) n += r.message.compare(0, text.size(), text) == 0;
-    return n;
-  }
   // The first records of the failing call's log and its last ones, where the failure is told.
   std::string LogHead() const {
     std::string text;
@@ -281,7 +288,7 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   if (row.kind == fmi2CoSimulation && failedCall == "fmi2DoStep") {
     EXPECT_EQ(failedAt, row.failsFrom);
   }
-  EXPECT_EQ(Logged(row.message), 1u) << LogHead();
+  EXPECT_EQ(LoggedStart(log, row.message), 1u) << LogHead();
   EXPECT_LT(log.Log().size(), LogBound);
   if (row.message == NoProgress || row.message == WorkBound) {
     // The time named lies in the failing step.
@@ -303,14 +310,30 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BadValues, ::testing::ValuesIn(Rows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, BadValues, ::testing::ValuesIn(Rows), RowName<Row>);
 
-}  // namespace
-
-namespace {
+// One instance of the real unit for the cases of a table of rows R.
+template <class R>
+class PlantInstance : public ::testing::TestWithParam<R> {
+ protected:
+  void SetUp() override {
+    Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  }
+  void TearDown() override {
+    if (c != nullptr) fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Instantiate(fmi2Type kind) {
+    c = fmi.fmi2Instantiate("plant", kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
+                            fmi2False);
+    ASSERT_NE(c, nullptr);
+  }
+  Unit unit{importer::UnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer log;
+  fmi2Component c = nullptr;
+};
 
 // The experiment set-up with values no run can take: refused with fmi2Error and one message
 // naming the argument, nothing stored (the instance then starts from what it had). What the
@@ -359,24 +382,12 @@ const ExperimentRow ExperimentRows[] = {
     {"NegativeStart", fmi2CoSimulation, fmi2True, 1e-6, -5, fmi2True, 10, nullptr},
 };
 
-class ExperimentValues : public ::testing::TestWithParam<ExperimentRow> {
- protected:
-  void SetUp() override { ASSERT_TRUE(unit.Loaded()) << unit.Error(); }
-  void TearDown() override {
-    if (c != nullptr) fmi.fmi2FreeInstance(c);
-  }
-  Unit unit{importer::UnitPath()};
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = nullptr;
-};
+using ExperimentValues = PlantInstance<ExperimentRow>;
 
 TEST_P(ExperimentValues, AreRefusedNamingTheArgumentOrTaken) {
   const ExperimentRow& row = GetParam();
   const importer::Watchdog watchdog(std::string("row ") + row.name, WatchdogLimit);
-  c = fmi.fmi2Instantiate("setup", row.kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
-                          fmi2False);
-  ASSERT_NE(c, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Instantiate(row.kind));
   log.ClearLog();
   const fmi2Status status = fmi.fmi2SetupExperiment(c, row.toleranceDefined, row.tolerance,
                                                     row.startTime, row.stopTimeDefined,
@@ -401,13 +412,7 @@ TEST_P(ExperimentValues, AreRefusedNamingTheArgumentOrTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExperimentValues, ::testing::ValuesIn(ExperimentRows),
-                         [](const ::testing::TestParamInfo<ExperimentRow>& info) {
-                           return std::string(info.param.name);
-                         });
-
-}  // namespace
-
-namespace {
+                         RowName<ExperimentRow>);
 
 // Failing calls under the division-by-zero trap that some importers arm while debugging: the
 // reports of the failure (the solver's goes to the simulator's log) compute nothing that
@@ -432,30 +437,12 @@ const TrapRow TrapRows[] = {
      {1e5, 1e5}, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
 };
 
-class DivisionTrap : public ::testing::TestWithParam<TrapRow> {
- protected:
-  void SetUp() override { ASSERT_TRUE(unit.Loaded()) << unit.Error(); }
-  void TearDown() override {
-    if (c != nullptr) fmi.fmi2FreeInstance(c);
-  }
-  // The records of the log that start with text.
-  size_t Logged(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& r : log.Log()) n += r.message.compare(0, text.size(), text) == 0;
-    return n;
-  }
-  Unit unit{importer::UnitPath()};
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = nullptr;
-};
+using DivisionTrap = PlantInstance<TrapRow>;
 
 TEST_P(DivisionTrap, TheFailureIsReportedWithoutDividingByZero) {
   const TrapRow& row = GetParam();
   const importer::Watchdog watchdog(std::string("row ") + row.name, WatchdogLimit);
-  c = fmi.fmi2Instantiate("trap", row.kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
-                          fmi2False);
-  ASSERT_NE(c, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Instantiate(row.kind));
   ASSERT_EQ(fmi.fmi2SetReal(c, row.vr, 2, row.value), fmi2OK);
   ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
   log.ClearLog();
@@ -464,13 +451,10 @@ TEST_P(DivisionTrap, TheFailureIsReportedWithoutDividingByZero) {
   const fmi2Status status = fmi.fmi2EnterInitializationMode(c);
   fedisableexcept(FE_DIVBYZERO);
   EXPECT_EQ(status, row.status) << log.LogText();
-  EXPECT_EQ(Logged(row.message), 1u) << log.LogText();
+  EXPECT_EQ(LoggedStart(log, row.message), 1u) << log.LogText();
   EXPECT_LT(log.Log().size(), LogBound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DivisionTrap, ::testing::ValuesIn(TrapRows),
-                         [](const ::testing::TestParamInfo<TrapRow>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, DivisionTrap, ::testing::ValuesIn(TrapRows), RowName<TrapRow>);
 
 }  // namespace
