@@ -102,16 +102,19 @@ int StepBelowResolution(FmuInstance* instance, double tn, double h) {
   return FlagBelowResolution;
 }
 
-// The failure of a step that has made as many model evaluations as one step may make.
+// The failure of a step that has made as many model evaluations as one step may make, at the
+// integrator's time.
+constexpr const char* StepWorkExhaustedText =
+    "Integration stopped at t = %.16g: the communication step from t = %.16g has made %llu model "
+    "evaluations, the most one step may make, without reaching its end";
+
 int StepWorkExhausted(FmuInstance* instance) {
   const CoSimIntegrator* in = instance->owned.integrator;
   double tn = instance->progress.time;
   if (in->cvodeMem != nullptr && CVodeGetCurrentTime(in->cvodeMem, &tn) != CV_SUCCESS)
     tn = instance->progress.time;
-  fmiLog(instance, fmi2Error,
-         "Integration stopped at t = %.16g: the communication step from t = %.16g has made %llu "
-         "model evaluations, the most one step may make, without reaching its end",
-         tn, in->stepStart, static_cast<unsigned long long>(in->stepEvaluations));
+  fmiLog(instance, fmi2Error, StepWorkExhaustedText, tn, in->stepStart,
+         static_cast<unsigned long long>(in->stepEvaluations));
   return 1;
 }
 

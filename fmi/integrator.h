@@ -16,9 +16,10 @@
 constexpr int MaxPassesWithoutProgress = 100;
 
 // Model evaluations that one communication step may make with CVODE (right-hand sides, the
-// Jacobian's columns, root functions, output fetches and event updates) before it ends as a
-// failure; chosen, far beyond the most any sound run makes in one step, few enough that a step
-// the integrator cannot carry on ends within seconds.
+// Jacobian's columns, root functions, and the output fetch that starts each pass towards the
+// target, one pass per event) before it ends as a failure; chosen, far beyond the most any
+// sound run makes in one step, few enough that a step the integrator cannot carry on ends
+// within seconds.
 constexpr uint64_t MaxStepEvaluations = 10000;
 
 // Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
