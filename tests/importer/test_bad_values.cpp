@@ -75,6 +75,8 @@ size_t LoggedStart(const Importer& log, const std::string& text) {
 
 constexpr const char* NoProgress = "Integration cannot advance at t = ";
 constexpr const char* WorkBound = "Integration stopped at t = ";
+constexpr const char* LeftOut =
+    " more messages of evaluations that were rejected and retried were left out";
 
 const Row Rows[] = {
     // The integrator's step falls below the resolution of the time.
@@ -290,6 +292,13 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   }
   EXPECT_EQ(LoggedStart(log, row.message), 1u) << LogHead();
   EXPECT_LT(log.Log().size(), LogBound);
+  // The reports left out are counted by one record, the last of the call.
+  const auto records = log.Log();
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].message.find(LeftOut) != std::string::npos) {
+      EXPECT_EQ(i + 1, records.size()) << LogHead();
+      EXPECT_EQ(records[i].status, fmi2Warning);
+    }
   if (row.message == NoProgress || row.message == WorkBound) {
     // The time named lies in the failing step.
     const size_t length = std::strlen(row.message);
