@@ -92,14 +92,9 @@ const Row Rows[] = {
      Parameter(98), -1.0, 0, "fmi2DoStep", fmi2Error, 200, NoProgress},
     {"Motor1VoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145),
      1e30, 0, "fmi2DoStep", fmi2Error, 0, NoProgress},
-    // The step makes as many model evaluations as one step may: a check valve without an
-    // opening pressure difference opens and shuts at every internal step, a regulator's huge
-    // gain throws its limiter from bound to bound, a negative volume's evaluations are
-    // rejected again and again.
-    {"CheckValve2OpeningAtZero", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
-     Parameter(151), 0.0, 0, "fmi2DoStep", fmi2Error, 0, WorkBound, 1e-6},
-    {"CheckValve1OpeningAtZero", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
-     Parameter(140), 0.0, 0, "fmi2DoStep", fmi2Error, 0, WorkBound, 1e-6},
+    // The step makes as many model evaluations as one step may: a regulator's huge gain throws
+    // its limiter from bound to bound, a negative volume's evaluations are rejected again and
+    // again.
     {"RegulatorGainHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(836),
      1e30, 0, "fmi2DoStep", fmi2Error, 200, WorkBound, 1e-6},
     {"Exchanger1HotVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,

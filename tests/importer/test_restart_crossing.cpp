@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "importer/harness.h"
 #include "importer/standin_session.h"
@@ -83,12 +85,28 @@ TEST_F(RestartCrossing, NewDiscreteStatesAsksForAnotherPassOnAContradiction) {
   EXPECT_LT(z[0], 0);
 }
 
+// Instantiates the plant for co-simulation (tolerance 1e-6), sets the given parameters and
+// initialises it.
+void StartPlant(const importer::Functions& fmi, importer::Importer& log,
+                std::initializer_list<std::pair<int, double>> parameters, fmi2Component& c) {
+  c = fmi.fmi2Instantiate("plant", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "", log.Callbacks(),
+                          fmi2False, fmi2False);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2False, 0), fmi2OK);
+  for (auto [k, v] : parameters) {
+    const fmi2ValueReference vr = importer::Parameter(k);
+    ASSERT_EQ(fmi.fmi2SetReal(c, &vr, 1, &v), fmi2OK);
+  }
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+}
+
 // The plant with pumps 1 and 2 tripped at 50 s (the low-level vote's required count DP[924] := 0
 // between two steps): at 66.78 s the tank line's flow crosses zero and the tank lines have no
 // consistent flow direction any more, a limit of the equations. Whatever the step, the run ends
 // there, in the step that holds that time, with the integration failing.
 TEST(PlantRestartCrossing, TrippedPumpsEndAtTheSameCrossingForEveryStep) {
-  constexpr double kTrip = 50.0, kEnd = 66.7807, kTolerance = 1e-6;
+  constexpr double kTrip = 50.0, kEnd = 66.7807;
   for (double h : {1.0, 0.5, 0.1, 0.01}) {
     importer::Allocator::Get().Reset();
     importer::Unit unit{importer::UnitPath()};
@@ -97,12 +115,8 @@ TEST(PlantRestartCrossing, TrippedPumpsEndAtTheSameCrossingForEveryStep) {
     importer::Importer log;
     const importer::Watchdog watchdog("tripped pumps at h = " + std::to_string(h),
                                       std::chrono::minutes(5));
-    fmi2Component c = fmi.fmi2Instantiate("plant", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
-                                          log.Callbacks(), fmi2False, fmi2False);
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, kTolerance, 0, fmi2False, 0), fmi2OK);
-    ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
-    ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+    fmi2Component c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartPlant(fmi, log, {}, c));
     double from = 0;
     fmi2Status last = fmi2OK;
     for (long k = 0; k * h < kEnd + 2; ++k) {
@@ -119,6 +133,29 @@ TEST(PlantRestartCrossing, TrippedPumpsEndAtTheSameCrossingForEveryStep) {
     EXPECT_LE(from, kEnd) << "h = " << h;
     EXPECT_GT(from + h, kEnd) << "h = " << h << ": the run went on past the crossing";
     EXPECT_TRUE(log.Logged("fmi2DoStep: integration_step failed", fmi2Error)) << "h = " << h;
+    fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u);
+  }
+}
+
+// A check valve without an opening pressure difference: its opening relation coincides with its
+// flow relation, so the restart after the valve's event finds the opening indicator across
+// already. Settled by an event pass before the restart, the valve takes its mode and the run
+// goes on (taken as the reference, the contradicted sign made an event every 1e-15 s).
+TEST(PlantRestartCrossing, CheckValvesWithoutAnOpeningPressureRunOn) {
+  for (int parameter : {151, 140}) {  // ClapetDP0_2.dPOuvert, ClapetDP0_1.dPOuvert
+    importer::Allocator::Get().Reset();
+    importer::Unit unit{importer::UnitPath()};
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+    const importer::Functions& fmi = unit.fmi();
+    importer::Importer log;
+    const importer::Watchdog watchdog("DP[" + std::to_string(parameter) + "] = 0",
+                                      std::chrono::minutes(5));
+    fmi2Component c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartPlant(fmi, log, {{parameter, 0.0}}, c));
+    for (int k = 0; k < 300; ++k)
+      ASSERT_EQ(fmi.fmi2DoStep(c, k, 1.0, fmi2True), fmi2OK)
+          << "DP[" << parameter << "] = 0, step from " << k << " s\n" << log.LogText();
     fmi.fmi2FreeInstance(c);
     EXPECT_EQ(importer::Allocator::Get().LiveBlocks(), 0u);
   }
