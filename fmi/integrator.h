@@ -71,6 +71,18 @@ struct CoSimIntegrator {
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
   int jacGroupCount;     // column groups of the difference-quotient Jacobian; 0: column by column
+  // Crossings that the integration cannot resolve (fmi/integrator.cpp), ni words each: per
+  // event indicator the band by which its root function is moved off zero (0 while it has not
+  // crossed back), the side it is moved to (the indicator's sign at the last (re)start, +1 or
+  // -1), the direction (+1, -1; 0 before the first) and time of its last crossing, and CVODE's
+  // root directions of the last root (scratch).
+  double* crossingBands;
+  int* crossingSides;
+  int* crossingDirections;
+  double* crossingTimes;
+  int* rootDirections;
+  int sidesPending;  // the next root-function evaluation is the first of a (re)start
+  int rootFound;     // the last root return was a root of the indicators, not of the step hook
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
   // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
   double* vectorValues;

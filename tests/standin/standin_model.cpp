@@ -16,7 +16,9 @@
 //   9 how many homotopy passes fail that way, 10 step-event request (non-zero: every call
 //   that handles no event asks for a step event through IUSER[6]), 11 re-initialisation
 //   (non-zero: the time event sets x to this value), 12 quiet (non-zero: every call sets the
-//   quiet bit of IUSER[1], which silences the runtime's error report).
+//   quiet bit of IUSER[1], which silences the runtime's error report), 13 relay (non-zero:
+//   x' = -relay while the relation holds and +relay while it does not, in place of -k·x, so
+//   that x comes to rest sliding on the threshold).
 // Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
 //   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
 //   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
@@ -51,7 +53,7 @@ struct ModelInstanceData {
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 13, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 14, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -131,7 +133,8 @@ void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
   static const char* const standinStrings[nstr] = {"stand-in"};
   X[0] = 1.0;
-  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0};
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0,
+                                 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < np; ++i) DP[i] = parameters[i];
   for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
   *QiErr = 0;
@@ -208,7 +211,8 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     }
   }
 
-  F[0] = -k * X[0];
+  const double relay = DP[13];
+  F[0] = relay == 0 ? -k * X[0] : (d->relationState[1] & 1) != 0 ? -relay : relay;
   W[0] = X[0];
 
   // Relation 1: x > threshold.
