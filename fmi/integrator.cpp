@@ -13,6 +13,7 @@
 #include <sunmatrix/sunmatrix_dense.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <initializer_list>
@@ -321,16 +322,9 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
       static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->inputBase = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
-  const uint64_t ni = instance->vars.ni;
-  in->crossingBands = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
-  in->crossingSides = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
-  in->crossingDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
-  in->rootDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
-  in->crossingTimes = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
+  const bool crossings = IntegratorAllocateCrossings(in, cb, instance->vars.ni);
   if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr ||
-      in->crossingBands == nullptr || in->crossingSides == nullptr ||
-      in->crossingDirections == nullptr || in->rootDirections == nullptr ||
-      in->crossingTimes == nullptr) {
+      !crossings) {
     allocationFailed();
     return fail();
   }
@@ -433,6 +427,25 @@ void IntegratorAddSegmentCounts(void* cvodeMem, IntegratorStatistics& s, FmuInst
     if (instance != nullptr ? !Failed(flag, c.function, instance) : flag == CV_SUCCESS)
       s.*c.before += static_cast<int32_t>(count);
   }
+}
+
+bool IntegratorAllocateCrossings(CoSimIntegrator* in, const fmi2CallbackFunctions* cb,
+                                 uint64_t ni) {
+  in->crossingBands = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
+  in->crossingSides = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  in->crossingDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  in->crossingTimes = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
+  in->rootDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  return in->crossingBands != nullptr && in->crossingSides != nullptr &&
+         in->crossingDirections != nullptr && in->crossingTimes != nullptr &&
+         in->rootDirections != nullptr;
+}
+
+void IntegratorCopyCrossings(CoSimIntegrator* to, const CoSimIntegrator* from, uint64_t ni) {
+  std::memcpy(to->crossingBands, from->crossingBands, ni * sizeof(double));
+  std::memcpy(to->crossingSides, from->crossingSides, ni * sizeof(int));
+  std::memcpy(to->crossingDirections, from->crossingDirections, ni * sizeof(int));
+  std::memcpy(to->crossingTimes, from->crossingTimes, ni * sizeof(double));
 }
 
 int IntegratorRestart(FmuInstance* instance) {

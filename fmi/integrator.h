@@ -89,6 +89,13 @@ struct CoSimIntegrator {
   uint64_t vectorLength;
 };
 
+// The integrator's record of crossings: allocates its arrays for ni event indicators with the
+// importer's allocator (false when one failed; IntegratorFree releases what exists), and
+// copies their values between two records (an FMU-state copy's and the instance's).
+bool IntegratorAllocateCrossings(CoSimIntegrator* in, const fmi2CallbackFunctions* cb,
+                                 uint64_t ni);
+void IntegratorCopyCrossings(CoSimIntegrator* to, const CoSimIntegrator* from, uint64_t ni);
+
 // CVode in normal mode towards tout with the step hook (fmi/integrator.cpp): the same internal
 // steps, flags, times and states as normal mode, and a step-event request of the hook ends
 // the call like a root.

@@ -102,6 +102,39 @@ TEST_P(TankLevels, FillsToTheLevelWhereItsOverflowBalancesTheSink) {
   EXPECT_LT(std::fabs(Get(OutletFlow)), 10.0) << "the tank is at rest";
 }
 
+// The bands that the crossings at rest give the integration belong to the FMU state: a state
+// saved before the tank comes to rest, restored, starts its bands again from none.
+TEST_F(TankLevels, AStateSavedBeforeRestTakesItsBandsAlong) {
+  importer::Watchdog watchdog("AStateSavedBeforeRest", WatchdogLimit);
+  c = fmi.fmi2Instantiate("tank", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "", log.Callbacks(),
+                          fmi2False, fmi2True);
+  ASSERT_NE(c, nullptr);
+  const double surface = 90000;
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2True, 1e-6, 0, fmi2True, 300), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetReal(c, &SurfacePressure, 1, &surface), fmi2OK);
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
+  constexpr double Saved = 110, End = 160;  // the outlet's flow comes to rest near 122 s
+  // The first band widened on the way from the saved point to the end ("" when none).
+  auto firstWidening = [&]() {
+    log.ClearLog();
+    for (double t = Saved; t < End; t += 1)
+      EXPECT_EQ(fmi.fmi2DoStep(c, t, 1.0, fmi2True), fmi2OK) << "t = " << t;
+    for (const auto& r : log.Log())
+      if (r.message.find("crossed back") != std::string::npos)
+        return r.message.substr(r.message.find("a band of"));
+    return std::string();
+  };
+  for (double t = 0; t < Saved; t += 1) ASSERT_EQ(fmi.fmi2DoStep(c, t, 1.0, fmi2True), fmi2OK);
+  fmi2FMUstate state = nullptr;
+  ASSERT_EQ(fmi.fmi2GetFMUstate(c, &state), fmi2OK);
+  const std::string first = "a band of 1e-08 on its side";
+  EXPECT_EQ(firstWidening(), first);
+  ASSERT_EQ(fmi.fmi2SetFMUstate(c, state), fmi2OK);
+  EXPECT_EQ(firstWidening(), first) << "the restored run starts with the bands of the save";
+  EXPECT_EQ(fmi.fmi2FreeFMUstate(c, &state), fmi2OK);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, TankLevels, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& i) { return i.param.name; });
 
