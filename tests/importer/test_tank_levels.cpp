@@ -4,7 +4,8 @@
 // the outlet balances the two: the tank comes to rest at zs1 + (P0 - Psurface) / (rho g), with
 // no flow through the outlet, right on the relation PuitsP4.Q > 0. Each row sets one parameter
 // before the initialisation and runs the co-simulation to 300 s in steps of 1 s under a
-// watchdog; every call returns fmi2OK and the level is where the plant puts it.
+// watchdog; every call returns fmi2OK, the steps log nothing at Warning or above, and the level
+// is where the plant puts it.
 //
 // Beside it the mechanism on the stand-in: a relation on which the solution comes to rest and
 // slides (x' = -1 above the threshold, +1 below it) no longer makes the integrator stop at a
@@ -91,8 +92,10 @@ TEST_P(TankLevels, FillsToTheLevelWhereItsOverflowBalancesTheSink) {
   ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
   ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << log.LogText();
   const double start = Get(TankLevel);
+  log.ClearLog();
   for (double t = 0; t < 300; t += 1)
     ASSERT_EQ(fmi.fmi2DoStep(c, t, 1.0, fmi2True), fmi2OK) << "t = " << t << "\n" << log.LogText();
+  for (const auto& r : log.Log()) EXPECT_LT(r.status, fmi2Warning) << r.message;
 
   const double rest = Get(OutletHeight) + (Get(SinkPressure) - Get(SurfacePressure)) /
                                               (Get(TankDensity) * Get(Gravity));
