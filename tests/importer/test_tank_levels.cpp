@@ -1,14 +1,14 @@
 // The tank that fills, through the real loading path. When the pressure above the liquid of
-// Bache1 falls below, or the pressure of the sink PuitsP4 rises above, what the tank's overflow
-// outlet s1 can hold, the sink feeds the tank through that outlet until the water column over
-// the outlet balances the two: the tank comes to rest at zs1 + (P0 - Psurface) / (rho g), with
-// no flow through the outlet, right on the relation PuitsP4.Q > 0. Each row sets one parameter
-// before the initialisation and runs the co-simulation to 300 s in steps of 1 s under a
-// watchdog; every call returns fmi2OK, the steps log nothing at Warning or above, and the level
-// is where the plant puts it.
+// Bache1 (DP[1003]) falls below that of the sink PuitsP4 (DP[774]) behind the tank's overflow
+// outlet s1, the sink feeds the tank through that outlet until the water column over the outlet
+// balances the two: the tank comes to rest at zs1 + (P0 - Psurface) / (rho g), with no flow
+// through the outlet, right on the relation PuitsP4.Q > 0. Each row sets one parameter before
+// the initialisation and runs the co-simulation to 300 s in steps of 1 s under a watchdog;
+// every call returns fmi2OK, the steps log nothing at Warning or above, and the level is where
+// the plant puts it.
 //
 // Beside it the mechanism on the stand-in: a relation on which the solution comes to rest and
-// slides (x' = -1 above the threshold, +1 below it) no longer makes the integrator stop at a
+// slides (x' = -r above the threshold, +r below it) no longer makes the integrator stop at a
 // crossing after every step of its restart.
 #include <gtest/gtest.h>
 
