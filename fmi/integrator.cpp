@@ -542,11 +542,10 @@ void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
       *v = nullptr;
     }
   if (in->context != nullptr) SUNContext_Free(&in->context);
-  for (void* p : {static_cast<void*>(in->outputsPrev), static_cast<void*>(in->inputDerivatives),
-                 static_cast<void*>(in->inputBase), static_cast<void*>(in->vectorValues),
-                 static_cast<void*>(in->crossingBands), static_cast<void*>(in->crossingSides),
-                 static_cast<void*>(in->crossingDirections),
-                 static_cast<void*>(in->rootDirections), static_cast<void*>(in->crossingTimes)})
+  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase, in->vectorValues,
+                    in->crossingBands, in->crossingTimes})
+    if (p != nullptr) cb->freeMemory(p);
+  for (int* p : {in->crossingSides, in->crossingDirections, in->rootDirections})
     if (p != nullptr) cb->freeMemory(p);
   cb->freeMemory(in);
   target->owned.integrator = nullptr;
