@@ -188,8 +188,9 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
     out->outputsPrev =
         static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
     out->vectorLength = nx;
+    const bool crossings = IntegratorAllocateCrossings(out, cb, instance->vars.ni);
     if (out->vectorValues == nullptr || out->inputDerivatives == nullptr ||
-        out->inputBase == nullptr || out->outputsPrev == nullptr) {
+        out->inputBase == nullptr || out->outputsPrev == nullptr || !crossings) {
       IntegratorFree(instance, copy);
       return false;
     }
@@ -200,6 +201,7 @@ bool IntegratorSave(FmuInstance* instance, FmuInstance* copy) {
   for (int v = 0; v < VectorCount; ++v)
     std::memcpy(out->vectorValues + v * nx, N_VGetArrayPointer(vectors[v]), nx * sizeof(double));
   CopyHistory(out, in, instance);
+  IntegratorCopyCrossings(out, in, instance->vars.ni);
   out->statistics = in->statistics;
   IntegratorAddSegmentCounts(in->cvodeMem, out->statistics, nullptr);
   out->initialStep = in->initialStep;
@@ -248,6 +250,7 @@ fmi2Status IntegratorRestore(FmuInstance* copy, FmuInstance* instance) {
     std::memcpy(N_VGetArrayPointer(vectors[v]), saved->vectorValues + v * saved->vectorLength,
                 nx * sizeof(double));
   CopyHistory(in, saved, instance);
+  IntegratorCopyCrossings(in, saved, instance->vars.ni);
   in->statistics = s;
   return restarted ? fmi2OK : fmiErrorTerminate(instance);
 }

@@ -13,6 +13,7 @@
 #include <sunmatrix/sunmatrix_dense.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <initializer_list>
@@ -37,6 +38,15 @@ constexpr double TwoPow51 = 4.440892098500626e-16;  // 2^-51: initial step after
 constexpr int MaxStepsBelowResolution = 10;
 // The result of a call that ended so, reported already; outside CVODE's flags.
 constexpr int FlagBelowResolution = -1000;
+// An event indicator that crosses back within this time of its last crossing changes sign by
+// the error of the integration (or slides along zero), not by a change of the solution that an
+// event can follow: from then on its root function is moved off zero by a band, on the side
+// the indicator is on when the integration (re)starts, widened by the growth factor at every
+// such crossing, from its start. Chosen: far below the plant's time constants; no normal run
+// crosses back at all.
+constexpr double CrossingBackInterval = 0.1;
+constexpr double CrossingBandStart = 1e-8;
+constexpr double CrossingBandGrowth = 10;
 
 
 bool Failed(int flag, const char* function, FmuInstance* instance) {
@@ -48,22 +58,57 @@ bool Null(void* p, const char* function, FmuInstance* instance) {
 
 int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
-  CoSimIntegrator* integrator = instance->owned.integrator;
-  if (integrator->freePending) return -1;
+  CoSimIntegrator& in = *instance->owned.integrator;
+  if (in.freePending) return -1;
   fmi2Status r =
-      IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds, [gout](FmuInstance* i) {
+      IntegratorEvaluateAt(instance, t, y, in.statistics.gSeconds, [gout](FmuInstance* i) {
         return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
       });
   if (r != fmi2OK) return -1;
-  if (integrator->restartCheck) {
-    integrator->restartCheck = 0;
+  if (in.restartCheck) {
+    in.restartCheck = 0;
     if (fmiRelationContradicted(instance, gout) != 0) {
-      integrator->eventPassDue = 1;
+      in.eventPassDue = 1;
       return -1;
     }
   }
+  for (uint64_t k = 0; k < instance->vars.ni; ++k) {
+    // The first evaluation after a (re)start is at its time: each indicator's side there.
+    if (in.sidesPending != 0 && gout[k] != 0) in.crossingSides[k] = gout[k] > 0 ? 1 : -1;
+    if (in.crossingBands[k] > 0) gout[k] += in.crossingSides[k] * in.crossingBands[k];
+  }
+  in.sidesPending = 0;
   return 0;
 }
+
+namespace {
+
+constexpr const char* CrossingBandText =
+    "t = %.16g: the event indicator %llu crossed back %.3g s after its last crossing; its root "
+    "function now has a band of %g on its side";
+
+// At a root of the indicators: notes each crossing's direction and time, and widens the band
+// of an indicator that crossed back sooner than the integration resolves.
+void NoteCrossings(FmuInstance* instance, double tret) {
+  CoSimIntegrator* in = instance->owned.integrator;
+  const uint64_t ni = instance->vars.ni;
+  if (ni == 0 || CVodeGetRootInfo(in->cvodeMem, in->rootDirections) != CV_SUCCESS) return;
+  for (uint64_t k = 0; k < ni; ++k) {
+    const int direction = in->rootDirections[k];
+    if (direction == 0) continue;
+    const double interval = tret - in->crossingTimes[k];
+    if (in->crossingDirections[k] == -direction && interval < CrossingBackInterval) {
+      double& band = in->crossingBands[k];
+      band = band > 0 ? band * CrossingBandGrowth : CrossingBandStart;
+      fmiLog(instance, fmi2OK, CrossingBandText, tret, static_cast<unsigned long long>(k),
+             interval, band);
+    }
+    in->crossingDirections[k] = direction;
+    in->crossingTimes[k] = tret;
+  }
+}
+
+}  // namespace
 
 int IntegratorStepEventFunction(void* userData) {
   return static_cast<FmuInstance*>(userData)->work.IUSER[IuserStepEvent] != 0 ? 1 : 0;
@@ -165,10 +210,12 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
     *tret = t;
     return flag;
   };
+  in->rootFound = 0;
   if (in->pendingRoot) {
     if (in->pendingRootTime <= tout) {
       in->pendingRoot = 0;
       int flag = interpolateAt(in->pendingRootTime);
+      in->rootFound = flag == CV_SUCCESS;
       return flag == CV_SUCCESS ? CV_ROOT_RETURN : flag;
     }
     return interpolateAt(tout);
@@ -183,7 +230,10 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
     const long before = steps;
     int flag = CVode(mem, tout, in->y, tret, CV_ONE_STEP);
     if (flag == CV_ROOT_RETURN) {
-      if (*tret <= tout) return flag;
+      if (*tret <= tout) {
+        in->rootFound = 1;
+        return flag;
+      }
       // Normal mode finds no root up to tout in this step and stops at tout first; the root
       // is reported by a later call.
       in->pendingRoot = 1;
@@ -318,7 +368,9 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
       static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->inputBase = static_cast<double*>(cb->allocateMemory(instance->vars.nu + 1, sizeof(double)));
   in->outputsPrev = static_cast<double*>(cb->allocateMemory(instance->vars.ny + 1, sizeof(double)));
-  if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr) {
+  const bool crossings = IntegratorAllocateCrossings(in, cb, instance->vars.ni);
+  if (in->inputDerivatives == nullptr || in->inputBase == nullptr || in->outputsPrev == nullptr ||
+      !crossings) {
     allocationFailed();
     return fail();
   }
@@ -326,6 +378,7 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   in->inputDerivativesSet = 0;
   in->restartCheck = 1;
   in->eventPassDue = 0;
+  in->sidesPending = 1;
   in->statistics = IntegratorStatistics{};
   in->statistics.cpuStart = IntegratorProcessorTicks();
   return 0;
@@ -409,6 +462,7 @@ int IntegratorStep(FmuInstance* instance, double tout) {
     if (flag == CV_ROOT_RETURN) {
       if (tret > before) passesWithoutProgress = 0;
       in->inputDerivativesSet = 0;
+      if (in->rootFound) NoteCrossings(instance, tret);
       fmiSetTime(instance, tret);
       // The samples before and after the event.
       fmiResultSample(instance, 1, 0);
@@ -433,6 +487,25 @@ void IntegratorAddSegmentCounts(void* cvodeMem, IntegratorStatistics& s, FmuInst
   }
 }
 
+bool IntegratorAllocateCrossings(CoSimIntegrator* in, const fmi2CallbackFunctions* cb,
+                                 uint64_t ni) {
+  in->crossingBands = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
+  in->crossingSides = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  in->crossingDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  in->crossingTimes = static_cast<double*>(cb->allocateMemory(ni + 1, sizeof(double)));
+  in->rootDirections = static_cast<int*>(cb->allocateMemory(ni + 1, sizeof(int)));
+  return in->crossingBands != nullptr && in->crossingSides != nullptr &&
+         in->crossingDirections != nullptr && in->crossingTimes != nullptr &&
+         in->rootDirections != nullptr;
+}
+
+void IntegratorCopyCrossings(CoSimIntegrator* to, const CoSimIntegrator* from, uint64_t ni) {
+  std::memcpy(to->crossingBands, from->crossingBands, ni * sizeof(double));
+  std::memcpy(to->crossingSides, from->crossingSides, ni * sizeof(int));
+  std::memcpy(to->crossingDirections, from->crossingDirections, ni * sizeof(int));
+  std::memcpy(to->crossingTimes, from->crossingTimes, ni * sizeof(double));
+}
+
 int IntegratorRestart(FmuInstance* instance) {
   CoSimIntegrator* in = instance->owned.integrator;
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
@@ -442,6 +515,7 @@ int IntegratorRestart(FmuInstance* instance) {
   in->eventPassDue = 0;
   if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
     return 1;
+  in->sidesPending = 1;
   return 0;
 }
 
@@ -528,7 +602,10 @@ void IntegratorFree(FmuInstance* owner, FmuInstance* target) {
       *v = nullptr;
     }
   if (in->context != nullptr) SUNContext_Free(&in->context);
-  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase, in->vectorValues})
+  for (double* p : {in->outputsPrev, in->inputDerivatives, in->inputBase, in->vectorValues,
+                    in->crossingBands, in->crossingTimes})
+    if (p != nullptr) cb->freeMemory(p);
+  for (int* p : {in->crossingSides, in->crossingDirections, in->rootDirections})
     if (p != nullptr) cb->freeMemory(p);
   cb->freeMemory(in);
   target->owned.integrator = nullptr;

@@ -88,11 +88,30 @@ struct CoSimIntegrator {
   double stepStart;
   uint64_t stepEvaluations;
   int workBoundReached;
+  // Crossings that the integration cannot resolve (fmi/integrator.cpp), ni words each: per
+  // event indicator the band by which its root function is moved off zero (0 while it has not
+  // crossed back), the side it is moved to (the indicator's sign at the last (re)start, +1 or
+  // -1), the direction (+1, -1; 0 before the first) and time of its last crossing, and CVODE's
+  // root directions of the last root (scratch).
+  double* crossingBands;
+  int* crossingSides;
+  int* crossingDirections;
+  double* crossingTimes;
+  int* rootDirections;
+  int sidesPending;  // the next root-function evaluation is the first of a (re)start
+  int rootFound;     // the last root return was a root of the indicators, not of the step hook
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
   // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
   double* vectorValues;
   uint64_t vectorLength;
 };
+
+// The integrator's record of crossings: allocates its arrays for ni event indicators with the
+// importer's allocator (false when one failed; IntegratorFree releases what exists), and
+// copies their values between two records (an FMU-state copy's and the instance's).
+bool IntegratorAllocateCrossings(CoSimIntegrator* in, const fmi2CallbackFunctions* cb,
+                                 uint64_t ni);
+void IntegratorCopyCrossings(CoSimIntegrator* to, const CoSimIntegrator* from, uint64_t ni);
 
 // CVode in normal mode towards tout with the step hook (fmi/integrator.cpp): the same internal
 // steps, flags, times and states as normal mode, and a step-event request of the hook ends

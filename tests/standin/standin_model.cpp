@@ -19,7 +19,9 @@
 //   quiet bit of IUSER[1], which silences the runtime's error report), 13 restart shift s: once
 //   the time event is handled, the relation's crossing reads x - threshold - s in the calls that
 //   handle no event and, after the first of those, in event passes too (an indicator whose sign
-//   at the restart point depends on what was evaluated there before).
+//   at the restart point depends on what was evaluated there before), 14 relay (non-zero:
+//   x' = -relay while the relation holds and +relay while it does not, in place of -k·x, so
+//   that x comes to rest sliding on the threshold).
 // Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
 //   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
 //   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
@@ -55,7 +57,7 @@ struct ModelInstanceData {
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 14, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 15, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -136,7 +138,8 @@ void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
   static const char* const standinStrings[nstr] = {"stand-in"};
   X[0] = 1.0;
-  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0,
+                                 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < np; ++i) DP[i] = parameters[i];
   for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
   *QiErr = 0;
@@ -213,7 +216,8 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
     }
   }
 
-  F[0] = -k * X[0];
+  const double relay = DP[14];
+  F[0] = relay == 0 ? -k * X[0] : (d->relationState[1] & 1) != 0 ? -relay : relay;
   W[0] = X[0];
 
   // Relation 1: x > threshold.
