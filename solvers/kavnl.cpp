@@ -157,11 +157,21 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
   }
 }
 
-bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
-  if (work == nullptr || istate == nullptr) return false;
+namespace {
+
+// The iteration state as the last call left it in the caller's arrays.
+KavNLState StateOf(const double* work, const int* istate) {
   KavNLState state;
   std::memcpy(&state.real, work, sizeof state.real);
   std::memcpy(&state.integer, istate, sizeof state.integer);
+  return state;
+}
+
+}  // namespace
+
+bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
+  if (work == nullptr || istate == nullptr) return false;
+  const KavNLState state = StateOf(work, istate);
   // The first base point is the start: one residual evaluation, a perturbation under way.
   if (state.integer.nfev != 1 || state.integer.pertIndex <= 0) return false;
   if (norm != nullptr) *norm = state.real.pertNorm;
@@ -170,9 +180,7 @@ bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
 
 bool KavNLNearlySingularStart(int n, const double* work, const int* istate, double* norm) {
   if (work == nullptr || istate == nullptr || n < 2) return false;
-  KavNLState state;
-  std::memcpy(&state.real, work, sizeof state.real);
-  std::memcpy(&state.integer, istate, sizeof state.integer);
+  const KavNLState state = StateOf(work, istate);
   // The first base point is the start, factorised, and no perturbation under way.
   const KavNLIntState& k = state.integer;
   if (k.nfev != 1 || k.iter != 1 || k.pertIndex != 0 || k.scaling != KavNLScalingCurrent)
