@@ -207,6 +207,13 @@ fmi2Status fmiErrorTerminate(FmuInstance* instance);
 
 // Model call (fmi/model_call.cpp).
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged);
+// The event indicators evaluated as continuous time evaluates them after an event (no event
+// pass, whatever the state), with the outcome of fmiCallDsblock.
+int fmiCallIndicatorsAfterEvent(FmuInstance* instance);
+// The relation (1-based) of the first event indicator in Z, of a relation the last call
+// evaluated, whose sign is the opposite of the one it had when the last event settled the
+// relation's value; 0 when there is none. A contradiction is logged at fmi2OK.
+int fmiRelationContradicted(FmuInstance* instance, const double* Z);
 
 // Mode switches of the two unit kinds (fmi/model_exchange.cpp, fmi/cosimulation.cpp), in
 // the states their rows allow (fmi/entry_points.h): the entry guard has announced them and

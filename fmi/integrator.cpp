@@ -54,7 +54,15 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
       IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds, [gout](FmuInstance* i) {
         return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
       });
-  return r != fmi2OK ? -1 : 0;
+  if (r != fmi2OK) return -1;
+  if (integrator->restartCheck) {
+    integrator->restartCheck = 0;
+    if (fmiRelationContradicted(instance, gout) != 0) {
+      integrator->eventPassDue = 1;
+      return -1;
+    }
+  }
+  return 0;
 }
 
 int IntegratorStepEventFunction(void* userData) {
@@ -64,6 +72,8 @@ int IntegratorStepEventFunction(void* userData) {
 void IntegratorErrorHandler(int errorCode, const char* module, const char* function, char* msg,
                             void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
+  const CoSimIntegrator* in = instance->owned.integrator;
+  if (errorCode == CV_RTFUNC_FAIL && in != nullptr && in->eventPassDue) return;  // no failure
   char* name = CVodeGetReturnFlagName(errorCode);
   fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s", module != nullptr ? module : "",
          function != nullptr ? function : "", name != nullptr ? name : "",
@@ -276,6 +286,8 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   }
 
   in->inputDerivativesSet = 0;
+  in->restartCheck = 1;
+  in->eventPassDue = 0;
   in->statistics = IntegratorStatistics{};
   in->statistics.cpuStart = IntegratorProcessorTicks();
   return 0;
@@ -320,6 +332,13 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       if (flag != FlagBelowResolution) Failed(flag, "CVode", instance);
       IntegratorStatisticsAndFree(instance);
       return 1;
+    }
+    if (flag == CV_RTFUNC_FAIL && in->eventPassDue) {
+      // CVODE would have started from indicators that contradict the relations: an event
+      // pass at the restart point first, then the restart again.
+      in->eventPassDue = 0;
+      tret = instance->progress.time;
+      flag = CV_ROOT_RETURN;
     }
     if (flag == CV_TOO_CLOSE) {
       double h = 0;
@@ -378,6 +397,8 @@ int IntegratorRestart(FmuInstance* instance) {
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
   IntegratorAddSegmentCounts(in->cvodeMem, in->statistics, instance);
   in->pendingRoot = 0;
+  in->restartCheck = 1;
+  in->eventPassDue = 0;
   if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
     return 1;
   return 0;

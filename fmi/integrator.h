@@ -71,6 +71,11 @@ struct CoSimIntegrator {
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
   int jacGroupCount;     // column groups of the difference-quotient Jacobian; 0: column by column
+  // The first root-function evaluation after a (re)start gives CVODE the signs it watches: one
+  // that contradicts a relation's value ends the call (as a root-function failure, not
+  // reported) so that an event pass settles the relation before CVODE starts from it.
+  int restartCheck;      // the next root-function evaluation is the first since a (re)start
+  int eventPassDue;      // it found a contradiction
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
   // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
   double* vectorValues;
