@@ -133,6 +133,7 @@ fmi2Status CompletedIntegratorStep(FmuInstance* instance,
         instance, tag, enterEventMode == nullptr ? "enterEventMode" : "terminateSimulation");
   *terminateSimulation = instance->progress.terminatedByModel;
   *enterEventMode = instance->work.iuserArg[IuserStepEvent] != 0;
+  ModelPointAccepted(instance->owned.modelData, instance->progress.time, instance->vars.X);
   fmiLog(instance, fmi2OK, "%s", tag);
   return fmi2OK;
 }
@@ -397,6 +398,7 @@ fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo* eventInfo) {
 fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
   return fmiGuardedEntry(c, Fmi2::EnterContinuousTimeMode, [](FmuInstance* i) {
     fmiResultSample(i, 1, 0);  // the end of the event iteration
+    ModelPointAccepted(i->owned.modelData, i->progress.time, i->vars.X);
     return SwitchMode(i, Fmi2::EnterContinuousTimeMode, StateContinuousTimeMode);
   });
 }

@@ -21,6 +21,13 @@ constexpr int InternalNoProgress = 5;  // info code the caller never sees
 
 int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
+// The vectors of the work array after the state (work[0..19]), n doubles each, in this order;
+// R, packed by rows, comes last.
+enum WorkVector { WorkDiag, WorkQtf, WorkWa1, WorkWa2, WorkWa3, WorkWa4, WorkRowScale, WorkR };
+constexpr long WorkOffset(long n, WorkVector v) { return 20 + v * n; }
+// The integer state is istate[0..19]; the column permutation follows it.
+constexpr int IntegerStateLength = 20;
+
 bool FreshStartCode(int status) { return (status >= -19 && status <= 0) || status < -40; }
 
 // Splits the work array, derives the tolerances and runs the iteration. Returns the required
@@ -44,7 +51,7 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
   }
 
   const long m = n > 0 ? n : 0;  // offsets of the sub-arrays
-  double* diag = work + 20;
+  double* diag = work + WorkOffset(m, WorkDiag);
   if (FreshStartCode(*status))
     for (long j = 0; j < m; ++j) diag[j] = nominal != nullptr ? nominal[j] : 1.0;
 
@@ -79,13 +86,13 @@ int KavNLWork(int* status, int mode, int n, double* x, double* fvec, double* fja
   v.fjac = fjac;
   v.ldfjac = n;
   v.diag = diag;
-  v.qtf = work + m + 20;
-  v.wa1 = work + 2 * m + 20;
-  v.wa2 = work + 3 * m + 20;
-  v.wa3 = work + 4 * m + 20;
-  v.wa4 = work + 5 * m + 20;
-  v.rowscale = work + 6 * m + 20;
-  v.r = work + 7 * m + 20;
+  v.qtf = work + WorkOffset(m, WorkQtf);
+  v.wa1 = work + WorkOffset(m, WorkWa1);
+  v.wa2 = work + WorkOffset(m, WorkWa2);
+  v.wa3 = work + WorkOffset(m, WorkWa3);
+  v.wa4 = work + WorkOffset(m, WorkWa4);
+  v.rowscale = work + WorkOffset(m, WorkRowScale);
+  v.r = work + WorkOffset(m, WorkR);
   v.lr = static_cast<int>(m * (m + 1) / 2);
   v.ipvt = ipvt;
 
@@ -132,7 +139,7 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
     }
   }
 
-  int* ipvt = istate != nullptr ? istate + 20 : nullptr;
+  int* ipvt = istate != nullptr ? istate + IntegerStateLength : nullptr;
   KavNLWork(status, mode, n, x, fvec, fjac, tol1, tol2, info, work, lwork, istate, nominal, names,
             ipvt, flags, fullStep);
   if (*status > 0) return;
@@ -142,7 +149,7 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
       // The last step / diagonal of R, when the work array holds one.
       const bool workValid = work != nullptr && n > 0 && lwork >= KavNLWorkLength(n);
       KavNLReportFailure(time, sysno, *info, n, mode, tol1, x, fvec, nres, njac, nsys, names,
-                         workValid ? work + 2L * n + 20 : nullptr, tag);
+                         workValid ? work + WorkOffset(n, WorkWa1) : nullptr, tag);
     }
     if (failed != nullptr) *failed = 1;
   } else if (logging) {
@@ -150,13 +157,49 @@ void KavNLSolve(int* status, int mode, int n, double* x, double* fvec, double* f
   }
 }
 
-bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
-  if (work == nullptr || istate == nullptr) return false;
+namespace {
+
+// The iteration state as the last call left it in the caller's arrays.
+KavNLState StateOf(const double* work, const int* istate) {
   KavNLState state;
   std::memcpy(&state.real, work, sizeof state.real);
   std::memcpy(&state.integer, istate, sizeof state.integer);
+  return state;
+}
+
+}  // namespace
+
+bool KavNLSingularStart(const double* work, const int* istate, double* norm) {
+  if (work == nullptr || istate == nullptr) return false;
+  const KavNLState state = StateOf(work, istate);
   // The first base point is the start: one residual evaluation, a perturbation under way.
   if (state.integer.nfev != 1 || state.integer.pertIndex <= 0) return false;
   if (norm != nullptr) *norm = state.real.pertNorm;
+  return true;
+}
+
+bool KavNLNearlySingularStart(int n, const double* work, const int* istate, double* norm) {
+  if (work == nullptr || istate == nullptr || n < 2) return false;
+  const KavNLState state = StateOf(work, istate);
+  // The first base point is the start, factorised, and no perturbation under way.
+  const KavNLIntState& k = state.integer;
+  if (k.nfev != 1 || k.iter != 1 || k.pertIndex != 0 || k.scaling != KavNLScalingCurrent)
+    return false;
+  // The diagonal of R, each element by the scale of its unknown: diag holds 1 / (|x| +
+  // nominal) of the start, in the order of the unknowns, R's columns follow ipvt.
+  const double* diag = work + WorkOffset(n, WorkDiag);
+  const double* r = work + WorkOffset(n, WorkR);
+  const int* ipvt = istate + IntegerStateLength;
+  double largest = 0.0;
+  double smallest = DBL_MAX;
+  for (int i = 0; i < n; ++i) {
+    const double d = diag[ipvt[i] - 1];
+    const double pivot = std::fabs(r[KavNLRowStart(n, i)]) / d;
+    if (!std::isfinite(pivot)) return false;
+    largest = std::max(largest, pivot);
+    smallest = std::min(smallest, pivot);
+  }
+  if (!(smallest <= KavNLEpsilon * largest)) return false;
+  if (norm != nullptr) *norm = state.real.fnorm;
   return true;
 }

@@ -88,3 +88,8 @@ void KavNLRowSums(int n, const double* fjac, int ldfjac, const double* x, const 
 // the scaled residuals at the start, the measure of its acceptance test (tol1). work and
 // istate are the arrays of that call.
 bool KavNLSingularStart(const double* work, const int* istate, double* norm);
+// After the same first call: true when the solver found the Jacobian at the start regular only
+// by rounding, the smallest diagonal element of its factor R at most the machine epsilon times
+// the largest, each measured in the scaling of its unknown (|x| + nominal at the start); *norm
+// then receives the norm of the scaled residuals at the start. n is the system's size.
+bool KavNLNearlySingularStart(int n, const double* work, const int* istate, double* norm);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/kit/accepted_starts.h"
 #include "model/kit/model_data.h"
 #include "model/kit/model_interface.h"
 #include "model/kit/model_services.h"
@@ -119,6 +120,7 @@ void ModelInstanceDataReset(ModelInstanceData* data) {
   Clear(a.preValuesSecond);
   Clear(a.stepHistory);
   Clear(a.stepHistoryPrevious);
+  a.accepted.valid = 0;
   Clear(a.whenEdgePre);
   Clear(a.whenEdgeNext);
   Clear(a.integerArea);
@@ -167,6 +169,9 @@ ModelDataAreas ModelDataAreasOf(ModelInstanceData* data) {
   return r;
 }
 
+void ModelPointAccepted(ModelInstanceData* data, double time, const double* X) {
+  AcceptStarts(OrTemplate(data), time, X);
+}
 int GetModelCallMode(ModelInstanceData* data) { return OrTemplate(data)->head.modelCallMode; }
 void SetModelCallMode(ModelInstanceData* data, int mode) {
   OrTemplate(data)->head.modelCallMode = mode;

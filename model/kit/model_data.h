@@ -197,6 +197,19 @@ struct ModelOwnedObject {
   void (*release)(void*);
 };
 
+// The step history at the last accepted point (model/kit/accepted_starts.h), with the time
+// and the states it was accepted at.
+struct AcceptedStarts {
+  int32_t valid;
+  int32_t away;  // an evaluation at other states has refreshed the step history since
+  double time;
+  double states[ModelStateCount];
+  double historyTime;
+  double historyPreviousTime;
+  double history[ModelHistoryCount];
+  double historyPrevious[ModelHistoryCount];
+};
+
 struct ModelNamedAreas {
   // Discrete variables of the discrete update: pre values, the driver's second block.
   double preValues[ModelDiscreteCount];
@@ -259,6 +272,8 @@ struct ModelNamedAreas {
   char stringStorage[ModelStringSlotCount][ModelStringSlotSize];
   // The nonlinear systems' tolerance and counter tables, reset by every initial call.
   NonlinearWords nonlinear;
+  // The start values of the solves at the last accepted point.
+  AcceptedStarts accepted;
 };
 
 struct ModelInstanceData {

@@ -1,5 +1,6 @@
 // The model function: one evaluation pass through the first-call section and the twelve
 // equation blocks, and the relation helpers every block uses.
+#include "model/kit/accepted_starts.h"
 #include "model/kit/equation_kit.h"
 #include "model/kit/model_blocks.h"
 #include "model/kit/model_interface.h"
@@ -36,6 +37,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
                    ModelInstanceData* modelData, int* QiErr, int /*reserved*/) {
   // The first-call section runs before any entry test.
   if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
+  StartsBeforeEvaluation(modelData, *time, X, IUSER);
   dsmodelBody(MODEL_BLOCK_ARGS);
   BlockExit(modelData, QiErr);
 }

@@ -99,6 +99,9 @@ void ModelPendingCopyHook(double* time, double* X, double* W, double* U, double*
                           ModelInstanceData* modelData);
 void ModelNoOpHook(ModelInstanceData* modelData);
 int KavNLInitHook();
+// The importer has accepted the point at time and X (model exchange: the end of the event
+// iteration, a completed integrator step): the model keeps what its solves start from there.
+void ModelPointAccepted(ModelInstanceData* modelData, double time, const double* X);
 // The instance's words of the model's nonlinear systems, set by the driver on every initial
 // call: the tolerance of the solves, and their residual and Jacobian counters cleared.
 void ModelNonlinearWordsReset(ModelInstanceData* modelData, double tolerance);

@@ -119,11 +119,17 @@ SolveStep StateHomotopyAfterFailure(NonlinearSolve& s) {
 // What a singular start leads to (SolveCorrectStart in model/kit/nonlinear_system.h): the least
 // correction, once per solve; after it, the end of the solve when the point meets the
 // tolerance. Not for the initial systems, whose start is no accepted solution.
+// A start counts as singular also when the solver found its Jacobian regular only by rounding:
+// a coefficient that vanishes but is left as a rounding error, such as the squared section
+// factor of an inlet above the water, would otherwise have the solver's step divide rounding
+// noise by it.
 enum class SingularStart { None, Solved, Correct };
 SingularStart SingularStartOf(const NonlinearSolve& s, double tolerance) {
   double norm = 0;
+  const NonlinearSystemView& v = s.store;
   if (s.table.kind == SolveKind::Initial ||
-      !KavNLSingularStart(s.store.work, s.store.integerWork, &norm))
+      !(KavNLSingularStart(v.work, v.integerWork, &norm) ||
+        (s.status != 0 && KavNLNearlySingularStart(v.n, v.work, v.integerWork, &norm))))
     return SingularStart::None;
   if (!s.corrected && s.table.mode == JacobianAnalytic) return SingularStart::Correct;
   return norm <= tolerance ? SingularStart::Solved : SingularStart::None;

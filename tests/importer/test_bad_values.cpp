@@ -92,11 +92,14 @@ const Row Rows[] = {
      Parameter(98), -1.0, 0, "fmi2DoStep", fmi2Error, 200, NoProgress},
     {"Motor1VoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145),
      1e30, 0, "fmi2DoStep", fmi2Error, 0, NoProgress},
-    // The step makes as many model evaluations as one step may: a regulator's huge gain throws
-    // its limiter from bound to bound, a negative volume's evaluations are rejected again and
-    // again.
+    // A regulator's huge gain throws its limiter from bound to bound after the heat step: the
+    // integrator holds the chattering bounds off with bands and goes on until the pump it drives
+    // fails its evaluations.
     {"RegulatorGainHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(836),
-     1e30, 0, "fmi2DoStep", fmi2Error, 200, WorkBound, 1e-6},
+     1e30, 0, "fmi2DoStep", fmi2Error, 202, "SUNDIALS_ERROR: CVode() failed with flag = "
+     "CV_REPTD_RHSFUNC_ERR", 1e-6},
+    // The step makes as many model evaluations as one step may: a negative volume's evaluations
+    // are rejected again and again.
     {"Exchanger1HotVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
      Parameter(99), -1.0, 0, "fmi2DoStep", fmi2Error, 200, WorkBound, 1e-6},
     // The reports of rejected evaluations, tens of thousands in the failing step, are cut to a

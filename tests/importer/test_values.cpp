@@ -81,7 +81,7 @@ TEST_F(Values, BadReferencesAndMisuseAreRefused) {
        "fmiGetInteger: cannot get #i218103808#"},
       {"Boolean index outside", 1,
        one(&importer::Functions::fmi2GetBoolean, Ref(0, 1, 15), integer),
-       "fmiGetBoolean: cannot get #b16777230#"},
+       "fmiGetBoolean: cannot get #b16777231#"},
       {"set Boolean unknown", 1, one(&importer::Functions::fmi2SetBoolean, Ref(0, 15, 2), ints),
        "fmiSetBoolean: cannot set #b251658242#  "},
       {"set Integer derivative after state 0", 1,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "importer/harness.h"
 #include "importer/whole_run.h"
@@ -29,9 +30,16 @@ constexpr int kHeatFlow = 297;  // W index of SourceC1.C[1].W
 constexpr int kSolvedStates[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                  17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 31, 33, 38, 41};
 
+// A value set before the initialisation.
+struct Setting {
+  fmi2ValueReference vr;
+  double value;
+};
+
 // One instance of the real unit driven through a whole run.
 struct WholeRun {
-  WholeRun(fmi2Type mode, double step, double stop = kStop, double tolerance = 1e-6)
+  WholeRun(fmi2Type mode, double step, double stop = kStop, double tolerance = 1e-6,
+           const std::vector<Setting>& settings = {})
       : unit(UnitPath()) {
     if (!unit.Loaded()) return;
     c = unit.fmi().fmi2Instantiate("whole", mode, ZENTRICE_MODEL_GUID, "", importer.Callbacks(),
@@ -41,7 +49,10 @@ struct WholeRun {
     options.stop = stop;
     options.tolerance = tolerance;
     options.importer = &importer;
-    ok = c != nullptr && RunWhole(unit.fmi(), c, options, record);
+    bool set = c != nullptr;
+    for (const Setting& s : settings)
+      set = set && unit.fmi().fmi2SetReal(c, &s.vr, 1, &s.value) == fmi2OK;
+    ok = set && RunWhole(unit.fmi(), c, options, record);
   }
   ~WholeRun() { Free(); }
   void Free() {
@@ -136,13 +147,22 @@ TEST(WholeModel, CoSimulationTenSecondStepsStepsAcrossTheHeatStep) {
 // water, 0 to rounding, and no equation holds the branch pressure any more. With 10 s steps
 // such events keep it so for long stretches; the pressure must stay at the tank's, over
 // 10000 s at a loose and a tight tolerance (it used to wander off and end the run at 6340 s
-// and 5240 s).
-TEST(WholeModel, CoSimulationTenSecondStepsKeepTheIdleBranchAtTheTankPressure) {
-  constexpr double kLongStop = 10000.0, kTankPressure = 101300.0;  // DP[1003]
-  constexpr int kBranchPressure = 1455;                            // PerteDP7.C2.P
-  for (const double tolerance : {1e-4, 1e-6}) {
-    SCOPED_TRACE(tolerance);
-    WholeRun run(fmi2CoSimulation, 10.0, kLongStop, tolerance);
+// and 5240 s). With the branch's pipe at half its diameter such an event comes at 0.1 s, and
+// the Jacobian there is singular only to rounding (the pressure fell to 2907 Pa by 199 s).
+TEST(WholeModel, CoSimulationKeepsTheIdleBranchAtTheTankPressure) {
+  constexpr double kTankPressure = 101300.0;  // DP[1003]
+  constexpr int kBranchPressure = 1455;       // PerteDP7.C2.P
+  constexpr fmi2ValueReference kBranchDiameter = Parameter(803);  // PerteDP7.D, stated 0.2 m
+  const struct {
+    double step, stop, tolerance;
+    std::vector<Setting> settings;
+  } runs[] = {{10.0, 10000.0, 1e-4, {}},
+              {10.0, 10000.0, 1e-6, {}},
+              {1.0, kStop, 1e-6, {{kBranchDiameter, 0.1}}}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(testing::Message() << "step " << r.step << ", tolerance " << r.tolerance
+                                    << (r.settings.empty() ? "" : ", diameter 0.1 m"));
+    WholeRun run(fmi2CoSimulation, r.step, r.stop, r.tolerance, r.settings);
     run.ExpectClean();
     double worst = 0.0, at = 0.0;
     for (const WholeRunPoint& p : run.record.points) {

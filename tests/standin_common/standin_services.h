@@ -64,6 +64,7 @@ const BlockProfile* BlockProfiles(ModelInstanceData*, int* count) {
 void CopyExtraArraysIn(ModelInstanceData*, const double*, const double*) {}
 void CopyExtraArraysOut(ModelInstanceData*, double*, double*) {}
 void ModelNoOpHook(ModelInstanceData*) {}
+void ModelPointAccepted(ModelInstanceData*, double, const double*) {}
 int KavNLInitHook() { return 0; }
 const char* ModelStateName(int) { return ""; }
 const char* ModelParameterName(int) { return ""; }

@@ -44,6 +44,7 @@ constexpr int kTankLevel = 45, kVolumeC3h = 38, kTankh = 46;
 constexpr int kInletAngle = 2294, kSectionFactor = 2290, kEnthalpyC3 = 1431;
 constexpr int kThresholdPerteDP7 = 810, kClosedTOR2 = 793, kClosedTOR1 = 34;
 constexpr int kZe1 = 1005, kDe1 = 1007;
+constexpr int kAreaPerteDP7 = 1444, kLossPerteDP7 = 1446;
 
 // The blocks after the start relations and before this one, as dsmodelBody runs them.
 void BlocksBefore(MODEL_BLOCK_PARAMS) {
@@ -314,7 +315,9 @@ TEST_F(Inlet, OutflowAtRest) {
 // solve keeps it at its start, the last accepted value, in a handful of evaluations (the
 // solver's search for a regular point took some 150 and moved it by chance); a start whose
 // density is off takes the least correction, which solves the density and leaves the
-// pressure where it was.
+// pressure where it was. With the pipe at half its stated diameter the Jacobian there is
+// regular only to rounding: the solver's own step divided rounding noise by the squared
+// section factor, and the pressure went with it.
 TEST_F(Inlet, SingularStartKeepsWhatNoEquationHolds) {
   ASSERT_TRUE(Run()) << log.Messages().back().text;  // the initial call: the outflow at rest
   ASSERT_EQ(call.QiErr, 0);
@@ -333,10 +336,17 @@ TEST_F(Inlet, SingularStartKeepsWhatNoEquationHolds) {
   const struct {
     const char* what;
     double density;
-  } cases[] = {{"the start meets the tolerance", density},
-               {"the start's density is 2 kg/m3 off", density + 2.0}};
+    double diameter;  // PerteDP7.D, stated 0.2 m: the area goes with its square, the loss
+                      // factor with its inverse
+  } cases[] = {{"the start meets the tolerance", density, 0.2},
+               {"the start's density is 2 kg/m3 off", density + 2.0, 0.2},
+               {"half the diameter", density, 0.1},
+               {"half the diameter, the start's density 2 kg/m3 off", density + 2.0, 0.1}};
+  const double area = W[kAreaPerteDP7], loss = W[kLossPerteDP7];
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    W[kAreaPerteDP7] = area * (c.diameter / 0.2) * (c.diameter / 0.2);
+    W[kLossPerteDP7] = loss * 0.2 / c.diameter;
     const double starts[] = {c.density, 0.0, 0.0, kStart};
     for (int i = 0; i < 4; ++i) n.stepHistory[kTankInletSolve.unknowns[i].history] = starts[i];
     const int evaluations = call.nonlinear().residualCounters[SystemSimulation4];
