@@ -299,11 +299,13 @@ int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
 }
 
 // The unknowns and the residuals of the last evaluation of a solve, while nothing has been
-// evaluated since and the evaluation succeeded. The solver asks again for the point it has
-// just evaluated, above all to test a point that met the tolerance in an older row scaling
-// in its own (residuals and Jacobian there). Within one solve the residuals are a function of
-// the unknowns' slots alone, and the model's values are still those of that point: its
-// residuals are taken again, bit for bit, and only the Jacobian is evaluated.
+// evaluated since and the evaluation succeeded. The solver often asks again for the point it
+// has just evaluated: for the Jacobian there (the test of a point that met the tolerance in an
+// older row scaling in its own, a new Jacobian after a singular update), for a trial point
+// that repeats a rejected one (a step from the same Q^T f), and the frame evaluates the end
+// point of a solve once more. Within one solve the residuals are a function of the unknowns'
+// slots alone, and the model's values are still those of that point: its residuals are taken
+// again, bit for bit, and only the Jacobian is evaluated.
 template <int N>
 struct LastEvaluation {
   bool held = false;
