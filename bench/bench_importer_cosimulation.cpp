@@ -138,8 +138,8 @@ BENCHMARK_CAPTURE(BM_UnitRollbackRun, steps_with_saves, StepsWithSaves)->Unit(be
 BENCHMARK_CAPTURE(BM_UnitRollbackRun, saves, SavesOnly)->Unit(benchmark::kMillisecond);
 
 // The whole run, 0 to 1000 s with 1 s steps, through the shared run function without records.
-void BM_UnitWholeRun(benchmark::State& state) {
-  importer::Unit unit(importer::UnitPath());
+void WholeRun(benchmark::State& state, const char* path) {
+  importer::Unit unit(path);
   if (!unit.Loaded()) {
     state.SkipWithError(unit.Error().c_str());
     return;
@@ -163,7 +163,19 @@ void BM_UnitWholeRun(benchmark::State& state) {
   state.counters["goal_s"] = kGoalSeconds;
   state.counters["single_thread"] = 1;
 }
+void BM_UnitWholeRun(benchmark::State& state) { WholeRun(state, importer::UnitPath()); }
 BENCHMARK(BM_UnitWholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// ZENTRICE_BENCH_UNIT names another build of the unit: its whole run is registered beside this
+// one's, and --benchmark_enable_random_interleaving with repetitions runs them alternately.
+const bool comparedWholeRun =
+    std::getenv("ZENTRICE_BENCH_UNIT") != nullptr &&
+    benchmark::RegisterBenchmark("BM_UnitWholeRun_compared",
+                                 [](benchmark::State& state) {
+                                   WholeRun(state, std::getenv("ZENTRICE_BENCH_UNIT"));
+                                 })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3) != nullptr;
 
 // One co-simulation run 0 to 300 s on each of range(0) threads, all started together: every
 // thread instantiates, runs and frees an instance of its own. The wall time of an iteration is

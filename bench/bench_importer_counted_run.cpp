@@ -1,9 +1,10 @@
 // The whole co-simulation run of BM_UnitWholeRun (0 to 1000 s, 1 s steps, the heat step at
 // 200 s) with the unit linked into the program instead of loaded, so that the work of one run
 // can be counted: the model evaluations (calls of dsblock_model), the residual evaluations and
-// Jacobians of simulation.nonlinear[3] and its QR factorisations (n = 41), and the calls of the
-// water-property and transport functions, each with the number of calls that repeat, within
-// one model evaluation, an earlier call with bit-identical arguments. The calls are counted by
+// Jacobians of simulation.nonlinear[3], its QR factorisations (n = 41) and the orthogonal
+// factors formed from them, and the calls of the water-property and transport functions, each
+// with the number of calls that repeat, within one model evaluation, an earlier call with
+// bit-identical arguments. The calls are counted by
 // the linker's --wrap of those functions (calls between object files only), so the unit's code
 // is the one that BM_UnitWholeRun loads; the time of this run includes the counting.
 #include <benchmark/benchmark.h>
@@ -52,6 +53,7 @@ constexpr const char* kCountedNames[CountedFunctions] = {
 std::array<CallCount, CountedFunctions> counted;
 long modelEvaluations = 0;
 long factorisations41 = 0;
+long formedQ41 = 0;
 
 }  // namespace
 
@@ -81,6 +83,12 @@ void __wrap__Z13KavNLQrFactoriiPdibPiiS_S_S_PKPKcPKdi(int m, int n, double* a, i
   if (n == 41) ++factorisations41;
   __real__Z13KavNLQrFactoriiPdibPiiS_S_S_PKPKcPKdi(m, n, a, lda, pivot, ipvt, lipvt, rdiag, acnorm,
                                                    wa, names, x, flags);
+}
+
+void __real__Z11KavNLQrFormiiPdiS_(int, int, double*, int, double*);
+void __wrap__Z11KavNLQrFormiiPdiS_(int m, int n, double* q, int ldq, double* wa) {
+  if (n == 41) ++formedQ41;
+  __real__Z11KavNLQrFormiiPdiS_(m, n, q, ldq, wa);
 }
 
 FluidPropertiesPh
@@ -145,10 +153,10 @@ void BM_UnitWholeRunCounted(benchmark::State& state) {
   importer::WholeRunOptions options;
   options.record = false;
   options.importer = &importer;
-  long evaluations = 0, residuals = 0, jacobians = 0, factorisations = 0;
+  long evaluations = 0, residuals = 0, jacobians = 0, factorisations = 0, formed = 0;
   std::array<long, CountedFunctions> calls{}, repeats{};
   for (auto _ : state) {
-    modelEvaluations = factorisations41 = 0;
+    modelEvaluations = factorisations41 = formedQ41 = 0;
     for (CallCount& c : counted) c = CallCount{};
     fmi2Component c = fmi.fmi2Instantiate("bench", fmi2CoSimulation, ZENTRICE_MODEL_GUID, "",
                                           importer.Callbacks(), fmi2False, fmi2False);
@@ -167,6 +175,7 @@ void BM_UnitWholeRunCounted(benchmark::State& state) {
     }
     evaluations = modelEvaluations;
     factorisations = factorisations41;
+    formed = formedQ41;
     for (int k = 0; k < CountedFunctions; ++k) {
       calls[k] = counted[k].calls;
       repeats[k] = counted[k].repeats;
@@ -176,6 +185,7 @@ void BM_UnitWholeRunCounted(benchmark::State& state) {
   state.counters["sim3_residuals"] = static_cast<double>(residuals);
   state.counters["sim3_jacobians"] = static_cast<double>(jacobians);
   state.counters["sim3_qr"] = static_cast<double>(factorisations);
+  state.counters["sim3_q"] = static_cast<double>(formed);
   for (int k = 0; k < CountedFunctions; ++k) {
     state.counters[kCountedNames[k]] = static_cast<double>(calls[k]);
     state.counters[std::string(kCountedNames[k]) + "_repeats"] = static_cast<double>(repeats[k]);

@@ -8,6 +8,7 @@
 // between events.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "importer/harness.h"
@@ -115,8 +116,8 @@ BENCHMARK(BM_StandinIntegrationStep)->Unit(benchmark::kNanosecond);
 // One whole fmi2GetDerivatives of the unit between events: the time and the states move by a
 // step of 1e-12 s per call along the derivatives of the initial point, so every block runs, the linear
 // systems reuse their factors and the nonlinear solves start from the step history.
-void BM_UnitDerivatives(benchmark::State& state) {
-  Session s(importer::UnitPath(), ZENTRICE_MODEL_GUID);
+void Derivatives(benchmark::State& state, const char* path) {
+  Session s(path, ZENTRICE_MODEL_GUID);
   if (!s.Start(state, UnitStates, UnitIndicators)) return;
   const importer::Functions& f = s.unit.fmi();
   const std::vector<double> x0 = s.x, slope = s.dx;
@@ -134,7 +135,17 @@ void BM_UnitDerivatives(benchmark::State& state) {
     benchmark::DoNotOptimize(dx.data());
   }
 }
+void BM_UnitDerivatives(benchmark::State& state) { Derivatives(state, importer::UnitPath()); }
 BENCHMARK(BM_UnitDerivatives)->Unit(benchmark::kMicrosecond);
+// ZENTRICE_BENCH_UNIT names another build of the unit, registered beside this one as in
+// BM_UnitWholeRun_compared.
+const bool comparedDerivatives =
+    std::getenv("ZENTRICE_BENCH_UNIT") != nullptr &&
+    benchmark::RegisterBenchmark("BM_UnitDerivatives_compared",
+                                 [](benchmark::State& state) {
+                                   Derivatives(state, std::getenv("ZENTRICE_BENCH_UNIT"));
+                                 })
+            ->Unit(benchmark::kMicrosecond) != nullptr;
 
 // The integration step on the linear stand-in while each model call sends a runtime text that
 // the logger never sees (debug logging off): none, a short one, one of 5000 characters.

@@ -42,7 +42,7 @@ struct KavNLIntState {
   int scratch4;
   int scratch5;
   int scaling;  // KavNLScaling*: whether the row scaling belongs to the base point
-  int scratch7;
+  int qPending;  // 1 while fjac holds the Householder vectors of the last factorisation, Q unformed
   int ncfail;     // consecutive steps with ratio < 0.1
   int ncsuc;      // consecutive steps with ratio >= 0.1
   int nslow1;     // consecutive steps with actred < 0.001

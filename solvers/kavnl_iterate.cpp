@@ -7,7 +7,7 @@
 //     BasePoint        residuals at the base point; ask for the Jacobian (or start
 //                      NumericJacobian)
 //     ProcessJacobian  row scaling, pivoted QR, singularity test (Perturb, PerturbBisection)
-//     UseFactorisation Q^T f, R, Q, column scaling
+//     UseFactorisation Q^T f, R, column scaling (Q is formed when first read)
 //     inner loop, one pass per trial step:
 //       TrialStep      dogleg step, ask for the residuals at the trial point
 //       TrialEvaluated actual versus predicted reduction, step bound, convergence tests,
@@ -168,6 +168,7 @@ struct Iteration {
   Step ProcessJacobian();
   Step UseFactorisation();
   void FormFactors();
+  void FormQ(double* wa);
   void FactoriseKept();
   Step Perturb();
   Step PerturbBisection();
@@ -357,10 +358,12 @@ Step Iteration::BasePoint() {
   const int code = *status;
 
   if (code >= -30 && code <= -20) {
-    // Restart: Q (in fjac), R, diag and rowscale of the previous solve are still in place.
+    // Restart: Q (in fjac, or its Householder vectors), R, diag and rowscale of the previous
+    // solve are still in place.
     k.scaling = KavNLScalingOlder;
     Scale(v.fvec);
     s.fnorm = SafeNorm(n, v.fvec);
+    FormQ(v.wa3);
     KavNLTransposedProduct(n, v.fjac, v.ldfjac, v.fvec,
                            [this](int j, double sum) { v.qtf[j] = sum; });
     s.delta = p.factor;
@@ -368,6 +371,8 @@ Step Iteration::BasePoint() {
     return Step::TrialStep;
   }
 
+  // A new Jacobian takes the place of the factorisation in fjac.
+  k.qPending = 0;
   if (p.mode == 2 || k.pertIndex == -1) {
     if (p.firstJacobianFromCaller && k.firstJ == 1) {
       k.firstJ = 0;
@@ -552,7 +557,9 @@ Step Iteration::UseFactorisation() {
   return Step::End;
 }
 
-// R from the factorisation (rdiag in wa1, the rest above the diagonal of fjac), then Q in fjac.
+// R from the factorisation (rdiag in wa1, the rest above the diagonal of fjac). Q follows from
+// the Householder vectors in fjac when it is first read (FormQ): most solves end without a
+// rank-one update, and then nothing reads it.
 void Iteration::FormFactors() {
   k.sing = 0;
   for (int i = 0; i < n; ++i) {
@@ -561,7 +568,15 @@ void Iteration::FormFactors() {
     for (int j = i + 1; j < n; ++j) row[j - i] = Fjac(i, j);
     if (v.wa1[i] == 0.0) k.sing = 1;
   }
-  KavNLQrForm(n, n, v.fjac, v.ldfjac, v.wa3);
+  k.qPending = 1;
+}
+
+// Q in fjac, formed from the Householder vectors of the last factorisation unless that has been
+// done; wa is scratch (n).
+void Iteration::FormQ(double* wa) {
+  if (k.qPending == 0) return;
+  KavNLQrForm(n, n, v.fjac, v.ldfjac, wa);
+  k.qPending = 0;
 }
 
 // A restart of a solve that ended unfactorised: the factorisation of the row-scaled Jacobian
@@ -850,7 +865,8 @@ Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
   if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
       informative) {
-    // Q^T of the scaled trial residuals.
+    // Q^T of the scaled trial residuals (wa2 is free until it receives them).
+    FormQ(v.wa2);
     KavNLTransposedProduct(n, v.fjac, v.ldfjac, v.wa4, [this](int j, double sum) {
       v.wa2[j] = (sum - v.wa3[j]) / s.pnorm;
       v.wa1[j] = v.diag[j] * ((v.diag[j] * v.wa1[j]) / s.pnorm);

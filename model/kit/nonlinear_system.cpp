@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "source/context.h"
 
@@ -146,6 +147,18 @@ bool WithinBounds(double x, const AttributeBounds& b) {
 }
 
 }  // namespace
+
+bool SlotsHold(const NonlinearSolve& s, const double* unknowns) {
+  for (int i = 0; i < s.table.n; ++i)
+    if (std::memcmp(&SlotOf(s, s.table.unknowns[i].slot), &unknowns[i], sizeof(double)) != 0)
+      return false;
+  return true;
+}
+
+void KeepEvaluation(const NonlinearSolve& s, double* unknowns, double* residuals) {
+  for (int i = 0; i < s.table.n; ++i) unknowns[i] = SlotOf(s, s.table.unknowns[i].slot);
+  Copy(s.store.residuals, residuals, s.table.n);
+}
 
 void SolveAbandoned(NonlinearSolve& s) {
   if (s.table.kind == SolveKind::StateHomotopy && s.lambda != StateHomotopyOff)

@@ -270,19 +270,68 @@ struct NoJacobian {
   int operator()(NonlinearSolve&) const { return 0; }
 };
 
-// One evaluation of a system at its unknowns' slots: the residuals, then, when the solver asks
-// for it, the Jacobian, zeroed first. Returns the residual chain's 1 or 2 (no Jacobian then),
-// else the Jacobian callable's result (0 without one).
-template <typename Residual, typename Jacobian>
-int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
+// The residuals at the unknowns' slots: the residual chain's 1 or 2, else 0.
+template <typename Residual>
+int SolveResidual(NonlinearSolve& s, Residual&& residual) {
   if constexpr (std::is_void_v<decltype(residual(s))>) {
     residual(s);
   } else if (const int link = residual(s); link == 1 || link == 2) {
     return link;
   }
+  return 0;
+}
+
+// The Jacobian, zeroed first, when the solver asks for it: the callable's result (0 without).
+template <typename Jacobian>
+int SolveJacobian(NonlinearSolve& s, Jacobian&& jacobian) {
   if (!SolveWantsJacobian(s)) return 0;
   ZeroJacobian(s.store.jacobian, s.store.n);
   return jacobian(s);
+}
+
+// One evaluation of a system at its unknowns' slots: the residuals, then, when the solver asks
+// for it, the Jacobian. Returns the residual chain's 1 or 2 (no Jacobian then), else the
+// Jacobian callable's result (0 without one).
+template <typename Residual, typename Jacobian>
+int SolveEvaluate(NonlinearSolve& s, Residual&& residual, Jacobian&& jacobian) {
+  if (const int link = SolveResidual(s, residual); link != 0) return link;
+  return SolveJacobian(s, jacobian);
+}
+
+// The unknowns and the residuals of the last evaluation of a solve, while nothing has been
+// evaluated since and the evaluation succeeded. The solver often asks again for the point it
+// has just evaluated: for the Jacobian there (the test of a point that met the tolerance in an
+// older row scaling in its own, a new Jacobian after a singular update), for a trial point
+// that repeats a rejected one (a step from the same Q^T f), and the frame evaluates the end
+// point of a solve once more. Within one solve the residuals are a function of the unknowns'
+// slots alone, and the model's values are still those of that point: its residuals are taken
+// again, bit for bit, and only the Jacobian is evaluated.
+template <int N>
+struct LastEvaluation {
+  bool held = false;
+  double unknowns[N];
+  double residuals[N];
+};
+
+// True when every unknown's slot holds the bits of unknowns.
+bool SlotsHold(const NonlinearSolve& s, const double* unknowns);
+// The unknowns' slots and the residuals, into unknowns and residuals.
+void KeepEvaluation(const NonlinearSolve& s, double* unknowns, double* residuals);
+
+// SolveEvaluate, with the residuals of the last evaluation when the slots still hold its
+// unknowns. A failed evaluation (a model error) must clear last.held.
+template <int N, typename Residual, typename Jacobian>
+int SolveEvaluate(NonlinearSolve& s, LastEvaluation<N>& last, Residual&& residual,
+                  Jacobian&& jacobian) {
+  if (last.held && SlotsHold(s, last.unknowns)) {
+    std::copy(last.residuals, last.residuals + N, s.store.residuals);
+  } else {
+    last.held = false;
+    if (const int link = SolveResidual(s, residual); link != 0) return link;
+    KeepEvaluation(s, last.unknowns, last.residuals);
+    last.held = true;
+  }
+  return SolveJacobian(s, jacobian);
 }
 
 // A terminate request that an earlier block left in QiErr (-999; the blocks run on) is not a
@@ -316,11 +365,13 @@ bool SolveNonlinearSystem(const NonlinearSystemTable<N>& table, ModelInstanceDat
   SolveStep step = SolveStep::Restart;
   while (step == SolveStep::Restart) {
     SolveRestart(s);
+    LastEvaluation<N> last;
     do {
       const bool correct = step == SolveStep::Correct;
       try {
-        if (SolveEvaluate(s, residual, jacobian) != 0) return false;
+        if (SolveEvaluate(s, last, residual, jacobian) != 0) return false;
       } catch (const ModelError&) {
+        last.held = false;
         SolveEvaluationFailed(s);
       }
       step = correct ? SolveCorrectStartOf<N>(s) : SolveAfterEvaluation(s);

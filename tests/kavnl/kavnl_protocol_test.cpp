@@ -525,6 +525,41 @@ TEST(Restart, RefusesANewJacobianForCodesBelowMinus30) {
   EXPECT_EQ(refusing.second, KavNLInfoNoProgress);
 }
 
+
+// Guards the orthogonal factor of a restart: formed from the factorisation that the previous
+// solve kept, it turns the residuals at a new point into the Newton step of the kept Jacobian,
+// which for a linear system goes straight to its root. The solve before it ends without a
+// rank-one update (a start beside the root) and after some (the first steps cut by the step
+// bound).
+TEST(Restart, OneStepOfALinearSystemReachesItsRoot) {
+  static constexpr double A[3][3] = {{4.0, -1.0, 2.0}, {1.0, 3.0, -1.0}, {-2.0, 1.0, 5.0}};
+  for (const double size : {1.0, 1e4}) {
+    SCOPED_TRACE(size);
+    // A x = b with the root size (1, -2, 3).
+    const double root[] = {size, -2.0 * size, 3.0 * size};
+    TestSystem linear;
+    linear.n = 3;
+    linear.residuals = [root](const double* x, double* f) {
+      for (int i = 0; i < 3; ++i) {
+        f[i] = 0.0;
+        for (int j = 0; j < 3; ++j) f[i] += A[i][j] * (x[j] - root[j]);
+      }
+    };
+    linear.jacobian = [](const double*, double* J) {
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) J[i + 3 * j] = A[i][j];
+    };
+    const double beside[] = {1.001, -2.001, 3.001}, zero[] = {0.0, 0.0, 0.0};
+    Session s(linear, size == 1.0 ? beside : zero, 1);
+    ASSERT_GT(SolveLoop(s.system, s.a, s.options), 0);
+    ASSERT_EQ(s.a.info, KavNLInfoConverged);
+    s.a.x = {1.5 * size, -2.25 * size, 2.5 * size};
+    ASSERT_EQ(s.Start(-21), 0);
+    EXPECT_EQ(s.a.info, KavNLInfoConverged);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(s.a.x[j], root[j], 1e-12 * size) << j;
+  }
+}
+
 // Guards: the counters grow by one residual per call with a positive status and per start
 // call of -40..-10, by one Jacobian per status 2 and per start of -19..-11; they accumulate
 // over solves and are kept per system number.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ struct Evaluation {
   int status;
   double weight;
   double lambda;
+  bool failed;
 };
 struct Probe {
   std::vector<Evaluation> seen;
@@ -84,9 +86,10 @@ struct Probe {
   int jacobianResult = 0;
 
   void See(const NonlinearSolve& s, double x) {
-    seen.push_back({x, s.status, s.weight, s.lambda});
-    if (static_cast<int>(seen.size()) == failAt || (failWhen && failWhen(s)))
-      RuntimeError("test: no residual at this point");
+    const bool fails =
+        static_cast<int>(seen.size()) + 1 == failAt || (failWhen && failWhen(s));
+    seen.push_back({x, s.status, s.weight, s.lambda, fails});
+    if (fails) RuntimeError("test: no residual at this point");
   }
   // The first evaluation of every solve.
   std::vector<Evaluation> Starts() const {
@@ -156,11 +159,12 @@ TEST(SolveFrame, FailedEvaluations) {
     const char* text;
     int uncountedCalls;  // solver calls without a residual count: the last evaluation has
                          // none, a start failure one more
+    int repeats;  // requests at the point just evaluated, whose residuals the frame takes again
   } cases[] = {
-      {"first evaluation", false, 1, 0, FirstEvaluationFailedText, 2},
-      {"first evaluation, quiet", false, 1, KavNLQuietFlag, nullptr, 2},
-      {"during the iteration", true, 3, 0, SolverRetryText, 1},
-      {"during the iteration, quiet", true, 3, KavNLQuietFlag, nullptr, 1},
+      {"first evaluation", false, 1, 0, FirstEvaluationFailedText, 2, 3},
+      {"first evaluation, quiet", false, 1, KavNLQuietFlag, nullptr, 2, 3},
+      {"during the iteration", true, 3, 0, SolverRetryText, 1, 2},
+      {"during the iteration, quiet", true, 3, KavNLQuietFlag, nullptr, 1, 2},
   };
   for (const Case& c : cases) {
     MessageCapture messages;
@@ -182,13 +186,52 @@ TEST(SolveFrame, FailedEvaluations) {
     EXPECT_EQ(call.head().modelStatus, 0) << c.what;
     EXPECT_NEAR(call.W[kX], Sqrt2, 1e-6) << c.what;
     const ModelSystem system = c.initial ? SystemInitial1 : SystemSimulation2;
-    EXPECT_EQ(call.nonlinear().residualCounters[system], static_cast<int>(p.seen.size()) - c.uncountedCalls)
+    EXPECT_EQ(call.nonlinear().residualCounters[system],
+              static_cast<int>(p.seen.size()) + c.repeats - c.uncountedCalls)
         << c.what;
     for (const char* text : {FirstEvaluationFailedText, SolverRetryText})
       EXPECT_EQ(messages.Contains(text), c.text == text) << c.what << ": " << text;
     if (!c.initial) {
       EXPECT_EQ(a.stepHistoryTime, -1e40) << c.what;
     }
+  }
+}
+
+// Guards the residuals of a point just evaluated: the solver asks again for it (its Jacobian
+// there, a trial point that repeats the last, the evaluation after the end), and the frame
+// takes the residuals of that evaluation instead of calling the residual again; the Jacobian
+// is evaluated at every request for it. A point whose evaluation failed is evaluated again, and
+// fails with its message each time.
+TEST(SolveFrame, APointJustEvaluatedKeepsItsResiduals) {
+  const double failing = 1.3999999999999999;  // the second trial point from 1.0
+  for (const bool failAtTrial : {false, true}) {
+    SCOPED_TRACE(failAtTrial);
+    MessageCapture messages;
+    ModelCall call;
+    call.time = 1.0;
+    call.PrepareInitialCall(2);
+    Probe p;
+    if (failAtTrial) p.failWhen = [&](const NonlinearSolve& s) { return s.W[kX] == failing; };
+    ASSERT_TRUE(Solve(call, kRoot, Root(p), RootJacobian(p)));
+    EXPECT_NEAR(call.W[kX], Sqrt2, 1e-15);
+    int failures = 0, again = 0;  // again: evaluations at the point of a failed one before
+    for (size_t k = 0; k < p.seen.size(); ++k) {
+      if (p.seen[k].failed) ++failures;
+      if (k == 0) continue;
+      const bool same = std::memcmp(&p.seen[k].x, &p.seen[k - 1].x, sizeof(double)) == 0;
+      if (p.seen[k - 1].failed) {
+        again += same;
+      } else {
+        EXPECT_FALSE(same) << k;
+      }
+    }
+    EXPECT_EQ(failures > 0, failAtTrial);
+    EXPECT_EQ(again, failAtTrial ? failures - 1 : 0);
+    int retries = 0;
+    for (const modeltest::Message& m : messages.Messages()) retries += m.text == SolverRetryText;
+    EXPECT_EQ(retries, failures);
+    EXPECT_EQ(p.jacobians, call.nonlinear().jacobianCounters[SystemInitial1]);
+    EXPECT_GT(call.nonlinear().residualCounters[SystemInitial1], static_cast<int>(p.seen.size()));
   }
 }
 

@@ -876,8 +876,11 @@ TEST_F(Outlet, FlowReversalAtAnEvent) {
 }
 
 // Guards the attribute of PerteDP3.C1.P: a negative value from the solver fails inside the
-// guard and the call goes on; the same on the start value ends the call.
+// guard and the call goes on; the same on the start value ends the call. The solve starts
+// away from its solution (PuitsP4.Q 0.5), so that the solver asks for points other than the
+// start.
 TEST_F(Outlet, NegativePressureInsideAndOutsideTheGuard) {
+  call.named().stepHistory[82] = 0.5;
   int failed = 0;
   const bool after = Solve([&](NonlinearSolve& s) {
     if (s.status > 0 && failed++ == 0) W[kPipePressure] = -1.0;
