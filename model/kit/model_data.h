@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "model/kit/model_interface.h"
+#include "model/kit/property_results.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/instance_header.h"
@@ -259,6 +260,8 @@ struct ModelNamedAreas {
   char stringStorage[ModelStringSlotCount][ModelStringSlotSize];
   // The nonlinear systems' tolerance and counter tables, reset by every initial call.
   NonlinearWords nonlinear;
+  // The property results of the running model call (model/kit/property_results.h).
+  PropertyResults propertyResults;
 };
 
 struct ModelInstanceData {

@@ -3,6 +3,7 @@
 #include "model/kit/equation_kit.h"
 #include "model/kit/model_blocks.h"
 #include "model/kit/model_interface.h"
+#include "model/kit/property_results.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/relations.h"
@@ -34,6 +35,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
                    double* U, double* DP, int* IP, int* LP, double* F, double* Y, double* W,
                    double* Z, double* DUSER, int* IUSER, char** strings,
                    ModelInstanceData* modelData, int* QiErr, int /*reserved*/) {
+  PropertyResultsNewCall(modelData);
   // The first-call section runs before any entry test.
   if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
   dsmodelBody(MODEL_BLOCK_ARGS);
