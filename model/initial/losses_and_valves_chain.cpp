@@ -116,7 +116,7 @@ void SensorFirstPass(ModelInstanceData* data, double* W, const double* DP) {
   double* record = HelperVar(data) + RecordHelper(kSensorRecord);
   {
     CallSite site(kSensorCall);
-    StoreFields(kept::Water_Ph(W[kSensorPressure], W[kSensorEnthalpy],
+    StoreFields(kept::Water_Ph(site, W[kSensorPressure], W[kSensorEnthalpy],
                                arrayops::TruncateToInteger(DP[kSensorMode])),
                 record);
   }

@@ -182,7 +182,7 @@ double ExchangerResidual(const ExchangerMember& m, ExchangerStep step, const dou
       double viscosity;
       {
         CallSite call(m.viscosityCalls[i - 1]);
-        viscosity = kept::visc_dT(W[prof + FieldD], W[prof + FieldT]);
+        viscosity = kept::visc_dT(call, W[prof + FieldD], W[prof + FieldT]);
       }
       return mu - viscosity;
     }

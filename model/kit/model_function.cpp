@@ -62,18 +62,16 @@ void dsmodelBody(MODEL_BLOCK_PARAMS) {
   BlockExit(modelData, QiErr);
 }
 
-CallSite::CallSite(const char* callText) {
-  RuntimeContext* context = RuntimeContextGet();
-  context->callEntry.name = callText;
-  context->callEntry.next = nullptr;
-  context->functionStack = &context->callEntry;
-  context->callFlag = 0;
+CallSite::CallSite(const char* callText) : context_(RuntimeContextGet()) {
+  context_->callEntry.name = callText;
+  context_->callEntry.next = nullptr;
+  context_->functionStack = &context_->callEntry;
+  context_->callFlag = 0;
 }
 
 CallSite::~CallSite() {
-  RuntimeContext* context = RuntimeContextGet();
-  context->functionStack = nullptr;
-  context->callFlag = 0;
+  context_->functionStack = nullptr;
+  context_->callFlag = 0;
 }
 
 int* ModelRelation(ModelInstanceData* data, const char* relationText, const char* crossingText,

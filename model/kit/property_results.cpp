@@ -6,6 +6,7 @@
 #include "media/fluid.h"
 #include "media/water_if97.h"
 #include "model/kit/model_data.h"
+#include "model/kit/sections.h"
 #include "source/context.h"
 
 namespace {
@@ -42,9 +43,9 @@ uint32_t FirstSlot(const WaterPhKey& k) {
 }
 uint32_t FirstSlot(const ViscosityKey& k) { return FirstSlot(k.d, k.T, 0); }
 
-// The tables of the instance whose model call runs on this thread, or null.
-PropertyResults* Current() {
-  ModelInstanceHeader* head = RuntimeContextGet()->instanceData.load(std::memory_order_relaxed);
+// The tables of the instance whose model call runs on the site's thread, or null.
+PropertyResults* Current(const CallSite& site) {
+  ModelInstanceHeader* head = site.Context()->instanceData.load(std::memory_order_relaxed);
   if (head == nullptr) return nullptr;
   PropertyResults& r = reinterpret_cast<ModelInstanceData*>(head)->named.propertyResults;
   return r.call != 0 ? &r : nullptr;
@@ -85,22 +86,22 @@ void PropertyResultsNewCall(ModelInstanceData* data) {
 
 namespace kept {
 
-FluidPropertiesPh Water_Ph(double p, double h, int mode) {
-  PropertyResults* r = Current();
+FluidPropertiesPh Water_Ph(const CallSite& site, double p, double h, int mode) {
+  PropertyResults* r = Current(site);
   if (r == nullptr) return IF97::Water_Ph(p, h, mode);
   return Kept(r->waterPh, r->call, WaterPhKey{Bits(p), Bits(h), mode},
               [&] { return IF97::Water_Ph(p, h, mode); });
 }
 
-FluidPropertiesPh Ph(double P, double h, int32_t mode, int32_t fluid) {
-  PropertyResults* r = fluid == Fluid::FluidWaterSteam ? Current() : nullptr;
+FluidPropertiesPh Ph(const CallSite& site, double P, double h, int32_t mode, int32_t fluid) {
+  PropertyResults* r = fluid == Fluid::FluidWaterSteam ? Current(site) : nullptr;
   if (r == nullptr) return Fluid::Ph(P, h, mode, fluid);
   return Kept(r->waterPh, r->call, WaterPhKey{Bits(P), Bits(h), mode},
               [&] { return Fluid::Ph(P, h, mode, fluid); });
 }
 
-double visc_dT(double d, double T) {
-  PropertyResults* r = Current();
+double visc_dT(const CallSite& site, double d, double T) {
+  PropertyResults* r = Current(site);
   if (r == nullptr) return Transport::visc_dT(d, T);
   return Kept(r->viscosity, r->call, ViscosityKey{Bits(d), Bits(T)},
               [&] { return Transport::visc_dT(d, T); });

@@ -21,6 +21,7 @@
 
 #include "media/fluid_record.h"
 
+class CallSite;
 struct ModelInstanceData;
 
 // Slots per table (a power of two) and the slots tried from a key's first before the first is
@@ -56,15 +57,16 @@ struct PropertyResults {
 // Empties the instance's tables: a new model call starts.
 void PropertyResultsNewCall(ModelInstanceData* data);
 
-// The property functions of the equations, through the tables of the instance on the thread's
-// context; the same arguments and results as the functions they stand for.
+// The property functions of the equations, called at a call site, through the tables of the
+// instance whose model call runs on the site's thread; after the site, the same arguments and
+// results as the functions they stand for.
 namespace kept {
 
 // ThermoSysPro.Properties.WaterSteam.IF97_packages.IF97_wAJ.Water_Ph
-FluidPropertiesPh Water_Ph(double p, double h, int mode);
+FluidPropertiesPh Water_Ph(const CallSite& site, double p, double h, int mode);
 // ThermoSysPro.Properties.Fluid.Ph; fluids other than water and steam are always computed.
-FluidPropertiesPh Ph(double P, double h, int32_t mode, int32_t fluid);
+FluidPropertiesPh Ph(const CallSite& site, double P, double h, int32_t mode, int32_t fluid);
 // ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT
-double visc_dT(double d, double T);
+double visc_dT(const CallSite& site, double d, double T);
 
 }  // namespace kept

@@ -86,7 +86,7 @@ void BoundaryStates(double* W, const double* DP) {
   for (BoundaryId id : kStateOrder) {
     const Boundary& b = kBoundaries[id];
     CallSite site(b.stateCall);
-    StoreFields(kept::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
+    StoreFields(kept::Water_Ph(site, DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
                 W + b.state);
   }
 }

@@ -12,7 +12,7 @@ void ComponentPropertyStep(const ComponentProperties& p, double first, double se
   double* record = MIDPointer(data, ComponentRecordMID(p));
   {
     CallSite site(p.callText);
-    StoreFields(kept::Ph(W[p.pm], h, arrayops::TruncateToInteger(W[p.mode]),
+    StoreFields(kept::Ph(site, W[p.pm], h, arrayops::TruncateToInteger(W[p.mode]),
                          arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }

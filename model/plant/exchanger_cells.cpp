@@ -162,7 +162,7 @@ void ColdCellFlow(ColdCellId k, double* W, const ColdSideStore& store) {
   double* v = store.Cell(k);
   {
     CallSite site(c.viscosityCall);
-    v[CellViscosity] = kept::visc_dT(Density(c, W), Temperature(c, W));
+    v[CellViscosity] = kept::visc_dT(site, Density(c, W), Temperature(c, W));
   }
   RuntimeSectionReset();
   W[c.viscosity] = v[CellViscosity];
@@ -213,7 +213,7 @@ void ColdCellProperties(ColdCellId k, const double* X, double* W, const ColdSide
   double* record = store.Record(k);
   {
     CallSite site(c.propertiesCall);
-    StoreFields(kept::Water_Ph(W[c.meanPressure], X[c.enthalpy], ModeOf(W)), record);
+    StoreFields(kept::Water_Ph(site, W[c.meanPressure], X[c.enthalpy], ModeOf(W)), record);
   }
   RuntimeSectionReset();
   for (int f = 0; f < CheckedCount; ++f) AssertBounds(record[kCheckedFields[f]], c.recordBounds[f]);

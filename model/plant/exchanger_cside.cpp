@@ -107,7 +107,7 @@ void CSideFriction(const CSideChain& x, int cell, ModelInstanceData* data, doubl
   const double* proc = W + c.proc;
   {
     CallSite site(t.viscosityCall);
-    v[CellViscosity] = kept::visc_dT(proc[FieldD], proc[FieldT]);
+    v[CellViscosity] = kept::visc_dT(site, proc[FieldD], proc[FieldT]);
   }
   W[c.muc] = v[CellViscosity];
   AssertMin(W[c.muc], 0.0, t.viscosityMin);
@@ -143,7 +143,7 @@ void CSideProperties(const CSideChain& x, int cell, ModelInstanceData* data, con
   double* record = MIDPointer(data, CSideRecordMID(c));
   {
     CallSite site(t.propertyCall);
-    StoreFields(kept::Water_Ph(W[c.pmc], X[c.hmc], arrayops::TruncateToInteger(W[x.modec])),
+    StoreFields(kept::Water_Ph(site, W[c.pmc], X[c.hmc], arrayops::TruncateToInteger(W[x.modec])),
                 record);
   }
   CheckAndCopyRecord(record, W + c.proc, t.record);

@@ -55,7 +55,7 @@ void Viscosity(const Cell& c, double* W) {
   const double* prof = W + c.prof();
   {
     CallSite site(c.texts.viscosityCall);
-    W[c.muf()] = kept::visc_dT(prof[FieldD], prof[FieldT]);
+    W[c.muf()] = kept::visc_dT(site, prof[FieldD], prof[FieldT]);
   }
   RuntimeSectionReset();
   AssertMin(W[c.muf()], 0.0, c.texts.viscosityMin);
@@ -89,7 +89,7 @@ void CellProperties(const Cell& c, const double* X, double* W) {
   {
     CallSite site(c.texts.propertyCall);
     StoreFields(
-        kept::Water_Ph(W[c.pmf()], X[c.hmf()], arrayops::TruncateToInteger(W[c.x.mode])),
+        kept::Water_Ph(site, W[c.pmf()], X[c.hmf()], arrayops::TruncateToInteger(W[c.x.mode])),
         record);
   }
   RuntimeSectionReset();

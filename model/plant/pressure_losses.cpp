@@ -79,7 +79,7 @@ void LossFriction(const LossLaw& p, ModelInstanceData* data, double* W, const do
   double* record = HelperVar(data) + RecordHelper(p.record);
   {
     CallSite site(p.callText);
-    StoreFields(kept::Ph(W[p.meanPressure], W[p.direction.target],
+    StoreFields(kept::Ph(site, W[p.meanPressure], W[p.direction.target],
                          arrayops::TruncateToInteger(W[p.mode]),
                          arrayops::TruncateToInteger(DP[p.fluid])),
                 record);

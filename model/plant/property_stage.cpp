@@ -12,7 +12,7 @@ void EvaluateStage(const PropertyStage& p, const double* DP, double* W, double* 
   FluidPropertiesPh r;
   {
     CallSite site(p.callText);
-    r = kept::Ph(W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
+    r = kept::Ph(site, W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
                  arrayops::TruncateToInteger(DP[p.fluid]));
   }
   StoreFields(r, stored + p.record);

@@ -123,7 +123,8 @@ void ValvePropertyRecord(PropertyValve valve, ModelInstanceData* data, const dou
   double* record = HelperVar(data) + RecordHelper(r.record);
   {
     CallSite site(p.callText);
-    StoreFields(kept::Ph(W[p.pm], W[p.enthalpy.index], arrayops::TruncateToInteger(W[p.mode]),
+    StoreFields(kept::Ph(site, W[p.pm], W[p.enthalpy.index],
+                         arrayops::TruncateToInteger(W[p.mode]),
                          arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }

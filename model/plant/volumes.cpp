@@ -141,7 +141,7 @@ static_assert(
 void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W) {
   const VolumeMember& v = kVolumes[volume];
   CallSite site(v.callText);
-  StoreFields(kept::Ph(W[v.pressure], X[v.state], arrayops::TruncateToInteger(W[v.mode]),
+  StoreFields(kept::Ph(site, W[v.pressure], X[v.state], arrayops::TruncateToInteger(W[v.mode]),
                        arrayops::TruncateToInteger(DP[v.fluid])),
               W + v.properties);
 }

@@ -62,7 +62,7 @@ constexpr double kAnglePerRadian = 14.00563499208679;
 void BoundaryRecords(double* W, const double* DP) {
   for (const BoundaryRecord& r : kBoundaryRecords) {
     CallSite site(r.callText);
-    StoreFields(kept::Water_Ph(r.pressureParameter ? DP[r.p] : W[r.p], W[r.h],
+    StoreFields(kept::Water_Ph(site, r.pressureParameter ? DP[r.p] : W[r.p], W[r.h],
                                arrayops::TruncateToInteger(W[r.mode])),
                 W + r.record);
   }

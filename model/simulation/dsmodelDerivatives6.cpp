@@ -129,7 +129,7 @@ constexpr int kOutletRecord = 2319;   // W: ten fields
 
 void OutletWater(double* W, const double* DP) {
   CallSite site(kOutletCall);
-  StoreFields(kept::Water_Ph(W[kOutletPressure], W[kOutletEnthalpy],
+  StoreFields(kept::Water_Ph(site, W[kOutletPressure], W[kOutletEnthalpy],
                              arrayops::TruncateToInteger(DP[kOutletMode])),
               W + kOutletRecord);
 }
