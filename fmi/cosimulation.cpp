@@ -97,6 +97,7 @@ fmi2Status AdvanceInline(FmuInstance* instance, double tEnd, int noRollback) {
 
 fmi2Status AdvanceWithCvode(FmuInstance* instance, double tEnd, int noRollback) {
   constexpr const char* tag = Tag(Fmi2::DoStep, FmuCoSimulation);
+  IntegratorBeginStep(instance);
   bool endEventDone = false;
   int passesWithoutProgress = 0;
   double lastTime = instance->progress.time;

@@ -93,6 +93,8 @@ int cvodeRhsFn(double t, N_Vector y, N_Vector ydot, void* userData) {
     return fmiDerivatives(i, N_VGetArrayPointer(ydot), static_cast<size_t>(N_VGetLength(ydot)));
   });
   in->statistics.fEvaluations += 1;
+  // A refusal of the step's work bound is final; a failed evaluation CVODE may retry.
+  if (in->workBoundReached) return -1;
   return r != fmi2OK ? 1 : 0;
 }
 
@@ -139,5 +141,5 @@ int cvodeJacFn(double t, N_Vector y, N_Vector fy, SUNMatrix Jac, void* userData,
   instance->work.IUSER[IuserPerturbed] = 0;
   N_VSetArrayPointer(tmp2Data, tmp2);
   in->statistics.jacEvaluations += 1;
-  return in->freePending ? -1 : result;
+  return in->freePending || in->workBoundReached ? -1 : result;
 }

@@ -29,7 +29,9 @@ fmi2Status fmiGuardedEntry(fmi2Component component, Fmi2 function, Checks&& chec
     }
     const fmi2Status refused = fmiEntryRefusal(instance, entry);
     if (refused != fmi2OK) return refused;
-    return body(instance);
+    const fmi2Status status = body(instance);
+    if (function != Fmi2::FreeInstance) fmiLogCallEnd(instance, entry.tag);
+    return status;
   } catch (...) {
     return fmi2Error;
   }

@@ -47,6 +47,14 @@ struct FmuLogging {
   int loggingOn;                      // debug logging: messages below Warning are delivered too
   char pendingText[PendingTextSize];  // deferred runtime text, put in front of the next message
   char* pendingEnd;                   // end of the pending text; its start when none is pending
+  // The warnings and errors of evaluations that may be rejected and retried, in the running FMI
+  // call: the model's own texts, and every record of a trial evaluation of the integrator
+  // (while trialDepth > 0). The first ones are delivered, the others counted and named by one
+  // record at the end of the call.
+  int trialDepth;
+  int modelText;  // a text of the model is being delivered
+  uint32_t boundedRecords;
+  uint32_t recordsLeftOut;
 };
 
 // The model's counts and the arrays it is called with; the value references index them
@@ -193,6 +201,9 @@ void fmiLog(FmuInstance* instance, fmi2Status status, const char* format, Args..
   fmiLogMessage(instance, instance->logging.instanceName, status, "", format, args...);
 }
 void ModelMessageSink(const char* text, int immediate, int level);
+// The end of an FMI call of the instance: one record names the records of rejected
+// evaluations that were left out, and the count starts again for the next call.
+void fmiLogCallEnd(FmuInstance* instance, const char* tag);
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name);
 int CheckSundialsFlag(void* result, const char* functionName, int kind, FmuInstance* instance);
 
@@ -207,6 +218,13 @@ fmi2Status fmiErrorTerminate(FmuInstance* instance);
 
 // Model call (fmi/model_call.cpp).
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged);
+// The event indicators evaluated as continuous time evaluates them after an event (no event
+// pass, whatever the state), with the outcome of fmiCallDsblock.
+int fmiCallIndicatorsAfterEvent(FmuInstance* instance);
+// The relation (1-based) of the first event indicator in Z, of a relation the last call
+// evaluated, whose sign is the opposite of the one it had when the last event settled the
+// relation's value; 0 when there is none. A contradiction is logged at fmi2OK.
+int fmiRelationContradicted(FmuInstance* instance, const double* Z);
 
 // Mode switches of the two unit kinds (fmi/model_exchange.cpp, fmi/cosimulation.cpp), in
 // the states their rows allow (fmi/entry_points.h): the entry guard has announced them and

@@ -1,11 +1,13 @@
 // Instantiation, freeing, reset and experiment set-up of an FmuInstance, the dispatch of the
 // mode switches to the two unit kinds, and the shared error path.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "fmi/entry_guard.h"
 #include "fmi/entry_points.h"
 #include "fmi/fmi_instance.h"
+#include "fmi/model_call.h"
 #include "model/kit/model_interface.h"
 #include "platform/platform.h"
 #include "source/context.h"
@@ -282,6 +284,33 @@ fmi2Status fmiResetInstance(FmuInstance* instance) {
   return status;
 }
 
+// The experiment's values a run can take: a finite start time short of the time that stands
+// for "no time event", a finite stop time when one is defined and a positive finite tolerance
+// when one is defined. A value refused is logged, naming the argument, and nothing is stored.
+constexpr const char* StartTimeRefused =
+    "%s: startTime = %g is not a finite time short of the time limit %g, ignoring call";
+constexpr const char* StopTimeRefused = "%s: stopTime = %g is not finite, ignoring call";
+constexpr const char* ToleranceRefused =
+    "%s: tolerance = %g is not a positive finite number, ignoring call";
+
+bool ExperimentRefused(FmuInstance* instance, const char* tag, fmi2Boolean toleranceDefined,
+                       double tolerance, double startTime, fmi2Boolean stopTimeDefined,
+                       double stopTime) {
+  if (!(std::fabs(startTime) < NoTimeEvent)) {
+    fmiLog(instance, fmi2Error, StartTimeRefused, tag, startTime, NoTimeEvent);
+    return true;
+  }
+  if (stopTimeDefined && !std::isfinite(stopTime)) {
+    fmiLog(instance, fmi2Error, StopTimeRefused, tag, stopTime);
+    return true;
+  }
+  if (toleranceDefined && !(tolerance > 0 && std::isfinite(tolerance))) {
+    fmiLog(instance, fmi2Error, ToleranceRefused, tag, tolerance);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void fmiFreeModelInstance(FmuInstance* instance) {
@@ -382,6 +411,9 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefined, fm
                                fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
   return fmiGuardedEntry(c, Fmi2::SetupExperiment, [&](FmuInstance* instance) {
     constexpr const char* tag = Tag(Fmi2::SetupExperiment);
+    if (ExperimentRefused(instance, tag, toleranceDefined, tolerance, startTime, stopTimeDefined,
+                          stopTime))
+      return fmi2Error;
     FmuExperiment& e = instance->experiment;
     e.startTime = startTime;
     e.stopTimeDefined = stopTimeDefined;

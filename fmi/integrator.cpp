@@ -54,7 +54,15 @@ int IntegratorRootFunction(double t, N_Vector y, double* gout, void* userData) {
       IntegratorEvaluateAt(instance, t, y, integrator->statistics.gSeconds, [gout](FmuInstance* i) {
         return fmiEventIndicators(i, gout, static_cast<size_t>(i->vars.ni));
       });
-  return r != fmi2OK ? -1 : 0;
+  if (r != fmi2OK) return -1;
+  if (integrator->restartCheck) {
+    integrator->restartCheck = 0;
+    if (fmiRelationContradicted(instance, gout) != 0) {
+      integrator->eventPassDue = 1;
+      return -1;
+    }
+  }
+  return 0;
 }
 
 int IntegratorStepEventFunction(void* userData) {
@@ -64,6 +72,13 @@ int IntegratorStepEventFunction(void* userData) {
 void IntegratorErrorHandler(int errorCode, const char* module, const char* function, char* msg,
                             void* userData) {
   auto* instance = static_cast<FmuInstance*>(userData);
+  // A step that has made all its evaluations refuses the next one: CVODE's report of that
+  // refusal would name a failure of the model that did not happen. Nor is a contradiction found
+  // at a restart a failure: an event pass settles it.
+  const CoSimIntegrator* in = instance->owned.integrator;
+  if (in != nullptr && (in->workBoundReached || (errorCode == CV_RTFUNC_FAIL && in->eventPassDue))) {
+    return;
+  }
   char* name = CVodeGetReturnFlagName(errorCode);
   fmiLog(instance, fmi2Warning, "%s: %s failed with %s:\n %s", module != nullptr ? module : "",
          function != nullptr ? function : "", name != nullptr ? name : "",
@@ -96,6 +111,22 @@ int StepBelowResolution(FmuInstance* instance, double tn, double h) {
          "the time resolves (the last %g s)",
          tn, MaxStepsBelowResolution, h);
   return FlagBelowResolution;
+}
+
+// The failure of a step that has made as many model evaluations as one step may make, at the
+// integrator's time.
+constexpr const char* StepWorkExhaustedText =
+    "Integration stopped at t = %.16g: the communication step from t = %.16g has made %llu model "
+    "evaluations, the most one step may make, without reaching its end";
+
+int StepWorkExhausted(FmuInstance* instance) {
+  const CoSimIntegrator* in = instance->owned.integrator;
+  double tn = instance->progress.time;
+  if (in->cvodeMem != nullptr && CVodeGetCurrentTime(in->cvodeMem, &tn) != CV_SUCCESS)
+    tn = instance->progress.time;
+  fmiLog(instance, fmi2Error, StepWorkExhaustedText, tn, in->stepStart,
+         static_cast<unsigned long long>(in->stepEvaluations));
+  return 1;
 }
 
 // CVODE's counts that a restart starts again, each with the statistics' word that keeps those
@@ -179,6 +210,23 @@ int CVodeNormalWithHook(FmuInstance* instance, double tout, double* tret) {
     if (tn >= tout) return interpolateAt(tout);
     if (taken >= in->maxNumSteps) return TooMuchWork(instance, tn);
   }
+}
+
+void IntegratorBeginStep(FmuInstance* instance) {
+  CoSimIntegrator* in = instance->owned.integrator;
+  if (in == nullptr) return;
+  in->stepStart = instance->progress.time;
+  in->stepEvaluations = 0;
+  in->workBoundReached = 0;
+}
+
+bool IntegratorCountEvaluation(CoSimIntegrator* in) {
+  if (in->stepEvaluations >= MaxStepEvaluations) {
+    in->workBoundReached = 1;
+    return false;
+  }
+  ++in->stepEvaluations;
+  return true;
 }
 
 float IntegratorProcessorTicks() {
@@ -276,6 +324,8 @@ int IntegratorSetup(FmuInstance* instance, double tolerance) {
   }
 
   in->inputDerivativesSet = 0;
+  in->restartCheck = 1;
+  in->eventPassDue = 0;
   in->statistics = IntegratorStatistics{};
   in->statistics.cpuStart = IntegratorProcessorTicks();
   return 0;
@@ -304,6 +354,8 @@ int IntegratorStep(FmuInstance* instance, double tout) {
              instance->progress.time);
       return 1;
     }
+    // Each pass fetches the outputs, a model evaluation: the passes count as the step's work.
+    if (!IntegratorCountEvaluation(in)) return StepWorkExhausted(instance);
     if (fmiCallDsblock(instance, DemandOutputs, "fetching current output", nullptr) == 0) {
       for (uint64_t i = 0; i < instance->vars.ny; ++i) in->outputsPrev[i] = instance->vars.Y[i];
       in->tOutputsPrev = instance->progress.time;
@@ -320,6 +372,14 @@ int IntegratorStep(FmuInstance* instance, double tout) {
       if (flag != FlagBelowResolution) Failed(flag, "CVode", instance);
       IntegratorStatisticsAndFree(instance);
       return 1;
+    }
+    if (in->workBoundReached) return StepWorkExhausted(instance);
+    if (flag == CV_RTFUNC_FAIL && in->eventPassDue) {
+      // CVODE would have started from indicators that contradict the relations: an event
+      // pass at the restart point first, then the restart again.
+      in->eventPassDue = 0;
+      tret = instance->progress.time;
+      flag = CV_ROOT_RETURN;
     }
     if (flag == CV_TOO_CLOSE) {
       double h = 0;
@@ -378,6 +438,8 @@ int IntegratorRestart(FmuInstance* instance) {
   if (in == nullptr || in->cvodeMem == nullptr) return 1;
   IntegratorAddSegmentCounts(in->cvodeMem, in->statistics, instance);
   in->pendingRoot = 0;
+  in->restartCheck = 1;
+  in->eventPassDue = 0;
   if (Failed(CVodeReInit(in->cvodeMem, instance->progress.time, in->y), "CVodeReInit", instance))
     return 1;
   return 0;

@@ -15,6 +15,13 @@
 // beyond any sound run.
 constexpr int MaxPassesWithoutProgress = 100;
 
+// Model evaluations that one communication step may make with CVODE (right-hand sides, the
+// Jacobian's columns, root functions, and the output fetch that starts each pass towards the
+// target, one pass per event) before it ends as a failure; chosen, far beyond the most any
+// sound run makes in one step, few enough that a step the integrator cannot carry on ends
+// within seconds.
+constexpr uint64_t MaxStepEvaluations = 10000;
+
 // Work counters, copied whole by FMU-state save and restore. Processor times in clock ticks
 // until the report turns them into seconds.
 struct IntegratorStatistics {
@@ -71,6 +78,16 @@ struct CoSimIntegrator {
   int running;           // inside a CVODE call: freeing must wait until it returns
   int freePending;
   int jacGroupCount;     // column groups of the difference-quotient Jacobian; 0: column by column
+  // The first root-function evaluation after a (re)start gives CVODE the signs it watches: one
+  // that contradicts a relation's value ends the call (as a root-function failure, not
+  // reported) so that an event pass settles the relation before CVODE starts from it.
+  int restartCheck;      // the next root-function evaluation is the first since a (re)start
+  int eventPassDue;      // it found a contradiction
+  // The work of the running communication step: its start, the model evaluations it has made,
+  // and whether it has made as many as it may (every further one is refused).
+  double stepStart;
+  uint64_t stepEvaluations;
+  int workBoundReached;
   // In the integrator part of an FMU-state copy only: the values of abstol, ewt, ftemp and
   // ysave, nx doubles each (a copy holds values, no vectors of the instance's solver).
   double* vectorValues;
@@ -89,16 +106,25 @@ int cvodeJacGroupCount(const CoSimIntegrator* in);
 // Processor time in clock ticks of one millisecond (the statistics' unit).
 float IntegratorProcessorTicks();
 
+// Starts the count of the model evaluations of a communication step at the instance time.
+void IntegratorBeginStep(FmuInstance* instance);
+// Counts one model evaluation of the running step; false, once the step has made as many as it
+// may: the evaluation is not made and the step is ending.
+bool IntegratorCountEvaluation(CoSimIntegrator* in);
+
 // Evaluates the model at CVODE's point (t, y) with evaluate(instance), then gives the instance
 // back its own states, time and inputs; what was computed belongs to (t, y), so the computed
 // level is left at 0. The processor time used is added to seconds; nothing is thrown.
 template <class Evaluate>
 fmi2Status IntegratorEvaluateAt(FmuInstance* instance, double t, N_Vector y, float& seconds,
                                 Evaluate evaluate) {
+  if (!IntegratorCountEvaluation(instance->owned.integrator)) return fmi2Error;
   const float start = IntegratorProcessorTicks();
   double* keptX = instance->vars.X;
   const double keptTime = instance->progress.time;
   fmi2Status r = fmi2Error;
+  // What the evaluation logs is that of a trial, which the integrator may reject and retry.
+  ++instance->logging.trialDepth;
   try {
     ExtrapolateInputs(instance, t);
     instance->vars.X = N_VGetArrayPointer(y);
@@ -108,6 +134,7 @@ fmi2Status IntegratorEvaluateAt(FmuInstance* instance, double t, N_Vector y, flo
   } catch (...) {
     r = fmi2Error;
   }
+  --instance->logging.trialDepth;
   ExtrapolateInputs(instance, keptTime);
   instance->progress.time = keptTime;
   instance->vars.X = keptX;

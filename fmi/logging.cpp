@@ -15,6 +15,21 @@ namespace {
 
 constexpr size_t LogBufferSize = 4096;  // at most 4095 characters reach the logger
 constexpr int MaxInstanceNameLength = 1024;
+// Warnings and errors of evaluations that may be rejected and retried delivered in one FMI
+// call; chosen, far above the few of a sound run's calls, few enough for any importer's log.
+constexpr uint32_t MaxBoundedRecords = 200;
+constexpr const char* RecordsLeftOut =
+    "%s: %u more messages of evaluations that were rejected and retried were left out";
+
+// Counts a record that the bound of the call applies to; true when it is left out. Bounded are
+// the warnings and errors of the model's texts and of the integrator's trial evaluations, what
+// their rejections report; the debug records asked for and the unit's own reports stay whole.
+bool LeftOut(FmuLogging& logging, fmi2Status status) {
+  if (status < fmi2Warning || (logging.modelText == 0 && logging.trialDepth <= 0)) return false;
+  if (++logging.boundedRecords <= MaxBoundedRecords) return false;
+  ++logging.recordsLeftOut;
+  return true;
+}
 
 void Deliver(FmuInstance* instance, const char* instanceName, fmi2Status status,
              const char* category, const char* text) {
@@ -33,6 +48,12 @@ FmuInstance* fmiSingleInstance = nullptr;
 void fmiLogMessage(FmuInstance* instance, const char* instanceName, fmi2Status status,
                    const char* category, const char* format, ...) {
   if (instance == nullptr || fmiLogFiltered(instance, status)) return;
+  FmuLogging& logging = instance->logging;
+  if (LeftOut(logging, status)) {
+    logging.pendingEnd = logging.pendingText;
+    logging.pendingText[0] = '\0';
+    return;
+  }
   char buffer[LogBufferSize];
   size_t pending =
       static_cast<size_t>(instance->logging.pendingEnd - instance->logging.pendingText);
@@ -89,10 +110,22 @@ void ModelMessageSink(const char* text, int immediate, int level) {
     buffer[out++] = *p;
   }
   buffer[out] = '\0';
+  ++target->logging.modelText;
   if (immediate)
     fmiLog(target, status, "%s", buffer);
   else
     fmiLogAppend(target, target->logging.instanceName, status, "", "%s", buffer);
+  --target->logging.modelText;
+}
+
+void fmiLogCallEnd(FmuInstance* instance, const char* tag) {
+  FmuLogging& logging = instance->logging;
+  const uint32_t leftOut = logging.recordsLeftOut;
+  logging.trialDepth = 0;
+  logging.modelText = 0;
+  logging.boundedRecords = 0;
+  logging.recordsLeftOut = 0;
+  if (leftOut > 0) fmiLog(instance, fmi2Warning, RecordsLeftOut, tag, leftOut);
 }
 
 char* fmiCopyInstanceName(const fmi2CallbackFunctions* callbacks, const char* name) {

@@ -170,6 +170,13 @@ void SettleRelations(const ModelDataAreas& areas, double* Z) {
   }
 }
 
+// After a converged event without inline integration: the indicators of the relations the
+// event evaluated, whose signs agree with the relations' values, and no sign (0) for the others.
+void KeepSettledIndicators(const ModelDataAreas& areas, const double* Z) {
+  for (int i = 0; i < 2 * areas.nRelations; ++i)
+    areas.crossingAtLastStep[i] = areas.relationActive[i / 2 + 1] ? Z[i] : 0.0;
+}
+
 // One driver call after the error trap is armed.
 void RunDriver(const DsblockArgs& a) {
   ModelInstanceHeader& h = *ModelHeader(a.modelData);
@@ -348,6 +355,8 @@ void RunDriver(const DsblockArgs& a) {
       SettleRelations(areas, a.Z);
       if (h.inlineIntegration)
         std::memcpy(areas.crossingAtLastStep, a.Z, sizeof(double) * 2 * nrel);
+      else
+        KeepSettledIndicators(areas, a.Z);
     }
     *a.callStatus = demand;
     break;
@@ -416,6 +425,61 @@ void fmiModelCall(FmuInstance* instance, int demand) {
   if (outer != nullptr) runtimeSetUserArrays(outer->work.duserArg, outer->work.iuserArg);
 }
 
+namespace {
+
+constexpr const char* ContradictionText =
+    "t = %.16g: the event indicator %d has the opposite sign of the value of its relation %d; "
+    "another event pass";
+
+// The model call with the demand as given, and its outcome normalised.
+int CallWithDemand(FmuInstance* instance, int demand, const char* name, int* converged) {
+  ModelInstanceData* data = instance->owned.modelData;
+  instance->progress.lastQiErr = 0;
+  CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
+  fmiModelCall(instance, demand);
+  CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
+  if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
+  SetModelCallMode(data, CallModeIterate);
+  if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
+  if (instance->progress.lastQiErr == 0 || instance->progress.lastQiErr == QiErrTerminated) {
+    instance->progress.valuesChanged = 0;
+  } else {
+    // The model raises the computed level as it enters each section, so a call that failed
+    // leaves the levels it was computing marked as current: none of them is, and the values
+    // set before it still wait for a call that takes them.
+    instance->progress.computedLevel = 0;
+  }
+  if (instance->progress.lastQiErr != 0 && name != nullptr)
+    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", name,
+           instance->progress.lastQiErr);
+  return instance->progress.lastQiErr;
+}
+
+}  // namespace
+
+int fmiCallIndicatorsAfterEvent(FmuInstance* instance) {
+  // A look only: the step-event request stays that of the event.
+  int* stepEvent = &instance->work.iuserArg[IuserStepEvent];
+  const int request = *stepEvent;
+  SetModelCallMode(instance->owned.modelData, CallModePlain);
+  instance->progress.computedLevel = 0;
+  const int r = CallWithDemand(instance, DemandEventIndicators, nullptr, nullptr);
+  *stepEvent = request;
+  return r;
+}
+
+int fmiRelationContradicted(FmuInstance* instance, const double* Z) {
+  ModelInstanceData* data = instance->owned.modelData;
+  if (data == nullptr) return 0;
+  const ModelDataAreas areas = ModelDataAreasOf(data);
+  for (int i = 0; i < 2 * areas.nRelations; ++i)
+    if (areas.relationActive[i / 2 + 1] && areas.crossingAtLastStep[i] * Z[i] < 0) {
+      fmiLog(instance, fmi2OK, ContradictionText, instance->progress.time, i, i / 2 + 1);
+      return i / 2 + 1;
+    }
+  return 0;
+}
+
 int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* converged) {
   // In initialisation mode every call is an initial one. The model takes the parameters at
   // the initial calls and at the first call after a change.
@@ -441,16 +505,5 @@ int fmiCallDsblock(FmuInstance* instance, int level, const char* name, int* conv
     }
     demand = DemandEventUpdate;
   }
-  instance->progress.lastQiErr = 0;
-  CopyExtraArraysIn(data, instance->vars.extra1, instance->vars.extra2);
-  fmiModelCall(instance, demand);
-  CopyExtraArraysOut(data, instance->vars.extra1, instance->vars.extra2);
-  if (converged != nullptr) *converged = GetModelCallMode(data) == CallModeIterate;
-  SetModelCallMode(data, CallModeIterate);
-  instance->progress.valuesChanged = 0;
-  if (QiErrIsSuccess(instance->progress.lastQiErr)) instance->progress.lastQiErr = 0;
-  if (instance->progress.lastQiErr != 0 && name != nullptr)
-    fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", name,
-           instance->progress.lastQiErr);
-  return instance->progress.lastQiErr;
+  return CallWithDemand(instance, demand, name, converged);
 }

@@ -99,6 +99,12 @@ fmi2Status NewDiscreteStates(FmuInstance* instance, fmi2EventInfo* info) {
     fmiLog(instance, fmi2Error, "%s: dsblock_ failed, QiErr = %d", tag, r);
     return fmiErrorTerminate(instance);
   }
+  // A converged iteration hands the importer the indicators continuous time starts from: one
+  // that contradicts its relation's value asks for another pass instead. (An evaluation that
+  // fails here is left to the importer's next read, which evaluates again.)
+  if (converged && fmiCallIndicatorsAfterEvent(instance) == 0 &&
+      fmiRelationContradicted(instance, instance->vars.Z) != 0)
+    converged = 0;
   if (savedBooleanCount > 0)
     fmiSetBoolean(instance, savedBooleanReferences, static_cast<size_t>(savedBooleanCount),
                   instance->owned.savedBooleans);

@@ -11,6 +11,7 @@
 
 #include "fmi/entry_guard.h"
 #include "fmi/entry_points.h"
+#include "fmi/finite_values.h"
 #include "fmi/model_call.h"
 #include "fmi/value_reference.h"
 
@@ -121,13 +122,25 @@ fmi2Status EvaluateForGet(FmuInstance* instance, const char* prefix, int level, 
   const bool directional = numeric && instance->progress.inDirectionalDerivative;
   const bool stale = numeric ? instance->progress.computedLevel < level && !initMode
                              : instance->progress.computedLevel < level;
-  if (!stale && !(initMode && instance->progress.valuesChanged) && !directional) return fmi2OK;
-  const int demand = directional && level < DemandOutputs ? DemandAllVariables : level;
-  const int r = fmiCallDsblock(instance, demand, nullptr, nullptr);
-  if (r == 0) return fmi2OK;
-  const fmi2Status status = r == QiErrFailure && discardOnFailure ? fmi2Discard : fmi2Error;
-  fmiLog(instance, status, ModelFailedText, prefix, r);
-  return status == fmi2Error ? fmiErrorTerminate(instance) : fmi2Discard;
+  const bool evaluate = stale || (initMode && instance->progress.valuesChanged) || directional;
+  if (evaluate) {
+    const int demand = directional && level < DemandOutputs ? DemandAllVariables : level;
+    const int r = fmiCallDsblock(instance, demand, nullptr, nullptr);
+    if (r != 0) {
+      const fmi2Status status = r == QiErrFailure && discardOnFailure ? fmi2Discard : fmi2Error;
+      fmiLog(instance, status, ModelFailedText, prefix, r);
+      return status == fmi2Error ? fmiErrorTerminate(instance) : fmi2Discard;
+    }
+  }
+  // Values of the derivatives level and above are those of an evaluation whose states,
+  // derivatives (and indicators) are finite, as fmi2GetDerivatives and fmi2GetEventIndicators
+  // hand them out; otherwise the evaluation failed all the same.
+  if (numeric && level >= DemandDerivatives) {
+    const unsigned scan = ScanStates | ScanDerivatives |
+                          (level >= DemandEventIndicators ? ScanIndicators : 0u);
+    if (!fmiResultsFinite(instance, scan, fmi2Discard, prefix)) return fmi2Discard;
+  }
+  return fmi2OK;
 }
 
 template <class T>

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 
 constexpr double KavNLEpsilon = 0x1p-52;  // machine epsilon of every test of the solver
 
@@ -288,6 +290,14 @@ void KavNLTransposedProduct(int n, const double* q, int ldq, const double* w, Co
 
 // ---------------------------------------------------------------------------------------
 // Reports and diagnostics.
+
+// a / b for the reports, as IEEE arithmetic gives it (inf or NaN for b = 0), without dividing
+// by zero: a report must print under the division-by-zero trap that some importers arm.
+inline double KavNLReportRatio(double a, double b) {
+  if (b != 0) return a / b;
+  if (a == 0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+  return std::signbit(a) == std::signbit(b) ? HUGE_VAL : -HUGE_VAL;
+}
 
 // The name of unknown i for messages (at most 140 characters, then "..."), in buffer.
 const char* KavNLShortName(const char* const* names, int i, char* buffer, int size);

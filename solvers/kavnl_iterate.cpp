@@ -739,7 +739,8 @@ Step Iteration::TrialEvaluated() {
       if (s.fnorm1 >= DBL_MAX)
         RuntimeMessage("Failed to evaluate");
       else
-        RuntimeMessageValue("Actual relative decrease", 1.0 - s.fnorm1 / s.fnorm);
+        RuntimeMessageValue("Actual relative decrease",
+                            1.0 - KavNLReportRatio(s.fnorm1, s.fnorm));
     }
 
     // Update the step bound.

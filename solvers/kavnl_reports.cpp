@@ -151,7 +151,7 @@ void KavNLReportFailure(double time, int sysno, int info, int n, int mode, doubl
     }
     char line[160];
     CLocaleSnprintf(line, sizeof line, "Jacobian has inverse norm %g and condition number %g.", s,
-                    l / s);
+                    KavNLReportRatio(l, s));
     WarnRaw(line);
     if (r > LargeResidual) {
       WarnRaw("The residual is large, using better start values can be a solution.");

@@ -4,6 +4,16 @@
 #   kit, data, plant, initial and simulation, jacobians.
 #   usage: model_layers.sh [MODEL_DIR]   (default: the model/ beside this script's folder)
 set -euo pipefail
+usage() { echo "usage: model_layers.sh [MODEL_DIR]"; }
+if [ $# -gt 1 ]; then
+  echo "model_layers.sh: $2: one folder at most" >&2
+  usage >&2
+  exit 2
+elif [[ ${1-} == -* ]]; then
+  echo "model_layers.sh: $1: no such option" >&2
+  usage >&2
+  exit 2
+fi
 model=${1:-$(cd "$(dirname "$0")/.." && pwd)/model}
 declare -A floor=([kit]=0 [data]=1 [plant]=2 [initial]=3 [simulation]=3 [jacobians]=4)
 status=0

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the unit and its tests are built from (only those missing).
 set -euo pipefail
+if [ $# -gt 0 ]; then
+  echo "setup-debian.sh: $1: no such option (it takes no arguments)" >&2
+  echo "usage: tools/setup-debian.sh" >&2
+  exit 2
+fi
 packages=(build-essential cmake libsundials-dev liblapack-dev libblas-dev uthash-dev
           googletest libgtest-dev libbenchmark-dev locales)
 packages+=(libcminpack-dev)  # MINPACK, the reference of the nonlinear solver's tests

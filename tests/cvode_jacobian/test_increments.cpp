@@ -157,15 +157,16 @@ TEST_F(Increments, FailedGroupFallsBackToColumns) {
 namespace {
 
 // Guards the tolerances CVODE is set up with: the relative tolerance from fmi2SetupExperiment
-// whether or not it was marked as defined, 1e-5 for zero or a negative one, and every absolute
-// tolerance equal to it (nominals 1), as CVODE's error weights 1/(rtol·|y| + atol) show.
+// whether or not it was marked as defined, 1e-5 for zero or a negative one (which the set-up
+// takes only while no tolerance is defined), and every absolute tolerance equal to it
+// (nominals 1), as CVODE's error weights 1/(rtol·|y| + atol) show.
 TEST(Tolerances, FromTheExperiment) {
   struct Case {
     fmi2Boolean defined;
     double tolerance, rtol;
   };
   for (const Case& k : {Case{fmi2True, 1e-6, 1e-6}, Case{fmi2False, 1e-7, 1e-7},
-                        Case{fmi2True, 0, 1e-5}, Case{fmi2True, -1, 1e-5}}) {
+                        Case{fmi2False, 0, 1e-5}, Case{fmi2False, -1, 1e-5}}) {
     SCOPED_TRACE(k.tolerance);
     auto* instance = static_cast<FmuInstance*>(
         fmi2Instantiate("tol", fmi2CoSimulation, ModelGUID, "", &callbacks, fmi2False, fmi2False));

@@ -5,6 +5,7 @@
 // program as a failed case.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,9 @@ constexpr double Stop = 1000.0;
 // Far beyond what a row takes, also under the sanitizers; only a call that never returns
 // reaches it.
 constexpr auto WatchdogLimit = std::chrono::minutes(10);
-// Records of the failing call's log at most: the failure ends after bounded work, the model's
-// reports of the rejected trial steps included.
-constexpr size_t LogBound = 100000;
+// Records of the failing call's log at most: the failure ends after bounded work, and the
+// unit delivers a bounded number of the reports of the trial evaluations it rejected.
+constexpr size_t LogBound = 400;
 
 enum class When {
   BeforeInitialisation,  // fmi2SetReal before fmi2EnterInitializationMode
@@ -54,11 +55,28 @@ struct Row {
   fmi2Status status;
   double failsFrom;     // co-simulation: the start of the failing step
   const char* message;  // the one message naming the time (its start) or the variable
+  double tolerance = 0;  // of the experiment set-up, defined when positive
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
+// The name of a row's case.
+template <class R>
+std::string RowName(const ::testing::TestParamInfo<R>& info) {
+  return info.param.name;
+}
+
+// The records of the log that start with text.
+size_t LoggedStart(const Importer& log, const std::string& text) {
+  size_t n = 0;
+  for (const auto& r : log.Log()) n += r.message.compare(0, text.size(), text) == 0;
+  return n;
+}
+
 constexpr const char* NoProgress = "Integration cannot advance at t = ";
+constexpr const char* WorkBound = "Integration stopped at t = ";
+constexpr const char* LeftOut =
+    " more messages of evaluations that were rejected and retried were left out";
 
 const Row Rows[] = {
     // The integrator's step falls below the resolution of the time.
@@ -74,6 +92,17 @@ const Row Rows[] = {
      Parameter(98), -1.0, 0, "fmi2DoStep", fmi2Error, 200, NoProgress},
     {"Motor1VoltageHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(145),
      1e30, 0, "fmi2DoStep", fmi2Error, 0, NoProgress},
+    // The step makes as many model evaluations as one step may: a regulator's huge gain throws
+    // its limiter from bound to bound, a negative volume's evaluations are rejected again and
+    // again.
+    {"RegulatorGainHuge", On::Plant, fmi2CoSimulation, When::BeforeInitialisation, Parameter(836),
+     1e30, 0, "fmi2DoStep", fmi2Error, 200, WorkBound, 1e-6},
+    {"Exchanger1HotVolumeNegative", On::Plant, fmi2CoSimulation, When::BeforeInitialisation,
+     Parameter(99), -1.0, 0, "fmi2DoStep", fmi2Error, 200, WorkBound, 1e-6},
+    // The reports of rejected evaluations, tens of thousands in the failing step, are cut to a
+    // bounded number.
+    {"Motor1SpeedHugeBetweenSteps", On::Plant, fmi2CoSimulation, When::BetweenSteps,
+     Parameter(143), 1e30, 50, "fmi2DoStep", fmi2Error, 69, NoProgress, 1e-6},
     // Parameters that are not finite, refused when the model takes them.
     {"Pump1InertiaNaN", On::Plant, fmi2ModelExchange, When::BeforeInitialisation, Parameter(167),
      NaN, 0, "fmi2EnterInitializationMode", fmi2Error, 0,
@@ -184,7 +213,8 @@ class BadValues : public ::testing::TestWithParam<Row> {
     if (row.when == When::BeforeInitialisation) {
       ASSERT_EQ(fmi.fmi2SetReal(c, &row.vr, 1, &row.value), fmi2OK) << "setters stay as they are";
     }
-    ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+    ASSERT_EQ(fmi.fmi2SetupExperiment(c, row.tolerance > 0, row.tolerance, 0, fmi2False, 0),
+              fmi2OK);
     log.ClearLog();
     if (!Call("fmi2EnterInitializationMode", fmi.fmi2EnterInitializationMode(c))) return;
     if (row.when == When::InInitialisation) {
@@ -225,16 +255,13 @@ class BadValues : public ::testing::TestWithParam<Row> {
       }
     }
   }
-  // The records of the failing call that start with text.
-  size_t Logged(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& r : log.Log()) n += r.message.compare(0, text.size(), text) == 0;
-    return n;
-  }
+  // The first records of the failing call's log and its last ones, where the failure is told.
   std::string LogHead() const {
     std::string text;
     const auto records = log.Log();
-    for (size_t i = 0; i < records.size() && i < 40; ++i) text += records[i].message + "\n";
+    for (size_t i = 0; i < records.size(); ++i)
+      if (i < 40 || i + 10 >= records.size())
+        text += (i == 40 ? "...\n" : "") + records[i].message + "\n";
     return text;
   }
 
@@ -258,13 +285,21 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   if (row.kind == fmi2CoSimulation && failedCall == "fmi2DoStep") {
     EXPECT_EQ(failedAt, row.failsFrom);
   }
-  EXPECT_EQ(Logged(row.message), 1u) << LogHead();
+  EXPECT_EQ(LoggedStart(log, row.message), 1u) << LogHead();
   EXPECT_LT(log.Log().size(), LogBound);
-  if (row.message == NoProgress) {
+  // The reports left out are counted by one record, the last of the call.
+  const auto records = log.Log();
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].message.find(LeftOut) != std::string::npos) {
+      EXPECT_EQ(i + 1, records.size()) << LogHead();
+      EXPECT_EQ(records[i].status, fmi2Warning);
+    }
+  if (row.message == NoProgress || row.message == WorkBound) {
     // The time named lies in the failing step.
+    const size_t length = std::strlen(row.message);
     for (const auto& r : log.Log())
-      if (r.message.compare(0, std::strlen(NoProgress), NoProgress) == 0) {
-        const double t = std::strtod(r.message.c_str() + std::strlen(NoProgress), nullptr);
+      if (r.message.compare(0, length, row.message) == 0) {
+        const double t = std::strtod(r.message.c_str() + length, nullptr);
         EXPECT_GE(t, row.failsFrom) << r.message;
         EXPECT_LE(t, row.failsFrom + 1) << r.message;
       }
@@ -279,9 +314,151 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BadValues, ::testing::ValuesIn(Rows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, BadValues, ::testing::ValuesIn(Rows), RowName<Row>);
+
+// One instance of the real unit for the cases of a table of rows R.
+template <class R>
+class PlantInstance : public ::testing::TestWithParam<R> {
+ protected:
+  void SetUp() override {
+    Allocator::Get().Reset();
+    ASSERT_TRUE(unit.Loaded()) << unit.Error();
+  }
+  void TearDown() override {
+    if (c != nullptr) fmi.fmi2FreeInstance(c);
+    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
+  }
+  void Instantiate(fmi2Type kind) {
+    c = fmi.fmi2Instantiate("plant", kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
+                            fmi2False);
+    ASSERT_NE(c, nullptr);
+  }
+  Unit unit{importer::UnitPath()};
+  const importer::Functions& fmi = unit.fmi();
+  Importer log;
+  fmi2Component c = nullptr;
+};
+
+// The experiment set-up with values no run can take: refused with fmi2Error and one message
+// naming the argument, nothing stored (the instance then starts from what it had). What the
+// set-up takes while the flag of a value is clear stays taken.
+struct ExperimentRow {
+  const char* name;
+  fmi2Type kind;
+  fmi2Boolean toleranceDefined;
+  double tolerance;
+  double startTime;
+  fmi2Boolean stopTimeDefined;
+  double stopTime;
+  const char* message;  // nullptr: taken
+};
+
+void PrintTo(const ExperimentRow& r, std::ostream* os) { *os << r.name; }
+
+const ExperimentRow ExperimentRows[] = {
+    {"StartMinusInf", fmi2CoSimulation, fmi2False, 0, -Inf, fmi2False, 0,
+     "fmi2SetupExperiment: startTime = -inf is not a finite time short of the time limit 1e+100, "
+     "ignoring call"},
+    {"StartInfME", fmi2ModelExchange, fmi2False, 0, Inf, fmi2False, 0,
+     "fmi2SetupExperiment: startTime = inf is not a finite time short of the time limit 1e+100, "
+     "ignoring call"},
+    {"StartNaN", fmi2CoSimulation, fmi2False, 0, NaN, fmi2True, 10,
+     "fmi2SetupExperiment: startTime = nan is not a finite time short of the time limit 1e+100, "
+     "ignoring call"},
+    {"StartBeyondTheTimeLimit", fmi2CoSimulation, fmi2False, 0, 1e300, fmi2False, 0,
+     "fmi2SetupExperiment: startTime = 1e+300 is not a finite time short of the time limit "
+     "1e+100, ignoring call"},
+    {"StopInf", fmi2CoSimulation, fmi2False, 0, 0, fmi2True, Inf,
+     "fmi2SetupExperiment: stopTime = inf is not finite, ignoring call"},
+    {"StopNaNME", fmi2ModelExchange, fmi2False, 0, 0, fmi2True, NaN,
+     "fmi2SetupExperiment: stopTime = nan is not finite, ignoring call"},
+    {"ToleranceNaN", fmi2CoSimulation, fmi2True, NaN, 0, fmi2False, 0,
+     "fmi2SetupExperiment: tolerance = nan is not a positive finite number, ignoring call"},
+    {"ToleranceNegative", fmi2CoSimulation, fmi2True, -1e-6, 0, fmi2False, 0,
+     "fmi2SetupExperiment: tolerance = -1e-06 is not a positive finite number, ignoring call"},
+    {"ToleranceZero", fmi2CoSimulation, fmi2True, 0, 0, fmi2False, 0,
+     "fmi2SetupExperiment: tolerance = 0 is not a positive finite number, ignoring call"},
+    {"ToleranceInfME", fmi2ModelExchange, fmi2True, Inf, 0, fmi2False, 0,
+     "fmi2SetupExperiment: tolerance = inf is not a positive finite number, ignoring call"},
+    // Taken: the flags are clear, or the values fit.
+    {"UndefinedStopInf", fmi2CoSimulation, fmi2False, 0, 0, fmi2False, Inf, nullptr},
+    {"UndefinedToleranceNaN", fmi2CoSimulation, fmi2False, NaN, 0, fmi2False, 0, nullptr},
+    {"NegativeStart", fmi2CoSimulation, fmi2True, 1e-6, -5, fmi2True, 10, nullptr},
+};
+
+using ExperimentValues = PlantInstance<ExperimentRow>;
+
+TEST_P(ExperimentValues, AreRefusedNamingTheArgumentOrTaken) {
+  const ExperimentRow& row = GetParam();
+  const importer::Watchdog watchdog(std::string("row ") + row.name, WatchdogLimit);
+  ASSERT_NO_FATAL_FAILURE(Instantiate(row.kind));
+  log.ClearLog();
+  const fmi2Status status = fmi.fmi2SetupExperiment(c, row.toleranceDefined, row.tolerance,
+                                                    row.startTime, row.stopTimeDefined,
+                                                    row.stopTime);
+  double time = NaN;
+  if (row.message == nullptr) {
+    EXPECT_EQ(status, fmi2OK) << log.LogText();
+    EXPECT_EQ(fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, &time), fmi2OK);
+    EXPECT_EQ(time, row.startTime);
+    return;
+  }
+  EXPECT_EQ(status, fmi2Error);
+  ASSERT_EQ(log.Log().size(), 1u) << log.LogText();
+  EXPECT_EQ(log.Log()[0].message, row.message);
+  EXPECT_EQ(log.Log()[0].status, fmi2Error);
+  // Nothing was stored: the instance starts at 0 as instantiated.
+  ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << log.LogText();
+  if (row.kind == fmi2CoSimulation) {
+    ASSERT_EQ(fmi.fmi2GetRealStatus(c, fmi2LastSuccessfulTime, &time), fmi2OK);
+    EXPECT_EQ(time, 0.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExperimentValues, ::testing::ValuesIn(ExperimentRows),
+                         RowName<ExperimentRow>);
+
+// Failing calls under the division-by-zero trap that some importers arm while debugging: the
+// reports of the failure (the solver's goes to the simulator's log) compute nothing that
+// divides by zero, and the call fails with its message.
+struct TrapRow {
+  const char* name;
+  fmi2Type kind;
+  fmi2ValueReference vr[2];
+  double value[2];
+  fmi2Status status;  // of fmi2EnterInitializationMode, which fails
+  const char* message;  // the start of the one message that tells the failure
+};
+
+void PrintTo(const TrapRow& r, std::ostream* os) { *os << r.name; }
+
+// SourceP1.P0 and SourceP2.P0 at the sinks' pressure: no pressure drives the loops, and the
+// initial solve fails on a singular triangular factor.
+const TrapRow TrapRows[] = {
+    {"SourcesAtTheSinkPressure", fmi2CoSimulation, {Parameter(104), Parameter(123)}, {1e5, 1e5},
+     fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+    {"SourcesAtTheSinkPressureME", fmi2ModelExchange, {Parameter(104), Parameter(123)},
+     {1e5, 1e5}, fmi2Error, "fmiInitialize: dsblock_ failed, QiErr = 1"},
+};
+
+using DivisionTrap = PlantInstance<TrapRow>;
+
+TEST_P(DivisionTrap, TheFailureIsReportedWithoutDividingByZero) {
+  const TrapRow& row = GetParam();
+  const importer::Watchdog watchdog(std::string("row ") + row.name, WatchdogLimit);
+  ASSERT_NO_FATAL_FAILURE(Instantiate(row.kind));
+  ASSERT_EQ(fmi.fmi2SetReal(c, row.vr, 2, row.value), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+  log.ClearLog();
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_DIVBYZERO);  // a division by zero from here on ends the program
+  const fmi2Status status = fmi.fmi2EnterInitializationMode(c);
+  fedisableexcept(FE_DIVBYZERO);
+  EXPECT_EQ(status, row.status) << log.LogText();
+  EXPECT_EQ(LoggedStart(log, row.message), 1u) << log.LogText();
+  EXPECT_LT(log.Log().size(), LogBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DivisionTrap, ::testing::ValuesIn(TrapRows), RowName<TrapRow>);
 
 }  // namespace

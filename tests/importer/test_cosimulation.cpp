@@ -192,21 +192,22 @@ TEST_F(CoSimulation, StepInEventModeIsRefused) {
   EXPECT_EQ(Get(kTimeEventSeen), 1.0);
 }
 
-// Guards a step from a time that is not a number (a start time the experiment set-up stores
-// as given): refused as a wrong communication point, with nothing changed.
-TEST_F(CoSimulation, StepFromATimeThatIsNotANumber) {
+// Guards a start time that is not a number: the experiment set-up refuses it, naming it, and
+// keeps the time it had, from which the instance then starts and steps (it used to take it, and
+// every step from there was a wrong communication point).
+TEST_F(CoSimulation, StartTimeThatIsNotANumberIsRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2OK);
+  ASSERT_EQ(fmi.fmi2SetupExperiment(c, fmi2False, 0, nan, fmi2False, 0), fmi2Error);
+  EXPECT_TRUE(importer.Logged(
+      "fmi2SetupExperiment: startTime = nan is not a finite time short of the time limit 1e+100, "
+      "ignoring call",
+      fmi2Error))
+      << importer.LogText();
+  EXPECT_EQ(Time(), 0.0);
   ASSERT_EQ(fmi.fmi2EnterInitializationMode(c), fmi2OK) << importer.LogText();
   ASSERT_EQ(fmi.fmi2ExitInitializationMode(c), fmi2OK) << importer.LogText();
-  for (int i = 0; i < 2; ++i) {
-    importer.ClearLog();
-    EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2Warning);
-    EXPECT_TRUE(importer.Logged(
-        "fmi2DoStep: currentCommunicationPoint = 0.0000000000000000, expected nan", fmi2Warning))
-        << importer.LogText();
-  }
-  EXPECT_TRUE(std::isnan(Time()));
+  EXPECT_EQ(fmi.fmi2DoStep(c, 0, 0.1, fmi2True), fmi2OK) << importer.LogText();
+  EXPECT_EQ(Time(), 0.1);
 }
 
 // Guards the integrator's set-up when one of the importer's allocations fails: initialisation

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
@@ -149,6 +150,29 @@ TEST(FailureReport, LinesInOrder) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(lines[i].level, expected[i].first) << i;
     EXPECT_EQ(lines[i].text, expected[i].second) << i;
+  }
+}
+
+// Guards the Jacobian line of a singular triangular factor under the division-by-zero trap that
+// some importers arm: the condition number reads as IEEE arithmetic gives it, and nothing
+// divides by the zero (the report used to raise SIGFPE).
+TEST(FailureReport, SingularFactorUnderTheDivisionTrap) {
+  const double fvec[] = {0.25, -0.5};
+  const struct {
+    double wa1[2];
+    const char* line;
+  } cases[] = {
+      {{0.0, 2.0}, "Jacobian has inverse norm 0 and condition number inf."},
+      {{0.0, 0.0}, "Jacobian has inverse norm 0 and condition number nan."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_DIVBYZERO);
+    const auto lines = Failure(KavNLInfoNoProgress, 1, 2, fvec, c.wa1);
+    fedisableexcept(FE_DIVBYZERO);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[4].text, c.line);
   }
 }
 

@@ -16,7 +16,10 @@
 //   9 how many homotopy passes fail that way, 10 step-event request (non-zero: every call
 //   that handles no event asks for a step event through IUSER[6]), 11 re-initialisation
 //   (non-zero: the time event sets x to this value), 12 quiet (non-zero: every call sets the
-//   quiet bit of IUSER[1], which silences the runtime's error report).
+//   quiet bit of IUSER[1], which silences the runtime's error report), 13 restart shift s: once
+//   the time event is handled, the relation's crossing reads x - threshold - s in the calls that
+//   handle no event and, after the first of those, in event passes too (an indicator whose sign
+//   at the restart point depends on what was evaluated there before).
 // Auxiliaries (W): 0 x, 1 crossings of the relation, 2 time event seen, 3 toggling variable,
 //   4 calls of the model function, 5 homotopy passes, 6 failed homotopy passes, 7 and 8 the
 //   homotopy parameter and step of the pass after the first failure, 9 the parameter where the
@@ -46,12 +49,13 @@ struct ModelInstanceData {
   double stepHistoryPreviousTime;
   double jacobianOutputs[8];
   int32_t homotopyCompleted;
+  int32_t restartShiftSeen;  // a call without an event saw the restart shift
   NonlinearWords nonlinear;
 };
 
 namespace {
 
-constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 13, nstr = 1, nrel = 1;
+constexpr int nx = 1, nu = 0, ny = 0, nw = 12, np = 14, nstr = 1, nrel = 1;
 
 ModelInstanceData MakeTemplate() {
   ModelInstanceData t{};
@@ -115,6 +119,7 @@ void ModelInstanceDataReset(ModelInstanceData* data) {
   std::memset(d->whenEdgeNext, 0, sizeof d->whenEdgeNext);
   std::memset(d->preValues, 0, sizeof d->preValues);
   std::memset(d->preValuesSecond, 0, sizeof d->preValuesSecond);
+  d->restartShiftSeen = 0;
   d->stepHistoryTime = d->stepHistoryPreviousTime = -1e33;
 }
 
@@ -131,7 +136,7 @@ void declare_(double* X, double* DP, double* U, char** strings, int* QiErr) {
   (void)U;
   static const char* const standinStrings[nstr] = {"stand-in"};
   X[0] = 1.0;
-  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0};
+  const double parameters[np] = {1.0, 0.5, 1e100, 0.0, -1.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0};
   for (int i = 0; i < np; ++i) DP[i] = parameters[i];
   for (int i = 0; i < nstr; ++i) strings[i] = const_cast<char*>(standinStrings[i]);
   *QiErr = 0;
@@ -213,6 +218,10 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
 
   // Relation 1: x > threshold.
   double crossing = X[0] - threshold;
+  if (DP[13] != 0 && W[2] != 0) {
+    if (!h.eventActive) d->restartShiftSeen = 1;
+    if (d->restartShiftSeen) crossing -= DP[13];
+  }
   d->relationActive[1] = 1;
   if (h.eventActive) {
     int state = crossing > 0 ? 1 : 0;

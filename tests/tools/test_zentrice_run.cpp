@@ -1,6 +1,8 @@
 // zentrice_run as a user runs it: a process with arguments, an exit status, a CSV on standard
 // output and messages on standard error.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,13 +34,10 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-// Runs the tool with the real unit (unless the arguments name another) and collects its output.
-Outcome RunTool(std::vector<std::string> args) {
-  char dir[] = "/tmp/zentrice_run_test.XXXXXX";
-  if (mkdtemp(dir) == nullptr) return {};
-  const std::string out = std::string(dir) + "/out", err = std::string(dir) + "/err";
-  std::vector<std::string> all = {ZENTRICE_TOOL_PATH, "--unit", ZENTRICE_UNIT_PATH};
-  all.insert(all.end(), args.begin(), args.end());
+// Starts a program with standard output and error to these files; returns its pid, 0 when it
+// could not start.
+pid_t Start(std::vector<std::string> all, const std::string& out, const std::string& err,
+            char** env = environ) {
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -47,19 +46,42 @@ Outcome RunTool(std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Runs a program and collects its output; standard output goes to `stdoutPath` when one is
+// given (and is then not collected).
+Outcome RunProgram(std::vector<std::string> all, const char* stdoutPath = nullptr, char** env = environ) {
+  char dir[] = "/tmp/zentrice_run_test.XXXXXX";
+  if (mkdtemp(dir) == nullptr) return {};
+  const std::string out = std::string(dir) + "/out", err = std::string(dir) + "/err";
   Outcome o;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  const pid_t pid = Start(all, stdoutPath != nullptr ? stdoutPath : out, err, env);
+  if (pid != 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
   o.out = Slurp(out);
   o.err = Slurp(err);
   std::remove(out.c_str());
   std::remove(err.c_str());
   rmdir(dir);
   return o;
+}
+
+// The tool's arguments for the real unit (unless the arguments name another).
+std::vector<std::string> Tool(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {ZENTRICE_TOOL_PATH, "--unit", ZENTRICE_UNIT_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+// Runs the tool with the real unit (unless the arguments name another) and collects its output.
+Outcome RunTool(const std::vector<std::string>& args, const char* stdoutPath = nullptr) {
+  return RunProgram(Tool(args), stdoutPath);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -121,8 +143,8 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"--mode", "ME"}, "--mode", "neither me nor cs"},
       {{"--mode"}, "--mode", "needs a value"},
       {{"--frobnicate"}, "--frobnicate", "no such option"},
-      {{"12abc"}, "'12abc'", "neither a value reference nor a state's name"},
-      {{"-5"}, "'-5'", "neither a value reference nor a state's name"},
+      {{"12abc"}, "'12abc'", "neither a value reference nor a variable's name"},
+      {{"-5"}, "'-5'", "neither a value reference nor a variable's name"},
       {{"99999999"}, "'99999999'", "the unit has 0 inputs"},
       {{Reference(0, 2, 99)}, Reference(0, 2, 99), "the unit has 47 states"},
       {{Reference(5, 2, 1)}, Reference(5, 2, 1), "above the highest"},
@@ -132,9 +154,26 @@ TEST(ZentriceRun, BadArgumentsExitTwoWithTheArgumentNamed) {
       {{"--set", kHeatInput}, "--set", "not REF=VALUE"},
       {{"--set", std::string(kHeatInput) + "=abc"}, "--set", "not a number"},
       {{"--set", std::string(kHeatInput) + "=inf"}, "--set", "not a finite number"},
-      {{"--set", "Bache1.x=1"}, "--set", "neither a value reference nor a state's name"},
+      {{"--set", "Bache1.x=1"}, "--set", "neither a value reference nor a variable's name"},
+      // What cannot be set before the initialisation.
+      {{"--set", "der(Bache1.h)=1"}, "--set der(Bache1.h)=1", "one of the derivatives"},
+      {{"--set", "0x36000129=1"}, "--set 0x36000129=1", "one of the auxiliaries"},
+      {{"--set", "SourceC1.C[1].W=1"}, "--set", "one of the auxiliaries"},
+      {{"--set", "W[10]=1"}, "--set", "one of the auxiliaries"},
+      // Indexed names beyond their arrays.
+      {{"X[47]"}, "'X[47]'", "the unit has 47 states"},
+      {{"W[2364]"}, "'W[2364]'", "the unit has 2364 auxiliaries"},
+      {{"DP[99999999]"}, "'DP[99999999]'", "the unit has 1033 parameters"},
+      {{"der(X[47])"}, "'der(X[47])'", "not a state's name"},
+      {{"Q[1]"}, "'Q[1]'", "neither a value reference nor a variable's name"},
+      // What the report or the run would ignore.
+      {{"--report", "--mode", "me"}, "--report", ", --mode"},
+      {{"--stop", "5", "--report"}, "--report", ", --stop"},
+      {{"--report", "Bache1.h"}, "--report", ", the variable 'Bache1.h'"},
+      {{"--output", ""}, "--output", "the file name is empty"},
   };
   const std::string output = testing::TempDir() + "zentrice_run_refused.csv";
+  std::remove(output.c_str());
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--output", output};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -246,9 +285,218 @@ TEST(ZentriceRun, RefusedSetEndsTheToolWithTheUnitsMessage) {
       RunTool({"--unit", ZENTRICE_STANDIN_PATH, "--guid", "{5a7d1c2e-0b34-4f6e-9a81-3c2d4e5f6a7b}",
                "--set", std::string(kHeatInput) + "=1"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(Lines(o.out).size(), 1u) << "the header alone: " << o.out;
   EXPECT_NE(o.err.find("cannot set #r16778217#"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("zentrice_run: the unit refused --set 16778217=1"), std::string::npos);
+}
+
+// A full disk, as the output file and as standard output, ends the tool with exit status 1,
+// the file's name and the system's reason.
+TEST(ZentriceRun, FullDiskEndsTheToolWithTheReason) {
+  const Outcome file = RunTool({"--stop", "100", "--output", "/dev/full"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_NE(file.err.find("zentrice_run: cannot write /dev/full: No space left on device"),
+            std::string::npos)
+      << file.err;
+  EXPECT_EQ(file.err.find("stopped early"), std::string::npos) << file.err;
+  const Outcome standard = RunTool({"--stop", "100"}, "/dev/full");
+  EXPECT_EQ(standard.status, 1);
+  EXPECT_NE(standard.err.find("zentrice_run: cannot write standard output: No space left on device"),
+            std::string::npos)
+      << standard.err;
+}
+
+// An output file that cannot be written is a bad argument: status 2 before the unit is loaded
+// (the unit named here does not exist).
+TEST(ZentriceRun, UnwritableOutputExitsTwoBeforeTheUnitIsLoaded) {
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  std::vector<Case> cases = {{testing::TempDir() + "no_such_folder/x.csv", "No such file"},
+                             {testing::TempDir(), "Is a directory"}};
+  const std::string readOnly = testing::TempDir() + "zentrice_run_read_only.csv";
+  std::ofstream(readOnly) << "kept\n";
+  chmod(readOnly.c_str(), 0400);
+  if (geteuid() != 0) cases.push_back({readOnly, "Permission denied"});  // root writes anyway
+  for (const Case& c : cases) {
+    const Outcome o = RunTool({"--unit", "/no/such/Zentrice.so", "--output", c.path});
+    SCOPED_TRACE(c.path + ": " + o.err);
+    EXPECT_EQ(o.status, 2);
+    const std::vector<std::string> err = Lines(o.err);
+    ASSERT_GE(err.size(), 2u);
+    EXPECT_NE(err[0].find("--output " + c.path + ": cannot write"), std::string::npos);
+    EXPECT_NE(err[0].find(c.why), std::string::npos);
+    EXPECT_EQ(err[1].rfind("usage: ", 0), 0u);
+    EXPECT_EQ(o.err.find("cannot load"), std::string::npos);
+  }
+  EXPECT_EQ(Slurp(readOnly), "kept\n");
+  std::remove(readOnly.c_str());
+}
+
+// The output file holds this run's rows only: a failed initialisation leaves the header alone
+// where an older run's rows were, a run that fails midway its rows up to the failure.
+TEST(ZentriceRun, AFailedRunLeavesNoOlderRows) {
+  const std::string path = testing::TempDir() + "zentrice_run_old.csv";
+  std::ofstream(path) << "time,Bache1.h\n0,1\n1,2\n2,3\n";
+  const Outcome initial = RunTool({"--set", "DP[960]=1", "--output", path, "Bache1.h"});
+  EXPECT_EQ(initial.status, 1) << initial.err;
+  EXPECT_EQ(Slurp(path), "time,Bache1.h\n");
+  const Outcome midway =
+      RunTool({"--mode", "me", "--step", "1", "--stop", "100", "--output", path, "Bache1.h"});
+  EXPECT_EQ(midway.status, 1) << midway.err;
+  const Csv csv = ParseCsv(Slurp(path));
+  EXPECT_EQ(csv.header, "time,Bache1.h");
+  ASSERT_GE(csv.rows.size(), 2u);
+  EXPECT_EQ(csv.rows[0][1], 100000.0);
+  EXPECT_EQ(csv.rows[1][0], 1.0);
+  std::remove(path.c_str());
+}
+
+// The rows stay at start + k·step in both modes: model exchange splits its step at the command
+// logic's time event (0.1 s), not the grid; times keep the digits that give them back.
+TEST(ZentriceRun, RowsStayOnTheGrid) {
+  struct Case {
+    std::vector<std::string> args;
+    double start, step, stop;
+  };
+  const Case cases[] = {
+      {{"--mode", "me", "--step", "0.5", "--stop", "3"}, 0, 0.5, 3},
+      {{"--mode", "cs", "--step", "0.5", "--stop", "3"}, 0, 0.5, 3},
+      {{"--step", "1e-7", "--stop", "5e-7"}, 0, 1e-7, 5e-7},
+      {{"--mode", "me", "--start", "0.05", "--step", "0.1", "--stop", "0.45"}, 0.05, 0.1, 0.45},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("Bache1.h");
+    const Outcome o = RunTool(args);
+    SCOPED_TRACE(c.args[1] + " " + c.args[3] + ": " + o.err);
+    ASSERT_EQ(o.status, 0);
+    const Csv csv = ParseCsv(o.out);
+    const size_t n = static_cast<size_t>(std::llround((c.stop - c.start) / c.step));
+    ASSERT_EQ(csv.rows.size(), n + 1);
+    for (size_t k = 0; k <= n; ++k)
+      EXPECT_EQ(csv.rows[k][0], k == n ? c.stop : c.start + static_cast<double>(k) * c.step)
+          << "row " << k;
+  }
+}
+
+// --set of a state that the initialisation computes names the value the initialisation put in
+// its place; a parameter keeps the value set and is not named.
+TEST(ZentriceRun, SetOfAComputedStateIsNamed) {
+  const Outcome o = RunTool({"--set", "Bache1.h=2e5", "--set", "PuitsP4.P0=1.2e5", "--stop", "1",
+                             "--step", "1", "Bache1.h", "PuitsP4.P0"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("zentrice_run: Bache1.h: set to 200000, the initialisation computed 100000"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(o.err.find("PuitsP4.P0:"), std::string::npos) << o.err;
+  const Csv csv = ParseCsv(o.out);
+  ASSERT_EQ(csv.rows.size(), 2u);
+  EXPECT_EQ(csv.rows[0][1], 100000.0);
+  EXPECT_EQ(csv.rows[0][2], 120000.0);
+}
+
+// Indexed names (the names the tool prints for states without one among them) and the
+// parameters' names select what their value references select, with the level they need.
+TEST(ZentriceRun, IndexedAndParameterNamesSelectTheirVariables) {
+  const std::vector<std::string> span = {"--stop", "2", "--step", "1"};
+  std::vector<std::string> named = span, raw = span;
+  for (const char* name : {"X[39]", "W[1455]", "Bache1.A", "DP[1001]", "der(X[39])", "X[46]"})
+    named.push_back(name);
+  for (fmi2ValueReference r :
+       {Encode(0, 2, 39), Encode(3, 6, 1455), Encode(0, 1, 1004), Encode(0, 1, 1001),
+        Encode(2, 3, 39), Encode(0, 2, kBacheH)})
+    raw.push_back(std::to_string(r));
+  const Outcome n = RunTool(named), r = RunTool(raw);
+  ASSERT_EQ(n.status, 0) << n.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Csv csv = ParseCsv(n.out);
+  EXPECT_EQ(csv.header, "time,X[39],W[1455],Bache1.A,DP[1001],der(X[39]),Bache1.h");
+  EXPECT_EQ(csv.rows, ParseCsv(r.out).rows);
+  ASSERT_EQ(csv.rows.size(), 3u);
+  EXPECT_EQ(csv.rows[2][2], 101300.0);
+  EXPECT_EQ(csv.rows[2][3], 10.0);
+  EXPECT_EQ(csv.rows[2][4], 25e6);
+}
+
+// A run that succeeds prints none of the error records of the trial evaluations its solvers
+// rejected and recovered from, only one line with their count; --log prints them as they come;
+// a call that fails prints its records, bounded, before the line that names it.
+TEST(ZentriceRun, RecoveredEvaluationsAreCountedAFailingCallsRecordsPrinted) {
+  const std::vector<std::string> run = {"--set", std::string(kHeatInput) + "=15e6", "--stop",
+                                        "400", "--step", "1", "SourceC1.C[1].W"};
+  const Outcome quiet = RunTool(run);
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("] Error:"), std::string::npos) << quiet.err;
+  const std::vector<std::string> lines = Lines(quiet.err);
+  ASSERT_EQ(lines.size(), 1u) << quiet.err;
+  EXPECT_NE(lines[0].find("rejected trial evaluations"), std::string::npos);
+  EXPECT_NE(lines[0].find("--log"), std::string::npos);
+  std::vector<std::string> logged = run;
+  logged.push_back("--log");
+  const Outcome all = RunTool(logged);
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_NE(all.err.find("[Zentrice] Error:"), std::string::npos);
+  EXPECT_EQ(ParseCsv(all.out).rows, ParseCsv(quiet.out).rows);
+
+  const Outcome failed = RunTool({"--set", "DP[960]=1"});
+  EXPECT_EQ(failed.status, 1);
+  const size_t call = failed.err.find("zentrice_run: fmi2EnterInitializationMode returned fmi2Error");
+  ASSERT_NE(call, std::string::npos) << failed.err;
+  size_t records = 0;
+  for (size_t at = failed.err.find("[Zentrice] Error:"); at != std::string::npos;
+       at = failed.err.find("[Zentrice] Error:", at + 1)) {
+    EXPECT_LT(at, call);
+    ++records;
+  }
+  EXPECT_GT(records, 0u);
+  EXPECT_LE(records, 20u) << "the records are bounded";
+  EXPECT_NE(failed.err.find("more error records of this call"), std::string::npos);
+}
+
+// A run stopped from outside keeps what it computed: every row is written out as it comes, so
+// the file never ends inside a row.
+TEST(ZentriceRun, RowsAreWrittenAsTheyCome) {
+  const std::string path = testing::TempDir() + "zentrice_run_stopped.csv";
+  std::remove(path.c_str());
+  const pid_t pid = Start(Tool({"--stop", "100000", "--step", "1", "--output", path}),
+                          "/dev/null", "/dev/null");
+  ASSERT_NE(pid, 0);
+  std::string text;
+  for (int wait = 0; wait < 6000 && Lines(text).size() < 3; ++wait) {
+    usleep(10000);
+    text = Slurp(path);
+  }
+  kill(pid, SIGSTOP);
+  text = Slurp(path);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::remove(path.c_str());
+  ASSERT_GE(Lines(text).size(), 3u) << text;
+  EXPECT_EQ(text.back(), '\n');
+  for (const std::vector<double>& row : ParseCsv(text).rows) EXPECT_EQ(row.size(), 6u);
+}
+
+// The scripts refuse what they do not know, with their usage and exit status 2, before they
+// install, build or check anything (run with no programs on the PATH, which they would need).
+TEST(ToolScripts, UnknownOptionsExitTwoWithTheUsage) {
+  const std::string tools = std::string(ZENTRICE_SOURCE_DIR) + "/tools/";
+  char path[] = "PATH=/nonexistent";
+  char* env[] = {path, nullptr};
+  const std::vector<std::vector<std::string>> cases = {
+      {"test.sh", "--foo"},        {"test.sh", "--sanitize", "--tsan"}, {"test.sh", ""},
+      {"model_layers.sh", "--foo"}, {"setup-debian.sh", "--foo"},
+  };
+  for (const std::vector<std::string>& c : cases) {
+    std::vector<std::string> args = {"/bin/bash", tools + c[0]};
+    args.insert(args.end(), c.begin() + 1, c.end());
+    const Outcome o = RunProgram(args, nullptr, env);
+    SCOPED_TRACE(c[0] + " " + c[1] + ": " + o.err);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("usage: "), std::string::npos);
+  }
 }
 
 }  // namespace
