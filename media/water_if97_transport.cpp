@@ -62,12 +62,14 @@ void CheckDensity(const Frame& at, double d) {
                                << " (triple point density)");
 }
 
-// The viscosity and, along the seeds, its derivative: one evaluation for both functions.
+// The viscosity and, along the seeds, its derivative: one evaluation for both functions. The
+// value alone (derivative false) skips the derivative's chain; the value's operations are the
+// same either way.
 struct Viscosity {
   double value, derivative;
 };
-Viscosity EvaluateViscosity(double d, double T, double d_der, double T_der, bool derivative,
-                            const Frame& at) {
+template <bool derivative>
+Viscosity EvaluateViscosity(double d, double T, double d_der, double T_der, const Frame& at) {
   const bool aboveFloor = d > kDensityFloor;
   if (!aboveFloor) if97::CheckNumber(at, d, "d", "density", "kg/m3");
   if97::CheckNumber(at, T, "T", "temperature", "K");
@@ -85,18 +87,18 @@ Viscosity EvaluateViscosity(double d, double T, double d_der, double T_der, bool
   double taui = 1, dtaui = 0;
   for (int i = 0; i <= 5; ++i) {
     if (i > 0) {
-      dtaui = dtaui * (tau - 1) + taui * dtau;
+      if (derivative) dtaui = dtaui * (tau - 1) + taui * dtau;
       taui *= tau - 1;
     }
     double deltaj = 1, ddeltaj = 0;
     for (int j = 0; j <= 6; ++j) {
       if (j > 0) {
-        ddeltaj = ddeltaj * (delta - 1) + deltaj * ddelta;
+        if (derivative) ddeltaj = ddeltaj * (delta - 1) + deltaj * ddelta;
         deltaj *= delta - 1;
       }
       const double H = kHij[6 * j + i];
       sum += H * taui * deltaj;
-      dsum += H * (dtaui * deltaj + taui * ddeltaj);
+      if (derivative) dsum += H * (dtaui * deltaj + taui * ddeltaj);
     }
   }
   const double E = ClampedExp(delta * sum);
@@ -206,12 +208,12 @@ constexpr const char* kCondDerf =
 
 double visc_dT(double d, double T, const Frame* caller) {
   const Frame at{"ThermoSysPro.Properties.WaterSteam.BaseIF97.Transport.visc_dT", caller};
-  return EvaluateViscosity(d, T, 0, 0, false, at).value;
+  return EvaluateViscosity<false>(d, T, 0, 0, at).value;
 }
 
 double visc_dT_derf(double d, double T, double d_der, double T_der, const Frame* caller) {
   const Frame at{kViscDerf, caller};
-  return EvaluateViscosity(d, T, d_der, T_der, true, at).derivative;
+  return EvaluateViscosity<true>(d, T, d_der, T_der, at).derivative;
 }
 
 double cond_industrial_dT(double d, double T, const Frame* caller) {

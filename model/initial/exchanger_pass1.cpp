@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "media/water_if97.h"
+#include "model/kit/property_results.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
 #include "source/checked.h"
@@ -599,7 +600,7 @@ void Properties(const Pass1SideRow& side, const Pass1Cell& c, ModelInstanceData*
   double* record = RecordTemporary(data, c.record);
   {
     CallSite call(t.propertyCall);
-    StoreFields(IF97_wAJ::Water_Ph(W[c.pm], X[c.hm], Mode(side, W)), record);
+    StoreFields(kept::Water_Ph(call, W[c.pm], X[c.hm], Mode(side, W)), record);
   }
   RuntimeSectionReset();
   CheckRecord(record, t.record);
@@ -677,7 +678,7 @@ void ExchangerPass1Statement(const ExchangerPass1Member& x, const Pass1Step& s,
     case Pass1Op::Viscosity: {
       {
         CallSite call(c.texts.viscosityCall);
-        W[c.mu] = Transport::visc_dT(W[c.pro + FieldD], W[c.pro + FieldT]);
+        W[c.mu] = kept::visc_dT(call, W[c.pro + FieldD], W[c.pro + FieldT]);
       }
       RuntimeSectionReset();
       AssertMin(W[c.mu], 0.0, c.texts.viscosityMin);

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "media/water_if97.h"
+#include "model/kit/property_results.h"
 #include "model/plant/pressure_losses.h"
 #include "model/plant/temperature_regulator.h"
 #include "model/plant/valves.h"
@@ -113,12 +113,11 @@ void ValvesSecondPassSecondRegion(MODEL_BLOCK_PARAMS) {
 }
 
 void SensorFirstPass(ModelInstanceData* data, double* W, const double* DP) {
-  namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
   double* record = HelperVar(data) + RecordHelper(kSensorRecord);
   {
     CallSite site(kSensorCall);
-    StoreFields(IF97_wAJ::Water_Ph(W[kSensorPressure], W[kSensorEnthalpy],
-                                   arrayops::TruncateToInteger(DP[kSensorMode])),
+    StoreFields(kept::Water_Ph(site, W[kSensorPressure], W[kSensorEnthalpy],
+                               arrayops::TruncateToInteger(DP[kSensorMode])),
                 record);
   }
   RuntimeSectionReset();

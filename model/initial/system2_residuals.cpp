@@ -7,17 +7,15 @@
 #include <array>
 #include <cmath>
 
-#include "media/water_if97.h"
 #include "model/initial/pump_pass.h"
 #include "model/initial/system2.h"
 #include "model/kit/property_record.h"
+#include "model/kit/property_results.h"
 #include "model/plant/families.h"
 #include "model/plant/pressure_losses.h"
 #include "model/plant/valves.h"
 
 namespace {
-
-namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 
 // The share of a cell's loss between a pressure node and the next.
 constexpr double CellLossShare = 0.2;
@@ -184,7 +182,7 @@ double ExchangerResidual(const ExchangerMember& m, ExchangerStep step, const dou
       double viscosity;
       {
         CallSite call(m.viscosityCalls[i - 1]);
-        viscosity = Transport::visc_dT(W[prof + FieldD], W[prof + FieldT]);
+        viscosity = kept::visc_dT(call, W[prof + FieldD], W[prof + FieldT]);
       }
       return mu - viscosity;
     }

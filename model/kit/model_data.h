@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "model/kit/model_interface.h"
+#include "model/kit/property_results.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/instance_header.h"
@@ -274,6 +275,8 @@ struct ModelNamedAreas {
   NonlinearWords nonlinear;
   // The start values of the solves at the last accepted point.
   AcceptedStarts accepted;
+  // The property results of the running model call (model/kit/property_results.h).
+  PropertyResults propertyResults;
 };
 
 struct ModelInstanceData {

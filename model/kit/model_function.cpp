@@ -4,6 +4,7 @@
 #include "model/kit/equation_kit.h"
 #include "model/kit/model_blocks.h"
 #include "model/kit/model_interface.h"
+#include "model/kit/property_results.h"
 #include "solvers/nonlinear_words.h"
 #include "source/context.h"
 #include "source/relations.h"
@@ -35,6 +36,7 @@ void dsblock_model(int* demand, int* callStatus, double* time, double* X, double
                    double* U, double* DP, int* IP, int* LP, double* F, double* Y, double* W,
                    double* Z, double* DUSER, int* IUSER, char** strings,
                    ModelInstanceData* modelData, int* QiErr, int /*reserved*/) {
+  PropertyResultsNewCall(modelData);
   // The first-call section runs before any entry test.
   if (InitialSection(modelData, callStatus)) FirstCallSection(W, modelData);
   StartsBeforeEvaluation(modelData, *time, X, IUSER);
@@ -62,18 +64,16 @@ void dsmodelBody(MODEL_BLOCK_PARAMS) {
   BlockExit(modelData, QiErr);
 }
 
-CallSite::CallSite(const char* callText) {
-  RuntimeContext* context = RuntimeContextGet();
-  context->callEntry.name = callText;
-  context->callEntry.next = nullptr;
-  context->functionStack = &context->callEntry;
-  context->callFlag = 0;
+CallSite::CallSite(const char* callText) : context_(RuntimeContextGet()) {
+  context_->callEntry.name = callText;
+  context_->callEntry.next = nullptr;
+  context_->functionStack = &context_->callEntry;
+  context_->callFlag = 0;
 }
 
 CallSite::~CallSite() {
-  RuntimeContext* context = RuntimeContextGet();
-  context->functionStack = nullptr;
-  context->callFlag = 0;
+  context_->functionStack = nullptr;
+  context_->callFlag = 0;
 }
 
 int* ModelRelation(ModelInstanceData* data, const char* relationText, const char* crossingText,

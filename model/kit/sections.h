@@ -126,6 +126,11 @@ class CallSite {
   ~CallSite();
   CallSite(const CallSite&) = delete;
   CallSite& operator=(const CallSite&) = delete;
+  // The runtime context of the thread the call runs on.
+  RuntimeContext* Context() const { return context_; }
+
+ private:
+  RuntimeContext* context_;
 };
 
 // Evaluates relation k through the relation evaluator; sense and negate encode the

@@ -6,6 +6,7 @@
 
 #include "media/water_if97.h"
 #include "model/kit/equation_kit.h"
+#include "model/kit/property_results.h"
 #include "model/kit/sections.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
@@ -85,7 +86,7 @@ void BoundaryStates(double* W, const double* DP) {
   for (BoundaryId id : kStateOrder) {
     const Boundary& b = kBoundaries[id];
     CallSite site(b.stateCall);
-    StoreFields(IF97::Water_Ph(DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
+    StoreFields(kept::Water_Ph(site, DP[b.p0], W[b.h], arrayops::TruncateToInteger(DP[b.mode])),
                 W + b.state);
   }
 }

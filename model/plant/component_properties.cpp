@@ -1,7 +1,7 @@
 // The property step of the network's components (model/plant/component_properties.h).
 #include "model/plant/component_properties.h"
 
-#include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "source/array_family.h"
 
 void ComponentPropertyStep(const ComponentProperties& p, double first, double second,
@@ -12,9 +12,8 @@ void ComponentPropertyStep(const ComponentProperties& p, double first, double se
   double* record = MIDPointer(data, ComponentRecordMID(p));
   {
     CallSite site(p.callText);
-    StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[p.pm], h,
-                                                    arrayops::TruncateToInteger(W[p.mode]),
-                                                    arrayops::TruncateToInteger(DP[p.fluid])),
+    StoreFields(kept::Ph(site, W[p.pm], h, arrayops::TruncateToInteger(W[p.mode]),
+                         arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }
   CheckAndCopyRecord(record, W + p.fields, p.checks);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "media/water_if97.h"
+#include "model/kit/property_results.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
 #include "source/checked.h"
@@ -161,7 +162,7 @@ void ColdCellFlow(ColdCellId k, double* W, const ColdSideStore& store) {
   double* v = store.Cell(k);
   {
     CallSite site(c.viscosityCall);
-    v[CellViscosity] = Transport::visc_dT(Density(c, W), Temperature(c, W));
+    v[CellViscosity] = kept::visc_dT(site, Density(c, W), Temperature(c, W));
   }
   RuntimeSectionReset();
   W[c.viscosity] = v[CellViscosity];
@@ -212,7 +213,7 @@ void ColdCellProperties(ColdCellId k, const double* X, double* W, const ColdSide
   double* record = store.Record(k);
   {
     CallSite site(c.propertiesCall);
-    StoreFields(IF97_wAJ::Water_Ph(W[c.meanPressure], X[c.enthalpy], ModeOf(W)), record);
+    StoreFields(kept::Water_Ph(site, W[c.meanPressure], X[c.enthalpy], ModeOf(W)), record);
   }
   RuntimeSectionReset();
   for (int f = 0; f < CheckedCount; ++f) AssertBounds(record[kCheckedFields[f]], c.recordBounds[f]);

@@ -3,14 +3,11 @@
 
 #include <cmath>
 
-#include "media/water_if97.h"
+#include "model/kit/property_results.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
 
 namespace {
-
-namespace IF97 = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
-namespace Transport = ThermoSysPro::Properties::WaterSteam::BaseIF97::Transport;
 
 // The smallest viscosity the reduced flow divides by.
 constexpr double ViscosityFloor = 1e-09;
@@ -110,7 +107,7 @@ void CSideFriction(const CSideChain& x, int cell, ModelInstanceData* data, doubl
   const double* proc = W + c.proc;
   {
     CallSite site(t.viscosityCall);
-    v[CellViscosity] = Transport::visc_dT(proc[FieldD], proc[FieldT]);
+    v[CellViscosity] = kept::visc_dT(site, proc[FieldD], proc[FieldT]);
   }
   W[c.muc] = v[CellViscosity];
   AssertMin(W[c.muc], 0.0, t.viscosityMin);
@@ -146,7 +143,7 @@ void CSideProperties(const CSideChain& x, int cell, ModelInstanceData* data, con
   double* record = MIDPointer(data, CSideRecordMID(c));
   {
     CallSite site(t.propertyCall);
-    StoreFields(IF97::Water_Ph(W[c.pmc], X[c.hmc], arrayops::TruncateToInteger(W[x.modec])),
+    StoreFields(kept::Water_Ph(site, W[c.pmc], X[c.hmc], arrayops::TruncateToInteger(W[x.modec])),
                 record);
   }
   CheckAndCopyRecord(record, W + c.proc, t.record);

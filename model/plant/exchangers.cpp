@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "media/water_if97.h"
+#include "model/kit/property_results.h"
 #include "source/array_family.h"
 #include "source/checked.h"
 #include "source/context.h"
@@ -54,7 +55,7 @@ void Viscosity(const Cell& c, double* W) {
   const double* prof = W + c.prof();
   {
     CallSite site(c.texts.viscosityCall);
-    W[c.muf()] = Transport::visc_dT(prof[FieldD], prof[FieldT]);
+    W[c.muf()] = kept::visc_dT(site, prof[FieldD], prof[FieldT]);
   }
   RuntimeSectionReset();
   AssertMin(W[c.muf()], 0.0, c.texts.viscosityMin);
@@ -88,7 +89,7 @@ void CellProperties(const Cell& c, const double* X, double* W) {
   {
     CallSite site(c.texts.propertyCall);
     StoreFields(
-        IF97::Water_Ph(W[c.pmf()], X[c.hmf()], arrayops::TruncateToInteger(W[c.x.mode])),
+        kept::Water_Ph(site, W[c.pmf()], X[c.hmf()], arrayops::TruncateToInteger(W[c.x.mode])),
         record);
   }
   RuntimeSectionReset();

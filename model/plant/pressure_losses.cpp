@@ -4,14 +4,12 @@
 
 #include <cmath>
 
-#include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "source/array_family.h"
 #include "source/checked.h"
 #include "source/context.h"
 
 namespace {
-
-namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 constexpr double Gravity = 9.80665;
 
@@ -81,9 +79,9 @@ void LossFriction(const LossLaw& p, ModelInstanceData* data, double* W, const do
   double* record = HelperVar(data) + RecordHelper(p.record);
   {
     CallSite site(p.callText);
-    StoreFields(Fluid::Ph(W[p.meanPressure], W[p.direction.target],
-                          arrayops::TruncateToInteger(W[p.mode]),
-                          arrayops::TruncateToInteger(DP[p.fluid])),
+    StoreFields(kept::Ph(site, W[p.meanPressure], W[p.direction.target],
+                         arrayops::TruncateToInteger(W[p.mode]),
+                         arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }
   RuntimeSectionReset();

@@ -2,6 +2,7 @@
 #include "model/plant/property_stage.h"
 
 #include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "source/array_family.h"
 #include "source/context.h"
 
@@ -11,8 +12,8 @@ void EvaluateStage(const PropertyStage& p, const double* DP, double* W, double* 
   FluidPropertiesPh r;
   {
     CallSite site(p.callText);
-    r = Fluid::Ph(W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
-                  arrayops::TruncateToInteger(DP[p.fluid]));
+    r = kept::Ph(site, W[p.pressure], W[p.enthalpy], arrayops::TruncateToInteger(W[p.mode]),
+                 arrayops::TruncateToInteger(DP[p.fluid]));
   }
   StoreFields(r, stored + p.record);
   RuntimeSectionReset();

@@ -2,6 +2,7 @@
 #include "model/plant/tank_density.h"
 
 #include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "source/array_family.h"
 #include "source/context.h"
 
@@ -34,7 +35,7 @@ void TankDensityEquations(NonlinearSolve& s, const double* DP, double* record,
   AssertMin(W[Pressure], 0.0, "Bache1.P >= 0.0");
   {
     CallSite site(kPhCall);
-    StoreFields(Fluid::Ph(W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP)), record);
+    StoreFields(kept::Ph(site, W[Pressure], X[Enthalpy], ModeOf(W), FluidOf(DP)), record);
   }
   if (released) RuntimeSectionReset();
   CheckRecord(record, recordChecks);

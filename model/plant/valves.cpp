@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "model/kit/sections.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
@@ -61,8 +61,6 @@ static_assert(SameText(kSerie1.meanPressureMin, "VanneSerie1.Pm >= 0.0") &&
                   SameText(kSerie1.d.minText, "VanneSerie1.pro.d >= 1E-009") &&
                   SameText(kSerie1.d.maxText, "VanneSerie1.pro.d <= 100000.0"),
               "valve texts");
-
-namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 double Outlet(const NetworkValve& v, const double* W, const double* DP) {
   return v.outletIsParameter ? DP[v.outlet] : W[v.outlet];
@@ -125,8 +123,9 @@ void ValvePropertyRecord(PropertyValve valve, ModelInstanceData* data, const dou
   double* record = HelperVar(data) + RecordHelper(r.record);
   {
     CallSite site(p.callText);
-    StoreFields(Fluid::Ph(W[p.pm], W[p.enthalpy.index], arrayops::TruncateToInteger(W[p.mode]),
-                          arrayops::TruncateToInteger(DP[p.fluid])),
+    StoreFields(kept::Ph(site, W[p.pm], W[p.enthalpy.index],
+                         arrayops::TruncateToInteger(W[p.mode]),
+                         arrayops::TruncateToInteger(DP[p.fluid])),
                 record);
   }
   RuntimeSectionReset();

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "media/fluid.h"
+#include "model/kit/property_results.h"
 #include "model/plant/check_valves.h"
 #include "model/plant/families.h"
 #include "source/array_family.h"
@@ -141,9 +141,8 @@ static_assert(
 void VolumeProperties(VolumeId volume, const double* X, const double* DP, double* W) {
   const VolumeMember& v = kVolumes[volume];
   CallSite site(v.callText);
-  StoreFields(ThermoSysPro::Properties::Fluid::Ph(W[v.pressure], X[v.state],
-                                                  arrayops::TruncateToInteger(W[v.mode]),
-                                                  arrayops::TruncateToInteger(DP[v.fluid])),
+  StoreFields(kept::Ph(site, W[v.pressure], X[v.state], arrayops::TruncateToInteger(W[v.mode]),
+                       arrayops::TruncateToInteger(DP[v.fluid])),
               W + v.properties);
 }
 

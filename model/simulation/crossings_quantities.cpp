@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "media/fluid.h"
-#include "media/water_if97.h"
 #include "model/kit/equation_kit.h"
+#include "model/kit/property_results.h"
 #include "model/simulation/crossings.h"
 #include "source/array_family.h"
 
-namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 namespace Fluid = ThermoSysPro::Properties::Fluid;
 
 namespace {
@@ -63,8 +62,8 @@ constexpr double kAnglePerRadian = 14.00563499208679;
 void BoundaryRecords(double* W, const double* DP) {
   for (const BoundaryRecord& r : kBoundaryRecords) {
     CallSite site(r.callText);
-    StoreFields(IF97_wAJ::Water_Ph(r.pressureParameter ? DP[r.p] : W[r.p], W[r.h],
-                                   arrayops::TruncateToInteger(W[r.mode])),
+    StoreFields(kept::Water_Ph(site, r.pressureParameter ? DP[r.p] : W[r.p], W[r.h],
+                               arrayops::TruncateToInteger(W[r.mode])),
                 W + r.record);
   }
 }

@@ -1,9 +1,9 @@
 // The eleventh block: the remaining state derivatives, then the section of all variables,
 // which stays open for the last block.
-#include "media/water_if97.h"
 #include "model/data/discrete_variables.h"
 #include "model/data/time_events.h"
 #include "model/kit/model_blocks.h"
+#include "model/kit/property_results.h"
 #include "model/plant/boundary_states.h"
 #include "model/plant/exchanger_cells.h"
 #include "model/plant/exchanger_heat.h"
@@ -15,8 +15,6 @@
 #include "model/plant/volumes.h"
 #include "model/simulation/derivatives6.h"
 #include "source/array_family.h"
-
-namespace IF97_wAJ = ThermoSysPro::Properties::WaterSteam::IF97_packages::IF97_wAJ;
 
 namespace {
 
@@ -131,8 +129,8 @@ constexpr int kOutletRecord = 2319;   // W: ten fields
 
 void OutletWater(double* W, const double* DP) {
   CallSite site(kOutletCall);
-  StoreFields(IF97_wAJ::Water_Ph(W[kOutletPressure], W[kOutletEnthalpy],
-                                 arrayops::TruncateToInteger(DP[kOutletMode])),
+  StoreFields(kept::Water_Ph(site, W[kOutletPressure], W[kOutletEnthalpy],
+                             arrayops::TruncateToInteger(DP[kOutletMode])),
               W + kOutletRecord);
 }
 
