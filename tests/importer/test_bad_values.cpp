@@ -13,12 +13,14 @@
 #include <string>
 
 #include "importer/harness.h"
+#include "importer/plant_instance.h"
 #include "importer/watchdog.h"
 #include "model/data/model_guid.h"
 
 using importer::Allocator;
 using importer::Importer;
 using importer::Parameter;
+using importer::PlantInstance;
 using importer::State;
 using importer::Unit;
 
@@ -318,29 +320,6 @@ TEST_P(BadValues, TheCallFailsWithOneMessageNamingTheCause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadValues, ::testing::ValuesIn(Rows), RowName<Row>);
-
-// One instance of the real unit for the cases of a table of rows R.
-template <class R>
-class PlantInstance : public ::testing::TestWithParam<R> {
- protected:
-  void SetUp() override {
-    Allocator::Get().Reset();
-    ASSERT_TRUE(unit.Loaded()) << unit.Error();
-  }
-  void TearDown() override {
-    if (c != nullptr) fmi.fmi2FreeInstance(c);
-    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
-  }
-  void Instantiate(fmi2Type kind) {
-    c = fmi.fmi2Instantiate("plant", kind, ZENTRICE_MODEL_GUID, "", log.Callbacks(), fmi2False,
-                            fmi2False);
-    ASSERT_NE(c, nullptr);
-  }
-  Unit unit{importer::UnitPath()};
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = nullptr;
-};
 
 // The experiment set-up with values no run can take: refused with fmi2Error and one message
 // naming the argument, nothing stored (the instance then starts from what it had). What the

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "importer/harness.h"
+#include "importer/plant_instance.h"
 #include "importer/watchdog.h"
 #include "model/data/model_guid.h"
 
@@ -59,26 +60,13 @@ const Row Rows[] = {
     {"SinkPressure200000", SinkPressure, 2e5},
 };
 
-class TankLevels : public ::testing::TestWithParam<Row> {
+class TankLevels : public importer::PlantInstance<Row> {
  protected:
-  void SetUp() override {
-    Allocator::Get().Reset();
-    ASSERT_TRUE(unit.Loaded()) << unit.Error();
-  }
-  void TearDown() override {
-    if (c != nullptr) fmi.fmi2FreeInstance(c);
-    EXPECT_EQ(Allocator::Get().LiveBlocks(), 0u) << "blocks leaked";
-  }
   double Get(fmi2ValueReference vr) {
     double v = NAN;
     EXPECT_EQ(fmi.fmi2GetReal(c, &vr, 1, &v), fmi2OK) << log.LogText();
     return v;
   }
-
-  Unit unit{importer::UnitPath()};
-  const importer::Functions& fmi = unit.fmi();
-  Importer log;
-  fmi2Component c = nullptr;
 };
 
 TEST_P(TankLevels, FillsToTheLevelWhereItsOverflowBalancesTheSink) {
