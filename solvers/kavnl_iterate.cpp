@@ -113,6 +113,14 @@ double SafeNorm(int n, const double* v) {
 }
 
 struct Iteration {
+  // The state record is copied in from the caller's arrays, not cleared first.
+  Iteration(int* status_, int* info_, const KavNLProblem& problem, const KavNLVectors& vectors,
+            const double* realState, const int* intState)
+      : status(status_), info(info_), p(problem), v(vectors) {
+    std::memcpy(&state.real, realState, sizeof state.real);
+    std::memcpy(&state.integer, intState, sizeof state.integer);
+  }
+
   int* status;
   int* info;
   const KavNLProblem& p;
@@ -986,9 +994,7 @@ Step Iteration::Finish() {
 
 void KavNLIterate(int* status, int* info, const KavNLProblem& problem, const KavNLVectors& v,
                   double* realState, int* intState) {
-  Iteration it{status, info, problem, v, {}};
-  std::memcpy(&it.state.real, realState, sizeof it.state.real);
-  std::memcpy(&it.state.integer, intState, sizeof it.state.integer);
+  Iteration it(status, info, problem, v, realState, intState);
 
   for (Step step = it.Entry(); step != Step::Suspend;) step = it.Run(step);
 
