@@ -43,6 +43,7 @@ struct KavNLIntState {
   int scratch5;
   int scaling;  // KavNLScaling*: whether the row scaling belongs to the base point
   int qPending;  // 1 while fjac holds the Householder vectors of the last factorisation, Q unformed
+                 // (R is in r then, and the slots above fjac's diagonal keep the dogleg's parts)
   int ncfail;     // consecutive steps with ratio < 0.1
   int ncsuc;      // consecutive steps with ratio >= 0.1
   int nslow1;     // consecutive steps with actred < 0.001
@@ -192,6 +193,29 @@ void KavNLQrForm(int m, int n, double* q, int ldq, double* wa);
 // wa1, wa2 scratch (n).
 void KavNLDogleg(int n, const double* r, int lr, const double* diag, const double* qtb,
                  double delta, double* x, double* wa1, double* wa2, const int* ipvt, bool fullStep);
+
+// The parts of a dogleg step that the trust region does not change, for R, diag and qtb as
+// they are: the Gauss-Newton direction (n, in the order of the factorisation), the scaled
+// gradient direction (n, formed when a step first needs it) and the numbers below.
+enum KavNLDoglegNumber {
+  KavNLDoglegQnorm,          // scaled length of the Gauss-Newton direction
+  KavNLDoglegGnorm,          // norm of the scaled gradient
+  KavNLDoglegSgnorm,         // minimiser along the gradient
+  KavNLDoglegBnorm,          // norm of qtb
+  KavNLDoglegGradientHeld,   // 1 once the gradient and its norms are formed, else 0
+  KavNLDoglegNumberCount
+};
+struct KavNLDoglegParts {
+  double* gaussNewton;
+  double* gradient;
+  double* numbers;  // KavNLDoglegNumberCount
+};
+
+// KavNLDogleg with its parts in parts: formed there unless held says they are those of R,
+// diag and qtb already; the step is the same to the bit either way. wa scratch (n).
+void KavNLDoglegFromParts(int n, const double* r, const double* diag, const double* qtb,
+                          double delta, double* x, const KavNLDoglegParts& parts, bool held,
+                          double* wa, const int* ipvt, bool fullStep);
 
 // Rank-one update of the m x n lower trapezoid s (packed by columns; R packed by rows):
 // finds the rotations that bring s + u v^T back to lower trapezoidal form. u is read through

@@ -113,6 +113,14 @@ double SafeNorm(int n, const double* v) {
 }
 
 struct Iteration {
+  // The state record is copied in from the caller's arrays, not cleared first.
+  Iteration(int* status_, int* info_, const KavNLProblem& problem, const KavNLVectors& vectors,
+            const double* realState, const int* intState)
+      : status(status_), info(info_), p(problem), v(vectors) {
+    std::memcpy(&state.real, realState, sizeof state.real);
+    std::memcpy(&state.integer, intState, sizeof state.integer);
+  }
+
   int* status;
   int* info;
   const KavNLProblem& p;
@@ -124,6 +132,7 @@ struct Iteration {
   bool failed = false;  // this call reports a failed evaluation
   KavNLExit exit = KavNLExit::Converged;
   bool endAfterFactorisation = false;  // a recheck has confirmed the end of the solve
+  bool factorsUnchanged = false;  // R, diag and Q^T f are those of the last trial step
 
   bool Diagnostics() const { return (p.flags & KavNLDiagnosticsFlag) != 0; }
   bool Tracing() const {
@@ -187,6 +196,39 @@ struct Iteration {
 
   void RecordSign(double x, double f);
   bool SlopeChanged();
+
+  // While fjac holds the Householder vectors, its part above the diagonal is free (R is in r):
+  // the parts of the dogleg step are kept there from one trial step to the next, when they fit.
+  int KeptLength() const { return 2 * n + KavNLDoglegNumberCount; }
+  bool PartsKept() const {
+    return k.qPending == 1 && KeptLength() <= static_cast<long>(n) * (n - 1) / 2;
+  }
+  // The parts go into the slots above the diagonal one after the other, from the top of the
+  // last column on, column by column to the left (toSlots), or come back from them.
+  struct KeptCursor {
+    int column;
+    int row;
+  };
+  void CopyKept(KeptCursor& c, double* values, int count, bool toSlots) {
+    while (count > 0) {
+      const int run = std::min(count, c.column - c.row);
+      double* slots = &Fjac(c.row, c.column);
+      if (toSlots)
+        std::copy(values, values + run, slots);
+      else
+        std::copy(slots, slots + run, values);
+      values += run;
+      count -= run;
+      c.row += run;
+      if (c.row == c.column) c = {c.column - 1, 0};
+    }
+  }
+  void CopyKeptParts(const KavNLDoglegParts& parts, bool toSlots) {
+    KeptCursor c{n - 1, 0};
+    CopyKept(c, parts.gaussNewton, n, toSlots);
+    CopyKept(c, parts.gradient, n, toSlots);
+    CopyKept(c, parts.numbers, KavNLDoglegNumberCount, toSlots);
+  }
 };
 
 void Iteration::RecordSign(double x, double f) {
@@ -656,8 +698,16 @@ Step Iteration::PerturbBisection() {
 
 // Inner loop: the dogleg step from the base point, and the request for the trial point.
 Step Iteration::TrialStep() {
-  KavNLDogleg(n, v.r, v.lr, v.diag, v.qtf, s.delta, v.wa1, v.wa2, v.wa3, v.ipvt,
-              p.fullStep != 0 && k.nslow1 < SlowStepsForDogleg);
+  // The dogleg's parts in wa2 and wa4, which the trial point takes only after the step. A step
+  // from the same factors as the last one (no rank-one update since) takes its parts again.
+  double numbers[KavNLDoglegNumberCount];
+  const KavNLDoglegParts parts{v.wa2, v.wa4, numbers};
+  const bool kept = PartsKept();
+  const bool held = kept && factorsUnchanged;
+  if (held) CopyKeptParts(parts, false);
+  KavNLDoglegFromParts(n, v.r, v.diag, v.qtf, s.delta, v.wa1, parts, held, v.wa3, v.ipvt,
+                       p.fullStep != 0 && k.nslow1 < SlowStepsForDogleg);
+  if (kept) CopyKeptParts(parts, true);
 
   const double dogleg = v.x[0] - v.wa1[0];
   if (n == 1 && Bracket() && (dogleg < Lo() || dogleg > Hi())) {
@@ -863,8 +913,9 @@ Step Iteration::EndOrRecheck() {
 // Broyden rank-one update of Q and R, then the next trial step.
 Step Iteration::UpdateFactors() {
   const bool informative = s.fnorm1 < DBL_MAX && s.pnorm > 0.0;
-  if ((s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) && s.fnorm > UpdateMinResidual &&
-      informative) {
+  const bool update = (s.actred > -1.0 || s.fnorm1 < UpdateMaxGrowth * s.fnorm) &&
+                      s.fnorm > UpdateMinResidual && informative;
+  if (update) {
     // Q^T of the scaled trial residuals (wa2 is free until it receives them).
     FormQ(v.wa2);
     KavNLTransposedProduct(n, v.fjac, v.ldfjac, v.wa4, [this](int j, double sum) {
@@ -886,6 +937,7 @@ Step Iteration::UpdateFactors() {
     KavNLRotate(n, n, v.fjac, v.ldfjac, v.wa2, v.wa3);
     KavNLRotate(1, n, v.qtf, 1, v.wa2, v.wa3);
   }
+  factorsUnchanged = !update;
   k.jeval = 0;
   return Step::TrialStep;
 }
@@ -986,9 +1038,7 @@ Step Iteration::Finish() {
 
 void KavNLIterate(int* status, int* info, const KavNLProblem& problem, const KavNLVectors& v,
                   double* realState, int* intState) {
-  Iteration it{status, info, problem, v, {}};
-  std::memcpy(&it.state.real, realState, sizeof it.state.real);
-  std::memcpy(&it.state.integer, intState, sizeof it.state.integer);
+  Iteration it(status, info, problem, v, realState, intState);
 
   for (Step step = it.Entry(); step != Step::Suspend;) step = it.Run(step);
 

@@ -303,57 +303,80 @@ void KavNLQrForm(int m, int n, double* q, int ldq, double* wa) {
 void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const double* qtb,
                  double delta, double* x, double* wa1, double* wa2, const int* ipvt,
                  bool fullStep) {
-  auto R = [&](int i, int j) { return r[KavNLRowStart(n, i) + (j - i)]; };
+  double numbers[KavNLDoglegNumberCount];
+  KavNLDoglegFromParts(n, r, diag, qtb, delta, x, {x, wa1, numbers}, false, wa2, ipvt, fullStep);
+}
 
-  // Gauss-Newton direction R^-1 qtb by back substitution. Components that would grow past
-  // the overflow limit scale the whole partial solution down instead; the direction stays.
-  double rhsScale = 1.0;
-  for (int k = n - 1; k >= 0; --k) {
-    double sum = 0.0;
-    for (int j = k + 1; j < n; ++j) sum += R(k, j) * x[j];
-    double pivot = R(k, k);
-    if (pivot == 0.0) {
-      double largest = 0.0;
-      for (int i = 0; i <= k; ++i) largest = std::max(largest, std::fabs(R(i, k)));
-      pivot = largest != 0.0 ? KavNLEpsilon * largest : KavNLEpsilon;
+void KavNLDoglegFromParts(int n, const double* r, const double* diag, const double* qtb,
+                          double delta, double* x, const KavNLDoglegParts& parts, bool held,
+                          double* wa, const int* ipvt, bool fullStep) {
+  auto R = [&](int i, int j) { return r[KavNLRowStart(n, i) + (j - i)]; };
+  double* gaussNewton = parts.gaussNewton;
+  double* gradient = parts.gradient;
+  double& qnorm = parts.numbers[KavNLDoglegQnorm];
+  double& gnorm = parts.numbers[KavNLDoglegGnorm];
+  double& sgnorm = parts.numbers[KavNLDoglegSgnorm];
+  double& bnorm = parts.numbers[KavNLDoglegBnorm];
+  double& gradientHeld = parts.numbers[KavNLDoglegGradientHeld];
+
+  if (!held) {
+    // Gauss-Newton direction R^-1 qtb by back substitution. Components that would grow past
+    // the overflow limit scale the whole partial solution down instead; the direction stays.
+    double rhsScale = 1.0;
+    for (int k = n - 1; k >= 0; --k) {
+      double sum = 0.0;
+      for (int j = k + 1; j < n; ++j) sum += R(k, j) * gaussNewton[j];
+      double pivot = R(k, k);
+      if (pivot == 0.0) {
+        double largest = 0.0;
+        for (int i = 0; i <= k; ++i) largest = std::max(largest, std::fabs(R(i, k)));
+        pivot = largest != 0.0 ? KavNLEpsilon * largest : KavNLEpsilon;
+      }
+      double numerator = qtb[k] * rhsScale - sum;
+      for (int c = 0; c < OverflowMaxRescales && std::isfinite(numerator) &&
+                      !(std::fabs(numerator / pivot) <= OverflowLimit);
+           ++c) {
+        for (int j = k + 1; j < n; ++j) gaussNewton[j] *= OverflowScale;
+        numerator *= OverflowScale;
+        rhsScale *= OverflowScale;
+      }
+      gaussNewton[k] = numerator / pivot;
     }
-    double numerator = qtb[k] * rhsScale - sum;
-    for (int c = 0; c < OverflowMaxRescales && std::isfinite(numerator) &&
-                    !(std::fabs(numerator / pivot) <= OverflowLimit);
-         ++c) {
-      for (int j = k + 1; j < n; ++j) x[j] *= OverflowScale;
-      numerator *= OverflowScale;
-      rhsScale *= OverflowScale;
-    }
-    x[k] = numerator / pivot;
+
+    // Scaled length of the Gauss-Newton step.
+    for (int k = 0; k < n; ++k) wa[k] = diag[Unknown(ipvt, k)] * gaussNewton[k];
+    qnorm = KavNLEnorm(n, wa);
+    gradientHeld = 0.0;
   }
 
-  // Scaled length of the Gauss-Newton step.
-  for (int k = 0; k < n; ++k) wa2[k] = diag[Unknown(ipvt, k)] * x[k];
-  const double qnorm = KavNLEnorm(n, wa2);
-
   if (qnorm > delta && !fullStep) {
-    // Scaled gradient direction.
-    for (int j = 0; j < n; ++j) wa1[j] = 0.0;
-    for (int i = 0; i < n; ++i)
-      for (int j = i; j < n; ++j) wa1[j] += R(i, j) * qtb[i];
-    for (int j = 0; j < n; ++j) wa1[j] /= diag[Unknown(ipvt, j)];
-    const double gnorm = KavNLEnorm(n, wa1);
+    if (gradientHeld == 0.0) {
+      // Scaled gradient direction.
+      for (int j = 0; j < n; ++j) gradient[j] = 0.0;
+      for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j) gradient[j] += R(i, j) * qtb[i];
+      for (int j = 0; j < n; ++j) gradient[j] /= diag[Unknown(ipvt, j)];
+      gnorm = KavNLEnorm(n, gradient);
 
-    // Minimiser along the gradient (sgnorm) and the dogleg weight alpha of the
-    // Gauss-Newton point.
-    double sgnorm = 0.0;
+      // Minimiser along the gradient (sgnorm).
+      sgnorm = 0.0;
+      if (gnorm != 0.0) {
+        for (int j = 0; j < n; ++j) gradient[j] = (gradient[j] / gnorm) / diag[Unknown(ipvt, j)];
+        KavNLUpperProduct(n, r, [gradient](int j) { return gradient[j]; },
+                          [wa](int i, double s) { wa[i] = s; });
+        const double temp = KavNLEnorm(n, wa);
+        sgnorm = (gnorm / temp) / temp;
+        bnorm = KavNLEnorm(n, qtb);
+      }
+      gradientHeld = 1.0;
+    }
+
+    // The dogleg weight alpha of the Gauss-Newton point.
     double alpha = delta / qnorm;
     if (gnorm != 0.0) {
-      for (int j = 0; j < n; ++j) wa1[j] = (wa1[j] / gnorm) / diag[Unknown(ipvt, j)];
-      KavNLUpperProduct(n, r, [wa1](int j) { return wa1[j]; },
-                        [wa2](int i, double s) { wa2[i] = s; });
-      const double temp = KavNLEnorm(n, wa2);
-      sgnorm = (gnorm / temp) / temp;
       alpha = 0.0;
       if (sgnorm < delta) {
         // The dogleg point lies between the Cauchy point and the Gauss-Newton point.
-        const double bnorm = KavNLEnorm(n, qtb);
         const double dq = delta / qnorm;
         const double sd = sgnorm / delta;
         double t = (bnorm / gnorm) * (bnorm / qnorm) * sd;
@@ -362,13 +385,15 @@ void KavNLDogleg(int n, const double* r, int /*lr*/, const double* diag, const d
       }
     }
     const double gradientPart = (1.0 - alpha) * std::min(sgnorm, delta);
-    for (int j = 0; j < n; ++j) x[j] = gradientPart * wa1[j] + alpha * x[j];
+    for (int j = 0; j < n; ++j) x[j] = gradientPart * gradient[j] + alpha * gaussNewton[j];
+  } else if (x != gaussNewton) {
+    for (int j = 0; j < n; ++j) x[j] = gaussNewton[j];
   }
 
   // Back to the order of the unknowns.
   if (ipvt != nullptr) {
-    for (int k = 0; k < n; ++k) wa2[ipvt[k] - 1] = x[k];
-    for (int k = 0; k < n; ++k) x[k] = wa2[k];
+    for (int k = 0; k < n; ++k) wa[ipvt[k] - 1] = x[k];
+    for (int k = 0; k < n; ++k) x[k] = wa[k];
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -234,6 +235,45 @@ TEST(Dogleg, OverflowingDirectionStaysFiniteAndParallel) {
   ASSERT_TRUE(std::isfinite(x[0]) && std::isfinite(x[1]));
   EXPECT_GT(x[1], 0.0);
   EXPECT_NEAR(x[0] / x[1], 2.0, 1e-12);
+}
+
+// The bits of a vector, so that -0 and +0 (and every NaN) count as different.
+std::vector<unsigned long long> Bits(const std::vector<double>& v) {
+  std::vector<unsigned long long> bits(v.size());
+  std::memcpy(bits.data(), v.data(), v.size() * sizeof(double));
+  return bits;
+}
+
+// Guards the parts of a dogleg step kept from one trial step to the next: the steps of a
+// sequence of trust regions from parts formed at its first one are the fresh steps to the bit,
+// whether the first step needed the gradient or not (it is formed when a later one does), with
+// and without the full step and a permutation.
+TEST(Dogleg, KeptPartsGiveTheFreshStepsBitForBit) {
+  const std::vector<double> gn = GaussNewton3();
+  const double gnLength = std::sqrt(gn[0] * gn[0] + gn[1] * gn[1] + gn[2] * gn[2]);
+  const int ipvt[] = {3, 1, 2};
+  const std::vector<double> diag = {0.5, 2.0, 1.0};
+  const std::vector<std::vector<double>> fractions = {
+      {2.0, 0.5, 0.25, 0.05, 1e-3},  // Gauss-Newton first, the gradient from the second on
+      {0.5, 0.9, 3.0, 0.01},         // the gradient first
+  };
+  for (const std::vector<double>& sequence : fractions)
+    for (bool fullStep : {false, true})
+      for (const int* order : {static_cast<const int*>(nullptr), ipvt}) {
+        std::vector<double> gaussNewton(3), gradient(3), numbers(KavNLDoglegNumberCount), wa(3);
+        const KavNLDoglegParts parts{gaussNewton.data(), gradient.data(), numbers.data()};
+        bool held = false;
+        for (double fraction : sequence) {
+          SCOPED_TRACE(testing::Message() << "fraction " << fraction << " full " << fullStep
+                                          << " permuted " << (order != nullptr));
+          const double delta = fraction * gnLength;
+          std::vector<double> x(3);
+          KavNLDoglegFromParts(3, R3.data(), diag.data(), Qtb3.data(), delta, x.data(), parts,
+                               held, wa.data(), order, fullStep);
+          EXPECT_EQ(Bits(x), Bits(Dogleg(delta, fullStep, order, diag)));
+          held = true;
+        }
+      }
 }
 
 // Runs the difference kernel on f(x) = A x by reverse communication.
