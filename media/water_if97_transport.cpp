@@ -2,6 +2,8 @@
 // of the IAPS Formulation 1985 (dilute-gas and residual terms, no critical enhancement) and
 // the thermal conductivity of its simplified equations for industrial use, with their
 // directional derivatives.
+#include <array>
+
 #include "media/water_if97_internal.h"
 #include "source/checked.h"
 
@@ -29,6 +31,34 @@ constexpr double kHij[42] = {
     0,          0,         0,         0,         0,          0,          0,         -0.003629481,
     0,          0,
 };
+
+// The residual term's sum runs over the H_ij in the order above, i outside and j inside; a term
+// whose H_ij is zero adds a zero as long as its powers and their derivatives are finite, and is
+// then left out. kResidualTerms lists every term, kNonZeroResidualTerms those with H_ij != 0.
+struct ResidualTerm {
+  int i, j;
+  double H;
+};
+constexpr int kResidualTermCount = 42;
+constexpr int CountNonZero() {
+  int count = 0;
+  for (double H : kHij) count += H != 0;
+  return count;
+}
+template <bool nonZeroOnly, int N>
+constexpr std::array<ResidualTerm, N> ResidualTerms() {
+  std::array<ResidualTerm, N> terms{};
+  int k = 0;
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 6; ++j)
+      if (!nonZeroOnly || kHij[6 * j + i] != 0) terms[k++] = {i, j, kHij[6 * j + i]};
+  return terms;
+}
+constexpr auto kResidualTerms = ResidualTerms<false, kResidualTermCount>();
+constexpr auto kNonZeroResidualTerms = ResidualTerms<true, CountNonZero()>();
+// Below this bound on |tau - 1|, |delta - 1| and the seeds' dtau and ddelta, every power up to
+// the sixth, its derivative and their products are finite (below about 1e221).
+constexpr double kResidualPowerBound = 1e20;
 
 // Thermal conductivity: reducing values and coefficients.
 constexpr double kTstar2 = 647.25;   // K
@@ -83,24 +113,31 @@ Viscosity EvaluateViscosity(double d, double T, double d_der, double T_der, cons
   // powers carried along by the product rule.
   const double ddelta = derivative ? (aboveFloor ? d_der : 0) / kRhostar : 0;
   const double dtau = derivative ? -Divide(at, kTstar * T_der, "tstar*T_der", T * T, "T^2") : 0;
-  double sum = 0, dsum = 0;
-  double taui = 1, dtaui = 0;
-  for (int i = 0; i <= 5; ++i) {
-    if (i > 0) {
-      if (derivative) dtaui = dtaui * (tau - 1) + taui * dtau;
-      taui *= tau - 1;
-    }
-    double deltaj = 1, ddeltaj = 0;
-    for (int j = 0; j <= 6; ++j) {
-      if (j > 0) {
-        if (derivative) ddeltaj = ddeltaj * (delta - 1) + deltaj * ddelta;
-        deltaj *= delta - 1;
-      }
-      const double H = kHij[6 * j + i];
-      sum += H * taui * deltaj;
-      if (derivative) dsum += H * (dtaui * deltaj + taui * ddeltaj);
-    }
+  double taui[6] = {1}, dtaui[6] = {0}, deltaj[7] = {1}, ddeltaj[7] = {0};
+  for (int i = 1; i <= 5; ++i) {
+    if (derivative) dtaui[i] = dtaui[i - 1] * (tau - 1) + taui[i - 1] * dtau;
+    taui[i] = taui[i - 1] * (tau - 1);
   }
+  for (int j = 1; j <= 6; ++j) {
+    if (derivative) ddeltaj[j] = ddeltaj[j - 1] * (delta - 1) + deltaj[j - 1] * ddelta;
+    deltaj[j] = deltaj[j - 1] * (delta - 1);
+  }
+  double sum = 0, dsum = 0;
+  const auto add = [&](const auto& terms) {
+#pragma GCC unroll 64
+    for (const ResidualTerm& t : terms) {
+      sum += t.H * taui[t.i] * deltaj[t.j];
+      if (derivative) dsum += t.H * (dtaui[t.i] * deltaj[t.j] + taui[t.i] * ddeltaj[t.j]);
+    }
+  };
+  const bool bounded = std::fabs(tau - 1) < kResidualPowerBound &&
+                       std::fabs(delta - 1) < kResidualPowerBound &&
+                       std::fabs(dtau) < kResidualPowerBound &&
+                       std::fabs(ddelta) < kResidualPowerBound;
+  if (bounded)
+    add(kNonZeroResidualTerms);
+  else
+    add(kResidualTerms);
   const double E = ClampedExp(delta * sum);
   Viscosity v;
   v.value = kMustar * psi0 * E;

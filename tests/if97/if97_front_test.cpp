@@ -1,6 +1,7 @@
 // The IF97 front end: region determination, inverse iterations, property records, the
 // pressure-enthalpy and pressure-temperature front ends and the transport properties.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -568,6 +569,40 @@ TEST(If97Transport, DerivativesMatchDifferenceQuotients) {
             "0.00485458 (triple point density)");
   const std::vector<std::string> visc = ModelErrorLog([] { visc_dT(500, 0); });
   EXPECT_EQ(ReportedMessage(visc), "\nModel error - division by zero: (tstar) / (T) = (647.226) / (0)\n");
+}
+
+// Guards the viscosity's residual sum, which leaves out the terms whose coefficient is zero
+// where they add nothing: the value and the seeded derivative keep the bits of the sum over
+// every term (recorded from it), in the plant's states and where powers or seeds overflow (a
+// density of 1e60 kg/m3 gives a finite value only with the zero terms left in).
+TEST(If97Transport, ViscosityKeepsTheBitsOfTheFullSum) {
+  using namespace Transport;
+  const struct {
+    double d, T, dSeed, TSeed;
+    uint64_t value, derivative;
+  } cases[] = {
+      {997.047, 298.15, 1, 0, 0x3f4d2a8e24216757ull, 0xbea18eeec6c57263ull},
+      {997.047, 298.15, 0, 1, 0x3f4d2a8e24216757ull, 0xbef564ae8595f44cull},
+      {0.004, 400, 1, 0, 0x3eebfd7ffa63bc94ull, 0x0000000000000000ull},
+      {0.5, 900, 0.3, -2, 0x3f01a9a590f1e0e3ull, 0xbe741e8a12778db0ull},
+      {322, 647.096, 1, 1, 0x3f04ac43b9a9a292ull, 0x3e82c58ae17c0866ull},
+      {1e60, 300, 1, 0, 0x7d2fdaad77217487ull, 0xfff8000000000000ull},
+      {1e60, 300, 0, 1, 0x7d2fdaad77217487ull, 0xfff8000000000000ull},
+      {990, 1e-70, 0, 1, 0xc89290f53b65aebcull, 0xfff8000000000000ull},
+      {985, 330, 1e30, 0, 0x3f400b1f70d66787ull, 0x44d994dac2d0d133ull},
+      {985, 330, 0, 1e300, 0x3f400b1f70d66787ull, 0xfd27281a1fa11e8aull},
+      {1e25, 1e-25, 1, 1, 0x8000000000000000ull, 0x8000000000000000ull},
+  };
+  const auto bits = [](double x) {
+    uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bits(visc_dT(c.d, c.T)), c.value) << c.d << " " << c.T;
+    EXPECT_EQ(bits(visc_dT_derf(c.d, c.T, c.dSeed, c.TSeed)), c.derivative)
+        << c.d << " " << c.T << " " << c.dSeed << " " << c.TSeed;
+  }
 }
 
 }  // namespace
